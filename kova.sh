@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the program on Debian 12 and starts it (./kova.sh run) or runs every test (./kova.sh test).
+# Installs the Debian packages it needs when they are missing; otherwise quiet.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
+          libsodium-dev zlib1g-dev fonts-liberation fonts-dejavu-core xdg-utils)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+settings=()
+[[ -n "${KOVA_ADMIN_PASSWORD:-}" ]] && settings+=("-DKOVA_ADMIN_PASSWORD=${KOVA_ADMIN_PASSWORD}")
+[[ -n "${KOVA_SITE_URL:-}" ]] && settings+=("-DKOVA_SITE_URL=${KOVA_SITE_URL}")
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${settings[@]}" &&
+       cmake --build build -j"$(nproc)"; } >"$log" 2>&1; then
+  cat "$log"
+  exit 1
+fi
+
+case "${1:-run}" in
+  run) exec build/kova/kova ;;
+  test) cd build && exec ctest --output-on-failure -j"$(nproc)" ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac

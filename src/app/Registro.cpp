@@ -1,0 +1,11 @@
+#include "Registro.h"
+
+#include "WindowRegistry.h"
+
+namespace kova {
+
+void registraJanelas()
+{
+}
+
+} // namespace kova

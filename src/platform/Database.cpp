@@ -1,0 +1,235 @@
+#include "Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace kova {
+
+namespace Db {
+
+void setFailure(const QSqlError &error)
+{
+    bool ok = false;
+    qint64 number = error.nativeErrorCode().toLongLong(&ok);
+    if (!ok || number == 0) number = static_cast<qint64>(error.type()) + 3000;
+    QString desc = error.databaseText().trimmed();
+    if (desc.isEmpty()) desc = error.driverText().trimmed();
+    if (desc.isEmpty()) desc = error.text().trimmed();
+    Err().set(QStringLiteral("SQLite"), number, desc);
+}
+
+QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
+
+bool openExisting(const QString &connection, const QString &path, Journal journal)
+{
+    close(connection);
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile()) {
+        Err().set(QString::fromLatin1(kFailureSource), 3024,
+                  QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    // Open the existing file only: mode=rw never creates a new empty database.
+    const QString uri = QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                        QStringLiteral("?mode=rw");
+    db.setDatabaseName(uri);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
+    if (!db.open()) {
+        setFailure(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        return false;
+    }
+    // Touch the schema: a file that is not a database or a locked one fails here.
+    {
+        QSqlQuery q(db);
+        bool good = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (good && journal == Journal::Wal)
+            good = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
+                   q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        if (good) good = q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (!good) {
+            if (q.lastError().isValid())
+                setFailure(q.lastError());
+            else
+                Err().set(QStringLiteral("SQLite"), 5, QStringLiteral("database is locked"));
+            q.finish();
+            q = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection);
+            return false;
+        }
+    }
+    return true;
+}
+
+void close(const QString &connection)
+{
+    if (!QSqlDatabase::contains(connection)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+bool isOpen(const QString &connection)
+{
+    return QSqlDatabase::contains(connection) && QSqlDatabase::database(connection, false).isOpen();
+}
+
+QSqlDatabase get(const QString &connection)
+{
+    return QSqlDatabase::contains(connection) ? QSqlDatabase::database(connection, false) : QSqlDatabase();
+}
+
+bool vacuumInto(const QSqlDatabase &db, const QString &target)
+{
+    return execSql(db, QStringLiteral("VACUUM INTO ?"), {QDir::toNativeSeparators(target)});
+}
+
+bool compactFile(const QString &path)
+{
+    const QString tmp = path + QStringLiteral(".compact");
+    QFile::remove(tmp); // left over by an interrupted run
+    const QString conn = QStringLiteral("kova_compact");
+    if (!openExisting(conn, path)) return false;
+    bool ok = vacuumInto(get(conn), tmp);
+    close(conn);
+    if (!ok) {
+        QFile::remove(tmp);
+        return false;
+    }
+    // Replace the old file by the compact copy (rename over it).
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    if (!QFile::remove(path) || !QFile::rename(tmp, path)) {
+        Err().set(QString::fromLatin1(kFailureSource), 3356,
+                  QStringLiteral("Não foi possível substituir o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace Db
+
+SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql) : m_q(db)
+{
+    m_q.setForwardOnly(true);
+    m_prepared = m_q.prepare(sql);
+    if (!m_prepared) Db::setFailure(m_q.lastError());
+}
+
+bool SqlQuery::exec(std::initializer_list<QVariant> values)
+{
+    if (!m_prepared) return false; // Err() was filled when preparing
+    int i = 0;
+    for (const QVariant &v : values) m_q.bindValue(i++, v);
+    if (!m_q.exec()) {
+        Db::setFailure(m_q.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool SqlQuery::execList(const QVariantList &values)
+{
+    if (!m_prepared) return false;
+    for (int i = 0; i < values.size(); ++i) m_q.bindValue(i, values[i]);
+    if (!m_q.exec()) {
+        Db::setFailure(m_q.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool execSql(const QSqlDatabase &db, const QString &sql, std::initializer_list<QVariant> values)
+{
+    SqlQuery q(db, sql);
+    return q.exec(values);
+}
+
+QVariant scalar(const QSqlDatabase &db, const QString &sql, std::initializer_list<QVariant> values, bool *ok)
+{
+    SqlQuery q(db, sql);
+    const bool good = q.exec(values);
+    if (ok) *ok = good;
+    if (good && q.next()) return q.value(0);
+    return QVariant();
+}
+
+Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
+{
+    m_active = m_db.transaction();
+    if (!m_active) Db::setFailure(m_db.lastError());
+}
+
+Transaction::~Transaction()
+{
+    if (m_active) m_db.rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active) return false;
+    if (!m_db.commit()) {
+        Db::setFailure(m_db.lastError());
+        m_db.rollback();
+        m_active = false;
+        return false;
+    }
+    m_active = false;
+    return true;
+}
+
+void Transaction::rollback()
+{
+    if (m_active) m_db.rollback();
+    m_active = false;
+}
+
+Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QString &alias) : m_db(db), m_alias(alias)
+{
+    if (!QFileInfo(path).isFile()) {
+        Err().set(QString::fromLatin1(kFailureSource), 3024,
+                  QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    // The alias is a fixed name of the code; the path is bound.
+    const QString sql = withIdentifiers(QStringLiteral("ATTACH DATABASE ? AS {0}"), {alias});
+    m_ok = !sql.isEmpty() && execSql(m_db, sql, {QDir::toNativeSeparators(path)});
+}
+
+Attachment::~Attachment() { detach(); }
+
+bool Attachment::detach()
+{
+    if (!m_ok) return true;
+    m_ok = false;
+    return execSql(m_db, withIdentifiers(QStringLiteral("DETACH DATABASE {0}"), {m_alias}));
+}
+
+QString withIdentifiers(const QString &sql, std::initializer_list<QString> names)
+{
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    QString out = sql;
+    int i = 0;
+    for (const QString &n : names) {
+        if (!ident.match(n).hasMatch()) {
+            Err().set(QString::fromLatin1(kFailureSource), 3075,
+                      QStringLiteral("Nome inválido em instrução SQL: '%1'.").arg(n));
+            return QString();
+        }
+        out.replace(u'{' + QString::number(i++) + u'}', n);
+    }
+    return out;
+}
+
+} // namespace kova

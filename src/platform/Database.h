@@ -1,0 +1,115 @@
+#pragma once
+// Database layer over the SQLite driver: named connections that open existing files only,
+// bound statements that report their failure into Err(), a transaction guard, attach/detach
+// and compaction.
+#include "Failure.h"
+#include "Money.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+
+namespace kova {
+
+namespace Db {
+
+enum class Journal { Default, Wal };
+
+// Opens an existing SQLite file under the connection name (replacing an open one of that name).
+// A missing file, a file that is not a database and a locked database all fail: Err() says why.
+bool openExisting(const QString &connection, const QString &path, Journal journal = Journal::Default);
+// Closes and forgets the connection.
+void close(const QString &connection);
+bool isOpen(const QString &connection);
+QSqlDatabase get(const QString &connection);
+
+// Fills Err() from a driver error.
+void setFailure(const class QSqlError &error);
+
+// A value for a NULL column of text type.
+QVariant nullText();
+
+// Copies the database into a new compact file (VACUUM INTO). The target must not exist.
+bool vacuumInto(const QSqlDatabase &db, const QString &target);
+// Compacts a closed database file in place: VACUUM INTO a temporary file beside it, then
+// rename over it. A leftover temporary from an interrupted run is removed first.
+bool compactFile(const QString &path);
+
+} // namespace Db
+
+// One prepared statement, bound with positional values. Reuse it in loops: exec() rebinds.
+class SqlQuery {
+public:
+    SqlQuery(const QSqlDatabase &db, const QString &sql);
+    SqlQuery(const QString &connection, const QString &sql) : SqlQuery(Db::get(connection), sql) {}
+
+    bool isPrepared() const { return m_prepared; }
+
+    // Binds the values in order and runs the statement; false (with Err() filled) on failure.
+    bool exec(std::initializer_list<QVariant> values = {});
+    bool execList(const QVariantList &values);
+
+    bool next() { return m_q.next(); }
+    QVariant value(int i) const { return m_q.value(i); }
+    QVariant value(const QString &name) const { return m_q.value(name); }
+    // Column as text: NULL gives "".
+    QString text(int i) const { return m_q.value(i).toString(); }
+    QString text(const QString &name) const { return m_q.value(name).toString(); }
+    Money money(int i) const { return Money::fromVariant(m_q.value(i)); }
+    Money money(const QString &name) const { return Money::fromVariant(m_q.value(name)); }
+    int rowsAffected() const { return m_q.numRowsAffected(); }
+    QVariant lastInsertId() const { return m_q.lastInsertId(); }
+    void finish() { m_q.finish(); }
+    QSqlQuery &raw() { return m_q; }
+
+private:
+    QSqlQuery m_q;
+    bool m_prepared = false;
+};
+
+// Runs one statement with bound values; false (Err() filled) on failure.
+bool execSql(const QSqlDatabase &db, const QString &sql, std::initializer_list<QVariant> values = {});
+// First column of the first row (invalid QVariant when there is no row or on failure).
+QVariant scalar(const QSqlDatabase &db, const QString &sql, std::initializer_list<QVariant> values = {},
+                bool *ok = nullptr);
+
+// Puts table/column names of the code's fixed lists into SQL text: "{0}", "{1}"... are replaced
+// by the names, each checked to be a plain identifier (optionally alias.name). Returns an empty
+// text (Err() filled) when a name is not.
+QString withIdentifiers(const QString &sql, std::initializer_list<QString> names);
+
+// Transaction guard: rolls back on destruction unless committed.
+class Transaction {
+public:
+    explicit Transaction(const QSqlDatabase &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    bool started() const { return m_active; }
+    bool commit();
+    void rollback();
+
+private:
+    QSqlDatabase m_db;
+    bool m_active = false;
+};
+
+// ATTACH DATABASE ? AS alias for the guard's life; the path is bound, the alias is a fixed name.
+class Attachment {
+public:
+    Attachment(const QSqlDatabase &db, const QString &path, const QString &alias);
+    ~Attachment();
+    Attachment(const Attachment &) = delete;
+    Attachment &operator=(const Attachment &) = delete;
+    bool ok() const { return m_ok; }
+    bool detach();
+
+private:
+    QSqlDatabase m_db;
+    QString m_alias;
+    bool m_ok = false;
+};
+
+} // namespace kova

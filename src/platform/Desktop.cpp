@@ -1,0 +1,137 @@
+#include "Desktop.h"
+#include "Environment.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTranslator>
+#include <QUrl>
+#include <deque>
+
+namespace kova {
+
+SingleInstance::SingleInstance(const QString &folder)
+    : m_lock(std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("kova.lock"))))
+{
+    // Never stale by age; a lock whose process is gone is stale and taken over.
+    m_lock->setStaleLockTime(0);
+    m_acquired = m_lock->tryLock(0);
+    if (!m_acquired && m_lock->error() == QLockFile::LockFailedError) {
+        if (m_lock->removeStaleLockFile()) m_acquired = m_lock->tryLock(0);
+    }
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_acquired) m_lock->unlock();
+}
+
+LaunchResult launchUpdater(const QString &folder, QString *error)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("update"));
+    if (!QFileInfo(path).isFile()) return LaunchResult::NotFound;
+    if (!QProcess::startDetached(path, {}, folder)) {
+        if (error) *error = QStringLiteral("Não foi possível iniciar '%1'.").arg(QDir::toNativeSeparators(path));
+        return LaunchResult::Failed;
+    }
+    return LaunchResult::Started;
+}
+
+namespace {
+std::function<bool(const QString &, bool)> &openerFn()
+{
+    static std::function<bool(const QString &, bool)> f;
+    return f;
+}
+
+bool desktopOpen(const QString &path, bool readOnly)
+{
+    QString target = path;
+    if (readOnly) {
+        // Open a read-only copy so that the original cannot be changed.
+        const QString dir = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                                .filePath(QStringLiteral("kova-docs"));
+        QDir().mkpath(dir);
+        target = QDir(dir).filePath(QFileInfo(path).fileName());
+        if (QFile::exists(target)) {
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+            QFile::remove(target);
+        }
+        if (!QFile::copy(path, target)) return false;
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+}
+} // namespace
+
+bool openDocument(const QString &path, bool readOnly)
+{
+    if (openerFn()) return openerFn()(path, readOnly);
+    return desktopOpen(path, readOnly);
+}
+
+void setDocumentOpener(std::function<bool(const QString &, bool)> opener) { openerFn() = std::move(opener); }
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
+void installPortugueseTranslations(QApplication &app)
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *name : {"qtbase_pt_BR", "qt_pt_BR"}) {
+        auto *t = new QTranslator(&app);
+        if (t->load(QString::fromLatin1(name), dir))
+            QApplication::installTranslator(t);
+        else
+            delete t;
+    }
+}
+
+namespace {
+struct ModalState {
+    bool testMode = false;
+    std::deque<std::function<void(QDialog &)>> scripts;
+    int unscripted = 0;
+};
+ModalState &modal()
+{
+    static ModalState s;
+    return s;
+}
+} // namespace
+
+int runModal(QDialog &dialog)
+{
+    ModalState &m = modal();
+    if (!m.testMode) return dialog.exec();
+    dialog.setModal(true);
+    dialog.show();
+    if (m.scripts.empty()) {
+        ++m.unscripted;
+        dialog.reject();
+        return dialog.result();
+    }
+    auto script = std::move(m.scripts.front());
+    m.scripts.pop_front();
+    script(dialog);
+    if (dialog.isVisible()) dialog.reject();
+    return dialog.result();
+}
+
+void queueModalScript(std::function<void(QDialog &)> script) { modal().scripts.push_back(std::move(script)); }
+void clearModalScripts()
+{
+    modal().scripts.clear();
+    modal().unscripted = 0;
+}
+bool modalScriptsActive() { return modal().testMode; }
+int unscriptedModalRuns() { return modal().unscripted; }
+void setModalTestMode(bool on) { modal().testMode = on; }
+
+} // namespace kova

@@ -1,0 +1,59 @@
+#pragma once
+// Small desktop services: single instance, updater launch, opening documents, the hourglass,
+// Portuguese Qt dialogs, and the seam through which modal dialogs run.
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QApplication;
+class QLockFile;
+
+namespace kova {
+
+// Holds the single-instance lock in a folder. A stale lock left by a crashed run (its process
+// is gone) is taken over.
+class SingleInstance {
+public:
+    explicit SingleInstance(const QString &folder);
+    ~SingleInstance();
+    bool acquired() const { return m_acquired; }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_acquired = false;
+};
+
+enum class LaunchResult { NotFound, Started, Failed };
+// Starts "update" of the folder, detached. NotFound when the file is not there.
+LaunchResult launchUpdater(const QString &folder, QString *error = nullptr);
+
+// Opens a document with the desktop's application. With readOnly the document is opened from a
+// read-only copy. Returns false when it cannot be opened. Tests replace the opener.
+bool openDocument(const QString &path, bool readOnly);
+void setDocumentOpener(std::function<bool(const QString &path, bool readOnly)> opener);
+
+// The hourglass for the guard's life.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// Loads Qt's own Brazilian Portuguese texts (dialog buttons) into the application.
+void installPortugueseTranslations(QApplication &app);
+
+// Runs a dialog modally. Tests queue scripts: each modal run takes the next script, which gets
+// the shown dialog and acts on it; a dialog still open after its script is rejected. A modal run
+// with no script queued is rejected at once and counted.
+int runModal(QDialog &dialog);
+void queueModalScript(std::function<void(QDialog &)> script);
+void clearModalScripts();
+bool modalScriptsActive();
+int unscriptedModalRuns();
+// Test mode on: every modal run goes through the scripts (none queued: rejected).
+void setModalTestMode(bool on);
+
+} // namespace kova

@@ -1,0 +1,21 @@
+#pragma once
+// Program folder, diskette folder and the clock, with the overrides that tests use.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace kova {
+
+// The program folder: KOVA_HOME when set, else the folder of the executable.
+QString programFolder();
+// The diskette drive "A:\": KOVA_DRIVE_A when set, else the folder "A" in the program folder.
+QString driveAFolder();
+// program folder + relative path, built with QDir (relative parts use '/').
+QString programPath(const QString &relative);
+
+// Current date and time; tests fix it with setClock.
+QDateTime now();
+QDate today();
+void setClock(std::function<QDateTime()> clock); // empty function restores the real clock
+
+} // namespace kova

@@ -1,0 +1,116 @@
+#include "FileCopy.h"
+#include "Messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSaveFile>
+
+namespace kova {
+
+namespace {
+
+const QString kCopyErrorTitle = QStringLiteral("Erro ao copiar arquivo");
+
+bool copyOne(const QString &from, const QString &to, QProgressDialog &progress, qint64 &done, bool &cancelled)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        msgBox(QStringLiteral("Não é possível ler o arquivo '%1': %2")
+                   .arg(QDir::toNativeSeparators(from), in.errorString()),
+               kCopyErrorTitle, MsgIcon::Critical);
+        return false;
+    }
+    QSaveFile out(to); // temporary name, renamed on commit
+    if (!out.open(QIODevice::WriteOnly)) {
+        msgBox(QStringLiteral("Não é possível gravar o arquivo '%1': %2")
+                   .arg(QDir::toNativeSeparators(to), out.errorString()),
+               kCopyErrorTitle, MsgIcon::Critical);
+        return false;
+    }
+    QByteArray buf;
+    while (!in.atEnd()) {
+        buf = in.read(1 << 20);
+        if (buf.isEmpty() && in.error() != QFile::NoError) break;
+        if (out.write(buf) != buf.size()) break;
+        done += buf.size();
+        progress.setValue(int(done >> 10));
+        QApplication::processEvents();
+        if (progress.wasCanceled()) {
+            cancelled = true;
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (in.error() != QFile::NoError || !out.commit()) {
+        msgBox(QStringLiteral("Não foi possível copiar o arquivo '%1' para '%2'.")
+                   .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)),
+               kCopyErrorTitle, MsgIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CopyResult copyFilesWithProgress(const QString &source, const QString &destination)
+{
+    const QFileInfo src(source);
+    QDir srcDir = src.absoluteDir();
+    const QString pattern = src.fileName();
+    const bool wildcard = pattern.contains(u'*') || pattern.contains(u'?');
+    const bool destIsDir = QFileInfo(destination).isDir() || wildcard;
+
+    QStringList files;
+    if (wildcard)
+        files = srcDir.entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
+    else if (src.isFile())
+        files << pattern;
+    if (files.isEmpty()) {
+        msgBox(QStringLiteral("Não foi encontrado nenhum arquivo em '%1'.").arg(QDir::toNativeSeparators(source)),
+               kCopyErrorTitle, MsgIcon::Critical);
+        return CopyResult::Failed;
+    }
+    if (destIsDir && !QDir().mkpath(destination)) {
+        msgBox(QStringLiteral("Não é possível criar a pasta '%1'.").arg(QDir::toNativeSeparators(destination)),
+               kCopyErrorTitle, MsgIcon::Critical);
+        return CopyResult::Failed;
+    }
+
+    qint64 total = 0;
+    for (const QString &f : files) total += QFileInfo(srcDir.filePath(f)).size();
+    QProgressDialog progress(QStringLiteral("Copiando..."), QStringLiteral("Cancelar"), 0,
+                             int(std::max<qint64>(1, total >> 10)), QApplication::activeWindow());
+    progress.setWindowTitle(QStringLiteral("Copiando..."));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    progress.setValue(0);
+
+    qint64 done = 0;
+    bool failed = false;
+    for (const QString &f : files) {
+        const QString from = srcDir.filePath(f);
+        const QString to = destIsDir ? QDir(destination).filePath(f) : destination;
+        if (QFileInfo::exists(to)) {
+            const MsgAnswer a =
+                msgBox(QStringLiteral("Este local já contém um arquivo chamado '%1'.\r\n\r\n"
+                                      "Deseja substituir o arquivo existente?")
+                           .arg(QFileInfo(to).fileName()),
+                       QStringLiteral("Confirmar substituição de arquivo"), MsgIcon::Question,
+                       MsgButtons::YesNoCancel, MsgAnswer::Yes);
+            if (a == MsgAnswer::Cancel) return CopyResult::Cancelled;
+            if (a == MsgAnswer::No) continue;
+        }
+        bool cancelled = false;
+        if (!copyOne(from, to, progress, done, cancelled)) {
+            if (cancelled) return CopyResult::Cancelled;
+            failed = true;
+        }
+    }
+    progress.setValue(progress.maximum());
+    return failed ? CopyResult::Failed : CopyResult::Done;
+}
+
+} // namespace kova

@@ -1,0 +1,18 @@
+#pragma once
+// Input masks of the original mask language in Qt. There, "0" is a required digit and "9" an
+// optional one; Qt reads them the other way round. An empty masked edit in Qt returns its
+// separators ("/"), so read masked boxes through maskedText().
+#include <QString>
+
+class QLineEdit;
+
+namespace kova {
+
+// "00/0000" -> "99/9999"; "##/##/####" -> "99/99/9999"; literal characters are kept.
+QString qtInputMask(const QString &originalMask);
+// Sets the translated mask (with the prompt character) on the box.
+void applyInputMask(QLineEdit *edit, const QString &originalMask, QChar prompt = QChar(u'_'));
+// The box's text, or "" when nothing but separators is there.
+QString maskedText(const QLineEdit *edit);
+
+} // namespace kova

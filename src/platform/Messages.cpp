@@ -1,0 +1,131 @@
+#include "Messages.h"
+#include "Failure.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace kova {
+
+Failure &Err()
+{
+    static Failure failure;
+    return failure;
+}
+
+namespace {
+
+class BoxService : public MessageService {
+public:
+    MsgAnswer show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                   MsgAnswer defaultAnswer) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setText(text);
+        box.setWindowTitle(title);
+        switch (icon) {
+        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+        }
+        QMessageBox::StandardButtons b;
+        switch (buttons) {
+        case MsgButtons::Ok: b = QMessageBox::Ok; break;
+        case MsgButtons::OkCancel: b = QMessageBox::Ok | QMessageBox::Cancel; break;
+        case MsgButtons::YesNo: b = QMessageBox::Yes | QMessageBox::No; break;
+        case MsgButtons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+        case MsgButtons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
+        }
+        box.setStandardButtons(b);
+        const auto toStd = [](MsgAnswer a) {
+            switch (a) {
+            case MsgAnswer::Ok: return QMessageBox::Ok;
+            case MsgAnswer::Cancel: return QMessageBox::Cancel;
+            case MsgAnswer::Yes: return QMessageBox::Yes;
+            case MsgAnswer::No: return QMessageBox::No;
+            case MsgAnswer::Retry: return QMessageBox::Retry;
+            }
+            return QMessageBox::Ok;
+        };
+        if (b.testFlag(toStd(defaultAnswer))) box.setDefaultButton(toStd(defaultAnswer));
+        // A box while a wait cursor is up must still show the arrow.
+        const bool overridden = QApplication::overrideCursor() != nullptr;
+        if (overridden) QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const int r = box.exec();
+        if (overridden) QApplication::restoreOverrideCursor();
+        switch (r) {
+        case QMessageBox::Yes: return MsgAnswer::Yes;
+        case QMessageBox::No: return MsgAnswer::No;
+        case QMessageBox::Cancel: return MsgAnswer::Cancel;
+        case QMessageBox::Retry: return MsgAnswer::Retry;
+        default: return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+        }
+    }
+};
+
+BoxService &boxService()
+{
+    static BoxService s;
+    return s;
+}
+
+MessageService *g_service = nullptr;
+
+} // namespace
+
+MessageService *setMessageService(MessageService *service)
+{
+    MessageService *prev = g_service;
+    g_service = service;
+    return prev;
+}
+
+MsgAnswer msgBox(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                 MsgAnswer defaultAnswer)
+{
+    MessageService *s = g_service ? g_service : &boxService();
+    return s->show(text, title, icon, buttons, defaultAnswer);
+}
+
+bool askYesNo(const QString &text, const QString &title, MsgAnswer defaultAnswer)
+{
+    return msgBox(text, title, MsgIcon::Question, MsgButtons::YesNo, defaultAnswer) == MsgAnswer::Yes;
+}
+
+MessageRecorder::MessageRecorder() : m_previous(setMessageService(this)) {}
+
+MessageRecorder::~MessageRecorder() { setMessageService(m_previous); }
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const auto &m : m_shown) out << m.text;
+    return out;
+}
+
+bool MessageRecorder::contains(const QString &fragment) const
+{
+    for (const auto &m : m_shown)
+        if (m.text.contains(fragment)) return true;
+    return false;
+}
+
+MsgAnswer MessageRecorder::show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                                MsgAnswer defaultAnswer)
+{
+    MsgAnswer a = MsgAnswer::Ok;
+    if (buttons != MsgButtons::Ok) {
+        if (!m_answers.empty()) {
+            a = m_answers.front();
+            m_answers.pop_front();
+        } else {
+            ++m_unexpected;
+            a = (buttons == MsgButtons::YesNo) ? MsgAnswer::No : MsgAnswer::Cancel;
+        }
+    }
+    m_shown.append({text, title, icon, buttons, a});
+    return a;
+}
+
+} // namespace kova

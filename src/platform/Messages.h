@@ -1,0 +1,75 @@
+#pragma once
+// Every message box of the program goes through this service. Tests install a MessageRecorder,
+// which keeps every text shown and answers questions from a script.
+#include <QList>
+#include <QString>
+#include <deque>
+
+namespace kova {
+
+enum class MsgIcon { None, Information, Warning, Critical, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+
+// Title of a box that gives none of its own.
+inline constexpr const char *kProgramTitle = "KOVA 2004";
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual MsgAnswer show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                           MsgAnswer defaultAnswer) = 0;
+};
+
+// Shows a box through the installed service (by default a real message box).
+MsgAnswer msgBox(const QString &text, const QString &title = QString::fromLatin1(kProgramTitle),
+                 MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok,
+                 MsgAnswer defaultAnswer = MsgAnswer::Ok);
+
+// Yes/No question with the question icon; true when answered Yes.
+bool askYesNo(const QString &text, const QString &title = QString::fromLatin1(kProgramTitle),
+              MsgAnswer defaultAnswer = MsgAnswer::Yes);
+
+// Replaces the service; nullptr restores the real boxes. Returns the previous one.
+MessageService *setMessageService(MessageService *service);
+
+struct ShownMessage {
+    QString text;
+    QString title;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgAnswer answer = MsgAnswer::Ok;
+};
+
+// Test double: records every box and answers questions from a queue. A question with no
+// scripted answer is answered Cancel (or No where there is no Cancel) and counted as unexpected.
+class MessageRecorder : public MessageService {
+public:
+    MessageRecorder();
+    ~MessageRecorder() override;
+    MessageRecorder(const MessageRecorder &) = delete;
+    MessageRecorder &operator=(const MessageRecorder &) = delete;
+
+    void answer(MsgAnswer a) { m_answers.push_back(a); }
+    void answerYes() { answer(MsgAnswer::Yes); }
+    void answerNo() { answer(MsgAnswer::No); }
+
+    const QList<ShownMessage> &shown() const { return m_shown; }
+    QStringList texts() const;
+    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    bool contains(const QString &fragment) const;
+    int unexpectedQuestions() const { return m_unexpected; }
+    int pendingAnswers() const { return int(m_answers.size()); }
+    void clear() { m_shown.clear(); m_answers.clear(); m_unexpected = 0; }
+
+    MsgAnswer show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                   MsgAnswer defaultAnswer) override;
+
+private:
+    MessageService *m_previous = nullptr;
+    std::deque<MsgAnswer> m_answers;
+    QList<ShownMessage> m_shown;
+    int m_unexpected = 0;
+};
+
+} // namespace kova

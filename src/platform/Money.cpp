@@ -1,0 +1,141 @@
+#include "Money.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kova {
+
+Money Money::fromVariant(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid()) return {};
+    bool ok = false;
+    const qlonglong r = v.toLongLong(&ok);
+    if (ok) return fromRaw(r);
+    // Text in a numeric column (should not happen): read it as an amount.
+    return parse(v.toString()).value_or(Money{});
+}
+
+std::optional<Money> Money::parse(QStringView text)
+{
+    QStringView t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(QLatin1String("R$"))) t = t.mid(2).trimmed();
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negative = t.front() == u'-';
+        t = t.mid(1).trimmed();
+        if (t.startsWith(QLatin1String("R$"))) t = t.mid(2).trimmed();
+    } else if (t.endsWith(u'-')) {
+        negative = true;
+        t = t.chopped(1).trimmed();
+    }
+    if (t.isEmpty()) return std::nullopt;
+
+    // Integer part: digits with points between thousands (the points are ignored).
+    qint64 units = 0;
+    int digits = 0;
+    qsizetype i = 0;
+    const qint64 maxUnits = std::numeric_limits<qint64>::max() / Scale - 1;
+    for (; i < t.size() && t[i] != u','; ++i) {
+        const QChar c = t[i];
+        if (c == u'.') continue;
+        if (!c.isDigit() || c.unicode() > '9') return std::nullopt;
+        units = units * 10 + (c.unicode() - '0');
+        if (units > maxUnits) return std::nullopt;
+        ++digits;
+    }
+    // Fraction: up to four digits kept, the rest decides the rounding (half to even).
+    qint64 frac = 0;
+    int fracDigits = 0;
+    bool roundUp = false;
+    if (i < t.size()) {
+        ++i; // the comma
+        QString rest;
+        for (; i < t.size(); ++i) {
+            const QChar c = t[i];
+            if (!c.isDigit() || c.unicode() > '9') return std::nullopt;
+            rest += c;
+            ++digits;
+        }
+        for (; fracDigits < 4 && fracDigits < rest.size(); ++fracDigits)
+            frac = frac * 10 + (rest[fracDigits].unicode() - '0');
+        for (int k = fracDigits; k < 4; ++k) frac *= 10;
+        if (rest.size() > 4) {
+            const int first = rest[4].unicode() - '0';
+            bool beyond = false;
+            for (qsizetype k = 5; k < rest.size(); ++k) beyond = beyond || rest[k] != u'0';
+            roundUp = first > 5 || (first == 5 && (beyond || (frac % 2) == 1));
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    qint64 raw = units * Scale + frac + (roundUp ? 1 : 0);
+    return fromRaw(negative ? -raw : raw);
+}
+
+static QString groupDigits(const QString &intDigits)
+{
+    QString out;
+    const int n = int(intDigits.size());
+    for (int k = 0; k < n; ++k) {
+        if (k > 0 && (n - k) % 3 == 0) out += u'.';
+        out += intDigits[k];
+    }
+    return out;
+}
+
+QString Money::format(int decimals, bool grouping) const
+{
+    decimals = std::clamp(decimals, 0, 4);
+    qint64 div = 1;
+    for (int k = decimals; k < 4; ++k) div *= 10;
+    const bool negative = m_raw < 0;
+    // |raw| rounded half away from zero to the shown decimals.
+    const quint64 mag = negative ? quint64(-(m_raw + 1)) + 1 : quint64(m_raw);
+    const quint64 scaled = (mag + quint64(div / 2)) / quint64(div);
+    qint64 unitDiv = 1;
+    for (int k = 0; k < decimals; ++k) unitDiv *= 10;
+    const quint64 units = scaled / quint64(unitDiv);
+    const quint64 frac = scaled % quint64(unitDiv);
+    QString s = QString::number(units);
+    if (grouping) s = groupDigits(s);
+    if (decimals > 0) s += u',' + QString::number(frac).rightJustified(decimals, u'0');
+    if (negative && scaled != 0) s.prepend(u'-');
+    return s;
+}
+
+Money Money::mulDiv(qint64 num, qint64 den) const
+{
+    if (den == 0) return {};
+    const __int128 p = static_cast<__int128>(m_raw) * num;
+    __int128 q = p / den;
+    const __int128 r = p % den;
+    const __int128 absR = r < 0 ? -r : r;
+    const __int128 absDen = den < 0 ? -den : den;
+    if (absR * 2 >= absDen) q += ((p < 0) != (den < 0)) ? -1 : 1;
+    return fromRaw(static_cast<qint64>(q));
+}
+
+std::optional<long double> Money::percent(Money part, Money whole)
+{
+    if (whole.isZero()) return std::nullopt;
+    return static_cast<long double>(part.raw()) * 100.0L / static_cast<long double>(whole.raw());
+}
+
+QString formatNumber(long double value, int decimals, bool grouping)
+{
+    if (!std::isfinite(static_cast<double>(value))) return QString();
+    long double scale = 1;
+    for (int k = 0; k < decimals; ++k) scale *= 10;
+    const bool negative = value < 0;
+    const long double mag = std::round(std::fabs(value) * scale); // half away from zero
+    const auto scaled = static_cast<unsigned long long>(mag);
+    const auto unitDiv = static_cast<unsigned long long>(scale);
+    QString s = QString::number(scaled / unitDiv);
+    if (grouping) s = groupDigits(s);
+    if (decimals > 0) s += u',' + QString::number(scaled % unitDiv).rightJustified(decimals, u'0');
+    if (negative && scaled != 0) s.prepend(u'-');
+    return s;
+}
+
+QString formatPercent(long double value) { return formatNumber(value, 2, false); }
+
+} // namespace kova

@@ -1,0 +1,110 @@
+#include "Find.h"
+
+#include "Failure.h"
+#include "Rotinas.h"
+#include "State.h"
+#include "Ui.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kova {
+
+Find::Find(const QString &sql, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Find"));
+    setWindowTitle(QStringLiteral("Localizar Registro"));
+    // A finder closed without "&Ok" must not hand back the row of an earlier use.
+    gFindOk = false;
+    auto *layout = new QVBoxLayout(this);
+    Grid = criaControle<QTableView>(this, QStringLiteral("Grid"));
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->verticalHeader()->setDefaultSectionSize(20);
+    layout->addWidget(Grid);
+    auto *botoes = new QHBoxLayout;
+    auto *az = criaBotao(this, QStringLiteral("cmdAZ"), QStringLiteral("A-Z"));
+    auto *za = criaBotao(this, QStringLiteral("cmdZA"), QStringLiteral("Z-A"));
+    auto *ok = criaBotao(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    auto *fechar = criaBotao(this, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    ok->setDefault(true);
+    botoes->addWidget(az);
+    botoes->addWidget(za);
+    botoes->addStretch();
+    botoes->addWidget(ok);
+    botoes->addWidget(fechar);
+    layout->addLayout(botoes);
+    resize(520, 400);
+
+    m_model = new QSqlQueryModel(this);
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setSortLocaleAware(true);
+    Grid->setModel(m_proxy);
+    if (!sql.isEmpty()) {
+        QSqlQuery q(dbSistema());
+        q.exec(sql);
+        m_model->setQuery(std::move(q));
+        while (m_model->canFetchMore()) m_model->fetchMore();
+        if (m_model->rowCount() > 0) Grid->selectRow(0);
+    }
+
+    connect(ok, &QPushButton::clicked, this, &Find::cmdOk_Click);
+    connect(fechar, &QPushButton::clicked, this, &Find::cmdFechar_Click);
+    connect(az, &QPushButton::clicked, this, [this] { ordena(Qt::AscendingOrder); });
+    connect(za, &QPushButton::clicked, this, [this] { ordena(Qt::DescendingOrder); });
+    connect(Grid, &QTableView::doubleClicked, this, &Find::cmdOk_Click);
+    CentralizaForm(this);
+}
+
+void Find::setColumnWidthsTwips(std::initializer_list<int> larguras)
+{
+    int c = 0;
+    for (int w : larguras) Grid->setColumnWidth(c++, twips(w));
+}
+
+void Find::ordena(Qt::SortOrder ordem)
+{
+    // The name is the second column of the finder's queries (the first when there is one).
+    m_proxy->sort(m_model->columnCount() > 1 ? 1 : 0, ordem);
+}
+
+void Find::cmdOk_Click()
+{
+    const QModelIndex cur = Grid->currentIndex();
+    if (!cur.isValid()) {
+        Err().set(QString::fromLatin1(kFailureSource), 3021, QStringLiteral("Nenhum registro atual."));
+        MostraFalhaDescricao();
+        return;
+    }
+    const int row = m_proxy->mapToSource(cur).row();
+    const QSqlRecord r = m_model->record(row);
+    const int n = r.count();
+    if (r.isNull(0) || (n >= 2 && r.isNull(1))) {
+        Err().set(QString::fromLatin1(kFailureSource), 94, QStringLiteral("Uso inválido de Nulo"));
+        MostraFalhaDescricao();
+        return;
+    }
+    gFindCampo1 = r.value(0).toString();
+    if (n >= 2) gFindCampo2 = r.value(1).toString();
+    if (n >= 3) gFindCampo3 = r.value(2).toString();
+    if (n >= 4) gFindCampo4 = r.value(3).toString();
+    gFindOk = true;
+    accept();
+}
+
+void Find::cmdFechar_Click()
+{
+    gFindOk = false;
+    reject();
+}
+
+} // namespace kova

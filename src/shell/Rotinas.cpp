@@ -1,0 +1,454 @@
+#include "Rotinas.h"
+
+#include "Database.h"
+#include "Desktop.h"
+#include "Environment.h"
+#include "Failure.h"
+#include "Messages.h"
+#include "State.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTableView>
+
+namespace kova {
+
+namespace {
+const QString kTituloSistema = QStringLiteral("Mensagem do Sistema");
+const QString kTituloErro = QStringLiteral("Erro");
+
+void arrowCursor()
+{
+    // The boxes always show the arrow, even while an hourglass is up.
+    if (QApplication::overrideCursor()) QApplication::changeOverrideCursor(Qt::ArrowCursor);
+}
+} // namespace
+
+// --- Messages ----------------------------------------------------------------------------
+
+QString textoErroPadrao(const QString &texto)
+{
+    const Failure &f = Err();
+    return texto + QStringLiteral("\nOrigem.: ") + f.source + QStringLiteral("\nNúmero.: ") +
+           QString::number(f.number) + QStringLiteral("\nDescrição.: ") + f.description;
+}
+
+void MostraErro(const QString &texto)
+{
+    arrowCursor();
+    msgBox(textoErroPadrao(texto), kTituloSistema, MsgIcon::Critical);
+}
+
+void MostraMensagem(const QString &texto)
+{
+    arrowCursor();
+    msgBox(texto, kTituloSistema, MsgIcon::Information);
+}
+
+void MostraFalhaNumerada()
+{
+    msgBox(QString::number(Err().number) + QStringLiteral(" - ") + Err().description, kTituloErro, MsgIcon::Critical);
+}
+
+void MostraFalhaDescricao() { msgBox(Err().description, kTituloErro, MsgIcon::Warning); }
+
+// --- Entry fields ------------------------------------------------------------------------
+
+void SelecionaTexto(QLineEdit *controle)
+{
+    if (controle) controle->setSelection(0, int(controle->text().size()));
+}
+
+int BloqueiaApostrofo(int k) { return k == 39 ? 0 : k; }
+
+int ValidaTeclaNumero(int k) { return (k == 8 || k == 13 || (k >= 48 && k <= 57) || k == 127) ? k : 0; }
+
+int ValidaTeclaNumeroTraco(int k) { return (k == 8 || k == 13 || (k >= 45 && k <= 57) || k == 127) ? k : 0; }
+
+int ValidaTeclaData(int k) { return (k == 8 || k == 13 || (k >= 47 && k <= 57) || k == 127) ? k : 0; }
+
+int ValidaTeclaDecimal(int k)
+{
+    if (k == 46) return 44; // the point is typed as a comma
+    return (k == 8 || k == 13 || k == 44 || (k >= 48 && k <= 57) || k == 127) ? k : 0;
+}
+
+int ValidaTeclaValor(int k, QLineEdit *caixa, int decimais)
+{
+    const QString t = caixa->text();
+    const int len = int(t.size());
+    const int selLen = caixa->hasSelectedText() ? int(caixa->selectedText().size()) : 0;
+    const int selStart = selLen ? caixa->selectionStart() : caixa->cursorPosition();
+    const int after = len - (selStart + selLen);
+    const bool hasComma = t.contains(u',');
+
+    if (k == 8) return k;
+    if (k == 44) {
+        if ((selLen == len && len > 0) || t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("0,") ||
+            t == QLatin1String(",")) {
+            caixa->setText(QStringLiteral("0"));
+            caixa->setCursorPosition(1);
+            return k;
+        }
+        if (!hasComma && len < 3) {
+            if (selStart == 0) {
+                caixa->insert(QStringLiteral("0")); // replaces the selection; the comma follows it
+                return k;
+            }
+            return after > decimais ? 0 : k;
+        }
+        if (!hasComma && after <= decimais) return k;
+        if (!caixa->selectedText().contains(u',')) return (selStart == len && !hasComma) ? k : 0;
+        if (selStart != 0) return k;
+        caixa->insert(QStringLiteral("0"));
+        return k;
+    }
+    if (k >= 48 && k <= 57) {
+        const int comma = int(t.indexOf(u','));
+        if (comma >= 0 && len - comma - 1 >= decimais && selLen == 0 && selStart > comma) return 0;
+        return k;
+    }
+    return 0;
+}
+
+QString CompletaData(const QString &texto)
+{
+    if (texto.size() == 2 || texto.size() == 5) return texto + u'/';
+    return QString();
+}
+
+// --- Values ------------------------------------------------------------------------------
+
+Money ConverteValor(const QString &texto)
+{
+    if (texto.trimmed().isEmpty()) return {};
+    const bool negativo = texto.contains(u'-');
+    QString kept;
+    for (const QChar c : texto)
+        if ((c >= u'0' && c <= u'9') || c == u',' || c == u'.') kept += c;
+    const auto m = Money::parse(kept);
+    if (!m) {
+        Err().set(QString::fromLatin1(kFailureSource), 13, QStringLiteral("Tipos incompatíveis"));
+        MostraFalhaDescricao();
+        return {};
+    }
+    return negativo ? -*m : *m;
+}
+
+QString FormataValor(const QString &texto)
+{
+    if (texto.trimmed().isEmpty()) return QString();
+    const auto m = Money::parse(texto);
+    if (!m) {
+        Err().set(QString::fromLatin1(kFailureSource), 13, QStringLiteral("Tipos incompatíveis"));
+        MostraErro(QStringLiteral("Valor Inválido."));
+        return QStringLiteral("0,00");
+    }
+    return m->format();
+}
+
+QString FormataValor(Money valor) { return valor.format(); }
+
+bool EhValor(const QString &texto) { return Money::parse(texto).has_value(); }
+
+QString ValorPadrao(const QVariant &valor, const QString &padrao)
+{
+    if (valor.isNull() || !valor.isValid()) return padrao;
+    const QString s = valor.toString();
+    return s.isEmpty() ? padrao : s;
+}
+
+QString SoNumeros(const QString &texto)
+{
+    QString out;
+    for (const QChar c : texto)
+        if (c >= u'0' && c <= u'9') out += c;
+    return out;
+}
+
+QDate LeData(const QString &texto)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})\\s*$"));
+    const auto m = re.match(texto);
+    if (!m.hasMatch()) return {};
+    int ano = m.captured(3).toInt();
+    if (m.captured(3).size() == 2) ano += ano < 30 ? 2000 : 1900;
+    return QDate(ano, m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+QString ValidaData(const QString &texto)
+{
+    if (texto.trimmed().isEmpty()) return QString();
+    const QString hoje = today().toString(QStringLiteral("dd/MM/yyyy"));
+    const QDate d = LeData(texto);
+    if (!d.isValid()) {
+        MostraMensagem(QStringLiteral("Data Inválida."));
+        return hoje;
+    }
+    if (d < QDate(1900, 1, 1)) {
+        MostraMensagem(QStringLiteral("A Data não pode ser Antes de 1900."));
+        return hoje;
+    }
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString DataParaTela(const QVariant &iso)
+{
+    if (iso.isNull()) return QString();
+    const QDate d = QDate::fromString(iso.toString().left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QVariant TelaParaData(const QString &tela)
+{
+    const QDate d = LeData(tela);
+    if (!d.isValid()) return Db::nullText();
+    return d.toString(Qt::ISODate);
+}
+
+// --- CPF and CNPJ ------------------------------------------------------------------------
+
+namespace {
+// Numeric value of the leading digits (spaces skipped), as the conversion of the original did.
+qint64 valorNumerico(const QString &t)
+{
+    qint64 v = 0;
+    int digits = 0;
+    for (const QChar c : t) {
+        if (c == u' ' && digits == 0) continue;
+        if (c < u'0' || c > u'9' || ++digits > 18) break;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+int digito(QChar c) { return (c >= u'0' && c <= u'9') ? c.unicode() - '0' : 0; }
+
+bool todosIguais(const QString &t)
+{
+    for (const QChar c : t)
+        if (c != t.front()) return false;
+    return true;
+}
+
+int digitoModulo11(const QString &t, std::initializer_list<int> pesos)
+{
+    int soma = 0, i = 0;
+    for (int p : pesos) soma += digito(t[i++]) * p;
+    const int d = 11 - soma % 11;
+    return d >= 10 ? 0 : d;
+}
+} // namespace
+
+bool ValidaCPF(const QString &texto)
+{
+    if (texto.size() != 11) return false;
+    if (valorNumerico(texto) == 0) return false;
+    // A number of eleven equal digits passes the check digits but is no CPF.
+    if (todosIguais(texto)) return false;
+    const int d1 = digitoModulo11(texto, {10, 9, 8, 7, 6, 5, 4, 3, 2});
+    const int d2 = digitoModulo11(texto, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+    return digito(texto[9]) == d1 && digito(texto[10]) == d2 && texto[9].isDigit() && texto[10].isDigit();
+}
+
+QString ValidaCNPJ(const QString &texto)
+{
+    if (texto.size() != 14 || SoNumeros(texto) != texto) return QString();
+    if (valorNumerico(texto) == 0 || todosIguais(texto)) return QString();
+    const int d1 = digitoModulo11(texto, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    const int d2 = digitoModulo11(texto, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    if (digito(texto[12]) != d1 || digito(texto[13]) != d2) return QString();
+    return texto.right(2);
+}
+
+QString FormataCpfCnpj(const QString &t, int modo)
+{
+    if (modo != 0) {
+        if (t.size() == 11)
+            return t.mid(0, 3) + u'.' + t.mid(3, 3) + u'.' + t.mid(6, 3) + u'-' + t.mid(9, 2);
+        if (t.size() == 14)
+            return t.mid(0, 2) + u'.' + t.mid(2, 3) + u'.' + t.mid(5, 3) + u'/' + t.mid(8, 4) + u'-' + t.mid(12, 2);
+        return QString();
+    }
+    if (t.size() == 14) return t.mid(0, 3) + t.mid(4, 3) + t.mid(8, 3) + t.mid(12, 2);
+    if (t.size() == 18) return t.mid(0, 2) + t.mid(3, 3) + t.mid(7, 3) + t.mid(11, 4) + t.mid(16, 2);
+    return QString();
+}
+
+// --- Period keys -------------------------------------------------------------------------
+
+QString BimParaTela(const QString &k) { return k.mid(4, 2) + k.mid(0, 4); }
+QString TelaParaBim(const QString &t) { return t.mid(2, 4) + t.mid(0, 2); }
+
+QString FormataPeriodo(const QString &k)
+{
+    if (k.size() != 6) return QString();
+    const QString t = BimParaTela(k);
+    return t.left(2) + u'/' + t.mid(2);
+}
+
+QString BimAnterior(const QString &k)
+{
+    if (k.size() != 6) return QString();
+    const int bim = k.mid(4, 2).toInt();
+    if (bim <= 1) return QString();
+    return k.left(4) + QString::number(bim - 1).rightJustified(2, u'0');
+}
+
+// --- Windows and controls ----------------------------------------------------------------
+
+void CentralizaForm(QWidget *janela)
+{
+    if (!janela) return;
+    QRect area;
+    QWidget *target = janela;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(janela->parentWidget())) {
+        target = sub;
+        if (sub->mdiArea()) area = sub->mdiArea()->viewport()->rect();
+    }
+    if (area.isNull()) {
+        QScreen *s = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
+        if (!s) return;
+        area = s->availableGeometry();
+    }
+    const QSize sz = target->frameGeometry().size();
+    target->move(area.x() + (area.width() - sz.width()) / 2, area.y() + (area.height() - sz.height()) / 2);
+}
+
+void FormataGridEX(QWidget *janela)
+{
+    if (!janela) return;
+    const auto grids = janela->findChildren<QTableView *>();
+    for (QTableView *g : grids) {
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSize(g->font().pointSize());
+        g->setFont(f);
+        g->horizontalHeader()->setFont(f);
+        g->horizontalHeader()->setVisible(true);
+    }
+}
+
+namespace {
+void carregaCombo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores, bool comCodigo)
+{
+    SqlQuery q(dbOrgao(), sql);
+    if (!q.exec(valores)) {
+        MostraFalhaDescricao();
+        return;
+    }
+    while (q.next()) {
+        const QString codigo = q.text(0);
+        const QString texto = comCodigo ? codigo + QStringLiteral(" - ") + q.text(1) : q.text(1);
+        combo->addItem(texto, codigo.trimmed().toInt());
+    }
+}
+} // namespace
+
+void CarregaCombo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores)
+{
+    carregaCombo(combo, sql, valores, false);
+}
+
+void CarregaComboCodigo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores)
+{
+    carregaCombo(combo, sql, valores, true);
+}
+
+void PosicionaCombo(QComboBox *combo, const QString &texto, int modo)
+{
+    combo->setCurrentIndex(-1);
+    if (texto.isEmpty()) return;
+    for (int i = 0; i < combo->count(); ++i) {
+        const bool match = modo == 0 ? combo->itemData(i).toInt() == int(valorNumerico(texto))
+                                     : combo->itemText(i).contains(texto, Qt::CaseSensitive);
+        if (match) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+// --- Files and documents -----------------------------------------------------------------
+
+bool ArquivoExiste(const QString &caminho) { return QFileInfo(caminho).isFile(); }
+
+void GravaLog(const QString &caminho, const QString &assunto, const QString &erro)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    const QString linha = u'[' + now().toString(QStringLiteral("dd/MM/yyyy hh:mm")) + u']' +
+                          QStringLiteral(" - Arquivo : ") + assunto + QStringLiteral(" - Erro : ") + erro +
+                          QStringLiteral("\r\n");
+    f.write(linha.toUtf8());
+}
+
+bool AbreDocumento(const QString &caminho, bool somenteLeitura)
+{
+    if (!ArquivoExiste(caminho)) {
+        msgBox(QStringLiteral("O documento não foi encontrado:\n") + QDir::toNativeSeparators(caminho), kTituloErro,
+               MsgIcon::Warning);
+        return false;
+    }
+    if (!openDocument(caminho, somenteLeitura)) {
+        Err().set(QString::fromLatin1(kFailureSource), 429,
+                  QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(QDir::toNativeSeparators(caminho)));
+        MostraErro(QStringLiteral("Erro ao tentar Abrir Documento."));
+        return false;
+    }
+    return true;
+}
+
+// --- Lookups -----------------------------------------------------------------------------
+
+QString BuscaMensagem(int codigo)
+{
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM tabMensagem WHERE codigo = ?"));
+    if (q.exec({codigo}) && q.next()) return q.text(0);
+    return QStringLiteral("Erro não cadastrado");
+}
+
+bool SomaReceita(const QString &bim, const QString &prefixo, int selecao, Money *resultado)
+{
+    *resultado = {};
+    if (selecao < 1 || selecao > 4) return true;
+    SqlQuery q(dbOrgao(),
+               QStringLiteral("SELECT SUM(ValorPrevistoInicial), SUM(ValorPrevistoAtualizado), "
+                              "SUM(ValorRealizadoBimestre), SUM(ValorRealizadoExercicio) FROM tabReceitaMovimento "
+                              "WHERE BimReferencia = ? AND substr(Codigo_tabReceitaCodigo, 1, length(?)) = ?"));
+    if (!q.exec({bim, prefixo, prefixo})) return false;
+    if (q.next()) *resultado = q.money(selecao - 1);
+    return true;
+}
+
+Money SomaReceita(const QString &bim, const QString &prefixo, int selecao)
+{
+    Money m;
+    SomaReceita(bim, prefixo, selecao, &m);
+    return m;
+}
+
+Money SaldoEmpenho(const QString &valor, const QString &numeroEmpenho)
+{
+    if (valor.trimmed().isEmpty() || !EhValor(valor)) return {};
+    const Money valorEmpenho = Money::parse(valor).value_or(Money{});
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT (SELECT COALESCE(SUM(Valor_Pago), 0) FROM tabAnexo14Pagamentos "
+                                         "WHERE Numero_Empenho = ?) + (SELECT COALESCE(SUM(Valor_Anulado), 0) "
+                                         "FROM tabAnexo14Anulacoes WHERE Numero_Empenho = ?)"));
+    if (!q.exec({numeroEmpenho, numeroEmpenho}) || !q.next()) {
+        MostraErro(QStringLiteral("Erro ao Tentar Obter Saldo."));
+        return {};
+    }
+    return valorEmpenho - q.money(0);
+}
+
+} // namespace kova

@@ -1,0 +1,114 @@
+#pragma once
+// Shared routines called by every window: message boxes, key filters, conversions of amounts,
+// dates, CPF/CNPJ and period keys, combo loading, window placement, files, log and lookups.
+#include "Money.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace kova {
+
+// --- Messages ----------------------------------------------------------------------------
+// The standard error box: the caller's text, then the failure's source, number and description.
+void MostraErro(const QString &texto);
+// The standard information box.
+void MostraMensagem(const QString &texto);
+// "<number> - <description>" of the failure being handled, error icon, title "Erro".
+void MostraFalhaNumerada();
+// The failure's description alone, warning icon, title "Erro".
+void MostraFalhaDescricao();
+// The text of the standard error box (for tests and for callers that log it).
+QString textoErroPadrao(const QString &texto);
+
+// --- Entry fields ------------------------------------------------------------------------
+void SelecionaTexto(QLineEdit *controle);
+
+// Key filters on the key code of a key press (8 backspace, 13 Enter, 127 Ctrl+Backspace):
+// each returns the code to use, 0 to refuse the key.
+int BloqueiaApostrofo(int keyAscii);
+int ValidaTeclaNumero(int keyAscii);
+int ValidaTeclaNumeroTraco(int keyAscii);
+int ValidaTeclaData(int keyAscii);
+// A point becomes a comma; digits, comma, 8, 13 and 127 pass.
+int ValidaTeclaDecimal(int keyAscii);
+// Amount boxes: one decimal comma with at most `decimais` digits after it. May change the box
+// (a leading comma turns the text into "0"); the returned key is then typed by the caller.
+int ValidaTeclaValor(int keyAscii, QLineEdit *caixa, int decimais);
+// "12" -> "12/", "12/05" -> "12/05/", anything else "".
+QString CompletaData(const QString &texto);
+
+// --- Values ------------------------------------------------------------------------------
+// Typed amount to money: digits, commas and points kept in order, negative when a minus sign
+// occurs anywhere. A text that cannot be read shows the failure ("Erro") and gives 0.
+Money ConverteValor(const QString &texto);
+// Amount text formatted "#,##0.00" (Brazilian form); "" for a blank text; "Valor Inválido."
+// and "0,00" for a text that is not an amount.
+QString FormataValor(const QString &texto);
+QString FormataValor(Money valor);
+// True when the text reads as an amount in the Brazilian form.
+bool EhValor(const QString &texto);
+// The value as text, or the default when it is null or empty.
+QString ValorPadrao(const QVariant &valor, const QString &padrao);
+QString SoNumeros(const QString &texto);
+// "dd/mm/yyyy" of a typed date; "" for a blank text; today (after a message) for a bad date or
+// one before 1900.
+QString ValidaData(const QString &texto);
+// Reads a typed date ("d/m/yyyy", "d/m/yy", separators / - .); invalid QDate when it is none.
+QDate LeData(const QString &texto);
+// Stored ISO date <-> shown "dd/mm/yyyy".
+QString DataParaTela(const QVariant &iso);
+QVariant TelaParaData(const QString &tela);
+
+// --- CPF and CNPJ ------------------------------------------------------------------------
+bool ValidaCPF(const QString &texto);
+// The two check digits as text when valid, else "".
+QString ValidaCNPJ(const QString &texto);
+// Mask (modo != 0) or unmask (modo == 0) a CPF or CNPJ; "" for any other length.
+QString FormataCpfCnpj(const QString &texto, int modo);
+
+// --- Period keys -------------------------------------------------------------------------
+QString BimParaTela(const QString &bimReferencia);   // "200403" -> "032004"
+QString TelaParaBim(const QString &tela);            // "032004" -> "200403"
+QString FormataPeriodo(const QString &bimReferencia); // "200403" -> "03/2004"
+// The previous bimester's key in the same year ("200403" -> "200402"; "200401" -> "").
+QString BimAnterior(const QString &bimReferencia);
+
+// --- Windows and controls ----------------------------------------------------------------
+void CentralizaForm(QWidget *janela);
+// The common look of every data grid of a window.
+void FormataGridEX(QWidget *janela);
+// Fill a combo from a query on the body database (or the given database): the second column
+// is the text (CarregaCombo) or "first - second" (CarregaComboCodigo); the first column, as an
+// integer, is the item data.
+void CarregaCombo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores = {});
+void CarregaComboCodigo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores = {});
+// Mode 0: the first item whose data equals the text's number; other modes: the first item
+// whose text contains the text. An empty text or no match leaves no item selected.
+void PosicionaCombo(QComboBox *combo, const QString &texto, int modo);
+
+// --- Files and documents -----------------------------------------------------------------
+bool ArquivoExiste(const QString &caminho);
+// Appends "[dd/mm/yyyy hh:nn] - Arquivo : <assunto> - Erro : <erro>" and CR LF; failures are ignored.
+void GravaLog(const QString &caminho, const QString &assunto, const QString &erro);
+// Opens a document (read-only when asked). A missing file shows a message naming it and returns false.
+bool AbreDocumento(const QString &caminho, bool somenteLeitura);
+
+// --- Lookups on the body database --------------------------------------------------------
+// Text of an import check code, "Erro não cadastrado" when unknown.
+QString BuscaMensagem(int codigo);
+// Sum over the revenue rows of a period whose code begins with the prefix: 1 initial
+// forecast, 2 updated forecast, 3 realised in the bimester, 4 realised in the year; else 0.
+// Returns false (Err() filled) when the query fails.
+bool SomaReceita(const QString &bimReferencia, const QString &prefixo, int selecao, Money *resultado);
+Money SomaReceita(const QString &bimReferencia, const QString &prefixo, int selecao);
+// Amount less the payments and annulments of the commitment over every bimester; 0 when the
+// amount text is blank or not an amount.
+Money SaldoEmpenho(const QString &valor, const QString &numeroEmpenho);
+
+} // namespace kova

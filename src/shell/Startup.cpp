@@ -1,0 +1,228 @@
+#include "Startup.h"
+
+#include "Database.h"
+#include "Desktop.h"
+#include "Environment.h"
+#include "FileCopy.h"
+#include "HelpWindow.h"
+#include "Messages.h"
+#include "Rotinas.h"
+#include "Splash.h"
+#include "State.h"
+#include "WindowRegistry.h"
+#include "frmOrgaos.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <exception>
+
+namespace kova {
+
+namespace {
+const QString kTituloColeta = QStringLiteral("KOVA - Coleta");
+const QString kConexaoRevisao = QStringLiteral("kova_revisao");
+} // namespace
+
+QString enderecoSiteTribunal() { return QStringLiteral(KOVA_SITE_URL); }
+
+void EscreveAtalhoInternet()
+{
+    QSaveFile f(programPath(QStringLiteral("vkt.url")));
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write("[InternetShortcut]\r\nURL=");
+    f.write(enderecoSiteTribunal().toUtf8());
+    f.write("\r\n");
+    f.commit();
+}
+
+Abertura AbreBancos()
+{
+    gNomeBanco = QStringLiteral("Kova.mdb");
+    if (!Db::openExisting(kConexaoSistema, programPath(QStringLiteral("data.mdb")))) {
+        MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
+        return Abertura::Falha;
+    }
+    SqlQuery q(dbSistema(), QStringLiteral("SELECT Codigo_Lrf, Pasta_Dados FROM OrgaosCad"));
+    if (!q.exec()) {
+        MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
+        return Abertura::Falha;
+    }
+    QList<QPair<QString, QString>> linhas;
+    while (q.next()) linhas.append({q.text(0), q.text(1)});
+    q.finish();
+
+    if (linhas.size() == 1) {
+        gPastaDados = u'/' + linhas[0].second.trimmed() + u'/';
+        gCodigoOrgao = linhas[0].first;
+    } else if (linhas.size() > 1) {
+        frmOrgaos orgaos;
+        runModal(orgaos);
+    } else {
+        EscreveAtalhoInternet();
+        gPrimeiroAcesso = true;
+        msgBox(QStringLiteral("Este é o seu primeiro acesso ao sistema.\nPara maiores esclarecimentos sobre sua "
+                              "utilização, acesse o manual disponível no menu Ajuda."),
+               kTituloColeta, MsgIcon::Information);
+        msgBox(QStringLiteral("Uma tela de configuração será exibida para que você informe os dados do órgão."),
+               kTituloColeta, MsgIcon::Information);
+        if (QWidget *w = WindowRegistry::create(QStringLiteral("frmConfSistema"))) {
+            if (auto *d = qobject_cast<QDialog *>(w)) runModal(*d);
+            delete w;
+        }
+    }
+    if (gPastaDados.trimmed().isEmpty()) return Abertura::Encerrar;
+
+    // The body database may already be open: the configuration window opens it on the first run.
+    if (!Db::isOpen(kConexaoOrgao) && !Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal)) {
+        MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
+        return Abertura::Falha;
+    }
+    return Abertura::Abertos;
+}
+
+void CarregaPeriodo()
+{
+    SqlQuery p(dbOrgao(), QStringLiteral("SELECT BimReferencia FROM tabControleMovimento "
+                                         "WHERE Situacao <> 'FECHADO' ORDER BY BimReferencia ASC"));
+    if (!p.exec()) {
+        MostraErro(QStringLiteral("Erro ao tentar Consultar Periodos."));
+        return;
+    }
+    if (p.next()) {
+        gBimReferencia = p.text(0).trimmed();
+        gBimestre = gBimReferencia.mid(4, 2);
+    } else {
+        gBimReferencia.clear();
+        gBimestre.clear();
+    }
+    p.finish();
+    SqlQuery c(dbOrgao(), QStringLiteral("SELECT Codigo_tabOrgaos FROM tabChave"));
+    if (!c.exec()) {
+        MostraErro(QStringLiteral("Erro ao tentar Consultar Periodos."));
+        return;
+    }
+    gCodigoOrgao = c.next() ? c.text(0) : QString();
+}
+
+namespace {
+const QString kAtualizaRevisao = QStringLiteral("UPDATE tabChave SET RevisaoAtual = ?");
+
+// Stamps the revision into every configured body database; a body whose database fails is
+// reported and skipped, the others are still stamped.
+void carimbaTodosOsOrgaos()
+{
+    SqlQuery q(dbSistema(), QStringLiteral("SELECT Pasta_Dados FROM OrgaosCad"));
+    if (!q.exec()) {
+        MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
+        return;
+    }
+    QStringList pastas;
+    while (q.next()) pastas << q.text(0).trimmed();
+    q.finish();
+    for (const QString &pasta : pastas) {
+        const QString arquivo = QDir(QDir(programFolder()).filePath(pasta)).filePath(gNomeBanco);
+        bool ok = Db::openExisting(kConexaoRevisao, arquivo);
+        if (ok) ok = execSql(Db::get(kConexaoRevisao), kAtualizaRevisao, {QString::fromLatin1(kRevisaoTexto)});
+        Db::close(kConexaoRevisao);
+        if (!ok) MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
+    }
+}
+} // namespace
+
+bool VerificaVersao()
+{
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT RevisaoAtual FROM tabChave"));
+    if (!q.exec()) {
+        MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
+        return false;
+    }
+    if (!q.next()) {
+        q.finish();
+        if (!execSql(dbOrgao(),
+                     QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, RevisaoAtual) "
+                                    "VALUES (?, ?, ?)"),
+                     {gCodigoOrgao, QString::fromLatin1(kVersao), QString::fromLatin1(kRevisaoTexto)}))
+            MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
+        return false;
+    }
+    gRevisaoAtual = q.text(0);
+    q.finish();
+    if (gRevisaoAtual.trimmed().isEmpty()) {
+        gCaminhoAplicativo = programFolder();
+        if (!execSql(dbOrgao(), kAtualizaRevisao, {QString::fromLatin1(kRevisaoTexto)})) {
+            MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
+            return false;
+        }
+        return ExecutaAtualizacao();
+    }
+    bool numero = false;
+    const int revisao = gRevisaoAtual.trimmed().toInt(&numero);
+    if (!numero) {
+        Err().set(QString::fromLatin1(kFailureSource), 13, QStringLiteral("Tipos incompatíveis"));
+        MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
+        return false;
+    }
+    if (revisao == kRevisao) return false;
+    gCaminhoAplicativo = programFolder();
+    carimbaTodosOsOrgaos();
+    return ExecutaAtualizacao();
+}
+
+bool ExecutaAtualizacao()
+{
+    QString erro;
+    switch (launchUpdater(gCaminhoAplicativo, &erro)) {
+    case LaunchResult::NotFound: return false;
+    case LaunchResult::Started: return true;
+    case LaunchResult::Failed:
+        Err().set(QString::fromLatin1(kFailureSource), 5, erro);
+        MostraErro(QStringLiteral("Erro ao tentar Executar o programa de atualização."));
+        return true;
+    }
+    return false;
+}
+
+bool CopiaArquivos(const QString &origem, const QString &destino)
+{
+    const CopyResult r = copyFilesWithProgress(origem, destino);
+    if (r == CopyResult::Cancelled)
+        msgBox(QStringLiteral("Operação de cópia falhou."), QStringLiteral("Erro"), MsgIcon::Critical);
+    return r == CopyResult::Done;
+}
+
+int Main(QApplication &app)
+{
+    SingleInstance instancia(programFolder());
+    if (!instancia.acquired()) return 0;
+    try {
+        Splash splash;
+        splash.show();
+        QApplication::processEvents();
+
+        const Abertura a = AbreBancos();
+        if (a == Abertura::Falha) {
+            msgBox(QStringLiteral("Ocorreu um erro fatal na abertura do banco de dados.\n\nO sistema será fechado."),
+                   kTituloColeta, MsgIcon::None);
+            return 1;
+        }
+        if (a == Abertura::Encerrar) return 0;
+        if (VerificaVersao()) return 0;
+        HelpSystem::setHelpFolder(programPath(QStringLiteral("help")));
+        splash.close();
+
+        QWidget *principal = WindowRegistry::create(QStringLiteral("frmMenu"));
+        if (!principal) return 0;
+        principal->setAttribute(Qt::WA_DeleteOnClose);
+        principal->showMaximized();
+        return app.exec();
+    } catch (const std::exception &e) {
+        Err().set(QString::fromLatin1(kFailureSource), 5, QString::fromLocal8Bit(e.what()));
+        MostraErro(QStringLiteral("Erro ao tentar abrir KOVA 2004."));
+        return 1;
+    }
+}
+
+} // namespace kova

@@ -1,0 +1,48 @@
+#pragma once
+// Program-wide state shared by every window for the whole run. It starts empty and is written
+// only by start-up, the body choice, the login and the period control.
+#include <QSqlDatabase>
+#include <QString>
+#include <array>
+
+namespace kova {
+
+// The program's version and revision, and the two years this build works with.
+inline constexpr const char *kVersao = "5.0";
+inline constexpr int kRevisao = 3;
+inline constexpr const char *kRevisaoTexto = "003";
+inline constexpr const char *kAnoColeta = "2004";
+inline constexpr const char *kAnoAnterior = "2003";
+
+// Connection names of the two open databases.
+inline const QString kConexaoSistema = QStringLiteral("dbSistema");
+inline const QString kConexaoOrgao = QStringLiteral("dbOrgao");
+
+// The program database data.mdb and the current body's database.
+QSqlDatabase dbSistema();
+QSqlDatabase dbOrgao();
+
+inline QString gNomeBanco;       // file name of every body database: "Kova.mdb"
+inline QString gPastaDados;      // "/" + the current body's folder + "/"; empty until a body is chosen
+inline QString gCodigoOrgao;     // current body code, such as "G001"
+inline QString gDescricaoOrgao;  // current body's description
+inline QString gBimReferencia;   // current period key "200403"; empty when no period is open
+inline QString gBimestre;        // bimester of the current period "03"
+inline QString gUsuario;         // user name of the logged-in user
+inline bool gPrimeiroAcesso = false;
+inline std::array<int, 29> gAnexoObrigatorio{}; // indexed 1 to 28 by annex slot
+inline bool gFindOk = false;
+inline QString gFindCampo1, gFindCampo2, gFindCampo3, gFindCampo4;
+inline QString gCodUsuario;
+inline QString gNumeroProcesso, gElementoDespesa, gValorAuxiliar;
+inline QString gRevisaoAtual;
+inline QString gCaminhoAplicativo;
+
+// Clears every item and closes both databases (start of the run; tests between cases).
+void resetProgramState();
+
+// The current body's folder (absolute) and a file inside it.
+QString pastaOrgao();
+QString arquivoOrgao(const QString &fileName);
+
+} // namespace kova

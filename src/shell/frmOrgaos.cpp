@@ -1,0 +1,214 @@
+#include "frmOrgaos.h"
+
+#include "Database.h"
+#include "Desktop.h"
+#include "Environment.h"
+#include "Find.h"
+#include "Messages.h"
+#include "Rotinas.h"
+#include "Startup.h"
+#include "State.h"
+#include "Ui.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace kova {
+
+namespace {
+const QString kTituloColeta = QStringLiteral("KOVA - Coleta");
+const QString kTituloErro = QStringLiteral("Erro");
+// The item keeps the catalogue code (the folder name) of its body.
+constexpr int kCodigoRole = Qt::UserRole;
+} // namespace
+
+frmOrgaos::frmOrgaos(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmOrgaos"));
+    setWindowTitle(QStringLiteral("Órgãos cadastrados no sistema"));
+    auto *layout = new QVBoxLayout(this);
+    List1 = criaControle<QListWidget>(this, QStringLiteral("List1"));
+    layout->addWidget(List1);
+    auto *botoes = new QHBoxLayout;
+    Command1 = criaBotao(this, QStringLiteral("Command1"), QStringLiteral("&Novo"));
+    Command3 = criaBotao(this, QStringLiteral("Command3"), QStringLiteral("&Excluir"));
+    Command2 = criaBotao(this, QStringLiteral("Command2"), QStringLiteral("&Ok"));
+    Command2->setDefault(true);
+    Command1->setEnabled(false);
+    Command3->setEnabled(false);
+    botoes->addWidget(Command1);
+    botoes->addWidget(Command3);
+    botoes->addStretch();
+    botoes->addWidget(Command2);
+    layout->addLayout(botoes);
+    resize(480, 300);
+    connect(Command1, &QPushButton::clicked, this, &frmOrgaos::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmOrgaos::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmOrgaos::Command3_Click);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &frmOrgaos::Command2_Click);
+    Form_Load();
+}
+
+void frmOrgaos::Form_Load()
+{
+    CentralizaForm(this);
+    SqlQuery q(dbSistema(), QStringLiteral("SELECT Orgaos.Nome, Orgaos.Codigo FROM Orgaos INNER JOIN OrgaosCad "
+                                           "ON Orgaos.Sigla_Lrf = OrgaosCad.Codigo_Lrf ORDER BY Orgaos.Codigo"));
+    if (q.exec()) {
+        while (q.next()) {
+            auto *item = new QListWidgetItem(q.text(0).trimmed(), List1);
+            item->setData(kCodigoRole, q.text(1).trimmed());
+        }
+    } else {
+        MostraFalhaNumerada();
+    }
+    m_novo = false;
+    if (List1->count() == 0) {
+        Command1->setEnabled(true);
+        Command3->setEnabled(true);
+        Command1_Click();
+    } else if (!gPastaDados.trimmed().isEmpty()) {
+        Command1->setEnabled(true);
+        Command3->setEnabled(true);
+    }
+}
+
+void frmOrgaos::FormataCampos()
+{
+    if (m_find) m_find->setColumnWidthsTwips({1500, 4000, 1200});
+}
+
+void frmOrgaos::Command1_Click()
+{
+    if (m_novo) {
+        msgBox(QStringLiteral("Apenas um órgão pode ser configurado por vez.\nApós salvar os dados do novo órgão, "
+                              "retorne à tela atual para adicionar outro, se necessário."),
+               kTituloColeta, MsgIcon::Information);
+        return;
+    }
+    Find find(QStringLiteral("SELECT Codigo AS \"Código\", Nome AS \"Descrição\", Sigla_Lrf AS \"Sigla Kova\" "
+                             "FROM Orgaos ORDER BY Nome"),
+              this);
+    m_find = &find;
+    FormataCampos();
+    runModal(find);
+    m_find = nullptr;
+    if (gFindOk) AbreRegistro(gFindCampo1, gFindCampo2, gFindCampo3, gFindCampo4);
+}
+
+void frmOrgaos::AbreRegistro(const QString &codigo, const QString &, const QString &, const QString &)
+{
+    SqlQuery q(dbSistema(), QStringLiteral("SELECT Nome, Codigo FROM Orgaos WHERE Codigo = ?"));
+    if (!q.exec({codigo})) {
+        MostraFalhaDescricao();
+        return;
+    }
+    if (q.next()) {
+        auto *item = new QListWidgetItem(q.text(0).trimmed(), List1);
+        item->setData(kCodigoRole, q.text(1).trimmed());
+        List1->setCurrentItem(item);
+        m_novo = true;
+    }
+}
+
+bool frmOrgaos::orgaoConfigurado(const QString &codigo)
+{
+    SqlQuery q(dbSistema(), QStringLiteral("SELECT OrgaosCad.Codigo_Lrf FROM OrgaosCad INNER JOIN Orgaos "
+                                           "ON OrgaosCad.Codigo_Lrf = Orgaos.Sigla_Lrf WHERE Orgaos.Codigo = ?"));
+    return q.exec({codigo}) && q.next();
+}
+
+void frmOrgaos::Command3_Click()
+{
+    QListWidgetItem *item = List1->currentItem();
+    if (!item) return;
+    if (orgaoConfigurado(item->data(kCodigoRole).toString()))
+        msgBox(QStringLiteral("Órgão não pode ser removido pois já existem dados para ele."), kTituloErro,
+               MsgIcon::Critical);
+    else
+        delete item;
+}
+
+void frmOrgaos::Command2_Click()
+{
+    if (List1->count() == 0) {
+        // Nothing to choose: the caller ends the program (no body folder was set).
+        reject();
+        return;
+    }
+    QListWidgetItem *selecionado = List1->currentItem();
+    if (!selecionado || !selecionado->isSelected()) {
+        msgBox(QStringLiteral("Selecione o órgão a ser mostrado no sistema."), kTituloErro, MsgIcon::Warning);
+        return;
+    }
+    WaitCursor ampulheta;
+    if (Command1->isEnabled()) {
+        for (int i = 0; i < List1->count(); ++i) {
+            const QString codigo = List1->item(i)->data(kCodigoRole).toString();
+            if (orgaoConfigurado(codigo)) continue;
+            SqlQuery cat(dbSistema(), QStringLiteral("SELECT Sigla_Lrf, Codigo, Nome FROM Orgaos WHERE Codigo = ?"));
+            if (!cat.exec({codigo})) {
+                MostraFalhaNumerada();
+                return;
+            }
+            if (!cat.next()) continue;
+            const QString sigla = cat.text(0);
+            const QString pasta = cat.text(1).trimmed();
+            const QString nome = cat.text(2).trimmed();
+            cat.finish();
+            const QString caminho = QDir(programFolder()).filePath(pasta);
+            const QString inserir = QStringLiteral("INSERT INTO OrgaosCad (Codigo_Lrf, Pasta_Dados) VALUES (?, ?)");
+            if (QDir(caminho).exists()) {
+                // The folder is there already: the body is registered, its files are left alone.
+                if (!execSql(dbSistema(), inserir, {sigla, pasta})) {
+                    MostraFalhaNumerada();
+                    return;
+                }
+                msgBox(QStringLiteral("75 - Erro de acesso à arquivo ou pasta.\nInformações para órgão possivelmente "
+                                      "já existentes."),
+                       kTituloErro, MsgIcon::Critical);
+                m_novo = false;
+                continue;
+            }
+            if (!QDir().mkdir(caminho)) {
+                Err().set(QString::fromLatin1(kFailureSource), 76,
+                          QStringLiteral("Não foi possível criar a pasta '%1'.").arg(QDir::toNativeSeparators(caminho)));
+                MostraFalhaNumerada();
+                return;
+            }
+            // The row is written only once the body has its database: a cancelled or failed
+            // copy leaves neither the row nor the new folder.
+            if (!CopiaArquivos(QDir(programPath(QStringLiteral("data"))).filePath(QStringLiteral("*")), caminho)) {
+                QDir(caminho).removeRecursively();
+                continue;
+            }
+            if (!execSql(dbSistema(), inserir, {sigla, pasta})) {
+                QDir(caminho).removeRecursively();
+                MostraFalhaNumerada();
+                return;
+            }
+            msgBox(QStringLiteral("O programa KOVA criou uma pasta para armazenar as informações do órgão ") + nome +
+                       QStringLiteral(". Para concluir a configuração, informe os dados referente ao responsável pelo "
+                                      "órgão, responsável pela contabilidade e responsável pelo preenchimento das "
+                                      "informações."),
+                   QString::fromLatin1(kProgramTitle), MsgIcon::Information);
+            m_novo = false;
+        }
+    }
+    SqlQuery q(dbSistema(), QStringLiteral("SELECT OrgaosCad.Pasta_Dados, OrgaosCad.Codigo_Lrf FROM OrgaosCad "
+                                           "INNER JOIN Orgaos ON OrgaosCad.Codigo_Lrf = Orgaos.Sigla_Lrf "
+                                           "WHERE Orgaos.Codigo = ?"));
+    if (!q.exec({selecionado->data(kCodigoRole).toString()})) {
+        MostraFalhaNumerada();
+        return;
+    }
+    if (q.next()) {
+        gPastaDados = u'/' + q.text(0).trimmed() + u'/';
+        gCodigoOrgao = q.text(1);
+        accept();
+    }
+}
+
+} // namespace kova

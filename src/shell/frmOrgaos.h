@@ -1,0 +1,35 @@
+#pragma once
+// The bodies configured in this installation: choose the body to work on, or add one from the
+// catalogue (its folder is created from the template folder).
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+namespace kova {
+
+class frmOrgaos : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmOrgaos(QWidget *parent = nullptr);
+
+    QListWidget *List1 = nullptr;
+    QPushButton *Command1 = nullptr; // "&Novo"
+    QPushButton *Command2 = nullptr; // "&Ok"
+    QPushButton *Command3 = nullptr; // "&Excluir"
+
+    void FormataCampos();
+    void AbreRegistro(const QString &codigo, const QString &campo2, const QString &campo3, const QString &campo4);
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    bool novoPendente() const { return m_novo; }
+
+private:
+    void Form_Load();
+    bool orgaoConfigurado(const QString &codigo);
+    class Find *m_find = nullptr;
+    bool m_novo = false;
+};
+
+} // namespace kova

@@ -1,0 +1,304 @@
+// Platform stand-ins: money type, database layer, masks, single instance, file copy, updater.
+#include "Database.h"
+#include "Desktop.h"
+#include "Environment.h"
+#include "FileCopy.h"
+#include "Fixture.h"
+#include "InputMask.h"
+#include "Messages.h"
+#include "Money.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kova;
+
+class TestMoney : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qlonglong>("raw");
+        QTest::newRow("plain") << "1234,56" << true << 12345600LL;
+        QTest::newRow("grouped") << "1.234,56" << true << 12345600LL;
+        QTest::newRow("negative lead") << "-1.234,56" << true << -12345600LL;
+        QTest::newRow("negative trail") << "1.234,56-" << true << -12345600LL;
+        QTest::newRow("currency") << "R$ 12,30" << true << 123000LL;
+        QTest::newRow("comma only decimals") << ",5" << true << 5000LL;
+        QTest::newRow("trailing comma") << "5," << true << 50000LL;
+        QTest::newRow("point is thousands") << "12.50" << true << 12500000LL;
+        QTest::newRow("five decimals half even down") << "0,00005" << true << 0LL;
+        QTest::newRow("five decimals half even up") << "0,00015" << true << 2LL;
+        QTest::newRow("five decimals above half") << "0,000051" << true << 1LL;
+        QTest::newRow("two commas") << "1,2,3" << false << 0LL;
+        QTest::newRow("letters") << "abc" << false << 0LL;
+        QTest::newRow("empty") << "" << false << 0LL;
+        QTest::newRow("sign only") << "-" << false << 0LL;
+        QTest::newRow("overflow") << "99999999999999999999" << false << 0LL;
+    }
+    void parse()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(qlonglong, raw);
+        const auto m = Money::parse(text);
+        QCOMPARE(m.has_value(), ok);
+        if (ok) QCOMPARE(m->raw(), raw);
+    }
+
+    void format_data()
+    {
+        QTest::addColumn<qlonglong>("raw");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0LL << "0,00";
+        QTest::newRow("grouping") << 12345000LL << "1.234,50";
+        QTest::newRow("negative") << -30000LL << "-3,00";
+        QTest::newRow("millions") << 12345678912300LL << "1.234.567.891,23";
+        QTest::newRow("round half away") << 1250LL << "0,13";
+        QTest::newRow("negative rounds to zero") << -40LL << "0,00";
+        QTest::newRow("negative round away") << -1250LL << "-0,13";
+    }
+    void format()
+    {
+        QFETCH(qlonglong, raw);
+        QFETCH(QString, text);
+        QCOMPARE(Money::fromRaw(raw).format(), text);
+    }
+
+    void arithmeticIsExact()
+    {
+        // A tenth added a thousand times is exactly a hundred: no binary floating point.
+        Money sum;
+        for (int i = 0; i < 1000; ++i) sum += *Money::parse(QStringLiteral("0,10"));
+        QCOMPARE(sum, Money::fromUnits(100));
+        QCOMPARE(Money::fromUnits(10).mulDiv(1, 3).raw(), 33333LL);
+        QCOMPARE(Money::fromUnits(-10).mulDiv(2, 3).raw(), -66667LL);
+        QCOMPARE(formatPercent(*Money::percent(Money::fromUnits(500000), Money::fromUnits(1000000))), QStringLiteral("50,00"));
+        QVERIFY(!Money::percent(Money::fromUnits(1), Money{}).has_value());
+        QCOMPARE(Money::fromVariant(QVariant()), Money{});
+    }
+};
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::Installation> inst;
+private slots:
+    void init() { inst = std::make_unique<test::Installation>(); QVERIFY(inst->ok()); }
+    void cleanup() { Db::close("t"); Db::close("t2"); inst.reset(); }
+
+    void openExistingRefusesMissingAndGarbage()
+    {
+        const QString missing = inst->file("nao-existe.mdb");
+        QVERIFY(!Db::openExisting("t", missing));
+        QVERIFY(!QFile::exists(missing)); // never a new empty database
+        QVERIFY(Err().description.contains("nao-existe.mdb"));
+
+        const QString garbage = inst->file("lixo.mdb");
+        QFile f(garbage);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        QVERIFY(!Db::openExisting("t", garbage));
+        QVERIFY(Err().pending());
+        QVERIFY(!Db::isOpen("t"));
+    }
+
+    void openExistingRefusesLockedDatabase()
+    {
+        const QString body = inst->file("data/Kova.mdb");
+        QVERIFY(Db::openExisting("t2", body));
+        QSqlQuery lock(Db::get("t2"));
+        QVERIFY(lock.exec("PRAGMA locking_mode=EXCLUSIVE"));
+        QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+        QVERIFY(!Db::openExisting("t", body));
+        QVERIFY(Err().description.contains("locked"));
+        lock.exec("ROLLBACK");
+    }
+
+    void statementsBindAndReportFailures()
+    {
+        QVERIFY(Db::openExisting("t", inst->file("data/Kova.mdb"), Db::Journal::Wal));
+        const QString evil = QStringLiteral("x'); DROP TABLE tabMensagem; --");
+        QVERIFY(execSql(Db::get("t"), "INSERT INTO tabMensagem (codigo, descricao) VALUES (?, ?)", {1, evil}));
+        QCOMPARE(scalar(Db::get("t"), "SELECT descricao FROM tabMensagem WHERE codigo = ?", {1}).toString(), evil);
+        // A duplicate key is refused and reported.
+        QVERIFY(!execSql(Db::get("t"), "INSERT INTO tabMensagem (codigo, descricao) VALUES (?, ?)", {1, "b"}));
+        QVERIFY(Err().number != 0);
+        QVERIFY(!Err().description.isEmpty());
+        // A statement that does not prepare reports too.
+        SqlQuery bad(Db::get("t"), "SELECT nada FROM tabelaInexistente");
+        QVERIFY(!bad.exec());
+        QVERIFY(Err().description.contains("tabelaInexistente"));
+    }
+
+    void transactionRollsBackUnlessCommitted()
+    {
+        QVERIFY(Db::openExisting("t", inst->file("data/Kova.mdb")));
+        auto db = Db::get("t");
+        {
+            Transaction tr(db);
+            QVERIFY(tr.started());
+            QVERIFY(execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (7, 'a')"));
+        }
+        QCOMPARE(scalar(db, "SELECT count(*) FROM tabMensagem WHERE codigo = 7").toInt(), 0);
+        {
+            Transaction tr(db);
+            QVERIFY(execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (7, 'a')"));
+            QVERIFY(tr.commit());
+        }
+        QCOMPARE(scalar(db, "SELECT count(*) FROM tabMensagem WHERE codigo = 7").toInt(), 1);
+    }
+
+    void attachCopiesAndCompaction()
+    {
+        QVERIFY(Db::openExisting("t", inst->file("data/Kova.mdb")));
+        auto db = Db::get("t");
+        QVERIFY(execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (1, 'um'), (2, 'dois')"));
+        const QString other = inst->file("outro.mdb");
+        QVERIFY(QFile::copy(inst->file("data/Kova.mdb"), other));
+        {
+            Attachment att(db, other, "x");
+            QVERIFY(att.ok());
+            QVERIFY(execSql(db, "DELETE FROM x.tabMensagem"));
+            QVERIFY(execSql(db, "INSERT OR IGNORE INTO x.tabMensagem (codigo, descricao) SELECT codigo, descricao FROM tabMensagem"));
+        }
+        QCOMPARE(test::Installation::queryOn(other, "SELECT count(*) FROM tabMensagem").toInt(), 2);
+        // An attach of a missing file fails instead of creating it; a bad alias is refused.
+        Attachment none(db, inst->file("falta.mdb"), "y");
+        QVERIFY(!none.ok());
+        QVERIFY(!QFile::exists(inst->file("falta.mdb")));
+        Attachment evil(db, other, "y; DROP TABLE tabMensagem");
+        QVERIFY(!evil.ok());
+        QCOMPARE(scalar(db, "SELECT count(*) FROM tabMensagem").toInt(), 2);
+
+        // Compaction replaces the file by a compact copy; a leftover temporary is not an obstacle.
+        QFile leftover(other + ".compact");
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.write("half-written");
+        leftover.close();
+        QVERIFY(Db::compactFile(other));
+        QVERIFY(!QFile::exists(other + ".compact"));
+        QCOMPARE(test::Installation::queryOn(other, "SELECT count(*) FROM tabMensagem").toInt(), 2);
+    }
+};
+
+class TestMasksAndDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void translatesMasks_data()
+    {
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("period") << "00/0000" << "99/9999";
+        QTest::newRow("optional digits") << "(99)0000-0000" << "(00)9999-9999";
+        QTest::newRow("date placeholder") << "##/##/####" << "99/99/9999";
+        QTest::newRow("cep") << "00000-000" << "99999-999";
+        QTest::newRow("escaped literal") << "\\0-00" << "\\0-99";
+        QTest::newRow("qt code letters are literals") << "N0" << "\\N9";
+    }
+    void translatesMasks()
+    {
+        QFETCH(QString, original);
+        QFETCH(QString, qt);
+        QCOMPARE(qtInputMask(original), qt);
+    }
+
+    void emptyMaskedEditReadsEmpty()
+    {
+        QLineEdit e;
+        applyInputMask(&e, "00/0000");
+        QCOMPARE(maskedText(&e), QString());
+        QTest::keyClicks(&e, "032004");
+        QCOMPARE(maskedText(&e), QStringLiteral("03/2004"));
+    }
+
+    void singleInstanceAndStaleLock()
+    {
+        QTemporaryDir dir;
+        {
+            SingleInstance first(dir.path());
+            QVERIFY(first.acquired());
+            SingleInstance second(dir.path());
+            QVERIFY(!second.acquired());
+        }
+        // A lock left by a process that no longer runs is taken over.
+        QProcess p;
+        p.start("true");
+        QVERIFY(p.waitForFinished());
+        const qint64 deadPid = p.processId() ? p.processId() : 999999;
+        QFile stale(QDir(dir.path()).filePath("kova.lock"));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray::number(deadPid) + "\nkova\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        stale.close();
+        SingleInstance third(dir.path());
+        QVERIFY(third.acquired());
+    }
+
+    void updaterLaunch()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(launchUpdater(dir.path()), LaunchResult::NotFound);
+        const QString script = QDir(dir.path()).filePath("update");
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho ran > updater-ran\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(launchUpdater(dir.path()), LaunchResult::Started);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(dir.path()).filePath("updater-ran")), 5000);
+    }
+
+    void fileCopyAsksBeforeOverwriting()
+    {
+        QTemporaryDir src, dst;
+        for (const char *name : {"a.mdb", "b.rpt"}) {
+            QFile f(QDir(src.path()).filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("new-") + name);
+        }
+        QDir(src.path()).mkdir("subfolder");
+        QCOMPARE(copyFilesWithProgress(QDir(src.path()).filePath("*"), dst.path()), CopyResult::Done);
+        QVERIFY(QFile::exists(QDir(dst.path()).filePath("a.mdb")));
+        QVERIFY(!QFileInfo(QDir(dst.path()).filePath("subfolder")).exists()); // files only
+
+        // Existing file: No keeps it and goes on, Cancel stops.
+        QFile old(QDir(dst.path()).filePath("a.mdb"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        {
+            MessageRecorder rec;
+            rec.answerNo();  // a.mdb
+            rec.answer(MsgAnswer::Yes); // b.rpt
+            QCOMPARE(copyFilesWithProgress(QDir(src.path()).filePath("*"), dst.path()), CopyResult::Done);
+            QCOMPARE(rec.shown().size(), 2);
+            QVERIFY(rec.shown()[0].text.contains("a.mdb"));
+        }
+        QFile check(QDir(dst.path()).filePath("a.mdb"));
+        QVERIFY(check.open(QIODevice::ReadOnly));
+        QCOMPARE(check.readAll(), QByteArray("old"));
+        {
+            MessageRecorder rec;
+            rec.answer(MsgAnswer::Cancel);
+            QCOMPARE(copyFilesWithProgress(QDir(src.path()).filePath("*"), dst.path()), CopyResult::Cancelled);
+        }
+        {
+            MessageRecorder rec;
+            QCOMPARE(copyFilesWithProgress(QDir(src.path()).filePath("*.xyz"), dst.path()), CopyResult::Failed);
+            QCOMPARE(rec.shown().size(), 1);
+        }
+    }
+};
+
+int main(int argc, char **argv) { return test::runTests<TestMoney, TestDatabase, TestMasksAndDesktop>(argc, argv); }
+
+#include "test_platform.moc"

@@ -1,0 +1,71 @@
+#pragma once
+// Test classes of the shell library (one executable runs them all).
+#include "Fixture.h"
+
+#include <QObject>
+#include <memory>
+
+class TestRotinas : public QObject {
+    Q_OBJECT
+private slots:
+    void converteValor_data();
+    void converteValor();
+    void formataValor_data();
+    void formataValor();
+    void validaTeclaValor_data();
+    void validaTeclaValor();
+    void simpleKeyFilters();
+    void keyFilterOnLineEdit();
+    void datas_data();
+    void datas();
+    void cpf_data();
+    void cpf();
+    void cnpj_data();
+    void cnpj();
+    void formataCpfCnpj_data();
+    void formataCpfCnpj();
+    void periodos();
+    void gravaLogWithFixedClock();
+    void combos();
+    void abreDocumento();
+};
+
+class TestRotinasBanco : public QObject {
+    Q_OBJECT
+    std::unique_ptr<kova::test::Installation> inst;
+private slots:
+    void init();
+    void cleanup();
+    void buscaMensagem();
+    void somaReceita();
+    void saldoEmpenho();
+    void mostraErroShowsFailureRecord();
+};
+
+class TestStartup : public QObject {
+    Q_OBJECT
+    std::unique_ptr<kova::test::Installation> inst;
+private slots:
+    void init();
+    void cleanup();
+    void singleBodyOpensWithoutQuestion();
+    void severalBodiesAskEveryStart();
+    void firstRunWritesShortcutAndEndsWithoutBody();
+    void missingOrBrokenDatabasesAreFatal();
+    void carregaPeriodo();
+    void revisionStamp_data();
+    void revisionStamp();
+    void revisionLoopSkipsBrokenBody();
+};
+
+class TestOrgaos : public QObject {
+    Q_OBJECT
+    std::unique_ptr<kova::test::Installation> inst;
+private slots:
+    void init();
+    void cleanup();
+    void newBodyCreatesFolderThenRow();
+    void cancelledCopyLeavesNoRow();
+    void existingFolderKeepsRowAndTemplate();
+    void addingTwiceAndRemoving();
+};

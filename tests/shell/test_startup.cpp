@@ -1,0 +1,330 @@
+// Start-up: the three start states, fatal database failures, the current period, the revision
+// stamp with the updater, and the bodies window.
+#include "Database.h"
+#include "Desktop.h"
+#include "Environment.h"
+#include "Find.h"
+#include "Messages.h"
+#include "ShellTests.h"
+#include "Startup.h"
+#include "State.h"
+#include "frmOrgaos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+
+using namespace kova;
+
+namespace {
+QString bodyDb(test::Installation &inst, const QString &pasta) { return inst.file(pasta + "/Kova.mdb"); }
+
+QString stampOf(test::Installation &inst, const QString &pasta)
+{
+    return test::Installation::queryOn(bodyDb(inst, pasta), "SELECT RevisaoAtual FROM tabChave").toString();
+}
+
+void writeUpdater(test::Installation &inst)
+{
+    QFile f(inst.file("update"));
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\necho ran > updater-ran\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+} // namespace
+
+void TestStartup::init()
+{
+    inst = std::make_unique<test::Installation>();
+    QVERIFY(inst->ok());
+    clearModalScripts();
+}
+
+void TestStartup::cleanup()
+{
+    QCOMPARE(unscriptedModalRuns(), 0);
+    inst.reset();
+}
+
+void TestStartup::singleBodyOpensWithoutQuestion()
+{
+    inst->addBody("P001", "10001");
+    MessageRecorder rec;
+    QCOMPARE(AbreBancos(), Abertura::Abertos);
+    QVERIFY(rec.shown().isEmpty());
+    QCOMPARE(gPastaDados, QStringLiteral("/10001/"));
+    QCOMPARE(gCodigoOrgao, QStringLiteral("P001"));
+    QCOMPARE(gNomeBanco, QStringLiteral("Kova.mdb"));
+    QVERIFY(Db::isOpen(kConexaoOrgao));
+    QSqlQuery q(dbOrgao());
+    QVERIFY(q.exec("PRAGMA journal_mode") && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+    QCOMPARE(arquivoOrgao("Kova.mdb"), inst->file("10001/Kova.mdb"));
+}
+
+void TestStartup::severalBodiesAskEveryStart()
+{
+    inst->addBody("P001", "10001");
+    inst->addBody("C001", "20001");
+    bool sawButtonsDisabled = false;
+    queueModalScript([&](QDialog &d) {
+        auto &w = dynamic_cast<frmOrgaos &>(d);
+        sawButtonsDisabled = !w.Command1->isEnabled() && !w.Command3->isEnabled();
+        QCOMPARE(w.List1->count(), 2);
+        w.List1->setCurrentRow(1);
+        w.Command2->click();
+    });
+    QCOMPARE(AbreBancos(), Abertura::Abertos);
+    QVERIFY(sawButtonsDisabled);
+    QCOMPARE(gCodigoOrgao, QStringLiteral("C001"));
+    QCOMPARE(gPastaDados, QStringLiteral("/20001/"));
+
+    // The next start asks again; closing the window without a choice ends the program.
+    resetProgramState();
+    queueModalScript([](QDialog &) {});
+    QCOMPARE(AbreBancos(), Abertura::Encerrar);
+    QVERIFY(gPastaDados.isEmpty());
+}
+
+void TestStartup::firstRunWritesShortcutAndEndsWithoutBody()
+{
+    MessageRecorder rec;
+    QCOMPARE(AbreBancos(), Abertura::Encerrar);
+    QVERIFY(gPrimeiroAcesso);
+    QFile url(inst->file("vkt.url"));
+    QVERIFY(url.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(url.readAll()), "[InternetShortcut]\r\nURL=" + enderecoSiteTribunal() + "\r\n");
+    QCOMPARE(rec.texts(),
+             QStringList({"Este é o seu primeiro acesso ao sistema.\nPara maiores esclarecimentos sobre sua utilização, "
+                          "acesse o manual disponível no menu Ajuda.",
+                          "Uma tela de configuração será exibida para que você informe os dados do órgão."}));
+    QCOMPARE(rec.shown()[0].title, QStringLiteral("KOVA - Coleta"));
+    QCOMPARE(rec.shown()[0].icon, MsgIcon::Information);
+}
+
+void TestStartup::missingOrBrokenDatabasesAreFatal()
+{
+    QVERIFY(QFile::remove(inst->file("data.mdb")));
+    {
+        MessageRecorder rec;
+        QCOMPARE(AbreBancos(), Abertura::Falha);
+        QVERIFY(rec.lastText().startsWith("Erro ao tentar Abrir Banco de Dados.\nOrigem.: "));
+        QVERIFY(!QFile::exists(inst->file("data.mdb")));
+    }
+    // A body database that is not a database.
+    QVERIFY(QFile::copy(test::Installation::buildInstallation() + "/data.mdb", inst->file("data.mdb")));
+    inst->addBody("P001", "10001");
+    resetProgramState();
+    QFile body(bodyDb(*inst, "10001"));
+    QVERIFY(body.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    body.write("isto não é um banco de dados");
+    body.close();
+    MessageRecorder rec;
+    QCOMPARE(AbreBancos(), Abertura::Falha);
+    QCOMPARE(rec.shown().size(), 1);
+    QVERIFY(rec.lastText().startsWith("Erro ao tentar Abrir Banco de Dados."));
+}
+
+void TestStartup::carregaPeriodo()
+{
+    const QString folder = inst->addBody("P001", "10001", true, QString());
+    QVERIFY(inst->openBody());
+    CarregaPeriodo();
+    QCOMPARE(gBimReferencia, QString());
+    QCOMPARE(gBimestre, QString());
+    QCOMPARE(gCodigoOrgao, QStringLiteral("P001"));
+    QVERIFY(execSql(dbOrgao(), "INSERT INTO tabControleMovimento (BimReferencia, Situacao) VALUES "
+                               "('200401', 'FECHADO'), ('200403', 'ABERTO'), ('200402', 'REABERTO')"));
+    CarregaPeriodo();
+    QCOMPARE(gBimReferencia, QStringLiteral("200402"));
+    QCOMPARE(gBimestre, QStringLiteral("02"));
+    QVERIFY(execSql(dbOrgao(), "UPDATE tabControleMovimento SET Situacao = 'FECHADO'"));
+    CarregaPeriodo();
+    QCOMPARE(gBimReferencia, QString());
+}
+
+void TestStartup::revisionStamp_data()
+{
+    QTest::addColumn<bool>("keyRow");
+    QTest::addColumn<QString>("stamp");
+    QTest::addColumn<bool>("updater");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<QString>("otherBodyAfter");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no key row") << false << "" << true << false << "002" << "";
+    QTest::newRow("blank with updater") << true << "" << true << true << "002" << "";
+    QTest::newRow("blank without updater") << true << "" << false << false << "002" << "";
+    QTest::newRow("older with updater") << true << "002" << true << true << "003" << "";
+    QTest::newRow("older without updater") << true << "002" << false << false << "003" << "";
+    QTest::newRow("equal") << true << "003" << true << false << "002" << "";
+    QTest::newRow("not a number") << true << "abc" << true << false << "002"
+                                  << "Erro ao tentar Verificar Versão.";
+}
+
+void TestStartup::revisionStamp()
+{
+    QFETCH(bool, keyRow);
+    QFETCH(QString, stamp);
+    QFETCH(bool, updater);
+    QFETCH(bool, ends);
+    QFETCH(QString, otherBodyAfter);
+    QFETCH(QString, message);
+    inst->addBody("P001", "10001", keyRow);
+    inst->addBody("C001", "20001");
+    if (keyRow) test::Installation::execOn(bodyDb(*inst, "10001"), "UPDATE tabChave SET RevisaoAtual = ?", {stamp});
+    test::Installation::execOn(bodyDb(*inst, "20001"), "UPDATE tabChave SET RevisaoAtual = '002'");
+    if (updater) writeUpdater(*inst);
+    QVERIFY(inst->openBody("P001", "10001"));
+    MessageRecorder rec;
+    QCOMPARE(VerificaVersao(), ends);
+    if (message.isEmpty())
+        QVERIFY(rec.shown().isEmpty());
+    else
+        QVERIFY(rec.lastText().startsWith(message));
+    if (message.isEmpty() && stamp != "003") {
+        QCOMPARE(stampOf(*inst, "10001"), QStringLiteral("003"));
+        QCOMPARE(test::Installation::queryOn(bodyDb(*inst, "10001"), "SELECT VersaoAtualAplicativo FROM tabChave").toString(),
+                 QStringLiteral("5.0"));
+        QCOMPARE(test::Installation::queryOn(bodyDb(*inst, "10001"), "SELECT Codigo_tabOrgaos FROM tabChave").toString(),
+                 QStringLiteral("P001"));
+    }
+    QCOMPARE(stampOf(*inst, "20001"), otherBodyAfter);
+    if (ends) QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(inst->file("updater-ran")), 5000);
+    QCOMPARE(QFile::exists(inst->file("updater-ran")), ends);
+}
+
+void TestStartup::revisionLoopSkipsBrokenBody()
+{
+    inst->addBody("P001", "10001");
+    inst->addBody("C001", "20001");
+    inst->addBody("P002", "10002");
+    for (const char *p : {"10001", "20001", "10002"})
+        test::Installation::execOn(bodyDb(*inst, p), "UPDATE tabChave SET RevisaoAtual = '002'");
+    QVERIFY(QFile::remove(bodyDb(*inst, "20001")));
+    // A lower-case "kova.mdb" is another file: it must not be stamped in place of "Kova.mdb".
+    QVERIFY(QFile::copy(bodyDb(*inst, "10001"), inst->file("20001/kova.mdb")));
+    QVERIFY(inst->openBody("P001", "10001"));
+    MessageRecorder rec;
+    QCOMPARE(VerificaVersao(), false);
+    QCOMPARE(rec.shown().size(), 1);
+    QVERIFY(rec.lastText().startsWith("Erro ao tentar Verificar Versão."));
+    QVERIFY(rec.lastText().contains("Kova.mdb"));
+    QCOMPARE(stampOf(*inst, "10001"), QStringLiteral("003"));
+    QCOMPARE(stampOf(*inst, "10002"), QStringLiteral("003"));
+    QCOMPARE(test::Installation::queryOn(inst->file("20001/kova.mdb"), "SELECT RevisaoAtual FROM tabChave").toString(),
+             QStringLiteral("002"));
+}
+
+// --- Bodies window --------------------------------------------------------------------------
+
+namespace {
+// A finder script that picks the catalogue row of a folder code and confirms it.
+std::function<void(QDialog &)> pick(const QString &codigo)
+{
+    return [codigo](QDialog &d) {
+        auto &f = dynamic_cast<Find &>(d);
+        auto *m = f.Grid->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString() == codigo) f.Grid->setCurrentIndex(m->index(r, 0));
+        d.findChild<QPushButton *>("cmdOk")->click();
+    };
+}
+} // namespace
+
+void TestOrgaos::init()
+{
+    inst = std::make_unique<test::Installation>();
+    QVERIFY(inst->ok());
+    clearModalScripts();
+    QVERIFY(Db::openExisting(kConexaoSistema, inst->file("data.mdb")));
+    gNomeBanco = "Kova.mdb";
+}
+
+void TestOrgaos::cleanup()
+{
+    QCOMPARE(unscriptedModalRuns(), 0);
+    inst.reset();
+}
+
+void TestOrgaos::newBodyCreatesFolderThenRow()
+{
+    MessageRecorder rec;
+    queueModalScript(pick("10002"));
+    frmOrgaos w; // no body configured: the catalogue is offered at once
+    QCOMPARE(w.List1->count(), 1);
+    QVERIFY(w.novoPendente());
+    w.Command2_Click();
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QVERIFY(QFile::exists(inst->file("10002/Kova.mdb")));
+    QVERIFY(QFile::exists(inst->file("10002/export.mdb")));
+    QCOMPARE(test::Installation::queryOn(inst->file("data.mdb"), "SELECT Codigo_Lrf FROM OrgaosCad WHERE Pasta_Dados = '10002'")
+                 .toString(),
+             QStringLiteral("P002"));
+    QCOMPARE(gPastaDados, QStringLiteral("/10002/"));
+    QCOMPARE(gCodigoOrgao, QStringLiteral("P002"));
+    QVERIFY(rec.lastText().startsWith("O programa KOVA criou uma pasta para armazenar as informações do órgão "
+                                      "PREFEITURA MUNICIPAL DE SÃO JOÃO D'OESTE. Para concluir"));
+}
+
+void TestOrgaos::cancelledCopyLeavesNoRow()
+{
+    // A template folder without files makes the copy fail: no row, no half-made folder.
+    for (const QFileInfo &fi : QDir(inst->file("data")).entryInfoList(QDir::Files)) QFile::remove(fi.absoluteFilePath());
+    MessageRecorder rec;
+    queueModalScript(pick("10001"));
+    frmOrgaos w;
+    w.Command2_Click();
+    QVERIFY(w.result() != int(QDialog::Accepted));
+    QCOMPARE(test::Installation::queryOn(inst->file("data.mdb"), "SELECT count(*) FROM OrgaosCad").toInt(), 0);
+    QVERIFY(!QDir(inst->file("10001")).exists());
+    QVERIFY(gPastaDados.isEmpty());
+    QVERIFY(!rec.shown().isEmpty());
+}
+
+void TestOrgaos::existingFolderKeepsRowAndTemplate()
+{
+    QVERIFY(QDir().mkpath(inst->file("10001")));
+    MessageRecorder rec;
+    queueModalScript(pick("10001"));
+    frmOrgaos w;
+    w.Command2_Click();
+    QVERIFY(rec.contains("75 - Erro de acesso à arquivo ou pasta.\nInformações para órgão possivelmente já existentes."));
+    QCOMPARE(test::Installation::queryOn(inst->file("data.mdb"), "SELECT count(*) FROM OrgaosCad").toInt(), 1);
+    QVERIFY(!QFile::exists(inst->file("10001/Kova.mdb")));
+    QCOMPARE(gPastaDados, QStringLiteral("/10001/"));
+}
+
+void TestOrgaos::addingTwiceAndRemoving()
+{
+    inst->addBody("P001", "10001");
+    gPastaDados = "/10001/"; // opened from the configuration window: both buttons enabled
+    MessageRecorder rec;
+    frmOrgaos w;
+    QVERIFY(w.Command1->isEnabled() && w.Command3->isEnabled());
+    QCOMPARE(w.List1->count(), 1);
+    // The configured body cannot be removed.
+    w.List1->setCurrentRow(0);
+    w.Command3_Click();
+    QCOMPARE(rec.lastText(), QStringLiteral("Órgão não pode ser removido pois já existem dados para ele."));
+    // Choosing it again in the finder adds its name a second time.
+    queueModalScript(pick("10001"));
+    w.Command1_Click();
+    QCOMPARE(w.List1->count(), 2);
+    w.Command1_Click();
+    QVERIFY(rec.lastText().startsWith("Apenas um órgão pode ser configurado por vez."));
+    // The OK walk inserts nothing for it.
+    w.List1->setCurrentRow(1);
+    w.Command2_Click();
+    QCOMPARE(test::Installation::queryOn(inst->file("data.mdb"), "SELECT count(*) FROM OrgaosCad").toInt(), 1);
+    QCOMPARE(gCodigoOrgao, QStringLiteral("P001"));
+    // A finder closed with "&Fechar" adds nothing.
+    frmOrgaos w2;
+    queueModalScript([](QDialog &d) { d.findChild<QPushButton *>("cmdFechar")->click(); });
+    w2.Command1_Click();
+    QCOMPARE(w2.List1->count(), 1);
+}

@@ -299,6 +299,8 @@ private slots:
     }
 };
 
-int main(int argc, char **argv) { return test::runTests<TestMoney, TestDatabase, TestMasksAndDesktop>(argc, argv); }
+KOVA_TEST_CLASS(TestMoney)
+KOVA_TEST_CLASS(TestDatabase)
+KOVA_TEST_CLASS(TestMasksAndDesktop)
 
 #include "test_platform.moc"

@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "Rotinas.h"
 #include "ShellTests.h"
+#include "TestMain.h"
 #include "State.h"
 
 #include <QComboBox>
@@ -383,3 +384,6 @@ void TestRotinasBanco::mostraErroShowsFailureRecord()
     QCOMPARE(rec.shown()[1].icon, MsgIcon::Information);
     QCOMPARE(rec.shown()[1].title, QStringLiteral("Mensagem do Sistema"));
 }
+
+KOVA_TEST_CLASS(TestRotinas)
+KOVA_TEST_CLASS(TestRotinasBanco)

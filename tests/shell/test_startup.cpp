@@ -6,6 +6,7 @@
 #include "Find.h"
 #include "Messages.h"
 #include "ShellTests.h"
+#include "TestMain.h"
 #include "Startup.h"
 #include "State.h"
 #include "frmOrgaos.h"
@@ -328,3 +329,6 @@ void TestOrgaos::addingTwiceAndRemoving()
     w2.Command1_Click();
     QCOMPARE(w2.List1->count(), 1);
 }
+
+KOVA_TEST_CLASS(TestStartup)
+KOVA_TEST_CLASS(TestOrgaos)

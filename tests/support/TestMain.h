@@ -1,30 +1,56 @@
 #pragma once
-// A main that runs several QtTest classes in one executable (one executable per library).
+// Several QtTest classes in one executable (one executable per library): each test file
+// registers its classes with KOVA_TEST_CLASS, and KOVA_TEST_MAIN runs them all.
 #include "Desktop.h"
 #include "HelpWindow.h"
 
 #include <QApplication>
+#include <QObject>
 #include <QTest>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace kova::test {
 
-template <typename T>
-void runOne(int &failures, int argc, char **argv)
+using TestFactory = std::function<std::unique_ptr<QObject>()>;
+
+inline std::vector<std::pair<const char *, TestFactory>> &registeredTests()
 {
-    T t;
-    failures += QTest::qExec(&t, argc, argv);
+    static std::vector<std::pair<const char *, TestFactory>> tests;
+    return tests;
 }
 
-template <typename... Tests>
-int runTests(int argc, char **argv)
+struct TestRegistrar {
+    TestRegistrar(const char *name, TestFactory f) { registeredTests().emplace_back(name, std::move(f)); }
+};
+
+// Runs every registered class; with "-class Name" as the first arguments, only that class.
+inline int runRegisteredTests(int argc, char **argv)
 {
     QApplication app(argc, argv);
     setModalTestMode(true);
     HelpSystem::setRecordOnly(true);
     setDocumentOpener([](const QString &, bool) { return true; });
+    QByteArray only;
+    std::vector<char *> args(argv, argv + argc);
+    if (args.size() >= 3 && QByteArray(args[1]) == "-class") {
+        only = args[2];
+        args.erase(args.begin() + 1, args.begin() + 3);
+    }
     int failures = 0;
-    (runOne<Tests>(failures, argc, argv), ...);
+    for (auto &[name, make] : registeredTests()) {
+        if (!only.isEmpty() && only != name) continue;
+        auto t = make();
+        failures += QTest::qExec(t.get(), int(args.size()), args.data());
+    }
     return failures == 0 ? 0 : 1;
 }
 
 } // namespace kova::test
+
+#define KOVA_TEST_CLASS(Class) \
+    static ::kova::test::TestRegistrar kova_registrar_##Class(#Class, [] { return std::make_unique<Class>(); });
+
+#define KOVA_TEST_MAIN() \
+    int main(int argc, char **argv) { return ::kova::test::runRegisteredTests(argc, argv); }

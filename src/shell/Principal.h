@@ -1,0 +1,34 @@
+#pragma once
+// What other windows use of the main window: menu enabling by the due annexes, the due-annex
+// window, closing the annex windows before a change of body or period, and opening windows.
+#include <QString>
+
+class QWidget;
+
+namespace kova {
+
+// Fills gAnexoObrigatorio and gDescricaoOrgao for the current body and bimester.
+void CarregaAnexosObrigatorios();
+
+// Services of the main window; each does nothing while there is no main window.
+class JanelaPrincipal {
+public:
+    virtual ~JanelaPrincipal() = default;
+    virtual void habilitaMenu() = 0;
+    virtual void fechaJanelasAnexos() = 0;
+    virtual QWidget *widget() = 0;
+};
+void setJanelaPrincipal(JanelaPrincipal *janela);
+JanelaPrincipal *janelaPrincipal();
+
+// Caption of the main window after the due-annex window's "&Ok".
+QString tituloPrincipal();
+
+// Enables the annex and report items by the due flags.
+void HabilitaMenu();
+// Closes every annex window (child of the main window).
+void FechaJanelasAnexos();
+// Shows the due-annex window modally (it reloads the period and the due flags).
+void MostraAnexosDoBimestre();
+
+} // namespace kova

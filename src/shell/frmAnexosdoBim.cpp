@@ -1,0 +1,97 @@
+#include "frmAnexosdoBim.h"
+
+#include "Database.h"
+#include "Principal.h"
+#include "Rotinas.h"
+#include "Startup.h"
+#include "State.h"
+#include "Ui.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kova {
+
+QString tituloPrincipal()
+{
+    return QStringLiteral("KOVA Coleta 2004 - R") + QString::number(kRevisao) + QStringLiteral(" - ") + gDescricaoOrgao +
+           QStringLiteral(" - ") + FormataPeriodo(gBimReferencia);
+}
+
+frmAnexosdoBim::frmAnexosdoBim(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmAnexosdoBim"));
+    setWindowTitle(QStringLiteral("Anexos Obrigatórios no Bimestre"));
+    auto *layout = new QVBoxLayout(this);
+    lblorgao = criaControle<QLabel>(this, QStringLiteral("lblorgao"));
+    lblbimestre = criaControle<QLabel>(this, QStringLiteral("lblbimestre"));
+    lblmensagem = criaControle<QLabel>(this, QStringLiteral("lblmensagem"));
+    lblorgao->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    lblmensagem->setWordWrap(true);
+    grd = criaControle<QTableWidget>(this, QStringLiteral("grd"));
+    grd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grd->verticalHeader()->setVisible(false);
+    grd->setSelectionMode(QAbstractItemView::NoSelection);
+    layout->addWidget(lblorgao);
+    layout->addWidget(lblbimestre);
+    layout->addWidget(lblmensagem);
+    layout->addWidget(grd);
+    auto *botoes = new QHBoxLayout;
+    auto *ok = criaBotao(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    ok->setDefault(true);
+    botoes->addStretch();
+    botoes->addWidget(ok);
+    layout->addLayout(botoes);
+    connect(ok, &QPushButton::clicked, this, &frmAnexosdoBim::cmdOk_Click);
+
+    CarregaPeriodo();
+    PreencheLista();
+    if (!gBimestre.isEmpty()) {
+        lblorgao->setText(gDescricaoOrgao.trimmed());
+        lblbimestre->setText(QString::number(gBimestre.toInt()) + QStringLiteral("º bimestre do ano ") +
+                             gBimReferencia.left(4));
+        lblmensagem->hide();
+    } else {
+        lblmensagem->setText(QStringLiteral("     Sr. Usuário,  não existe nenhum movimento aberto, para abrir um novo "
+                                            "movimento, ou reabrir um movimento já fechado, use na opcão Controlar "
+                                            "Movimento, ou consulte o manual do sistema."));
+        lblorgao->hide();
+        lblbimestre->hide();
+    }
+    resize(twips(6500 + 2800) + 40, 460);
+    CentralizaForm(this);
+}
+
+void frmAnexosdoBim::PreencheLista()
+{
+    CarregaAnexosObrigatorios();
+    grd->clear();
+    grd->setColumnCount(2);
+    grd->setRowCount(0);
+    grd->setHorizontalHeaderLabels({QStringLiteral("Anexo"), QStringLiteral("Obrigatoriedade")});
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM tabIndice WHERE Anexo = ?"));
+    static const QList<int> seOcorreu = {9, 13, 14, 16, 20, 21, 23, 25};
+    for (int slot = 1; slot <= 28; ++slot) {
+        if (gAnexoObrigatorio[slot] != 1) continue;
+        if (!q.exec({QString::number(slot).rightJustified(2, u'0')}) || !q.next()) continue;
+        const int r = grd->rowCount();
+        grd->insertRow(r);
+        grd->setItem(r, 0, new QTableWidgetItem(q.text(0).trimmed()));
+        grd->setItem(r, 1, new QTableWidgetItem(seOcorreu.contains(slot) ? QStringLiteral("Obrigatório (se ocorreu no período)")
+                                                                        : QStringLiteral("Obrigatório")));
+    }
+    grd->setVisible(grd->rowCount() > 0);
+    grd->setColumnWidth(0, twips(6500));
+    grd->setColumnWidth(1, twips(2800));
+}
+
+void frmAnexosdoBim::cmdOk_Click()
+{
+    accept();
+    if (JanelaPrincipal *p = janelaPrincipal()) p->widget()->setWindowTitle(tituloPrincipal());
+}
+
+} // namespace kova

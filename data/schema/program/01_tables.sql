@@ -5,7 +5,7 @@
 -- character body code whose first letter tells the kind of body.
 CREATE TABLE Orgaos (
   Codigo    TEXT(10) NOT NULL COLLATE NOCASE PRIMARY KEY,
-  Nome      TEXT(100) NOT NULL,
+  Nome      TEXT(100) NOT NULL COLLATE NOCASE,
   Sigla_Lrf TEXT(4) NOT NULL COLLATE NOCASE UNIQUE
 );
 CREATE INDEX idxOrgaosNome ON Orgaos (Nome);

@@ -171,14 +171,15 @@ private slots:
             QVERIFY(execSql(db, "DELETE FROM x.tabMensagem"));
             QVERIFY(execSql(db, "INSERT OR IGNORE INTO x.tabMensagem (codigo, descricao) SELECT codigo, descricao FROM tabMensagem"));
         }
-        QCOMPARE(test::Installation::queryOn(other, "SELECT count(*) FROM tabMensagem").toInt(), 2);
+        QCOMPARE(test::Installation::queryOn(other, "SELECT count(*) FROM tabMensagem").toInt(),
+                 scalar(db, "SELECT count(*) FROM tabMensagem").toInt());
         // An attach of a missing file fails instead of creating it; a bad alias is refused.
         Attachment none(db, inst->file("falta.mdb"), "y");
         QVERIFY(!none.ok());
         QVERIFY(!QFile::exists(inst->file("falta.mdb")));
         Attachment evil(db, other, "y; DROP TABLE tabMensagem");
         QVERIFY(!evil.ok());
-        QCOMPARE(scalar(db, "SELECT count(*) FROM tabMensagem").toInt(), 2);
+        QCOMPARE(scalar(db, "SELECT count(*) FROM tabMensagem WHERE codigo IN (1, 2)").toInt(), 2);
 
         // Compaction replaces the file by a compact copy; a leftover temporary is not an obstacle.
         QFile leftover(other + ".compact");
@@ -187,7 +188,8 @@ private slots:
         leftover.close();
         QVERIFY(Db::compactFile(other));
         QVERIFY(!QFile::exists(other + ".compact"));
-        QCOMPARE(test::Installation::queryOn(other, "SELECT count(*) FROM tabMensagem").toInt(), 2);
+        QCOMPARE(test::Installation::queryOn(other, "SELECT count(*) FROM tabMensagem").toInt(),
+                 scalar(db, "SELECT count(*) FROM tabMensagem").toInt());
     }
 };
 

@@ -78,6 +78,22 @@ bool openDocument(const QString &path, bool readOnly)
 
 void setDocumentOpener(std::function<bool(const QString &, bool)> opener) { openerFn() = std::move(opener); }
 
+namespace {
+std::function<bool(const QUrl &)> &urlOpenerFn()
+{
+    static std::function<bool(const QUrl &)> f;
+    return f;
+}
+} // namespace
+
+bool openExternalUrl(const QUrl &url)
+{
+    if (urlOpenerFn()) return urlOpenerFn()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void setUrlOpener(std::function<bool(const QUrl &)> opener) { urlOpenerFn() = std::move(opener); }
+
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 

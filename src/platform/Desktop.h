@@ -33,6 +33,10 @@ LaunchResult launchUpdater(const QString &folder, QString *error = nullptr);
 bool openDocument(const QString &path, bool readOnly);
 void setDocumentOpener(std::function<bool(const QString &path, bool readOnly)> opener);
 
+// Opens an address in the desktop's browser. Tests replace the opener.
+bool openExternalUrl(const class QUrl &url);
+void setUrlOpener(std::function<bool(const QUrl &)> opener);
+
 // The hourglass for the guard's life.
 class WaitCursor {
 public:

@@ -3,6 +3,7 @@
 // registers its classes with KOVA_TEST_CLASS, and KOVA_TEST_MAIN runs them all.
 #include "Desktop.h"
 #include "HelpWindow.h"
+#include "Messages.h"
 
 #include <QApplication>
 #include <QObject>
@@ -25,11 +26,24 @@ struct TestRegistrar {
     TestRegistrar(const char *name, TestFactory f) { registeredTests().emplace_back(name, std::move(f)); }
 };
 
+// Answers a box that no test expected, so that a real message box never blocks the run: the
+// text is printed and the default answer given.
+class UnexpectedMessages : public MessageService {
+public:
+    MsgAnswer show(const QString &text, const QString &title, MsgIcon, MsgButtons buttons, MsgAnswer def) override
+    {
+        qWarning("unexpected message box [%s]: %s", qPrintable(title), qPrintable(text));
+        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : def;
+    }
+};
+
 // Runs every registered class; with "-class Name" as the first arguments, only that class.
 inline int runRegisteredTests(int argc, char **argv)
 {
     QApplication app(argc, argv);
     setModalTestMode(true);
+    static UnexpectedMessages unexpected;
+    setMessageService(&unexpected);
     HelpSystem::setRecordOnly(true);
     setDocumentOpener([](const QString &, bool) { return true; });
     QByteArray only;

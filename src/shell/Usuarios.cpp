@@ -1,0 +1,564 @@
+#include "Usuarios.h"
+
+#include "Acesso.h"
+#include "Ajuda.h"
+#include "Database.h"
+#include "Desktop.h"
+#include "Messages.h"
+#include "Rotinas.h"
+#include "State.h"
+#include "Ui.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kova {
+
+namespace {
+const QString kTituloErro = QStringLiteral("Erro");
+const QString kTituloColeta = QStringLiteral("KOVA - Coleta");
+// Placeholder shown in the password box for a stored password that was not retyped.
+const QString kSenhaGuardada(10, u' ');
+
+void recusa(const QString &prefixo, const QString &texto, QWidget *foco)
+{
+    msgBox(prefixo + u'\n' + texto, kTituloErro, MsgIcon::Information);
+    if (foco) foco->setFocus();
+}
+void recusaGravar(const QString &texto, QWidget *foco) { recusa(QStringLiteral("Impossível gravar: "), texto, foco); }
+
+QTableWidget *criaGrade(QWidget *parent, const QString &nome, const QStringList &titulos, const QList<int> &larguras)
+{
+    auto *g = criaControle<QTableWidget>(parent, nome);
+    g->setColumnCount(int(titulos.size()));
+    g->setHorizontalHeaderLabels(titulos);
+    for (int i = 0; i < larguras.size(); ++i) g->setColumnWidth(i, twips(larguras[i]));
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->setVisible(false);
+    return g;
+}
+
+// Rows of a query into the grid: one row per record, an empty row last.
+void preencheGrade(QTableWidget *g, const QString &sql, int colunas)
+{
+    g->setRowCount(0);
+    SqlQuery q(dbOrgao(), sql);
+    if (!q.exec()) {
+        MostraFalhaDescricao();
+    } else {
+        while (q.next()) {
+            const int r = g->rowCount();
+            g->insertRow(r);
+            for (int c = 0; c < colunas; ++c) g->setItem(r, c, new QTableWidgetItem(q.text(c)));
+        }
+    }
+    g->insertRow(g->rowCount());
+}
+
+QString proximoCodigo(const QString &sql, int digitos)
+{
+    const QVariant max = scalar(dbOrgao(), sql);
+    return QString::number(max.toString().toInt() + 1).rightJustified(digitos, u'0');
+}
+} // namespace
+
+// --- Users ----------------------------------------------------------------------------------
+
+frmUsuarios::frmUsuarios(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmUsuarios"));
+    setWindowTitle(QStringLiteral("Usuários"));
+    auto *layout = new QVBoxLayout(this);
+    grdUsuarios = criaGrade(this, QStringLiteral("grdUsuarios"), {QStringLiteral("Codigo"), QStringLiteral("Nome"),
+                                                                   QStringLiteral("Username")},
+                            {1000, 3000, 1500});
+    layout->addWidget(grdUsuarios);
+    auto *form = new QFormLayout;
+    txtCod = criaControle<QLineEdit>(this, QStringLiteral("txtCod"));
+    txtCod->setReadOnly(true);
+    txtCod->setMaxLength(3);
+    txtCod->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+    txtNome = criaControle<QLineEdit>(this, QStringLiteral("txtNome"));
+    txtNome->setMaxLength(50);
+    txtUser = criaControle<QLineEdit>(this, QStringLiteral("txtUser"));
+    txtUser->setMaxLength(10);
+    txtSenha = criaControle<QLineEdit>(this, QStringLiteral("txtSenha"));
+    txtSenha->setMaxLength(10);
+    txtSenha->setEchoMode(QLineEdit::Password);
+    cmdAlterar = criaBotao(this, QStringLiteral("cmdAlterar"), QStringLiteral("Alterar..."));
+    cmbGrupo = criaControle<QComboBox>(this, QStringLiteral("cmbGrupo"));
+    cmbGrupo->setToolTip(QStringLiteral("Grupo de Administração onde este usuário está inserido."));
+    form->addRow(criaRotulo(this, QStringLiteral("&Código:"), txtCod), txtCod);
+    form->addRow(criaRotulo(this, QStringLiteral("&Nome:"), txtNome), txtNome);
+    form->addRow(criaRotulo(this, QStringLiteral("Identificação do &Usuário:"), txtUser), txtUser);
+    auto *senha = new QHBoxLayout;
+    senha->addWidget(txtSenha);
+    senha->addWidget(cmdAlterar);
+    form->addRow(criaRotulo(this, QStringLiteral("&Senha:"), txtSenha), senha);
+    form->addRow(criaRotulo(this, QStringLiteral("&Grupo Relacionado:"), cmbGrupo), cmbGrupo);
+    layout->addLayout(form);
+    auto *botoes = new QHBoxLayout;
+    cmdOk = criaBotao(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    cmdNovo = criaBotao(this, QStringLiteral("cmdNovo"), QStringLiteral("&Novo"));
+    cmdExcluir = criaBotao(this, QStringLiteral("cmdExcluir"), QStringLiteral("E&xcluir"));
+    cmdAjuda = criaBotao(this, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
+    cmdFechar = criaBotao(this, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    for (auto *b : {cmdOk, cmdNovo, cmdExcluir, cmdAjuda, cmdFechar}) botoes->addWidget(b);
+    layout->addLayout(botoes);
+    resize(520, 440);
+
+    connect(grdUsuarios, &QTableWidget::cellClicked, this, [this](int r, int) { grdUsuarios_Click(r); });
+    connect(cmdOk, &QPushButton::clicked, this, &frmUsuarios::GravaUsuario);
+    connect(cmdNovo, &QPushButton::clicked, this, &frmUsuarios::cmdNovo_Click);
+    connect(cmdExcluir, &QPushButton::clicked, this, &frmUsuarios::cmdExcluir_Click);
+    connect(cmdAlterar, &QPushButton::clicked, this, &frmUsuarios::cmdAlterar_Click);
+    connect(cmdAjuda, &QPushButton::clicked, this, [] { MostraAjuda(556); });
+    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(txtSenha, &QLineEdit::textEdited, this, [this] { m_hashNovo.clear(); });
+
+    CarregaCombo(cmbGrupo, QStringLiteral("SELECT Codigo, Descricao FROM tabGrupos ORDER BY Codigo"));
+    cmbGrupo->setCurrentIndex(-1);
+    PreencheGrid();
+    CentralizaForm(this);
+}
+
+void frmUsuarios::PreencheGrid()
+{
+    preencheGrade(grdUsuarios, QStringLiteral("SELECT Codigo, Nome, Username FROM tabUsuarios ORDER BY Codigo"), 3);
+}
+
+void frmUsuarios::LimpaCampos()
+{
+    txtCod->clear();
+    txtNome->clear();
+    txtUser->clear();
+    txtSenha->clear();
+    m_hashNovo.clear();
+    cmbGrupo->setCurrentIndex(-1);
+}
+
+void frmUsuarios::grdUsuarios_Click(int row)
+{
+    const QTableWidgetItem *cod = grdUsuarios->item(row, 0);
+    if (!cod || cod->text().isEmpty()) return;
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo, Nome, Username, Codigo_tabGrupos FROM tabUsuarios WHERE Codigo = ?"));
+    if (!q.exec({cod->text()})) {
+        MostraFalhaDescricao();
+        return;
+    }
+    if (!q.next()) return;
+    txtCod->setText(q.text(0));
+    txtNome->setText(q.text(1));
+    txtUser->setText(q.text(2));
+    PosicionaCombo(cmbGrupo, q.text(3), 0);
+    m_hashNovo.clear();
+    txtSenha->setText(kSenhaGuardada);
+    txtSenha->setEnabled(false);
+    txtNome->setFocus();
+}
+
+void frmUsuarios::cmdNovo_Click()
+{
+    LimpaCampos();
+    txtSenha->setEnabled(true);
+    txtNome->setFocus();
+}
+
+void frmUsuarios::recebeNovaSenha(const QString &hash)
+{
+    m_hashNovo = hash;
+    // The box shows that a password is set; the plain text never comes back.
+    txtSenha->setText(QString(8, u'*'));
+}
+
+void frmUsuarios::cmdAlterar_Click()
+{
+    gCodUsuario = txtCod->text();
+    frmAlteraSenha janela(this);
+    if (runModal(janela) == QDialog::Accepted && !janela.novoHash().isEmpty()) recebeNovaSenha(janela.novoHash());
+}
+
+void frmUsuarios::cmdExcluir_Click()
+{
+    const QString codigo = txtCod->text().trimmed();
+    if (codigo.isEmpty()) return;
+    SqlQuery u(dbOrgao(), QStringLiteral("SELECT Username, Codigo_tabGrupos FROM tabUsuarios WHERE Codigo = ?"));
+    if (!u.exec({codigo})) {
+        MostraFalhaDescricao();
+        return;
+    }
+    if (u.next()) {
+        const QString usuario = u.text(0);
+        const QString grupo = u.text(1);
+        u.finish();
+        // The program must stay usable: the user logged in now and the last user with total
+        // rights cannot be deleted.
+        if (usuario.compare(gUsuario, Qt::CaseInsensitive) == 0) {
+            recusa(QStringLiteral("Impossível excluir: "),
+                   QStringLiteral("O usuário '%1' está utilizando o sistema neste momento.").arg(usuario), txtNome);
+            return;
+        }
+        if (grupo == QLatin1String("01") &&
+            scalar(dbOrgao(), QStringLiteral("SELECT count(*) FROM tabUsuarios WHERE Codigo_tabGrupos = '01'")).toInt() <= 1) {
+            recusa(QStringLiteral("Impossível excluir: "),
+                   QStringLiteral("O usuário '%1' é o último usuário do Grupo '01' (Permissão Total).").arg(usuario), txtNome);
+            return;
+        }
+    }
+    if (!askYesNo(QStringLiteral("Deseja realmente excluir o registro ") + codigo + QStringLiteral(" ?"),
+                  QStringLiteral("Excluir"), MsgAnswer::Yes))
+        return;
+    if (!execSql(dbOrgao(), QStringLiteral("DELETE FROM tabUsuarios WHERE Codigo = ?"), {codigo})) {
+        MostraFalhaDescricao();
+        return;
+    }
+    PreencheGrid();
+    LimpaCampos();
+    txtSenha->setEnabled(true);
+    txtNome->setFocus();
+}
+
+bool frmUsuarios::GravaUsuario()
+{
+    const QString nome = txtNome->text().trimmed();
+    const QString usuario = txtUser->text().trimmed().toUpper();
+    const QString senha = txtSenha->text();
+    if (nome.isEmpty()) {
+        recusaGravar(QStringLiteral("O campo 'Nome' não pode estar vazio."), txtNome);
+        return false;
+    }
+    if (usuario.isEmpty()) {
+        recusaGravar(QStringLiteral("O campo 'Identificação do Usuário' não pode estar vazio."), txtUser);
+        return false;
+    }
+    if (m_hashNovo.isEmpty() && senha.trimmed().isEmpty()) {
+        recusaGravar(QStringLiteral("O campo 'Senha' não pode estar vazio."), txtSenha);
+        return false;
+    }
+    if (m_hashNovo.isEmpty() && senha.size() < 4) {
+        recusaGravar(QStringLiteral("A Senha deve conter no mínimo 4 dígitos."), txtSenha);
+        return false;
+    }
+    if (cmbGrupo->currentIndex() < 0) {
+        recusaGravar(QStringLiteral("O Usuário deve ser inserido em algum Grupo."), cmbGrupo);
+        return false;
+    }
+    const QString grupo = QString::number(cmbGrupo->currentData().toInt()).rightJustified(2, u'0');
+    const QString hash = m_hashNovo.isEmpty() ? HashSenha(senha) : m_hashNovo;
+    const QString codigo = txtCod->text().trimmed();
+
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo FROM tabUsuarios WHERE Username = ?"));
+    if (!q.exec({usuario})) {
+        MostraFalhaDescricao();
+        return false;
+    }
+    const QString donoDoNome = q.next() ? q.text(0) : QString();
+    q.finish();
+    if (!donoDoNome.isEmpty() && donoDoNome != codigo) {
+        recusaGravar(QStringLiteral("Já existe um Usuário com a identificação '") + txtUser->text() + QStringLiteral("'."),
+                     txtUser);
+        return false;
+    }
+    bool ok = false;
+    if (codigo.isEmpty()) {
+        const QString novo = proximoCodigo(QStringLiteral("SELECT MAX(Codigo) FROM tabUsuarios"), 3);
+        ok = execSql(dbOrgao(),
+                     QStringLiteral("INSERT INTO tabUsuarios (Nome, Username, Senha, Codigo_tabGrupos, Codigo) VALUES (?, ?, ?, ?, ?)"),
+                     {nome, usuario, hash, grupo, novo});
+        if (ok) txtCod->setText(novo);
+    } else {
+        // A stored password that was not retyped stays as it is.
+        const bool mantemSenha = m_hashNovo.isEmpty() && senha == kSenhaGuardada;
+        ok = mantemSenha ? execSql(dbOrgao(),
+                                   QStringLiteral("UPDATE tabUsuarios SET Nome = ?, Username = ?, Codigo_tabGrupos = ? WHERE Codigo = ?"),
+                                   {nome, usuario, grupo, codigo})
+                         : execSql(dbOrgao(),
+                                   QStringLiteral("UPDATE tabUsuarios SET Nome = ?, Username = ?, Senha = ?, Codigo_tabGrupos = ? "
+                                                  "WHERE Codigo = ?"),
+                                   {nome, usuario, hash, grupo, codigo});
+    }
+    if (!ok) {
+        MostraFalhaDescricao();
+        return false;
+    }
+    m_hashNovo.clear();
+    msgBox(QStringLiteral("Informações registradas com sucesso."), kTituloColeta, MsgIcon::Information);
+    PreencheGrid();
+    return true;
+}
+
+// --- Password ------------------------------------------------------------------------------
+
+frmAlteraSenha::frmAlteraSenha(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmAlteraSenha"));
+    setWindowTitle(QStringLiteral("Alterar Senha"));
+    auto *form = new QFormLayout(this);
+    txtSenhaAnt = criaControle<QLineEdit>(this, QStringLiteral("txtSenhaAnt"));
+    txtSenhaNova = criaControle<QLineEdit>(this, QStringLiteral("txtSenhaNova"));
+    txtConSenha = criaControle<QLineEdit>(this, QStringLiteral("txtConSenha"));
+    txtSenhaNova->setToolTip(QStringLiteral("Use números e caracteres para compor sua nova senha."));
+    txtConSenha->setToolTip(QStringLiteral("Redigite a senha nova que você escolheu."));
+    for (auto *e : {txtSenhaAnt, txtSenhaNova, txtConSenha}) {
+        e->setEchoMode(QLineEdit::Password);
+        e->setMaxLength(10); // the login box accepts at most 10 characters
+    }
+    form->addRow(criaRotulo(this, QStringLiteral("Digite sua &Senha Antiga:"), txtSenhaAnt), txtSenhaAnt);
+    form->addRow(criaRotulo(this, QStringLiteral("Digite a &Nova Senha:"), txtSenhaNova), txtSenhaNova);
+    form->addRow(criaRotulo(this, QStringLiteral("&Confirme a Nova Senha:"), txtConSenha), txtConSenha);
+    auto *botoes = new QHBoxLayout;
+    cmdOk = criaBotao(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    cmdFechar = criaBotao(this, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    cmdOk->setDefault(true);
+    botoes->addStretch();
+    botoes->addWidget(cmdOk);
+    botoes->addWidget(cmdFechar);
+    form->addRow(botoes);
+    connect(cmdOk, &QPushButton::clicked, this, &frmAlteraSenha::cmdOk_Click);
+    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+    CentralizaForm(this);
+}
+
+void frmAlteraSenha::cmdOk_Click()
+{
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Senha FROM tabUsuarios WHERE Codigo = ?"));
+    if (!q.exec({gCodUsuario})) {
+        MostraFalhaDescricao();
+        return;
+    }
+    const bool confere = !gCodUsuario.isEmpty() && q.next() && ConfereSenha(txtSenhaAnt->text(), q.text(0));
+    q.finish();
+    if (!confere) {
+        msgBox(QStringLiteral("A Senha digitada não confere com a atual.\nFavor verifique se a senha atual foi digitada "
+                              "corretamente."),
+               kTituloErro, MsgIcon::Information);
+        txtSenhaAnt->setFocus();
+        return;
+    }
+    if (txtConSenha->text() != txtSenhaNova->text()) {
+        msgBox(QStringLiteral("A Senha nova não confere com sua confirmação.\nFavor verifique se a senha nova foi "
+                              "digitada corretamente."),
+               kTituloErro, MsgIcon::Information);
+        txtSenhaNova->setFocus();
+        return;
+    }
+    if (txtSenhaNova->text().size() < 4) {
+        recusa(QStringLiteral("Impossível alterar: "), QStringLiteral("A Senha deve conter no mínimo 4 dígitos."),
+               txtSenhaNova);
+        return;
+    }
+    m_hash = HashSenha(txtSenhaNova->text());
+    accept();
+}
+
+// --- Groups --------------------------------------------------------------------------------
+
+frmGrupos::frmGrupos(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmGrupos"));
+    setWindowTitle(QStringLiteral("Grupos"));
+    auto *layout = new QVBoxLayout(this);
+    grdGrupos = criaGrade(this, QStringLiteral("grdGrupos"), {QStringLiteral("Codigo"), QStringLiteral("Descricao")},
+                          {1000, 2000});
+    layout->addWidget(grdGrupos);
+    auto *form = new QFormLayout;
+    txtCod = criaControle<QLineEdit>(this, QStringLiteral("txtCod"));
+    txtCod->setReadOnly(true);
+    txtCod->setMaxLength(2);
+    txtCod->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+    txtDesc = criaControle<QLineEdit>(this, QStringLiteral("txtDesc"));
+    lstPermissoes = criaControle<QListWidget>(this, QStringLiteral("lstPermissoes"));
+    lstPermissoes->setToolTip(QStringLiteral("Selecione aqui as permissões para o Grupo de Administração."));
+    form->addRow(criaRotulo(this, QStringLiteral("&Código:"), txtCod), txtCod);
+    form->addRow(criaRotulo(this, QStringLiteral("&Descrição:"), txtDesc), txtDesc);
+    form->addRow(criaRotulo(this, QStringLiteral("&Permissões:"), lstPermissoes), lstPermissoes);
+    layout->addLayout(form);
+    auto *botoes = new QHBoxLayout;
+    cmdOk = criaBotao(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    cmdNovo = criaBotao(this, QStringLiteral("cmdNovo"), QStringLiteral("&Novo"));
+    cmdExcluir = criaBotao(this, QStringLiteral("cmdExcluir"), QStringLiteral("E&xcluir"));
+    cmdAjuda = criaBotao(this, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
+    cmdFechar = criaBotao(this, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    for (auto *b : {cmdOk, cmdNovo, cmdExcluir, cmdAjuda, cmdFechar}) botoes->addWidget(b);
+    layout->addLayout(botoes);
+    resize(480, 480);
+
+    connect(grdGrupos, &QTableWidget::cellClicked, this, [this](int r, int) { grdGrupos_Click(r); });
+    connect(cmdOk, &QPushButton::clicked, this, &frmGrupos::GravaGrupo);
+    connect(cmdNovo, &QPushButton::clicked, this, &frmGrupos::cmdNovo_Click);
+    connect(cmdExcluir, &QPushButton::clicked, this, &frmGrupos::cmdExcluir_Click);
+    connect(cmdAjuda, &QPushButton::clicked, this, [] { MostraAjuda(557); });
+    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+
+    PreencheGrid();
+    CarregaPermissoes();
+    CentralizaForm(this);
+}
+
+void frmGrupos::PreencheGrid()
+{
+    preencheGrade(grdGrupos, QStringLiteral("SELECT Codigo, Descricao FROM tabGrupos ORDER BY Codigo"), 2);
+}
+
+void frmGrupos::CarregaPermissoes()
+{
+    lstPermissoes->clear();
+    lstPermissoes->setEnabled(true);
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT codigo, descricao FROM tabPermissoes ORDER BY codigo"));
+    if (!q.exec()) {
+        MostraFalhaDescricao();
+        return;
+    }
+    while (q.next()) {
+        auto *it = new QListWidgetItem(q.text(1), lstPermissoes);
+        it->setData(Qt::UserRole, q.text(0).mid(1).toInt());
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    }
+}
+
+void frmGrupos::LimpaCampos()
+{
+    txtCod->clear();
+    txtDesc->clear();
+    txtDesc->setEnabled(true);
+    CarregaPermissoes();
+}
+
+void frmGrupos::grdGrupos_Click(int row)
+{
+    const QTableWidgetItem *cod = grdGrupos->item(row, 0);
+    if (!cod || cod->text().isEmpty()) return;
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo, Descricao, Permissoes FROM tabGrupos WHERE Codigo = ?"));
+    if (!q.exec({cod->text()})) {
+        MostraFalhaDescricao();
+        return;
+    }
+    if (!q.next()) return;
+    txtCod->setText(q.text(0));
+    txtDesc->setText(q.text(1));
+    const QString permissoes = q.text(2);
+    q.finish();
+    if (txtCod->text() == QLatin1String("01")) {
+        txtDesc->setEnabled(false);
+        lstPermissoes->clear();
+        auto *it = new QListWidgetItem(QStringLiteral("Permissão Total"), lstPermissoes);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Checked);
+        lstPermissoes->setEnabled(false);
+        return;
+    }
+    txtDesc->setEnabled(true);
+    CarregaPermissoes();
+    SqlQuery p(dbOrgao(), QStringLiteral("SELECT codigo FROM tabPermissoes WHERE codigo = ?"));
+    for (int i = 0; i + 3 <= permissoes.size(); i += 4) {
+        const QString codigo = permissoes.mid(i, 3);
+        if (!p.exec({codigo}) || !p.next()) {
+            msgBox(QStringLiteral("O Cód. de Permissão ") + codigo + QStringLiteral(" para o Grupo '") + txtDesc->text() +
+                       QStringLiteral("' não foi encontrado."),
+                   kTituloErro, MsgIcon::Information);
+            return;
+        }
+        for (int k = 0; k < lstPermissoes->count(); ++k) {
+            QListWidgetItem *it = lstPermissoes->item(k);
+            if (u'P' + QString::number(it->data(Qt::UserRole).toInt()).rightJustified(2, u'0') == codigo) {
+                it->setCheckState(Qt::Checked);
+                break;
+            }
+        }
+    }
+    lstPermissoes->setEnabled(true);
+    txtDesc->setFocus();
+}
+
+void frmGrupos::cmdNovo_Click()
+{
+    LimpaCampos();
+    txtDesc->setFocus();
+}
+
+void frmGrupos::cmdExcluir_Click()
+{
+    const QString codigo = txtCod->text().trimmed();
+    if (codigo.isEmpty()) return;
+    // Group "01" and a group that still has users are kept: the program must stay usable.
+    if (codigo == QLatin1String("01")) {
+        recusa(QStringLiteral("Impossível excluir: "),
+               QStringLiteral("O Grupo '01' (Permissão Total) não pode ser excluído."), txtDesc);
+        return;
+    }
+    if (scalar(dbOrgao(), QStringLiteral("SELECT count(*) FROM tabUsuarios WHERE Codigo_tabGrupos = ?"), {codigo}).toInt() > 0) {
+        recusa(QStringLiteral("Impossível excluir: "),
+               QStringLiteral("Existem usuários inseridos neste Grupo. Transfira-os para outro Grupo antes de excluí-lo."),
+               txtDesc);
+        return;
+    }
+    if (!askYesNo(QStringLiteral("Deseja realmente excluir o registro ") + codigo + QStringLiteral(" ?"),
+                  QStringLiteral("Excluir"), MsgAnswer::Yes))
+        return;
+    if (!execSql(dbOrgao(), QStringLiteral("DELETE FROM tabGrupos WHERE Codigo = ?"), {codigo})) {
+        MostraFalhaDescricao();
+        return;
+    }
+    PreencheGrid();
+    LimpaCampos();
+    txtDesc->setFocus();
+}
+
+bool frmGrupos::GravaGrupo()
+{
+    if (!lstPermissoes->isEnabled()) return false;
+    const QString descricao = txtDesc->text().trimmed();
+    if (descricao.isEmpty()) {
+        recusaGravar(QStringLiteral("O campo 'Descrição' não pode estar vazio."), txtDesc);
+        return false;
+    }
+    QString permissoes;
+    for (int k = 0; k < lstPermissoes->count(); ++k) {
+        const QListWidgetItem *it = lstPermissoes->item(k);
+        if (it->checkState() == Qt::Checked)
+            permissoes += u'P' + QString::number(it->data(Qt::UserRole).toInt()).rightJustified(2, u'0') + u';';
+    }
+    if (permissoes.isEmpty()) {
+        recusaGravar(QStringLiteral("Nenhuma permissão foi selecionada para este Grupo."), nullptr);
+        return false;
+    }
+    const QString codigo = txtCod->text().trimmed();
+    bool existe = false;
+    if (!codigo.isEmpty()) {
+        bool ok = false;
+        existe = scalar(dbOrgao(), QStringLiteral("SELECT count(*) FROM tabGrupos WHERE Codigo = ?"), {codigo}, &ok).toInt() > 0;
+        if (!ok) {
+            MostraFalhaDescricao();
+            return false;
+        }
+    }
+    bool ok = false;
+    if (existe) {
+        ok = execSql(dbOrgao(), QStringLiteral("UPDATE tabGrupos SET Descricao = ?, Permissoes = ? WHERE Codigo = ?"),
+                     {descricao, permissoes, codigo});
+    } else {
+        const QString novo = proximoCodigo(QStringLiteral("SELECT MAX(Codigo) FROM tabGrupos"), 2);
+        ok = execSql(dbOrgao(), QStringLiteral("INSERT INTO tabGrupos (Descricao, Permissoes, Codigo) VALUES (?, ?, ?)"),
+                     {descricao, permissoes, novo});
+        if (ok) txtCod->setText(novo);
+    }
+    if (!ok) {
+        MostraFalhaDescricao();
+        return false;
+    }
+    msgBox(QStringLiteral("Informações registradas com sucesso."), kTituloColeta, MsgIcon::Information);
+    PreencheGrid();
+    return true;
+}
+
+} // namespace kova

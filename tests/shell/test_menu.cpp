@@ -1,0 +1,583 @@
+// Login, permissions, the due rule and the main window's menus, users and groups.
+#include "Acesso.h"
+#include "Database.h"
+#include "Desktop.h"
+#include "Fixture.h"
+#include "Identify.h"
+#include "Messages.h"
+#include "Principal.h"
+#include "State.h"
+#include "TestMain.h"
+#include "Usuarios.h"
+#include "WindowRegistry.h"
+#include "frmAnexosdoBim.h"
+#include "frmMenu.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace kova;
+
+namespace {
+
+const QString kSenha = QStringLiteral("segredo");
+
+// A body "P001" of type A, bimester 02 open, ADMIN with a known password, a fixed due schedule.
+std::unique_ptr<test::Installation> preparaOrgao()
+{
+    auto inst = std::make_unique<test::Installation>();
+    inst->addBody("P001", "10001", true, "200402");
+    if (!inst->openBody()) return nullptr;
+    auto db = dbOrgao();
+    execSql(db, "UPDATE tabUsuarios SET Senha = ? WHERE Username = 'ADMIN'", {HashSenha(kSenha)});
+    execSql(db, "DELETE FROM tabOrgaos");
+    execSql(db, "INSERT INTO tabOrgaos (Codigo, TipoMenu, descricao) VALUES ('P001', 'A', 'PREFEITURA DE TESTE'), "
+                "('C001', 'C', 'CÂMARA DE TESTE'), ('D009', 'Z', 'ÓRGÃO SEM AGENDA')");
+    execSql(db, "DELETE FROM tabMenu");
+    execSql(db, "INSERT INTO tabMenu (TipoMenu, Anexo, bimestre) VALUES ('A', '01', '123456'), ('A', '07', '123456'), "
+                "('A', '13', '24'), ('A', '22A', '246'), ('A', '26', '135'), ('A', '16', '123456'), ('C', '01', '6'), ('C', '13', '6')");
+    return inst;
+}
+
+void addUser(const QString &codigo, const QString &user, const QString &grupo, const QString &senha = kSenha)
+{
+    QVERIFY(execSql(dbOrgao(), "INSERT INTO tabUsuarios (Codigo, Nome, Username, Senha, Codigo_tabGrupos) VALUES (?, ?, ?, ?, ?)",
+                    {codigo, user, user, HashSenha(senha), grupo}));
+}
+
+// A child window standing for an annex window that a later part of the program provides.
+class JanelaTeste : public QWidget {
+public:
+    explicit JanelaTeste(const QString &nome) { setObjectName(nome); }
+};
+class DialogoTeste : public QDialog {
+public:
+    explicit DialogoTeste(const QString &nome) { setObjectName(nome); }
+};
+
+void login(frmMenu &m, const QString &user, const QString &senha)
+{
+    Identify *id = m.janelaLogin();
+    QVERIFY(id);
+    id->txtUser->clear();
+    QTest::keyClicks(id->txtUser, user);
+    id->txtSenha->clear();
+    QTest::keyClicks(id->txtSenha, senha);
+    id->Command1->click();
+}
+
+int filhosAbertos(frmMenu &m, const QString &nome)
+{
+    int n = 0;
+    for (QMdiSubWindow *s : m.mdiArea()->subWindowList())
+        if (s->widget() && s->widget()->objectName() == nome) ++n;
+    return n;
+}
+
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::Installation> inst;
+private slots:
+    void init()
+    {
+        inst = preparaOrgao();
+        QVERIFY(inst);
+        clearModalScripts();
+        registraJanelasShell();
+    }
+    void cleanup()
+    {
+        QCOMPARE(unscriptedModalRuns(), 0);
+        inst.reset();
+    }
+
+    void loginCases_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("blank user") << "" << kSenha << "Por favor informe sua identificação de usuário.";
+        QTest::newRow("blank password") << "ADMIN" << "" << "Por favor informe sua senha.";
+        QTest::newRow("wrong password") << "ADMIN" << "errada" << "Identificação de Usuário ou Senha não reconhecido(s).";
+        QTest::newRow("sql as user") << "' OR '1'='1" << "' OR '1'" << "Identificação de Usuário ou Senha não reconhecido(s).";
+        QTest::newRow("sql comment") << "ADMIN'--" << "x%" << "Identificação de Usuário ou Senha não reconhecido(s).";
+        QTest::newRow("lower case user") << "admin" << kSenha << "";
+    }
+    void loginCases()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, senha);
+        QFETCH(QString, mensagem);
+        MessageRecorder rec;
+        if (mensagem.isEmpty()) queueModalScript([](QDialog &d) { d.findChild<QPushButton *>("cmdOk")->click(); });
+        frmMenu m;
+        Identify *id = m.janelaLogin();
+        login(m, user, senha);
+        if (mensagem.isEmpty()) {
+            QVERIFY(rec.shown().isEmpty());
+            QCOMPARE(gUsuario, QStringLiteral("ADMIN"));
+            QCOMPARE(m.painelUsuario()->text(), QStringLiteral("Usuário: ADMIN"));
+            QCOMPARE(m.painelPasta()->text(), QDir::toNativeSeparators(inst->path()));
+            QCOMPARE(m.windowTitle(), QStringLiteral("KOVA Coleta 2004 - R3 - PREFEITURA DE TESTE - 02/2004"));
+            QTRY_VERIFY(!m.janelaLogin());
+        } else {
+            QCOMPARE(rec.lastText(), mensagem);
+            QCOMPARE(rec.shown().last().title, QStringLiteral("Erro"));
+            QVERIFY(gUsuario.isEmpty());
+            QCOMPARE(m.janelaLogin(), id);
+        }
+    }
+
+    void userBoxUppercasesAsTyped()
+    {
+        frmMenu m;
+        m.janelaLogin()->txtUser->clear();
+        QTest::keyClicks(m.janelaLogin()->txtUser, "admin");
+        QCOMPARE(m.janelaLogin()->txtUser->text(), QStringLiteral("ADMIN"));
+    }
+
+    void failedLoginAndLogoffLeaveNobody()
+    {
+        MessageRecorder rec;
+        queueModalScript([](QDialog &d) { d.accept(); });
+        frmMenu m;
+        login(m, "ADMIN", kSenha);
+        QCOMPARE(gUsuario, QStringLiteral("ADMIN"));
+        QVERIFY(VerificaAcesso("P03"));
+        m.efetuaLogoff();
+        QVERIFY(gUsuario.isEmpty());
+        QVERIFY(m.painelUsuario()->text().isEmpty());
+        QVERIFY(m.janelaLogin());
+        rec.clear();
+        QVERIFY(!VerificaAcesso("P03")); // refused silently: nobody logged in
+        QVERIFY(rec.shown().isEmpty());
+        login(m, "ADMIN", "errada");
+        QVERIFY(gUsuario.isEmpty());
+    }
+};
+
+class TestAcesso : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::Installation> inst;
+private slots:
+    void init() { inst = preparaOrgao(); QVERIFY(inst); }
+    void cleanup() { inst.reset(); }
+
+    void acessoLiberado_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("permissoes");
+        QTest::addColumn<bool>("liberado");
+        QTest::newRow("granted") << "P03" << "P01;P03;P05;" << true;
+        QTest::newRow("not granted") << "P04" << "P01;P03;P05;" << false;
+        QTest::newRow("total") << "P06" << "P00;" << true;
+        QTest::newRow("empty") << "P03" << "" << false;
+        QTest::newRow("case sensitive") << "p03" << "P03;" << false;
+        QTest::newRow("needs the semicolon") << "P03" << "P03" << false;
+    }
+    void acessoLiberado()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, permissoes);
+        QFETCH(bool, liberado);
+        QCOMPARE(AcessoLiberado(codigo, permissoes), liberado);
+    }
+
+    void verificaAcesso()
+    {
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('02', 'Digitadores', 'P03;')"));
+        addUser("002", "MARIA", "02");
+        addUser("003", "ORFAO", "99");
+        MessageRecorder rec;
+        gUsuario = "MARIA";
+        QVERIFY(VerificaAcesso("P03"));
+        QVERIFY(!VerificaAcesso("P04"));
+        QCOMPARE(rec.lastText(), QStringLiteral("O usuário 'MARIA' não tem acesso a esta operação."));
+        QCOMPARE(rec.shown().last().title, QStringLiteral("Acesso Negado"));
+        QCOMPARE(rec.shown().last().icon, MsgIcon::Warning);
+        rec.clear();
+        gUsuario = "ORFAO"; // a group that does not exist: refused without a message
+        QVERIFY(!VerificaAcesso("P03"));
+        QVERIFY(rec.shown().isEmpty());
+    }
+
+    void hashesAreSaltedAndVerified()
+    {
+        const QString a = HashSenha("abcd"), b = HashSenha("abcd");
+        QVERIFY(a.startsWith("$argon2id$"));
+        QVERIFY(a != b);
+        QVERIFY(ConfereSenha("abcd", a) && ConfereSenha("abcd", b));
+        QVERIFY(!ConfereSenha("abce", a));
+        QVERIFY(!ConfereSenha("abcd", ""));
+    }
+};
+
+class TestAnexosDevidos : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::Installation> inst;
+private slots:
+    void init() { inst = preparaOrgao(); QVERIFY(inst); clearModalScripts(); }
+    void cleanup() { inst.reset(); }
+
+    void dueRule_data()
+    {
+        QTest::addColumn<QString>("orgao");
+        QTest::addColumn<QString>("bimestre");
+        QTest::addColumn<QList<int>>("devidos");
+        QTest::newRow("A bim 02") << "P001" << "02" << QList<int>{1, 7, 13, 16, 22};
+        QTest::newRow("A bim 03") << "P001" << "03" << QList<int>{1, 7, 16, 26};
+        QTest::newRow("A no period") << "P001" << "" << QList<int>{};
+        QTest::newRow("C bim 06") << "C001" << "06" << QList<int>{1, 13};
+        QTest::newRow("C bim 02") << "C001" << "02" << QList<int>{};
+    }
+    void dueRule()
+    {
+        QFETCH(QString, orgao);
+        QFETCH(QString, bimestre);
+        QFETCH(QList<int>, devidos);
+        // Flags left by another type must not survive the change of body.
+        gCodigoOrgao = "P001";
+        gBimestre = "02";
+        CarregaAnexosObrigatorios();
+        gCodigoOrgao = orgao;
+        gBimestre = bimestre;
+        MessageRecorder rec;
+        CarregaAnexosObrigatorios();
+        QVERIFY(rec.shown().isEmpty());
+        for (int s = 1; s <= 28; ++s) QCOMPARE(gAnexoObrigatorio[s], devidos.contains(s) ? 1 : 0);
+    }
+
+    void missingCatalogueRowsAreReported()
+    {
+        MessageRecorder rec;
+        gCodigoOrgao = "X999";
+        CarregaAnexosObrigatorios();
+        QVERIFY(rec.lastText().startsWith("Erro ao tentar Carregar Anexos.\n"));
+        rec.clear();
+        gCodigoOrgao = "D009"; // its type has no schedule
+        CarregaAnexosObrigatorios();
+        QVERIFY(rec.lastText().startsWith("Erro ao tentar Carregar Anexos.\n"));
+    }
+
+    void dueWindowListsAndSetsCaption()
+    {
+        registraJanelasShell();
+        gUsuario = "ADMIN";
+        frmMenu m;
+        {
+            frmAnexosdoBim w(&m);
+            QCOMPARE(w.lblbimestre->text(), QStringLiteral("2º bimestre do ano 2004"));
+            QCOMPARE(w.lblorgao->text(), QStringLiteral("PREFEITURA DE TESTE"));
+            QCOMPARE(w.grd->rowCount(), 5);
+            QCOMPARE(w.grd->item(2, 1)->text(), QStringLiteral("Obrigatório (se ocorreu no período)")); // slot 13
+            QCOMPARE(w.grd->item(0, 1)->text(), QStringLiteral("Obrigatório"));
+            w.cmdOk_Click();
+        }
+        QCOMPARE(m.windowTitle(), QStringLiteral("KOVA Coleta 2004 - R3 - PREFEITURA DE TESTE - 02/2004"));
+        QVERIFY(execSql(dbOrgao(), "UPDATE tabControleMovimento SET Situacao = 'FECHADO'"));
+        {
+            frmAnexosdoBim w(&m);
+            QVERIFY(w.lblmensagem->text().startsWith("     Sr. Usuário,  não existe nenhum movimento aberto"));
+            QCOMPARE(w.grd->rowCount(), 0);
+            w.cmdOk_Click();
+        }
+        QCOMPARE(m.windowTitle(), QStringLiteral("KOVA Coleta 2004 - R3 - PREFEITURA DE TESTE - "));
+    }
+};
+
+class TestMenus : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::Installation> inst;
+private slots:
+    void init()
+    {
+        inst = preparaOrgao();
+        QVERIFY(inst);
+        clearModalScripts();
+        registraJanelasShell();
+        WindowRegistry::add("frmAnexo07", [] { return new JanelaTeste("frmAnexo07"); });
+        WindowRegistry::add("frmAnexo16", [] { return new JanelaTeste("frmAnexo16"); });
+        WindowRegistry::add("frmAnexo16mn", [] { return new JanelaTeste("frmAnexo16mn"); });
+        WindowRegistry::add("frmAnexo27Cargo", [] { return new JanelaTeste("frmAnexo27Cargo"); });
+        WindowRegistry::add("frmGerarDisquete", [] { return new DialogoTeste("frmGerarDisquete"); });
+        WindowRegistry::add("frmImpAnexo02", [] { return new DialogoTeste("frmImpAnexo02"); });
+        WindowRegistry::add("frmImpAnexo25", [] { return new DialogoTeste("frmImpAnexo25"); });
+    }
+    void cleanup()
+    {
+        for (const char *n : {"frmAnexo07", "frmAnexo16", "frmAnexo16mn", "frmAnexo27Cargo", "frmGerarDisquete",
+                              "frmImpAnexo02", "frmImpAnexo25"})
+            WindowRegistry::remove(n);
+        QCOMPARE(unscriptedModalRuns(), 0);
+        inst.reset();
+    }
+
+    void itemsFollowRegistryAndDueRule()
+    {
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(m.item("mnuRegistrar", 6)->isEnabled());  // annex VII registered
+        QVERIFY(!m.item("mnuRegistrar", 5)->isEnabled()); // annex VI not built: disabled
+        QVERIFY(m.item("mnuArquivo", 0)->isEnabled());    // users
+        // Before a login the guarded items refuse silently.
+        m.item("mnuRegistrar", 6)->trigger();
+        QCOMPARE(filhosAbertos(m, "frmAnexo07"), 0);
+        QVERIFY(rec.shown().isEmpty());
+
+        queueModalScript([](QDialog &d) { d.accept(); }); // due-annex window
+        login(m, "ADMIN", kSenha);
+        // Bimester 02 of type A: slots 1, 7, 13, 22 due; 26 (annex XXV) not.
+        QVERIFY(m.item("mnuRegistrar", 6)->isEnabled());
+        QVERIFY(!m.item("mnuImportacao", 24)->isEnabled());
+        QVERIFY(m.item("mnuImportacao", 1)->isEnabled()); // not touched by the rule
+        QVERIFY(m.item("mnuRegistrar", 29)->isEnabled());
+        m.item("mnuRegistrar", 6)->trigger();
+        m.item("mnuRegistrar", 6)->trigger(); // one instance: the open one comes forward
+        QCOMPARE(filhosAbertos(m, "frmAnexo07"), 1);
+
+        // Bimester 03: annex VII still due, annex XXV due, XIII not.
+        QVERIFY(execSql(dbOrgao(), "UPDATE tabControleMovimento SET BimReferencia = '200403'"));
+        queueModalScript([](QDialog &d) { d.accept(); });
+        MostraAnexosDoBimestre();
+        HabilitaMenu();
+        QVERIFY(m.item("mnuImportacao", 24)->isEnabled());
+        QVERIFY(m.item("mnuRegistrar", 29)->isEnabled());
+        QVERIFY(!m.item("mnuRelatorios", 12)->isEnabled());
+    }
+
+    void submissionNeedsP03ThenP04()
+    {
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('02', 'Digitadores', 'P03;')"));
+        addUser("002", "MARIA", "02");
+        MessageRecorder rec;
+        queueModalScript([](QDialog &d) { d.accept(); });
+        frmMenu m;
+        login(m, "MARIA", kSenha);
+        m.item("mnuRegistrar", 29)->trigger();
+        QCOMPARE(rec.lastText(), QStringLiteral("O usuário 'MARIA' não tem acesso a esta operação."));
+        QCOMPARE(unscriptedModalRuns(), 0); // nothing opened
+        m.item("mnuRegistrar", 6)->trigger();
+        QCOMPARE(filhosAbertos(m, "frmAnexo07"), 1);
+        // Without P06 the import item is refused before its modal window opens.
+        m.item("mnuImportacao", 1)->trigger();
+        QCOMPARE(unscriptedModalRuns(), 0);
+    }
+
+    void annexXxviiItemsCheckP03()
+    {
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('03', 'Consulta', 'P05;')"));
+        addUser("004", "JOAO", "03");
+        MessageRecorder rec;
+        queueModalScript([](QDialog &d) { d.accept(); });
+        frmMenu m;
+        login(m, "JOAO", kSenha);
+        m.item("mnuAnexo27", 3)->trigger();
+        QCOMPARE(filhosAbertos(m, "frmAnexo27Cargo"), 0);
+        QCOMPARE(rec.lastText(), QStringLiteral("O usuário 'JOAO' não tem acesso a esta operação."));
+    }
+
+    void annexXviVariantByType()
+    {
+        queueModalScript([](QDialog &d) { d.accept(); });
+        frmMenu m;
+        login(m, "ADMIN", kSenha);
+        m.item("mnuRegistrar", 15)->trigger();
+        QCOMPARE(filhosAbertos(m, "frmAnexo16"), 1); // type A
+        m.fechaJanelasAnexos();
+        QCoreApplication::processEvents();
+        QVERIFY(execSql(dbOrgao(), "UPDATE tabOrgaos SET TipoMenu = 'B' WHERE Codigo = 'P001'"));
+        m.item("mnuRegistrar", 15)->trigger();
+        QCOMPARE(filhosAbertos(m, "frmAnexo16mn"), 1);
+    }
+
+    void exitQuestion()
+    {
+        MessageRecorder rec;
+        queueModalScript([](QDialog &d) { d.accept(); });
+        auto *m = new frmMenu;
+        login(*m, "ADMIN", kSenha);
+        m->item("mnuRegistrar", 6)->trigger();
+        rec.answerNo();
+        QVERIFY(!m->close()); // No keeps the program running
+        QCOMPARE(rec.lastText(), QStringLiteral("Deseja realmente sair do programa ?"));
+        QCOMPARE(rec.shown().last().title, QStringLiteral("Sair"));
+        QCoreApplication::processEvents();
+        QCOMPARE(filhosAbertos(*m, "frmAnexo07"), 0); // the children closed first
+        rec.answerYes();
+        QVERIFY(m->close());
+        delete m;
+    }
+};
+
+class TestUsuarios : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::Installation> inst;
+private slots:
+    void init()
+    {
+        inst = preparaOrgao();
+        QVERIFY(inst);
+        clearModalScripts();
+        gUsuario = "ADMIN";
+    }
+    void cleanup()
+    {
+        QCOMPARE(unscriptedModalRuns(), 0);
+        inst.reset();
+    }
+
+    void newRenameDuplicateAndPassword()
+    {
+        MessageRecorder rec;
+        frmUsuarios w;
+        QCOMPARE(w.grdUsuarios->rowCount(), 2); // ADMIN and the empty row
+        w.cmdNovo_Click();
+        QTest::keyClicks(w.txtNome, "Maria d'Ávila");
+        QTest::keyClicks(w.txtUser, "maria");
+        QTest::keyClicks(w.txtSenha, "abc");
+        w.cmbGrupo->setCurrentIndex(0);
+        QVERIFY(!w.GravaUsuario());
+        QCOMPARE(rec.lastText(), QStringLiteral("Impossível gravar: \nA Senha deve conter no mínimo 4 dígitos."));
+        QTest::keyClicks(w.txtSenha, "d");
+        QVERIFY(w.GravaUsuario());
+        QCOMPARE(rec.lastText(), QStringLiteral("Informações registradas com sucesso."));
+        QCOMPARE(scalar(dbOrgao(), "SELECT Codigo FROM tabUsuarios WHERE Username = 'MARIA'").toString(), QStringLiteral("002"));
+        QCOMPARE(scalar(dbOrgao(), "SELECT Nome FROM tabUsuarios WHERE Codigo = '002'").toString(), QStringLiteral("Maria d'Ávila"));
+
+        // A user chosen in the grid keeps its password; a rename updates the same row.
+        w.grdUsuarios_Click(1);
+        QCOMPARE(w.txtCod->text(), QStringLiteral("002"));
+        QVERIFY(!w.txtSenha->isEnabled());
+        w.txtUser->setText("MARIAS");
+        QVERIFY(!w.GravaUsuario());
+        QCOMPARE(rec.lastText(), QStringLiteral("Impossível gravar: \nO campo 'Senha' não pode estar vazio."));
+        // The password window hands back a hash.
+        queueModalScript([](QDialog &d) {
+            auto &s = dynamic_cast<frmAlteraSenha &>(d);
+            QTest::keyClicks(s.txtSenhaAnt, "abcd");
+            QTest::keyClicks(s.txtSenhaNova, "nova123");
+            QTest::keyClicks(s.txtConSenha, "nova123");
+            s.cmdOk_Click();
+        });
+        w.cmdAlterar_Click();
+        QVERIFY(w.GravaUsuario());
+        QCOMPARE(scalar(dbOrgao(), "SELECT count(*) FROM tabUsuarios").toInt(), 2);
+        QCOMPARE(scalar(dbOrgao(), "SELECT Username FROM tabUsuarios WHERE Codigo = '002'").toString(), QStringLiteral("MARIAS"));
+        QVERIFY(ConfereSenha("nova123", scalar(dbOrgao(), "SELECT Senha FROM tabUsuarios WHERE Codigo = '002'").toString()));
+        QVERIFY(!scalar(dbOrgao(), "SELECT Senha FROM tabUsuarios WHERE Codigo = '002'").toString().contains("nova123"));
+
+        // A name that another user has is refused.
+        w.txtUser->setText("admin");
+        QVERIFY(!w.GravaUsuario());
+        QCOMPARE(rec.lastText(), QStringLiteral("Impossível gravar: \nJá existe um Usuário com a identificação 'admin'."));
+    }
+
+    void passwordWindowRefusals()
+    {
+        addUser("002", "MARIA", "01", "abcd");
+        gCodUsuario = "002";
+        MessageRecorder rec;
+        struct Caso { const char *antiga, *nova, *conf, *mensagem; };
+        const Caso casos[] = {
+            {"errada", "nova123", "nova123", "A Senha digitada não confere com a atual.\nFavor verifique se a senha atual foi digitada corretamente."},
+            {"abcd", "nova123", "nova124", "A Senha nova não confere com sua confirmação.\nFavor verifique se a senha nova foi digitada corretamente."},
+            {"abcd", "abc", "abc", "Impossível alterar: \nA Senha deve conter no mínimo 4 dígitos."},
+        };
+        for (const Caso &c : casos) {
+            frmAlteraSenha s;
+            QTest::keyClicks(s.txtSenhaAnt, c.antiga);
+            QTest::keyClicks(s.txtSenhaNova, c.nova);
+            QTest::keyClicks(s.txtConSenha, c.conf);
+            s.cmdOk_Click();
+            QCOMPARE(rec.lastText(), QString::fromUtf8(c.mensagem));
+            QVERIFY(s.novoHash().isEmpty());
+        }
+        frmAlteraSenha s;
+        QTest::keyClicks(s.txtSenhaNova, "12345678901");
+        QCOMPARE(s.txtSenhaNova->text().size(), 10);
+        gCodUsuario.clear(); // a user not yet saved: always refused
+        QTest::keyClicks(s.txtSenhaAnt, "abcd");
+        s.cmdOk_Click();
+        QVERIFY(rec.lastText().startsWith("A Senha digitada não confere"));
+    }
+
+    void deletionRefusals()
+    {
+        addUser("002", "MARIA", "02");
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('02', 'Digitadores', 'P03;')"));
+        MessageRecorder rec;
+        frmUsuarios w;
+        w.grdUsuarios_Click(0); // ADMIN: the logged-in user
+        w.cmdExcluir_Click();
+        QVERIFY(rec.lastText().startsWith("Impossível excluir: \nO usuário 'ADMIN' está utilizando"));
+        gUsuario = "MARIA";
+        w.cmdExcluir_Click(); // the last user of group 01
+        QVERIFY(rec.lastText().contains("último usuário do Grupo '01'"));
+        // ADMIN deletes MARIA after the question; No keeps her.
+        w.grdUsuarios_Click(1);
+        gUsuario = "ADMIN";
+        rec.answerNo();
+        w.cmdExcluir_Click();
+        QCOMPARE(rec.lastText(), QStringLiteral("Deseja realmente excluir o registro 002 ?"));
+        QCOMPARE(scalar(dbOrgao(), "SELECT count(*) FROM tabUsuarios").toInt(), 2);
+        rec.answerYes();
+        w.cmdExcluir_Click();
+        QCOMPARE(scalar(dbOrgao(), "SELECT count(*) FROM tabUsuarios").toInt(), 1);
+    }
+
+    void groups()
+    {
+        MessageRecorder rec;
+        frmGrupos g;
+        g.grdGrupos_Click(0); // group 01: total rights, read only
+        QCOMPARE(g.lstPermissoes->count(), 1);
+        QCOMPARE(g.lstPermissoes->item(0)->text(), QStringLiteral("Permissão Total"));
+        QVERIFY(!g.lstPermissoes->isEnabled());
+        QVERIFY(!g.GravaGrupo());
+        g.cmdExcluir_Click();
+        QVERIFY(rec.lastText().startsWith("Impossível excluir: \nO Grupo '01'"));
+
+        g.cmdNovo_Click();
+        QTest::keyClicks(g.txtDesc, "Digitadores");
+        QVERIFY(!g.GravaGrupo());
+        QCOMPARE(rec.lastText(), QStringLiteral("Impossível gravar: \nNenhuma permissão foi selecionada para este Grupo."));
+        for (int k = 0; k < g.lstPermissoes->count(); ++k) {
+            const int p = g.lstPermissoes->item(k)->data(Qt::UserRole).toInt();
+            if (p == 1 || p == 3 || p == 5) g.lstPermissoes->item(k)->setCheckState(Qt::Checked);
+        }
+        QVERIFY(g.GravaGrupo());
+        QCOMPARE(scalar(dbOrgao(), "SELECT Permissoes FROM tabGrupos WHERE Codigo = '02'").toString(), QStringLiteral("P01;P03;P05;"));
+        addUser("002", "MARIA", "02");
+        gUsuario = "MARIA";
+        QVERIFY(VerificaAcesso("P05"));
+        g.grdGrupos_Click(1);
+        QCOMPARE(g.txtCod->text(), QStringLiteral("02"));
+        int marcados = 0;
+        for (int k = 0; k < g.lstPermissoes->count(); ++k) marcados += g.lstPermissoes->item(k)->checkState() == Qt::Checked;
+        QCOMPARE(marcados, 3);
+        g.cmdExcluir_Click(); // still has a user
+        QVERIFY(rec.lastText().startsWith("Impossível excluir: \nExistem usuários"));
+        // A stored code missing from the catalogue is reported.
+        QVERIFY(execSql(dbOrgao(), "UPDATE tabGrupos SET Permissoes = 'P01;P09;' WHERE Codigo = '02'"));
+        g.grdGrupos_Click(1);
+        QCOMPARE(rec.lastText(), QStringLiteral("O Cód. de Permissão P09 para o Grupo 'Digitadores' não foi encontrado."));
+    }
+};
+
+KOVA_TEST_CLASS(TestLogin)
+KOVA_TEST_CLASS(TestAcesso)
+KOVA_TEST_CLASS(TestAnexosDevidos)
+KOVA_TEST_CLASS(TestMenus)
+KOVA_TEST_CLASS(TestUsuarios)
+
+#include "test_menu.moc"

@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace kova {
 
@@ -451,10 +452,22 @@ void frmMenu::mostraLogin()
     });
     m_login->show();
     m_login->adjustSize();
-    const QSize area = m_mdi->viewport()->size();
-    if (area.width() > 0)
-        m_login->move((area.width() - m_login->width()) / 2, (area.height() - m_login->height()) / 2);
+    centralizaLogin();
     login->txtSenha->setFocus();
+}
+
+void frmMenu::centralizaLogin()
+{
+    if (!m_login) return;
+    const QSize area = m_mdi->viewport()->size();
+    m_login->move(std::max(0, (area.width() - m_login->width()) / 2), std::max(0, (area.height() - m_login->height()) / 3));
+}
+
+void frmMenu::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    // The frame has its final size only once shown: place the login window then.
+    QTimer::singleShot(0, this, &frmMenu::centralizaLogin);
 }
 
 void frmMenu::aposLogin()

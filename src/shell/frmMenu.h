@@ -44,6 +44,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     struct Item {
@@ -66,6 +67,7 @@ private:
     void atualizaDisponiveis();
     QString tipoMenuOrgao() const;
     void aposLogin();
+    void centralizaLogin();
 
     QMdiArea *m_mdi = nullptr;
     QLabel *m_painel1 = nullptr;

@@ -63,6 +63,22 @@ void preencheGrade(QTableWidget *g, const QString &sql, int colunas)
     g->insertRow(g->rowCount());
 }
 
+// The button row of the users and groups windows; help and close are wired here.
+void criaBotoesCadastro(QDialog *janela, QBoxLayout *layout, int ajuda, QPushButton *&ok, QPushButton *&novo,
+                        QPushButton *&excluir, QPushButton *&botaoAjuda, QPushButton *&fechar)
+{
+    auto *botoes = new QHBoxLayout;
+    ok = criaBotao(janela, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    novo = criaBotao(janela, QStringLiteral("cmdNovo"), QStringLiteral("&Novo"));
+    excluir = criaBotao(janela, QStringLiteral("cmdExcluir"), QStringLiteral("E&xcluir"));
+    botaoAjuda = criaBotao(janela, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
+    fechar = criaBotao(janela, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    for (auto *b : {ok, novo, excluir, botaoAjuda, fechar}) botoes->addWidget(b);
+    layout->addLayout(botoes);
+    QObject::connect(botaoAjuda, &QPushButton::clicked, janela, [ajuda] { MostraAjuda(ajuda); });
+    QObject::connect(fechar, &QPushButton::clicked, janela, &QDialog::reject);
+}
+
 QString proximoCodigo(const QString &sql, int digitos)
 {
     const QVariant max = scalar(dbOrgao(), sql);
@@ -105,14 +121,7 @@ frmUsuarios::frmUsuarios(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     form->addRow(criaRotulo(this, QStringLiteral("&Senha:"), txtSenha), senha);
     form->addRow(criaRotulo(this, QStringLiteral("&Grupo Relacionado:"), cmbGrupo), cmbGrupo);
     layout->addLayout(form);
-    auto *botoes = new QHBoxLayout;
-    cmdOk = criaBotao(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
-    cmdNovo = criaBotao(this, QStringLiteral("cmdNovo"), QStringLiteral("&Novo"));
-    cmdExcluir = criaBotao(this, QStringLiteral("cmdExcluir"), QStringLiteral("E&xcluir"));
-    cmdAjuda = criaBotao(this, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
-    cmdFechar = criaBotao(this, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
-    for (auto *b : {cmdOk, cmdNovo, cmdExcluir, cmdAjuda, cmdFechar}) botoes->addWidget(b);
-    layout->addLayout(botoes);
+    criaBotoesCadastro(this, layout, 556, cmdOk, cmdNovo, cmdExcluir, cmdAjuda, cmdFechar);
     resize(520, 440);
 
     connect(grdUsuarios, &QTableWidget::cellClicked, this, [this](int r, int) { grdUsuarios_Click(r); });
@@ -120,8 +129,6 @@ frmUsuarios::frmUsuarios(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     connect(cmdNovo, &QPushButton::clicked, this, &frmUsuarios::cmdNovo_Click);
     connect(cmdExcluir, &QPushButton::clicked, this, &frmUsuarios::cmdExcluir_Click);
     connect(cmdAlterar, &QPushButton::clicked, this, &frmUsuarios::cmdAlterar_Click);
-    connect(cmdAjuda, &QPushButton::clicked, this, [] { MostraAjuda(556); });
-    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(txtSenha, &QLineEdit::textEdited, this, [this] { m_hashNovo.clear(); });
 
     CarregaCombo(cmbGrupo, QStringLiteral("SELECT Codigo, Descricao FROM tabGrupos ORDER BY Codigo"));
@@ -382,22 +389,13 @@ frmGrupos::frmGrupos(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Customi
     form->addRow(criaRotulo(this, QStringLiteral("&Descrição:"), txtDesc), txtDesc);
     form->addRow(criaRotulo(this, QStringLiteral("&Permissões:"), lstPermissoes), lstPermissoes);
     layout->addLayout(form);
-    auto *botoes = new QHBoxLayout;
-    cmdOk = criaBotao(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
-    cmdNovo = criaBotao(this, QStringLiteral("cmdNovo"), QStringLiteral("&Novo"));
-    cmdExcluir = criaBotao(this, QStringLiteral("cmdExcluir"), QStringLiteral("E&xcluir"));
-    cmdAjuda = criaBotao(this, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
-    cmdFechar = criaBotao(this, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
-    for (auto *b : {cmdOk, cmdNovo, cmdExcluir, cmdAjuda, cmdFechar}) botoes->addWidget(b);
-    layout->addLayout(botoes);
+    criaBotoesCadastro(this, layout, 557, cmdOk, cmdNovo, cmdExcluir, cmdAjuda, cmdFechar);
     resize(480, 480);
 
     connect(grdGrupos, &QTableWidget::cellClicked, this, [this](int r, int) { grdGrupos_Click(r); });
     connect(cmdOk, &QPushButton::clicked, this, &frmGrupos::GravaGrupo);
     connect(cmdNovo, &QPushButton::clicked, this, &frmGrupos::cmdNovo_Click);
     connect(cmdExcluir, &QPushButton::clicked, this, &frmGrupos::cmdExcluir_Click);
-    connect(cmdAjuda, &QPushButton::clicked, this, [] { MostraAjuda(557); });
-    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
 
     PreencheGrid();
     CarregaPermissoes();

@@ -7,6 +7,10 @@
 #include <QSqlError>
 #include <QRegularExpression>
 #include <QUrl>
+#include <filesystem>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace kova {
 
@@ -107,10 +111,23 @@ bool compactFile(const QString &path)
         QFile::remove(tmp);
         return false;
     }
-    // Replace the old file by the compact copy (rename over it).
+    // The copy reaches the disk before it replaces the old file, and the replacement is one
+    // rename, so an interruption leaves either the old file or the new one.
+    {
+        QFile f(tmp);
+        if (f.open(QIODevice::ReadWrite)) {
+#ifdef Q_OS_UNIX
+            ::fsync(f.handle());
+#endif
+            f.close();
+        }
+    }
     QFile::remove(path + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
-    if (!QFile::remove(path) || !QFile::rename(tmp, path)) {
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(path.toStdU16String()), ec);
+    if (ec) {
+        QFile::remove(tmp);
         Err().set(QString::fromLatin1(kFailureSource), 3356,
                   QStringLiteral("Não foi possível substituir o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
         return false;

@@ -1,0 +1,260 @@
+#include "Exportacao.h"
+
+#include "Database.h"
+#include "Gzip.h"
+#include "State.h"
+
+#include <QDir>
+#include <QSet>
+#include <QSqlError>
+
+namespace kova {
+
+namespace {
+
+const QString kAlias = QStringLiteral("exportacao");
+const QString kErroLimpar = QStringLiteral("Erro ao Limpar Banco de Dados");
+const QString kErroGravar = QStringLiteral("Erro ao Gravar no Banco de Dados");
+
+bool falha(const QString &texto)
+{
+    Err().set(QString::fromLatin1(kFailureSource), 3022, texto);
+    return false;
+}
+
+// Column names of a table in one schema of the connection, in table order.
+bool colunas(const QSqlDatabase &db, const QString &schema, const QString &tabela, QStringList *out)
+{
+    SqlQuery q(db, QStringLiteral("SELECT name FROM pragma_table_info(?, ?) ORDER BY cid"));
+    if (!q.exec({tabela, schema})) return false;
+    out->clear();
+    while (q.next()) *out << q.text(0);
+    return true;
+}
+
+// A column name as an SQL identifier (some columns are named by years, such as "2004").
+QString identificador(const QString &nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+
+} // namespace
+
+const QList<TabelaExportada> &tabelasExportadas()
+{
+    static const QList<TabelaExportada> tabelas = {
+        {0, "tabChave", Filtro::Tudo, false},
+        {1, "tabReceitaMovimento", Filtro::Bimestre, true},
+        {1, "tabDespesaMovimento", Filtro::Bimestre, true},
+        {2, "tabDespFuncMovimento", Filtro::Bimestre, true},
+        {3, "tabAnexo03Movimento", Filtro::MesesAnexo03, true},
+        {4, "tabAnexo04Movimento", Filtro::Bimestre, true},
+        {5, "tabAnexo05Movimento", Filtro::Bimestre, true},
+        {6, "tabAnexo06Movimento", Filtro::Bimestre, true},
+        {7, "tabAnexo07Movimento", Filtro::Bimestre, true},
+        {8, "tabAnexo08Movimento", Filtro::Bimestre, true},
+        {9, "tabAnexo09Movimento", Filtro::Bimestre, true},
+        {10, "tabAnexo10Movimento", Filtro::Bimestre, true},
+        {11, "tabAnexo11Movimento", Filtro::Bimestre, true},
+        {12, "tabAnexo12EvolucaoMovimento", Filtro::Bimestre, true},
+        {12, "tabAnexo12Movimento", Filtro::Bimestre, true},
+        {13, "tabAnexo13Aditivos", Filtro::Bimestre, true},
+        {13, "tabAnexo13ItensMovimento", Filtro::Bimestre, true},
+        {13, "tabAnexo13Movimento", Filtro::Bimestre, true},
+        {14, "tabAnexo14Anulacoes", Filtro::Bimestre, true},
+        {14, "tabAnexo14Pagamentos", Filtro::Bimestre, true},
+        {14, "tabAnexo14Movimento", Filtro::Bimestre, true},
+        {15, "tabAnexo15Movimento", Filtro::Bimestre, true},
+        {16, "tabAnexo16Movimento", Filtro::Bimestre, true},
+        {17, "tabAnexo17Movimento", Filtro::Bimestre, true},
+        {18, "tabAnexo18Movimento", Filtro::Bimestre, true},
+        {19, "tabAnexo19Movimento", Filtro::Bimestre, true},
+        {20, "tabAnexo20Movimento", Filtro::Bimestre, true},
+        {21, "tabAnexo21Aditivos", Filtro::Bimestre, true},
+        {21, "tabAnexo21Movimento", Filtro::Bimestre, true},
+        {22, "tabAnexo22aMovimento", Filtro::Bimestre, true},
+        {23, "tabAnexo22bMovimento", Filtro::Bimestre, true},
+        {24, "tabAnexo23Obras", Filtro::Bimestre, true},
+        {24, "tabAnexo23Contratadas", Filtro::Bimestre, true},
+        {24, "tabAnexo23Acompanhamentos", Filtro::Bimestre, true},
+        {24, "tabAnexo23Aditivos", Filtro::Bimestre, true},
+        {24, "tabAnexo23Fotos", Filtro::Bimestre, true},
+        {25, "tabAnexo24Movimento", Filtro::Bimestre, true},
+        {26, "tabAnexo25PrestacaoContas", Filtro::Bimestre, true},
+        {26, "tabAnexo25Movimento", Filtro::Bimestre, true},
+        {27, "tabAnexo26Extratos", Filtro::Bimestre, true},
+        {28, "tabAnexo27Movimento", Filtro::Bimestre, true},
+        {28, "tabAnexo27Cargo", Filtro::Bimestre, true},
+        {28, "tabAnexo27Lotacao", Filtro::Bimestre, true},
+        {28, "tabAnexo27NivelFuncional", Filtro::Bimestre, true},
+        {28, "tabAnexo27Pessoal", Filtro::Bimestre, true},
+        {0, "tabResponsavelInformacao", Filtro::Tudo, false},
+        {0, "tabResponsavelPreenchimento", Filtro::Tudo, false},
+        {0, "tabResponsavelContabilidade", Filtro::Tudo, false},
+    };
+    return tabelas;
+}
+
+const QStringList &tabelasLimpeza()
+{
+    static const QStringList tabelas = {
+        "tabChave", "tabReceitaMovimento", "tabDespesaMovimento", "tabDespFuncMovimento", "tabAnexo03Movimento",
+        "tabAnexo04Movimento", "tabAnexo05Movimento", "tabAnexo06Movimento", "tabAnexo07Movimento", "tabAnexo08Movimento",
+        "tabAnexo09Movimento", "tabAnexo10Movimento", "tabAnexo11Movimento", "tabAnexo12EvolucaoMovimento",
+        "tabAnexo12Movimento", "tabAnexo13Movimento", "tabAnexo13ItensMovimento", "tabAnexo13Aditivos",
+        "tabAnexo14Pagamentos", "tabAnexo14Anulacoes", "tabAnexo14Movimento", "tabAnexo15Movimento", "tabAnexo16Movimento",
+        "tabAnexo17Movimento", "tabAnexo18Movimento", "tabAnexo19Movimento", "tabAnexo20Movimento", "tabAnexo21Aditivos",
+        "tabAnexo21Movimento", "tabAnexo22aMovimento", "tabAnexo22bMovimento", "tabAnexo23Obras", "tabAnexo23Contratadas",
+        "tabAnexo23Acompanhamentos", "tabAnexo23Aditivos", "tabAnexo23Fotos", "tabAnexo24Movimento", "tabAnexo25Movimento",
+        "tabAnexo25PrestacaoContas", "tabResponsavelInformacao", "tabResponsavelPreenchimento",
+        "tabResponsavelContabilidade", "tabAnexo26Extratos", "tabAnexo27Movimento", "tabAnexo27Pessoal", "tabAnexo27Cargo",
+        "tabAnexo27Lotacao", "tabAnexo27NivelFuncional"};
+    return tabelas;
+}
+
+QStringList ChavesAnexo03(const QString &bimReferencia)
+{
+    const int ano = bimReferencia.left(4).toInt();
+    const int bim = bimReferencia.mid(4, 2).toInt();
+    const QString bb = bimReferencia.mid(4, 2);
+    auto mes = [](int m, int a) { return QStringLiteral("%1%2").arg(m, 2, 10, QLatin1Char('0')).arg(a, 4, 10, QLatin1Char('0')); };
+    QStringList chaves;
+    if (bim == 1) {
+        // Twelve months back from February: February and January of the year, then December
+        // down to March of the year before.
+        for (int m = 2; m >= 1; --m) chaves << mes(m, ano);
+        for (int m = 12; m >= 3; --m) chaves << mes(m, ano - 1);
+    } else {
+        chaves << mes(2 * bim - 1, ano) << mes(2 * bim, ano);
+    }
+    chaves << QStringLiteral("TOT") + bb << QStringLiteral("PA") + bb;
+    return chaves;
+}
+
+QString NomeArquivoRemessa(const QString &bimReferencia)
+{
+    return QStringLiteral("data") + bimReferencia.mid(4, 2) + bimReferencia.mid(2, 2) + QStringLiteral(".lrf");
+}
+
+Exportacao::Exportacao(const QSqlDatabase &orgao, const QString &pastaOrgao, const QString &bimReferencia,
+                       const int *obrigatorio, AcompanhamentoGeracao *acompanhamento)
+    : m_db(orgao), m_pasta(pastaOrgao), m_bim(bimReferencia), m_acompanhamento(acompanhamento ? acompanhamento : &m_nada)
+{
+    for (int i = 1; i <= 28; ++i) m_obrigatorio[i] = obrigatorio[i];
+}
+
+QString Exportacao::caminhoExportacao() const { return QDir(m_pasta).filePath(QStringLiteral("export.mdb")); }
+QString Exportacao::caminhoRemessa() const { return QDir(m_pasta).filePath(NomeArquivoRemessa(m_bim)); }
+
+bool Exportacao::geraBanco()
+{
+    m_linhas.clear();
+    m_textoErro = kErroLimpar;
+    m_acompanhamento->status(QStringLiteral("Gerando banco de dados..."));
+    Attachment exportacao(m_db, caminhoExportacao(), kAlias);
+    if (!exportacao.ok()) return false;
+    {
+        // One transaction for the emptying and the refill: a failure anywhere leaves the export
+        // database with the previous generation's rows, never with two bimesters mixed.
+        Transaction tr(m_db);
+        if (!tr.started()) return false;
+        for (const QString &t : tabelasLimpeza())
+            if (!execSql(m_db, withIdentifiers(QStringLiteral("DELETE FROM {0}.{1}"), {kAlias, t}))) return false;
+
+        m_textoErro = kErroGravar;
+        m_acompanhamento->status(QStringLiteral("Copiando dados para o banco..."));
+        if (!execSql(m_db, QStringLiteral("UPDATE main.tabChave SET RevisaoAtual = ?"), {QString::fromLatin1(kRevisaoTexto)}))
+            return false;
+        const auto &tabelas = tabelasExportadas();
+        for (int i = 0; i < tabelas.size(); ++i) {
+            const TabelaExportada &t = tabelas[i];
+            if (t.slot != 0 && !m_obrigatorio[t.slot]) continue;
+            qint64 copiadas = 0;
+            if (!copiaTabela(t, &copiadas)) {
+                m_acompanhamento->desmarcaAnexos();
+                return false;
+            }
+            if (!t.conta) continue;
+            m_linhas[t.slot] += copiadas;
+            const bool ultimaDoAnexo = i + 1 == tabelas.size() || tabelas[i + 1].slot != t.slot;
+            if (ultimaDoAnexo) m_acompanhamento->marcaAnexo(t.slot, m_linhas[t.slot]);
+        }
+        if (!tr.commit()) {
+            m_acompanhamento->desmarcaAnexos();
+            return false;
+        }
+    }
+    if (!exportacao.detach()) return false;
+    return true;
+}
+
+bool Exportacao::copiaTabela(const TabelaExportada &t, qint64 *copiadas)
+{
+    const QString tabela = QString::fromLatin1(t.nome);
+    // Named columns on both sides; the two databases must keep the same columns, or rows would
+    // reach the court without some of their values.
+    QStringList origem, destino;
+    if (!colunas(m_db, QStringLiteral("main"), tabela, &origem) || !colunas(m_db, kAlias, tabela, &destino)) return false;
+    QSet<QString> a, b;
+    for (const QString &c : origem) a.insert(c.toLower());
+    for (const QString &c : destino) b.insert(c.toLower());
+    if (origem.isEmpty() || destino.isEmpty())
+        return falha(QStringLiteral("A tabela %1 não existe no banco do órgão ou no banco de exportação.").arg(tabela));
+    if (a != b)
+        return falha(QStringLiteral("As colunas da tabela %1 no banco de exportação não conferem com as do banco do órgão.")
+                         .arg(tabela));
+    QStringList nomes;
+    for (const QString &c : origem) nomes << identificador(c);
+    const QString lista = nomes.join(QStringLiteral(", "));
+
+    QString condicao;
+    QVariantList valores;
+    switch (t.filtro) {
+    case Filtro::Tudo: break;
+    case Filtro::Bimestre:
+        condicao = QStringLiteral(" WHERE BimReferencia = ?");
+        valores << m_bim;
+        break;
+    case Filtro::MesesAnexo03: {
+        const QStringList chaves = ChavesAnexo03(m_bim);
+        QStringList marcas;
+        for (const QString &k : chaves) {
+            marcas << QStringLiteral("?");
+            valores << k;
+        }
+        condicao = QStringLiteral(" WHERE AnoMes IN (") + marcas.join(QStringLiteral(", ")) + u')';
+        break;
+    }
+    }
+
+    SqlQuery conta(m_db, withIdentifiers(QStringLiteral("SELECT count(*) FROM main.{0}"), {tabela}) + condicao);
+    if (!conta.execList(valores) || !conta.next()) return false;
+    const qint64 selecionadas = conta.value(0).toLongLong();
+    conta.finish();
+
+    SqlQuery copia(m_db, withIdentifiers(QStringLiteral("INSERT INTO {0}.{1} ("), {kAlias, tabela}) + lista +
+                             QStringLiteral(") SELECT ") + lista +
+                             withIdentifiers(QStringLiteral(" FROM main.{0}"), {tabela}) + condicao);
+    if (!copia.execList(valores)) return false;
+    const qint64 gravadas = copia.rowsAffected();
+    if (gravadas != selecionadas)
+        return falha(QStringLiteral("Tabela %1: %2 registros selecionados, %3 gravados no banco de exportação.")
+                         .arg(tabela)
+                         .arg(selecionadas)
+                         .arg(gravadas));
+    *copiadas = gravadas;
+    return true;
+}
+
+bool Exportacao::compacta()
+{
+    m_textoErro = kErroGravar;
+    return Db::compactFile(caminhoExportacao());
+}
+
+bool Exportacao::comprime()
+{
+    m_textoErro = kErroGravar;
+    m_acompanhamento->status(QStringLiteral("Compactando banco de dados..."));
+    return gzipFile(caminhoExportacao(), caminhoRemessa(),
+                    [this](qint64 feito, qint64 total) { m_acompanhamento->compressao(feito, total); });
+}
+
+} // namespace kova

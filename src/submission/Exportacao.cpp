@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Gzip.h"
 #include "State.h"
+#include "TableList.h"
 
 #include <QDir>
 #include <QSet>
@@ -188,20 +189,26 @@ bool Exportacao::geraBanco()
 bool Exportacao::copiaTabela(const TabelaExportada &t, qint64 *copiadas)
 {
     const QString tabela = QString::fromLatin1(t.nome);
-    // Named columns on both sides; the two databases must keep the same columns, or rows would
-    // reach the court without some of their values.
-    QStringList origem, destino;
-    if (!colunas(m_db, QStringLiteral("main"), tabela, &origem) || !colunas(m_db, kAlias, tabela, &destino)) return false;
-    QSet<QString> a, b;
-    for (const QString &c : origem) a.insert(c.toLower());
-    for (const QString &c : destino) b.insert(c.toLower());
-    if (origem.isEmpty() || destino.isEmpty())
-        return falha(QStringLiteral("A tabela %1 não existe no banco do órgão ou no banco de exportação.").arg(tabela));
-    if (a != b)
-        return falha(QStringLiteral("As colunas da tabela %1 no banco de exportação não conferem com as do banco do órgão.")
-                         .arg(tabela));
+    // Named columns from the program's table list; both databases must hold exactly those
+    // columns, or rows would reach the court without some of their values.
+    const schema::Table *definicao = schema::findTable(t.nome);
+    if (!definicao) return falha(QStringLiteral("A tabela %1 não está na lista de tabelas do programa.").arg(tabela));
+    QSet<QString> esperadas;
     QStringList nomes;
-    for (const QString &c : origem) nomes << identificador(c);
+    for (std::string_view c : definicao->columns) {
+        const QString nome = QString::fromLatin1(c.data(), qsizetype(c.size()));
+        esperadas.insert(nome.toLower());
+        nomes << identificador(nome);
+    }
+    for (const QString &schemaNome : {QStringLiteral("main"), kAlias}) {
+        QStringList atuais;
+        if (!colunas(m_db, schemaNome, tabela, &atuais)) return false;
+        QSet<QString> conjunto;
+        for (const QString &c : atuais) conjunto.insert(c.toLower());
+        if (conjunto != esperadas)
+            return falha(QStringLiteral("As colunas da tabela %1 no banco %2 não conferem com as do programa.")
+                             .arg(tabela, schemaNome == kAlias ? QStringLiteral("de exportação") : QStringLiteral("do órgão")));
+    }
     const QString lista = nomes.join(QStringLiteral(", "));
 
     QString condicao;

@@ -33,8 +33,6 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Counts the pages of a PDF by its page objects.
-int pdfPages(const QByteArray &pdf) { return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/") + pdf.count("/Type /Page>")); }
 
 const char *kLancamentos = R"(## Sample template: entries grouped by account, with totals.
 [report]

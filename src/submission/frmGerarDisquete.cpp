@@ -168,7 +168,9 @@ void frmGerarDisquete::GeraArquivos()
         status(QStringLiteral("Copiando para A:\\ ..."));
         const QString remessa = exportacao.caminhoRemessa();
         const QString copia = QDir(driveAFolder()).filePath(NomeArquivoRemessa(gBimReferencia));
-        if (CopiaArquivos(remessa, driveAFolder())) {
+        // Copied onto its name in the drive's folder: a drive folder that is missing (no
+        // diskette) is a failed copy, not a file named after the drive.
+        if (CopiaArquivos(remessa, copia)) {
             copiado = mesmoConteudo(remessa, copia);
             // The copy was skipped (the file on the diskette was kept): say so.
             if (!copiado)

@@ -6,6 +6,7 @@
 #include "TableList.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QSqlError>
 
@@ -13,7 +14,9 @@ namespace kova {
 
 namespace {
 
-const QString kAlias = QStringLiteral("exportacao");
+const QString kConexao = QStringLiteral("kova_exportacao");
+const QString kOrgao = QStringLiteral("orgao");
+const QString kModelo = QStringLiteral("modelo");
 const QString kErroLimpar = QStringLiteral("Erro ao Limpar Banco de Dados");
 const QString kErroGravar = QStringLiteral("Erro ao Gravar no Banco de Dados");
 
@@ -141,49 +144,92 @@ Exportacao::Exportacao(const QSqlDatabase &orgao, const QString &pastaOrgao, con
     for (int i = 1; i <= 28; ++i) m_obrigatorio[i] = obrigatorio[i];
 }
 
+Exportacao::~Exportacao() { descartaRascunho(); }
+
 QString Exportacao::caminhoExportacao() const { return QDir(m_pasta).filePath(QStringLiteral("export.mdb")); }
+QString Exportacao::caminhoRascunho() const { return QDir(m_pasta).filePath(QStringLiteral("export.mdb.novo")); }
 QString Exportacao::caminhoRemessa() const { return QDir(m_pasta).filePath(NomeArquivoRemessa(m_bim)); }
+
+void Exportacao::descartaRascunho()
+{
+    Db::close(kConexao);
+    QFile::remove(caminhoRascunho());
+}
+
+bool Exportacao::LimpaBancoExportacao()
+{
+    m_textoErro = kErroLimpar;
+    m_acompanhamento->status(QStringLiteral("Gerando banco de dados..."));
+    if (!Db::createScratch(kConexao, caminhoRascunho())) return false;
+    const QSqlDatabase novo = Db::get(kConexao);
+    // The tables (with their indexes and triggers) of the body folder's export database, empty.
+    Attachment modelo(novo, caminhoExportacao(), kModelo);
+    if (!modelo.ok()) return false;
+    QStringList definicoes;
+    for (const QString &t : tabelasLimpeza()) {
+        SqlQuery q(novo, QStringLiteral("SELECT type, sql FROM modelo.sqlite_master WHERE tbl_name = ? COLLATE NOCASE "
+                                        "AND sql IS NOT NULL AND type IN ('table', 'index', 'trigger') "
+                                        "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, name"));
+        if (!q.exec({t})) return false;
+        bool tabela = false;
+        while (q.next()) {
+            tabela = tabela || q.text(0) == QLatin1String("table");
+            definicoes << q.text(1);
+        }
+        if (!tabela) return falha(QStringLiteral("A tabela %1 não existe no banco de exportação.").arg(t));
+    }
+    if (!modelo.detach()) return false;
+    Transaction tr(novo);
+    if (!tr.started()) return false;
+    for (const QString &d : definicoes) {
+        QSqlQuery q(novo);
+        if (!q.exec(d)) {
+            Db::setFailure(q.lastError());
+            return false;
+        }
+    }
+    return tr.commit();
+}
 
 bool Exportacao::geraBanco()
 {
     m_linhas.clear();
-    m_textoErro = kErroLimpar;
-    m_acompanhamento->status(QStringLiteral("Gerando banco de dados..."));
-    Attachment exportacao(m_db, caminhoExportacao(), kAlias);
-    if (!exportacao.ok()) return false;
-    {
-        // One transaction for the emptying and the refill: a failure anywhere leaves the export
-        // database with the previous generation's rows, never with two bimesters mixed.
-        Transaction tr(m_db);
-        if (!tr.started()) return false;
-        for (const QString &t : tabelasLimpeza())
-            if (!execSql(m_db, withIdentifiers(QStringLiteral("DELETE FROM {0}.{1}"), {kAlias, t}))) return false;
-
-        m_textoErro = kErroGravar;
-        m_acompanhamento->status(QStringLiteral("Copiando dados para o banco..."));
-        if (!execSql(m_db, QStringLiteral("UPDATE main.tabChave SET RevisaoAtual = ?"), {QString::fromLatin1(kRevisaoTexto)}))
-            return false;
-        const auto &tabelas = tabelasExportadas();
-        for (int i = 0; i < tabelas.size(); ++i) {
-            const TabelaExportada &t = tabelas[i];
-            if (t.slot != 0 && !m_obrigatorio[t.slot]) continue;
-            qint64 copiadas = 0;
-            if (!copiaTabela(t, &copiadas)) {
-                m_acompanhamento->desmarcaAnexos();
-                return false;
-            }
-            if (!t.conta) continue;
-            m_linhas[t.slot] += copiadas;
-            const bool ultimaDoAnexo = i + 1 == tabelas.size() || tabelas[i + 1].slot != t.slot;
-            if (ultimaDoAnexo) m_acompanhamento->marcaAnexo(t.slot, m_linhas[t.slot]);
-        }
-        if (!tr.commit()) {
-            m_acompanhamento->desmarcaAnexos();
-            return false;
-        }
+    if (!LimpaBancoExportacao()) {
+        descartaRascunho();
+        return false;
     }
-    if (!exportacao.detach()) return false;
-    return true;
+    m_textoErro = kErroGravar;
+    m_acompanhamento->status(QStringLiteral("Copiando dados para o banco..."));
+    if (!execSql(m_db, QStringLiteral("UPDATE tabChave SET RevisaoAtual = ?"), {QString::fromLatin1(kRevisaoTexto)})) return false;
+    const QString arquivoOrgao = scalar(m_db, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString();
+    const QSqlDatabase novo = Db::get(kConexao);
+    bool ok = false;
+    {
+        Attachment orgao(novo, arquivoOrgao, kOrgao);
+        ok = orgao.ok();
+        if (ok) {
+            Transaction tr(novo);
+            ok = tr.started();
+            const auto &tabelas = tabelasExportadas();
+            for (int i = 0; ok && i < tabelas.size(); ++i) {
+                const TabelaExportada &t = tabelas[i];
+                if (t.slot != 0 && !m_obrigatorio[t.slot]) continue;
+                qint64 copiadas = 0;
+                ok = copiaTabela(t, &copiadas);
+                if (!ok || !t.conta) continue;
+                m_linhas[t.slot] += copiadas;
+                const bool ultimaDoAnexo = i + 1 == tabelas.size() || tabelas[i + 1].slot != t.slot;
+                if (ultimaDoAnexo) m_acompanhamento->marcaAnexo(t.slot, m_linhas[t.slot]);
+            }
+            ok = ok && tr.commit();
+        }
+        ok = ok && orgao.detach();
+    }
+    if (!ok) {
+        m_acompanhamento->desmarcaAnexos();
+        descartaRascunho();
+    }
+    return ok;
 }
 
 bool Exportacao::copiaTabela(const TabelaExportada &t, qint64 *copiadas)
@@ -200,14 +246,15 @@ bool Exportacao::copiaTabela(const TabelaExportada &t, qint64 *copiadas)
         esperadas.insert(nome.toLower());
         nomes << identificador(nome);
     }
-    for (const QString &schemaNome : {QStringLiteral("main"), kAlias}) {
+    const QSqlDatabase novo = Db::get(kConexao);
+    for (const QString &schemaNome : {kOrgao, QStringLiteral("main")}) {
         QStringList atuais;
-        if (!colunas(m_db, schemaNome, tabela, &atuais)) return false;
+        if (!colunas(novo, schemaNome, tabela, &atuais)) return false;
         QSet<QString> conjunto;
         for (const QString &c : atuais) conjunto.insert(c.toLower());
         if (conjunto != esperadas)
             return falha(QStringLiteral("As colunas da tabela %1 no banco %2 não conferem com as do programa.")
-                             .arg(tabela, schemaNome == kAlias ? QStringLiteral("de exportação") : QStringLiteral("do órgão")));
+                             .arg(tabela, schemaNome == kOrgao ? QStringLiteral("do órgão") : QStringLiteral("de exportação")));
     }
     const QString lista = nomes.join(QStringLiteral(", "));
 
@@ -231,14 +278,13 @@ bool Exportacao::copiaTabela(const TabelaExportada &t, qint64 *copiadas)
     }
     }
 
-    SqlQuery conta(m_db, withIdentifiers(QStringLiteral("SELECT count(*) FROM main.{0}"), {tabela}) + condicao);
+    SqlQuery conta(novo, withIdentifiers(QStringLiteral("SELECT count(*) FROM orgao.{0}"), {tabela}) + condicao);
     if (!conta.execList(valores) || !conta.next()) return false;
     const qint64 selecionadas = conta.value(0).toLongLong();
     conta.finish();
 
-    SqlQuery copia(m_db, withIdentifiers(QStringLiteral("INSERT INTO {0}.{1} ("), {kAlias, tabela}) + lista +
-                             QStringLiteral(") SELECT ") + lista +
-                             withIdentifiers(QStringLiteral(" FROM main.{0}"), {tabela}) + condicao);
+    SqlQuery copia(novo, withIdentifiers(QStringLiteral("INSERT INTO main.{0} ("), {tabela}) + lista + QStringLiteral(") SELECT ") +
+                             lista + withIdentifiers(QStringLiteral(" FROM orgao.{0}"), {tabela}) + condicao);
     if (!copia.execList(valores)) return false;
     const qint64 gravadas = copia.rowsAffected();
     if (gravadas != selecionadas)
@@ -253,7 +299,10 @@ bool Exportacao::copiaTabela(const TabelaExportada &t, qint64 *copiadas)
 bool Exportacao::compacta()
 {
     m_textoErro = kErroGravar;
-    return Db::compactFile(caminhoExportacao());
+    if (!Db::isOpen(kConexao)) return falha(QStringLiteral("O banco de exportação não foi gerado."));
+    const bool ok = Db::vacuumReplace(Db::get(kConexao), caminhoExportacao());
+    descartaRascunho();
+    return ok;
 }
 
 bool Exportacao::comprime()

@@ -1,10 +1,11 @@
 #pragma once
-// The export database and the submission file: the export database of the body folder is
-// emptied and refilled with the key row, the bimester's rows of every due annex and the
-// responsible persons (one statement per table inside SQLite, one transaction for the whole
-// refill, row counts checked), compacted through a temporary file, and compressed into
-// "data" + bimester + two-digit year + ".lrf" through a temporary file renamed over the old one.
-// A failure at any step leaves the previous export and the previous submission file untouched.
+// The export database and the submission file. The new export is built in an empty scratch
+// database with the table definitions of the body folder's export database: the key row, the
+// bimester's rows of every due annex and the responsible persons, one statement per table inside
+// SQLite, row counts checked. It is then compacted (VACUUM INTO a temporary file renamed over
+// "export.mdb") and compressed into "data" + bimester + two-digit year + ".lrf" through a
+// temporary file renamed over the old one. A failure at any step leaves the previous export
+// database and the previous submission file as they were: never half-written, never mixed.
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
@@ -48,15 +49,20 @@ public:
     Exportacao(const QSqlDatabase &orgao, const QString &pastaOrgao, const QString &bimReferencia,
                const int *obrigatorio, AcompanhamentoGeracao *acompanhamento = nullptr);
 
-    // Empties and refills the export database in one transaction, stamping the program's
-    // revision into the key row first. false with Err() filled and textoErro() set.
+    ~Exportacao();
+
+    // Starts an empty export: a scratch database with the export database's tables.
+    bool LimpaBancoExportacao();
+    // LimpaBancoExportacao, then stamps the program's revision into the key row and copies the
+    // tables. false with Err() filled and textoErro() set.
     bool geraBanco();
-    // Compacts the export database (temporary file renamed over it).
+    // Writes the new export compacted over the export database.
     bool compacta();
     // Compresses it into the submission file (temporary file renamed over the old one).
     bool comprime();
 
     QString caminhoExportacao() const;
+    QString caminhoRascunho() const;
     QString caminhoRemessa() const;
     // The error box text of the step that failed.
     QString textoErro() const { return m_textoErro; }
@@ -65,6 +71,7 @@ public:
 
 private:
     bool copiaTabela(const TabelaExportada &t, qint64 *copiadas);
+    void descartaRascunho();
 
     QSqlDatabase m_db;
     QString m_pasta;

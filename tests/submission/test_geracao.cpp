@@ -285,17 +285,18 @@ private slots:
         QCOMPARE(conteudo(QDir(driveAFolder()).filePath("data0104.lrf")), conteudo(lrf));
     }
 
-    // No annex due: the key row and the responsible persons only; no grid rows, no heading. A
-    // compaction temporary left by an interrupted run is no obstacle.
+    // No annex due: the key row and the responsible persons only; no grid rows, no heading.
+    // Temporaries left by an interrupted run are no obstacle.
     void semAnexoDevido()
     {
         OrgaoTeste orgao({});
         QVERIFY(orgao.ok());
         linhasBimestre01();
-        QFile sobra(orgao.exportacao() + ".compact");
-        QVERIFY(sobra.open(QIODevice::WriteOnly));
-        sobra.write("meio arquivo");
-        sobra.close();
+        for (const char *sufixo : {".compact", ".novo"}) {
+            QFile sobra(orgao.exportacao() + sufixo);
+            QVERIFY(sobra.open(QIODevice::WriteOnly));
+            sobra.write("meio arquivo");
+        }
         Relatorios relatorios;
         frmGerarDisquete janela;
         auto *grade = janela.findChild<QTableWidget *>("grd");
@@ -310,6 +311,7 @@ private slots:
         QCOMPARE(r.conta("tabReceitaMovimento"), 0);
         QCOMPARE(r.conta("tabAnexo03Movimento"), 0);
         QVERIFY(!QFile::exists(orgao.exportacao() + ".compact"));
+        QVERIFY(!QFile::exists(orgao.exportacao() + ".novo"));
         QCOMPARE(relatorios.saidas.size(), 1);
     }
 

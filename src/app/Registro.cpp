@@ -1,6 +1,7 @@
 #include "Registro.h"
 
 #include "WindowRegistry.h"
+#include "frmGerarDisquete.h"
 #include "frmMenu.h"
 
 namespace kova {
@@ -8,6 +9,7 @@ namespace kova {
 void registraJanelas()
 {
     registraJanelasShell();
+    WindowRegistry::add(QStringLiteral("frmGerarDisquete"), [] { return new frmGerarDisquete; });
 }
 
 } // namespace kova

@@ -7,6 +7,10 @@
 #include <QSqlError>
 #include <QRegularExpression>
 #include <QUrl>
+#include <filesystem>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace kova {
 
@@ -95,6 +99,68 @@ bool vacuumInto(const QSqlDatabase &db, const QString &target)
     return execSql(db, QStringLiteral("VACUUM INTO ?"), {QDir::toNativeSeparators(target)});
 }
 
+namespace {
+// Flushes tmp to disk and renames it over target in one step, so an interruption leaves either
+// the old file or the new one.
+bool replaceFile(const QString &tmp, const QString &target)
+{
+    {
+        QFile f(tmp);
+        if (f.open(QIODevice::ReadWrite)) {
+#ifdef Q_OS_UNIX
+            ::fsync(f.handle());
+#endif
+            f.close();
+        }
+    }
+    QFile::remove(target + QStringLiteral("-wal"));
+    QFile::remove(target + QStringLiteral("-shm"));
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);
+    if (ec) {
+        QFile::remove(tmp);
+        Err().set(QString::fromLatin1(kFailureSource), 3356,
+                  QStringLiteral("Não foi possível substituir o arquivo '%1'.").arg(QDir::toNativeSeparators(target)));
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool createScratch(const QString &connection, const QString &path)
+{
+    close(connection);
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        bool ok = db.open();
+        if (ok) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("PRAGMA journal_mode=OFF")) && q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+            if (!ok) setFailure(q.lastError());
+        } else {
+            setFailure(db.lastError());
+        }
+        if (ok) return true;
+    }
+    close(connection);
+    QFile::remove(path);
+    return false;
+}
+
+bool vacuumReplace(const QSqlDatabase &db, const QString &target)
+{
+    const QString tmp = target + QStringLiteral(".compact");
+    QFile::remove(tmp); // left over by an interrupted run
+    if (!vacuumInto(db, tmp)) {
+        QFile::remove(tmp);
+        return false;
+    }
+    return replaceFile(tmp, target);
+}
+
 bool compactFile(const QString &path)
 {
     const QString tmp = path + QStringLiteral(".compact");
@@ -107,15 +173,7 @@ bool compactFile(const QString &path)
         QFile::remove(tmp);
         return false;
     }
-    // Replace the old file by the compact copy (rename over it).
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
-    if (!QFile::remove(path) || !QFile::rename(tmp, path)) {
-        Err().set(QString::fromLatin1(kFailureSource), 3356,
-                  QStringLiteral("Não foi possível substituir o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
-    return true;
+    return replaceFile(tmp, path);
 }
 
 } // namespace Db

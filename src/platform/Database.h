@@ -33,6 +33,12 @@ QVariant nullText();
 
 // Copies the database into a new compact file (VACUUM INTO). The target must not exist.
 bool vacuumInto(const QSqlDatabase &db, const QString &target);
+// Creates a new scratch database file (an old file of that name is removed first) with no
+// journal and no syncs, for intermediate work whose result is written elsewhere.
+bool createScratch(const QString &connection, const QString &path);
+// Writes a compact copy of the connection's main database over target: VACUUM INTO a temporary
+// beside it, flushed to disk, renamed over target. A leftover temporary is removed first.
+bool vacuumReplace(const QSqlDatabase &db, const QString &target);
 // Compacts a closed database file in place: VACUUM INTO a temporary file beside it, then
 // rename over it. A leftover temporary from an interrupted run is removed first.
 bool compactFile(const QString &path);

@@ -1,0 +1,139 @@
+#include "Gzip.h"
+#include "Failure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <zlib.h>
+
+namespace kova {
+
+namespace {
+
+constexpr qint64 kChunk = 256 * 1024;
+
+bool fail(qint64 number, const QString &text)
+{
+    Err().set(QStringLiteral("zlib"), number, text);
+    return false;
+}
+
+QString native(const QString &p) { return QDir::toNativeSeparators(p); }
+
+} // namespace
+
+bool gzipFile(const QString &source, const QString &target, const GzipProgress &progress)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(53, QStringLiteral("Não foi possível ler o arquivo '%1': %2").arg(native(source), in.errorString()));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(target), out.errorString()));
+
+    z_stream zs{};
+    // windowBits 15 + 16: gzip wrapper with CRC-32 and length trailer.
+    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return fail(7, QStringLiteral("Falha ao iniciar a compactação."));
+    QByteArray name = QFileInfo(source).fileName().toLatin1();
+    gz_header header{};
+    header.name = reinterpret_cast<Bytef *>(name.data());
+    header.time = 0;
+    header.os = 3; // Unix: fixed, so the bytes do not depend on the machine
+    deflateSetHeader(&zs, &header);
+
+    const qint64 total = in.size();
+    qint64 done = 0;
+    QByteArray inBuf, outBuf(int(kChunk), Qt::Uninitialized);
+    bool ok = true;
+    int flush = Z_NO_FLUSH;
+    do {
+        inBuf = in.read(kChunk);
+        if (inBuf.isEmpty() && in.error() != QFile::NoError) {
+            ok = fail(57, QStringLiteral("Erro de leitura em '%1': %2").arg(native(source), in.errorString()));
+            break;
+        }
+        done += inBuf.size();
+        flush = in.atEnd() ? Z_FINISH : Z_NO_FLUSH;
+        zs.next_in = reinterpret_cast<Bytef *>(inBuf.data());
+        zs.avail_in = uInt(inBuf.size());
+        do {
+            zs.next_out = reinterpret_cast<Bytef *>(outBuf.data());
+            zs.avail_out = uInt(outBuf.size());
+            const int r = deflate(&zs, flush);
+            if (r == Z_STREAM_ERROR) {
+                ok = fail(7, QStringLiteral("Falha na compactação."));
+                break;
+            }
+            const qint64 have = outBuf.size() - qint64(zs.avail_out);
+            if (have > 0 && out.write(outBuf.constData(), have) != have) {
+                ok = fail(61, QStringLiteral("Erro de gravação em '%1': %2").arg(native(target), out.errorString()));
+                break;
+            }
+        } while (zs.avail_out == 0);
+        if (progress) progress(done, total);
+    } while (ok && flush != Z_FINISH);
+    deflateEnd(&zs);
+    if (!ok) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit())
+        return fail(61, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(target), out.errorString()));
+    return true;
+}
+
+bool gunzipFile(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(53, QStringLiteral("Não foi possível ler o arquivo '%1': %2").arg(native(source), in.errorString()));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(target), out.errorString()));
+
+    z_stream zs{};
+    if (inflateInit2(&zs, 15 + 16) != Z_OK) return fail(7, QStringLiteral("Falha ao iniciar a descompactação."));
+    QByteArray inBuf, outBuf(int(kChunk), Qt::Uninitialized);
+    bool ok = true, ended = false, needInput = true;
+    for (;;) {
+        if (needInput && zs.avail_in == 0) {
+            inBuf = in.read(kChunk);
+            if (inBuf.isEmpty()) break;
+            zs.next_in = reinterpret_cast<Bytef *>(inBuf.data());
+            zs.avail_in = uInt(inBuf.size());
+        }
+        zs.next_out = reinterpret_cast<Bytef *>(outBuf.data());
+        zs.avail_out = uInt(outBuf.size());
+        const int r = inflate(&zs, Z_NO_FLUSH);
+        if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
+            ok = fail(7, QStringLiteral("Arquivo compactado inválido '%1': %2")
+                             .arg(native(source), QString::fromLatin1(zs.msg ? zs.msg : "dados corrompidos")));
+            break;
+        }
+        const qint64 have = outBuf.size() - qint64(zs.avail_out);
+        if (have > 0 && out.write(outBuf.constData(), have) != have) {
+            ok = fail(61, QStringLiteral("Erro de gravação em '%1'.").arg(native(target)));
+            break;
+        }
+        needInput = zs.avail_out != 0;
+        ended = false;
+        if (r == Z_STREAM_END) {
+            ended = true;
+            if (zs.avail_in == 0 && in.atEnd()) break;
+            inflateReset(&zs); // another member follows
+            needInput = true;
+        }
+    }
+    inflateEnd(&zs);
+    if (ok && !ended) ok = fail(7, QStringLiteral("Arquivo compactado incompleto '%1'.").arg(native(source)));
+    if (!ok) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) return fail(61, QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(native(target)));
+    return true;
+}
+
+} // namespace kova

@@ -1,0 +1,513 @@
+#include "ReportEngine.h"
+
+#include "Database.h"
+#include "Desktop.h"
+#include "Environment.h"
+#include "Failure.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextDocument>
+#include <memory>
+
+namespace kova {
+
+namespace {
+
+const QString kPageToken = QStringLiteral("{{#page}}");
+const QString kPagesToken = QStringLiteral("{{#pages}}");
+
+std::function<void(const ReportOutput &)> &sink()
+{
+    static std::function<void(const ReportOutput &)> s;
+    return s;
+}
+
+bool reportError(qint64 number, const QString &text)
+{
+    Err().set(QString::fromLatin1(kFailureSource), number, text);
+    return false;
+}
+
+// Sum of a column over a group or the whole report: exact for integers (money), long double
+// as soon as a real value appears.
+struct Total {
+    qint64 whole = 0;
+    long double real = 0;
+    bool isReal = false;
+    void add(const QVariant &v)
+    {
+        if (v.isNull() || !v.isValid()) return;
+        const int type = v.typeId();
+        if (!isReal && (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::ULongLong ||
+                        type == QMetaType::UInt)) {
+            whole += v.toLongLong();
+            return;
+        }
+        if (!isReal) {
+            isReal = true;
+            real = static_cast<long double>(whole);
+        }
+        real += static_cast<long double>(v.toDouble());
+    }
+    QVariant value() const
+    {
+        return isReal ? QVariant(static_cast<double>(real)) : QVariant(static_cast<qlonglong>(whole));
+    }
+};
+
+struct Scope {
+    int count = 0;
+    QMap<QString, Total> sums; // by lower-case column name
+    void reset(const QStringList &columns)
+    {
+        count = 0;
+        sums.clear();
+        for (const QString &c : columns) sums.insert(c.toLower(), Total{});
+    }
+};
+
+class Filler {
+public:
+    Filler(const ReportTemplate &t, const QMap<QString, QString> &formulas, const QMap<QString, QVariant> &parameters)
+        : m_t(t), m_formulas(formulas), m_parameters(parameters)
+    {
+    }
+
+    const QList<QVariant> *values = nullptr; // the row whose fields are shown
+    QHash<QString, int> columns;             // lower-case name -> index
+    const Scope *scope = nullptr;
+
+    QString resolve(const ReportSection &section) const
+    {
+        QString out;
+        for (const ReportPiece &p : section) {
+            switch (p.kind) {
+            case ReportPiece::Text: out += p.text; break;
+            case ReportPiece::Field:
+                out += formatReportValue(values ? values->value(columns.value(p.text.toLower())) : QVariant(),
+                                         p.format)
+                           .toHtmlEscaped();
+                break;
+            case ReportPiece::Formula: out += formatReportValue(formula(p.text), p.format).toHtmlEscaped(); break;
+            case ReportPiece::Parameter: out += formatReportValue(parameter(p.text), p.format).toHtmlEscaped(); break;
+            case ReportPiece::Page: out += kPageToken; break;
+            case ReportPiece::Pages: out += kPagesToken; break;
+            case ReportPiece::Date: out += today().toString(QStringLiteral("dd/MM/yyyy")); break;
+            case ReportPiece::Time: out += now().toString(QStringLiteral("HH:mm")); break;
+            case ReportPiece::Title: out += m_t.title.toHtmlEscaped(); break;
+            case ReportPiece::Sum:
+                out += formatReportValue(scope ? scope->sums.value(p.text.toLower()).value() : QVariant(), p.format)
+                           .toHtmlEscaped();
+                break;
+            case ReportPiece::Count: out += QString::number(scope ? scope->count : 0); break;
+            }
+        }
+        return out;
+    }
+
+private:
+    QVariant formula(const QString &name) const
+    {
+        for (auto it = m_formulas.cbegin(); it != m_formulas.cend(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+        return {};
+    }
+    QVariant parameter(const QString &name) const
+    {
+        for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+        return {};
+    }
+
+    const ReportTemplate &m_t;
+    const QMap<QString, QString> &m_formulas;
+    const QMap<QString, QVariant> &m_parameters;
+};
+
+// Every field named by a section, to check them against the query's columns.
+void collectFields(const ReportSection &s, QStringList *out)
+{
+    for (const ReportPiece &p : s)
+        if ((p.kind == ReportPiece::Field || p.kind == ReportPiece::Sum) && !out->contains(p.text, Qt::CaseInsensitive))
+            *out << p.text;
+}
+
+std::unique_ptr<QTextDocument> bandDocument(const QString &html, QPaintDevice *device, const QFont &font, qreal width)
+{
+    auto d = std::make_unique<QTextDocument>();
+    d->documentLayout()->setPaintDevice(device);
+    d->setDefaultFont(font);
+    d->setDocumentMargin(0);
+    d->setHtml(html);
+    d->setTextWidth(width);
+    return d;
+}
+
+QString pageBand(const QString &html, int page, int pages)
+{
+    return QString(html).replace(kPageToken, QString::number(page)).replace(kPagesToken, QString::number(pages));
+}
+
+} // namespace
+
+void setReportSink(std::function<void(const ReportOutput &)> s) { sink() = std::move(s); }
+
+// --- ReportDocument ------------------------------------------------------------------------
+
+int ReportDocument::paint(QPagedPaintDevice *device) const
+{
+    QPainter painter;
+    if (!painter.begin(device)) {
+        reportError(20545, QStringLiteral("Não foi possível iniciar a impressão do relatório '%1'.").arg(name));
+        return 0;
+    }
+    const int dpi = device->logicalDpiY();
+    const QRectF area = device->pageLayout().paintRectPixels(dpi);
+    const qreal width = area.width();
+    const qreal gap = dpi * 2.0 / 25.4; // 2 mm between a band and the body
+
+    // Band heights measured with the widest page numbers the report can show.
+    const QString sample = QStringLiteral("9999");
+    const qreal headerH =
+        pageHeaderHtml.isEmpty() ? 0 : bandDocument(QString(pageHeaderHtml).replace(kPageToken, sample).replace(kPagesToken, sample), device, font, width)->size().height() + gap;
+    const qreal footerH =
+        pageFooterHtml.isEmpty() ? 0 : bandDocument(QString(pageFooterHtml).replace(kPageToken, sample).replace(kPagesToken, sample), device, font, width)->size().height() + gap;
+    const qreal bodyH = area.height() - headerH - footerH;
+    if (bodyH < area.height() / 4) {
+        painter.end();
+        reportError(20546, QStringLiteral("Cabeçalho e rodapé do relatório '%1' não cabem na página.").arg(name));
+        return 0;
+    }
+
+    auto body = bandDocument(bodyHtml, device, font, width);
+    body->setPageSize(QSizeF(width, bodyH));
+    const int pages = std::max(1, body->pageCount());
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0) device->newPage();
+        if (!pageHeaderHtml.isEmpty()) {
+            auto h = bandDocument(pageBand(pageHeaderHtml, i + 1, pages), device, font, width);
+            h->drawContents(&painter);
+        }
+        painter.save();
+        painter.translate(0, headerH);
+        painter.setClipRect(QRectF(0, 0, width, bodyH));
+        painter.translate(0, -i * bodyH);
+        body->drawContents(&painter, QRectF(0, i * bodyH, width, bodyH));
+        painter.restore();
+        if (!pageFooterHtml.isEmpty()) {
+            auto f = bandDocument(pageBand(pageFooterHtml, i + 1, pages), device, font, width);
+            painter.save();
+            painter.translate(0, area.height() - f->size().height());
+            f->drawContents(&painter);
+            painter.restore();
+        }
+    }
+    painter.end();
+    return pages;
+}
+
+int ReportDocument::writePdf(QIODevice *out) const
+{
+    QPdfWriter writer(out);
+    writer.setResolution(300);
+    writer.setPageLayout(pageLayout);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("KOVA 2004"));
+    return paint(&writer);
+}
+
+bool ReportDocument::writePdf(const QString &path, int *pages) const
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return reportError(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, f.errorString()));
+    const int n = writePdf(&f);
+    f.close();
+    if (pages) *pages = n;
+    if (n == 0) {
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
+QString ReportDocument::bodyText() const
+{
+    QTextDocument d;
+    d.setHtml(bodyHtml);
+    return d.toPlainText();
+}
+
+QString ReportDocument::pageHeaderText(int page, int pages) const
+{
+    QTextDocument d;
+    d.setHtml(pageBand(pageHeaderHtml, page, pages));
+    return d.toPlainText().trimmed();
+}
+
+QString ReportDocument::pageFooterText(int page, int pages) const
+{
+    QTextDocument d;
+    d.setHtml(pageBand(pageFooterHtml, page, pages));
+    return d.toPlainText().trimmed();
+}
+
+// --- Report --------------------------------------------------------------------------------
+
+Report::Report(const QSqlDatabase &db) : m_db(db) {}
+
+bool Report::open(const QString &templatePath)
+{
+    m_open = ReportTemplate::load(templatePath, &m_template);
+    m_selection.clear();
+    m_formulas.clear();
+    m_parameters.clear();
+    if (m_open)
+        for (const auto &f : m_template.formulas) m_formulas.insert(f.first, f.second);
+    return m_open;
+}
+
+bool Report::select(const QString &column, const QVariant &value)
+{
+    if (withIdentifiers(QStringLiteral("{0}"), {column}).isEmpty()) return false;
+    m_selection.append({column, value});
+    return true;
+}
+
+bool Report::setFormula(const QString &name, const QString &value)
+{
+    for (const auto &f : m_template.formulas) {
+        if (f.first.compare(name, Qt::CaseInsensitive) == 0) {
+            m_formulas.insert(f.first, value);
+            return true;
+        }
+    }
+    return reportError(20515, QStringLiteral("O relatório '%1' não tem a fórmula '%2'.").arg(m_template.name, name));
+}
+
+bool Report::setParameter(const QString &name, const QVariant &value)
+{
+    for (const QString &p : m_template.parameters) {
+        if (p.compare(name, Qt::CaseInsensitive) == 0) {
+            m_parameters.insert(p, value);
+            return true;
+        }
+    }
+    return reportError(20553, QStringLiteral("O relatório '%1' não tem o parâmetro '%2'.").arg(m_template.name, name));
+}
+
+std::optional<ReportDocument> Report::fill()
+{
+    const ReportTemplate &t = m_template;
+    if (!m_open) {
+        reportError(20507, QStringLiteral("Nenhum modelo de relatório aberto."));
+        return std::nullopt;
+    }
+    for (const QString &p : t.parameters) {
+        if (!m_parameters.contains(p)) {
+            reportError(20553, QStringLiteral("Parâmetro '%1' não informado para o relatório '%2'.").arg(p, t.name));
+            return std::nullopt;
+        }
+    }
+
+    // The template's query, filtered by the selection and ordered; every value is bound.
+    QString sql = QStringLiteral("SELECT * FROM (") + t.source + QStringLiteral(") AS kova_relatorio");
+    QStringList where;
+    for (int i = 0; i < m_selection.size(); ++i)
+        where << withIdentifiers(QStringLiteral("{0} = :kova_selecao%1").arg(i), {m_selection[i].first});
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (!t.order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + t.order.join(QStringLiteral(", "));
+
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        Db::setFailure(q.lastError());
+        return std::nullopt;
+    }
+    static const QRegularExpression named(QStringLiteral("(?<![A-Za-z0-9_:]):([A-Za-z_][A-Za-z0-9_]*)"));
+    auto it = named.globalMatch(t.source);
+    QStringList bound;
+    while (it.hasNext()) {
+        const QString n = it.next().captured(1);
+        if (bound.contains(n)) continue;
+        bound << n;
+        QVariant v;
+        bool found = false;
+        for (auto f = m_formulas.cbegin(); !found && f != m_formulas.cend(); ++f)
+            if (f.key().compare(n, Qt::CaseInsensitive) == 0) v = f.value(), found = true;
+        for (auto p = m_parameters.cbegin(); !found && p != m_parameters.cend(); ++p)
+            if (p.key().compare(n, Qt::CaseInsensitive) == 0) v = p.value(), found = true;
+        if (!found) {
+            reportError(20515, QStringLiteral("A consulta do relatório '%1' usa ':%2', que não é fórmula nem parâmetro.")
+                                   .arg(t.name, n));
+            return std::nullopt;
+        }
+        q.bindValue(u':' + n, v);
+    }
+    for (int i = 0; i < m_selection.size(); ++i)
+        q.bindValue(QStringLiteral(":kova_selecao%1").arg(i), m_selection[i].second);
+    if (!q.exec()) {
+        Db::setFailure(q.lastError());
+        return std::nullopt;
+    }
+
+    Filler filler(t, m_formulas, m_parameters);
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) filler.columns.insert(rec.fieldName(i).toLower(), i);
+    QStringList fields;
+    collectFields(t.reportHeader, &fields);
+    collectFields(t.detail, &fields);
+    collectFields(t.reportFooter, &fields);
+    for (const ReportGroup &g : t.groups) {
+        fields << g.column;
+        collectFields(g.header, &fields);
+        collectFields(g.footer, &fields);
+    }
+    for (const QString &f : fields) {
+        if (!filler.columns.contains(f.toLower())) {
+            reportError(20515, QStringLiteral("O relatório '%1' usa o campo '%2', que a consulta não traz.").arg(t.name, f));
+            return std::nullopt;
+        }
+    }
+
+    const QStringList summed = t.summedColumns();
+    const int levels = int(t.groups.size());
+    QList<Scope> scopes(levels + 1); // one per group level, the last the whole report
+    for (Scope &s : scopes) s.reset(summed);
+    QList<int> groupIndex;
+    for (const ReportGroup &g : t.groups) groupIndex << filler.columns.value(g.column.toLower());
+
+    ReportDocument doc;
+    doc.name = t.name;
+    doc.title = t.title;
+    doc.pageLayout = QPageLayout(QPageSize(t.pageSize), t.orientation, t.marginsMm, QPageLayout::Millimeter);
+    doc.font = QFont(t.fontFamily);
+    doc.font.setPointSizeF(t.fontSize);
+    filler.scope = &scopes[levels];
+    doc.pageHeaderHtml = filler.resolve(t.pageHeader);
+    doc.pageFooterHtml = filler.resolve(t.pageFooter);
+
+    QString body;
+    QList<QVariant> current, previous;
+    QStringList keys, previousKeys;
+    const int width = rec.count();
+    bool any = false;
+    while (q.next()) {
+        current.clear();
+        for (int i = 0; i < width; ++i) current << q.value(i);
+        keys.clear();
+        for (int idx : groupIndex) keys << current.value(idx).toString();
+        int changed = 0;
+        if (any) {
+            changed = levels;
+            for (int l = 0; l < levels; ++l)
+                if (keys[l] != previousKeys[l]) {
+                    changed = l;
+                    break;
+                }
+            // Footers of the groups that ended with the previous row, with its values.
+            filler.values = &previous;
+            for (int l = levels - 1; l >= changed; --l) {
+                filler.scope = &scopes[l];
+                body += filler.resolve(t.groups[l].footer);
+            }
+        } else {
+            filler.values = &current;
+            filler.scope = &scopes[levels];
+            body += filler.resolve(t.reportHeader);
+        }
+        filler.values = &current;
+        for (int l = changed; l < levels; ++l) {
+            scopes[l].reset(summed);
+            filler.scope = &scopes[l];
+            body += filler.resolve(t.groups[l].header);
+        }
+        filler.scope = &scopes[levels];
+        body += filler.resolve(t.detail);
+        for (Scope &s : scopes) {
+            ++s.count;
+            for (auto sIt = s.sums.begin(); sIt != s.sums.end(); ++sIt)
+                sIt->add(current.value(filler.columns.value(sIt.key())));
+        }
+        ++doc.rows;
+        previous.swap(current);
+        previousKeys.swap(keys);
+        any = true;
+    }
+    if (q.lastError().isValid()) {
+        Db::setFailure(q.lastError());
+        return std::nullopt;
+    }
+    if (any) {
+        filler.values = &previous;
+        for (int l = levels - 1; l >= 0; --l) {
+            filler.scope = &scopes[l];
+            body += filler.resolve(t.groups[l].footer);
+        }
+    } else {
+        filler.values = nullptr;
+        filler.scope = &scopes[levels];
+        body += filler.resolve(t.reportHeader);
+    }
+    filler.scope = &scopes[levels];
+    body += filler.resolve(t.reportFooter);
+    doc.bodyHtml = body;
+    return doc;
+}
+
+bool Report::run()
+{
+    auto doc = fill();
+    if (!doc) return false;
+    ReportOutput out;
+    out.destination = m_destination;
+    out.copies = m_copies;
+    out.pdfPath = m_pdfPath;
+    out.document = &*doc;
+    out.formulas = m_formulas;
+    out.parameters = m_parameters;
+
+    if (m_destination == ReportDestination::Pdf) {
+        if (!doc->writePdf(m_pdfPath)) return false;
+        if (sink()) sink()(out);
+        return true;
+    }
+    if (sink()) {
+        sink()(out);
+        return true;
+    }
+    if (m_destination == ReportDestination::Printer) {
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            return reportError(482, QStringLiteral("Nenhuma impressora instalada."));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(doc->pageLayout);
+        printer.setCopyCount(m_copies);
+        printer.setDocName(doc->title);
+        return doc->paint(&printer) > 0;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(doc->pageLayout);
+    printer.setCopyCount(m_copies);
+    printer.setDocName(doc->title);
+    QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+    preview.setWindowTitle(doc->title);
+    const ReportDocument &d = *doc;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&d](QPrinter *p) { d.paint(p); });
+    preview.resize(900, 700);
+    runModal(preview);
+    return true;
+}
+
+} // namespace kova

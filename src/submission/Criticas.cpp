@@ -1,0 +1,599 @@
+#include "Criticas.h"
+
+#include "Database.h"
+#include "Messages.h"
+#include "Money.h"
+#include "Rotinas.h"
+
+#include <QDate>
+#include <QSqlError>
+
+namespace kova {
+
+namespace {
+
+const QString kCampoInvalido = QStringLiteral(" - Foi digitado um movimento para um campo inválido.");
+const QString kExcluirCampo = QStringLiteral("Excluir o(s) registro(s) com este campo.");
+const QString kNaoInformado = QStringLiteral("Movimento do Anexo não informado.");
+const QString kDigitarAnexo = QStringLiteral("Digitar informações do Anexo.");
+const QString kPergunta = QStringLiteral("Deseja prosseguir com a geração dos dados ?");
+
+// The fixed statements share one check: rows under lines missing from the catalogue, then the
+// presence of the bimester's rows. Slots 15 and 23 also compare the net current revenue that
+// they store with annex III's.
+struct Familia {
+    int slot;
+    const char *tabela;
+    const char *coluna;        // compared with the catalogue
+    const char *catalogo;
+    const char *colunaCatalogo;
+    const char *rotulo;
+    const char *descricao;     // of a row under an invalid line
+    const char *rclColuna;     // column holding the stored net current revenue (slots 15, 23)
+    int rclCampo;
+    const char *rclRotulo;
+    const char *rclSolucao;
+};
+
+constexpr const char *kCampo = " - Foi digitado um movimento para um campo inválido.";
+constexpr const char *kEsfera = " - Foi digitado um movimento para uma esfera inválida.";
+
+constexpr Familia kFamilias[] = {
+    {3, "tabAnexo03Movimento", "campo", "tabAnexo03Campos", "campo", "III - Rec. Corrente Líquida", kCampo, nullptr, 0, nullptr, nullptr},
+    {4, "tabAnexo04Movimento", "Campo", "tabAnexo04Campos", "campo", "IV - Rec. e Desp. Previdenciárias", kCampo, nullptr, 0, nullptr, nullptr},
+    {5, "tabAnexo05Movimento", "Campo", "tabAnexo05Campos", "campo", "V - Resultado Nominal", kCampo, nullptr, 0, nullptr, nullptr},
+    {6, "tabAnexo06Movimento", "Campo", "tabAnexo06Campos", "campo", "VI - Resultado Primário", kCampo, nullptr, 0, nullptr, nullptr},
+    {7, "tabAnexo07Movimento", "Codigo_Poder", "tabAnexo07Poderes", "codigo", "VII - Restos a Pagar p/ Poder", kCampo, nullptr, 0, nullptr, nullptr},
+    {8, "tabAnexo08Movimento", "Campo", "tabAnexo08Campos", "campo", "VIII - Despesa de Capital", kCampo, nullptr, 0, nullptr, nullptr},
+    {10, "tabAnexo10Movimento", "Campo", "tabAnexo10Campos", "campo", "X - Alienação de Ativos", kCampo, nullptr, 0, nullptr, nullptr},
+    {11, "tabAnexo11Movimento", "Campo", "tabAnexo11Campos", "campo", "XI - Rec. e Desp. com MDE", kCampo, nullptr, 0, nullptr, nullptr},
+    {12, "tabAnexo12Movimento", "Campo", "tabAnexo12Campos", "campo", "XII - Receita de Impostos", kCampo, nullptr, 0, nullptr, nullptr},
+    {15, "tabAnexo15Movimento", "Campo", "tabAnexo15Campos", "campo", "XV - Despesa com Pessoal", kCampo, "Ult12Mes", 13,
+     "XV - Despesa com Pessoal / III - RCL", "Atualizar valor da RCL no Anexo XV."},
+    {16, "tabAnexo16Movimento", "Campo", "tabAnexo16Campos", "campo", "XVI - Dívida Cons. Líquida", kCampo, nullptr, 0, nullptr, nullptr},
+    {17, "tabAnexo17Movimento", "Campo", "tabAnexo17Campos", "campo", "XVII - Garantias", kCampo, nullptr, 0, nullptr, nullptr},
+    {18, "tabAnexo18Movimento", "Campo", "tabAnexo18Campos", "campo", "XVIII - Operações de Crédito", kCampo, nullptr, 0, nullptr, nullptr},
+    {19, "tabAnexo19Movimento", "Campo", "tabAnexo19Campos", "campo", "XIX - Disponibilidade de Caixa", kCampo, nullptr, 0, nullptr, nullptr},
+    {20, "tabAnexo20Movimento", "Codigo_Adm", "tabAnexo20Adm", "Codigo", "XX - Dem.Restos a Pagar", kEsfera, nullptr, 0, nullptr, nullptr},
+    {23, "tabAnexo22bMovimento", "Campo", "tabAnexo22bCampos", "campo", "XXII - Limites", kCampo, "Valor", 1,
+     "XXII - Limites / III - RCL", "Atualizar valor da RCL no Anexo XXII."},
+};
+
+const Familia *familia(int slot)
+{
+    for (const Familia &f : kFamilias)
+        if (f.slot == slot) return &f;
+    return nullptr;
+}
+
+// Label of the blocking row added when a slot's check cannot run.
+QString rotuloAnexo(int slot)
+{
+    if (const Familia *f = familia(slot)) return QString::fromUtf8(f->rotulo);
+    switch (slot) {
+    case 1: return QStringLiteral("I - Receita / Despesa");
+    case 2: return QStringLiteral("II - Desp. por Função");
+    case 9: return QStringLiteral("IX - Regime de Previdência");
+    case 13: return QStringLiteral("XIII - Licitações");
+    case 14: return QStringLiteral("XIV - Empenhos");
+    case 21: return QStringLiteral("XXI - Convênios");
+    case 22: return QStringLiteral("XXII - RREO");
+    case 24: return QStringLiteral("XXIII - Obras e Serviços");
+    case 25: return QStringLiteral("XXIV - Desp. Legislativo");
+    case 26: return QStringLiteral("XXV - Sup. Fundos");
+    case 27: return QStringLiteral("XXVI - Cadastro de Contas Correntes");
+    case 28: return QStringLiteral("XXVII - Informações do FUNDEF");
+    }
+    return QStringLiteral("Anexo %1").arg(slot, 2, 10, QLatin1Char('0'));
+}
+
+// A process number "contains" the searched one: its trimmed text, or "XYZ" when it has none.
+const char *kSemLicitacao =
+    "NOT EXISTS (SELECT 1 FROM tabAnexo13Movimento l WHERE instr(upper(l.Numero_Processo), "
+    "upper(COALESCE(NULLIF(trim(%1), ''), 'XYZ'))) > 0)";
+
+} // namespace
+
+Criticas::Criticas(const QSqlDatabase &db, const QString &bimReferencia, ListaProblemas *problemas)
+    : m_db(db), m_bim(bimReferencia), m_problemas(problemas)
+{
+}
+
+QString Criticas::textoErro(int slot)
+{
+    static const char *const numero[29] = {"",   "1",  "2",  "3",  "4",  "5",  "6",   "7",   "8",  "9",
+                                           "10", "11", "12", "13", "14", "15", "16",  "17",  "18", "19",
+                                           "20", "21", "22A", "22B", "23", "24", "25", "26", "27"};
+    return QStringLiteral("Erro ao Criticar Anexo ") + QString::fromLatin1(slot >= 1 && slot <= 28 ? numero[slot] : "");
+}
+
+void Criticas::adiciona(const QString &anexo, const QString &descricao, const QString &solucao)
+{
+    m_problemas->append({anexo, descricao, solucao});
+}
+
+bool Criticas::linhas(const QString &sql, std::initializer_list<QVariant> valores,
+                      const std::function<void(SqlQuery &)> &cadaLinha)
+{
+    if (sql.isEmpty()) return false; // a name refused by withIdentifiers (Err() filled)
+    SqlQuery q(m_db, sql);
+    if (!q.exec(valores)) return false;
+    while (q.next()) cadaLinha(q);
+    if (q.raw().lastError().isValid()) {
+        Db::setFailure(q.raw().lastError());
+        return false;
+    }
+    return true;
+}
+
+bool Criticas::existe(const QString &sql, std::initializer_list<QVariant> valores, bool *ok)
+{
+    bool achou = false;
+    *ok = linhas(sql, valores, [&](SqlQuery &) { achou = true; });
+    return achou;
+}
+
+bool Criticas::prossegue(const QString &primeiraLinha)
+{
+    return askYesNo(primeiraLinha + u'\n' + kPergunta);
+}
+
+bool Criticas::semMovimento(const QString &tabela, const QString &pergunta, const QString &anexo,
+                            const QString &descricao, const QString &solucao)
+{
+    bool ok = false;
+    const bool tem =
+        existe(withIdentifiers(QStringLiteral("SELECT 1 FROM {0} WHERE BimReferencia = ? LIMIT 1"), {tabela}), {m_bim}, &ok);
+    if (!ok) return false;
+    if (!tem && (pergunta.isEmpty() || !prossegue(pergunta))) adiciona(anexo, descricao, solucao);
+    return true;
+}
+
+void Criticas::criticaTudo(const int *obrigatorio)
+{
+    m_anexo03Devido = obrigatorio[3] != 0;
+    for (int slot = 1; slot <= 28; ++slot)
+        if (obrigatorio[slot]) CriticaAnexo(slot);
+    CriticaResponsavel();
+}
+
+void Criticas::CriticaAnexo(int slot)
+{
+    m_contador = 0;
+    Err().clear();
+    bool ok = false;
+    if (familia(slot)) {
+        ok = criticaFamilia(slot);
+    } else {
+        switch (slot) {
+        case 1: ok = CriticaAnexo01(); break;
+        case 2: ok = CriticaAnexo02(); break;
+        case 9: ok = CriticaAnexo09(); break;
+        case 13: ok = CriticaAnexo13(); break;
+        case 14: ok = CriticaAnexo14(); break;
+        case 21: ok = CriticaAnexo21(); break;
+        case 22: ok = CriticaAnexo22(); break;
+        case 24: ok = CriticaAnexo24(); break;
+        case 25: ok = CriticaAnexo25(); break;
+        case 26: ok = CriticaAnexo26(); break;
+        case 27: ok = CriticaAnexo27(); break;
+        case 28: ok = CriticaAnexo28(); break;
+        default: return;
+        }
+    }
+    if (!ok) {
+        MostraErro(textoErro(slot));
+        adiciona(rotuloAnexo(slot), QStringLiteral("Não foi possível verificar o anexo: ") + Err().description,
+                 QStringLiteral("Corrigir a causa do erro e gerar o arquivo novamente."));
+    }
+}
+
+void Criticas::CriticaResponsavel()
+{
+    Err().clear();
+    if (!criticaResponsavel()) {
+        MostraErro(QStringLiteral("Erro ao Criticar Responsável."));
+        adiciona(QStringLiteral("Órgão"), QStringLiteral("Não foi possível verificar os responsáveis: ") + Err().description,
+                 QStringLiteral("Retornar à tela de Configuração do Sistema."));
+    }
+}
+
+bool Criticas::criticaFamilia(int slot)
+{
+    const Familia &f = *familia(slot);
+    const QString tabela = QString::fromLatin1(f.tabela);
+    const QString rotulo = QString::fromUtf8(f.rotulo);
+    const bool anexo03 = slot == 3;
+    const QString bb = m_bim.mid(4, 2);
+
+    // Rows under lines (or codes) that the catalogue does not have; annex III over every month.
+    const QString invalidas = withIdentifiers(
+        anexo03 ? QStringLiteral("SELECT {1} FROM {0} WHERE {1} NOT IN (SELECT {3} FROM {2})")
+                : QStringLiteral("SELECT {1} FROM {0} WHERE BimReferencia = ? AND {1} NOT IN (SELECT {3} FROM {2})"),
+        {tabela, QString::fromLatin1(f.coluna), QString::fromLatin1(f.catalogo), QString::fromLatin1(f.colunaCatalogo)});
+    const auto cadaInvalida = [&](SqlQuery &q) {
+        ++m_contador;
+        adiciona(rotulo, QStringLiteral("Campo: ") + q.text(0) + QString::fromUtf8(f.descricao), kExcluirCampo);
+    };
+    if (!(anexo03 ? linhas(invalidas, {}, cadaInvalida) : linhas(invalidas, {m_bim}, cadaInvalida))) return false;
+
+    if (f.rclColuna) {
+        bool ok = false;
+        const QVariant v = scalar(m_db, QStringLiteral("SELECT valor FROM tabAnexo03Movimento WHERE campo = '3' AND AnoMes = ?"),
+                                  {QStringLiteral("TOT") + bb}, &ok);
+        if (!ok) return false;
+        const Money rcl = Money::fromVariant(v);
+        if (m_anexo03Devido) {
+            const QString sql = withIdentifiers(QStringLiteral("SELECT {1} FROM {0} WHERE BimReferencia = ? AND Campo = ?"),
+                                                {tabela, QString::fromLatin1(f.rclColuna)});
+            const bool good = linhas(sql, {m_bim, f.rclCampo}, [&](SqlQuery &q) {
+                const Money gravada = q.money(0);
+                if (gravada == rcl) return;
+                ++m_contador;
+                adiciona(QString::fromUtf8(f.rclRotulo),
+                         QStringLiteral("Valor da RCL gravada (") + gravada.format(2, true) +
+                             QStringLiteral(") não confere com o Anexo 3 (") + rcl.format(2, true) + QStringLiteral("). "),
+                         QString::fromUtf8(f.rclSolucao));
+            });
+            if (!good) return false;
+        }
+    }
+
+    if (m_contador > 0) return true;
+    bool ok = false;
+    const bool tem = anexo03
+                         ? existe(QStringLiteral("SELECT 1 FROM tabAnexo03Movimento WHERE AnoMes = ? LIMIT 1"),
+                                  {bb + m_bim.left(4)}, &ok)
+                         : existe(withIdentifiers(QStringLiteral("SELECT 1 FROM {0} WHERE BimReferencia = ? LIMIT 1"), {tabela}),
+                                  {m_bim}, &ok);
+    if (!ok) return false;
+    if (!tem) adiciona(rotulo, kNaoInformado, kDigitarAnexo);
+    return true;
+}
+
+bool Criticas::CriticaAnexo01()
+{
+    bool ok = false;
+    if (!existe(QStringLiteral("SELECT 1 FROM tabReceitaMovimento WHERE BimReferencia = ? LIMIT 1"), {m_bim}, &ok)) {
+        if (!ok) return false;
+        adiciona(QStringLiteral("I - Receita"), QStringLiteral("Movimento de Receita não informado."),
+                 QStringLiteral("Digitar informações de Receita do Anexo I."));
+    }
+    if (!existe(QStringLiteral("SELECT 1 FROM tabDespesaMovimento WHERE BimReferencia = ? LIMIT 1"), {m_bim}, &ok)) {
+        if (!ok) return false;
+        adiciona(QStringLiteral("I - Despesa"), QStringLiteral("Movimento não informado."),
+                 QStringLiteral("Digitar informações de Despesa do Anexo I."));
+    }
+    return true;
+}
+
+bool Criticas::CriticaAnexo02()
+{
+    // Both sums exist only when both tables have rows with amounts; an empty sum is not compared.
+    bool ok = false;
+    const QVariant funcao =
+        scalar(m_db, QStringLiteral("SELECT SUM(ValorLiqBimestre) FROM tabDespFuncMovimento WHERE BimReferencia = ?"), {m_bim}, &ok);
+    if (!ok) return false;
+    const QVariant despesa =
+        scalar(m_db, QStringLiteral("SELECT SUM(ValorLiqBimestre) FROM tabDespesaMovimento WHERE BimReferencia = ?"), {m_bim}, &ok);
+    if (!ok) return false;
+    if (!funcao.isNull() && !despesa.isNull() && Money::fromVariant(funcao) != Money::fromVariant(despesa)) {
+        adiciona(QStringLiteral("I - Despesa / II - Desp. por Função"),
+                 QStringLiteral("Valor(es) do Anexo 2 não confere(m) com o(s) de Despesa."),
+                 QStringLiteral("Consolidar dados de Despesa com o Anexo II."));
+        return true;
+    }
+    return semMovimento(QStringLiteral("tabDespFuncMovimento"), QString(), QStringLiteral("II - Desp. por Função"),
+                        kNaoInformado, kDigitarAnexo);
+}
+
+bool Criticas::CriticaAnexo09()
+{
+    return semMovimento(QStringLiteral("tabAnexo09Movimento"), QStringLiteral("Movimento não encontrado para o Anexo 09."),
+                        QStringLiteral("IX - Regime de Previdência"), kNaoInformado, kDigitarAnexo);
+}
+
+bool Criticas::CriticaAnexo13()
+{
+    const QString naoCadastrada = QStringLiteral(" - Licitação não cadastrada");
+    const QString cadastrar = QStringLiteral("Cadastrar a Licitação");
+    bool ok = linhas(QStringLiteral("SELECT a.Numero_Aditivo FROM tabAnexo13Aditivos a WHERE a.BimReferencia = ? "
+                                    "AND NOT EXISTS (SELECT 1 FROM tabAnexo13Movimento m WHERE m.BimReferencia = a.BimReferencia "
+                                    "AND m.Numero_Processo = a.Numero_Processo)"),
+                     {m_bim}, [&](SqlQuery &q) {
+                         ++m_contador;
+                         adiciona(QStringLiteral("XIII - Aditivos"), QStringLiteral("Aditivo: ") + q.text(0) + naoCadastrada,
+                                  cadastrar);
+                     });
+    ok = ok && linhas(QStringLiteral("SELECT i.CGC_Empresa_Participante FROM tabAnexo13ItensMovimento i WHERE i.BimReferencia = ? "
+                                     "AND NOT EXISTS (SELECT 1 FROM tabAnexo13Movimento m WHERE m.BimReferencia = i.BimReferencia "
+                                     "AND m.Numero_Processo = i.Numero_Processo)"),
+                      {m_bim}, [&](SqlQuery &q) {
+                          ++m_contador;
+                          adiciona(QStringLiteral("XIII - Participantes"),
+                                   QStringLiteral("CGC Participante: ") + q.text(0) + naoCadastrada, cadastrar);
+                      });
+    if (!ok) return false;
+    if (m_contador > 0) return true;
+    return semMovimento(QStringLiteral("tabAnexo13Movimento"), QStringLiteral("Movimento não encontrado para o Anexo 13."),
+                        QStringLiteral("XIII - Licitações"), QStringLiteral("Movimento do Anexo 13 não informado."),
+                        QStringLiteral("Digitar informações do Anexo XIII."));
+}
+
+bool Criticas::CriticaAnexo14()
+{
+    const QString rotuloEmpenhos = QStringLiteral("XIV - Empenhos");
+    // 1. Payments and annulments of every bimester above the committed amount.
+    bool ok = linhas(
+        QStringLiteral("SELECT e.Numero_Empenho FROM tabAnexo14Movimento e WHERE e.BimReferencia = ? "
+                       "AND COALESCE(e.Valor_Empenhado, 0) < "
+                       "(SELECT COALESCE(SUM(p.Valor_Pago), 0) FROM tabAnexo14Pagamentos p WHERE p.Numero_Empenho = e.Numero_Empenho) + "
+                       "(SELECT COALESCE(SUM(a.Valor_Anulado), 0) FROM tabAnexo14Anulacoes a WHERE a.Numero_Empenho = e.Numero_Empenho)"),
+        {m_bim}, [&](SqlQuery &q) {
+            ++m_contador;
+            adiciona(QStringLiteral("XIV - Empenhos/Pagamentos/Anulações"),
+                     QStringLiteral("Empenho: ") + q.text(0) +
+                         QStringLiteral(" - Soma de pagamentos e anulações maior que o valor empenhado."),
+                     QStringLiteral("Corriga o valor empenhado ou o valor pago ou o valor anulado."));
+        });
+    // 2. Commitments above R$ 8000,00 of elements that need a bid, with no bid process found.
+    ok = ok && linhas(QStringLiteral("SELECT e.Numero_Empenho, e.Valor_Empenhado FROM tabAnexo14Movimento e "
+                                     "WHERE e.BimReferencia = ? AND e.Valor_Empenhado > ? "
+                                     "AND substr(e.Elemento_Despesa, 1, 2) NOT IN ('31', '32', '33', '36', '37', '38', '39') "
+                                     "AND substr(e.Elemento_Despesa, 5, 2) NOT IN ('14', '51', '71', '77', '91') AND ") +
+                          QString::fromLatin1(kSemLicitacao).arg(QStringLiteral("e.Processo_Licitacao")),
+                      {m_bim, Money::fromUnits(8000).toVariant()}, [&](SqlQuery &q) {
+                          ++m_contador;
+                          adiciona(QStringLiteral("XIII - Licitações / XIV - Empenhos"),
+                                   QStringLiteral("Empenho: ") + q.text(0) + QStringLiteral(" - Valor do empenho (") +
+                                       q.money(1).format(2, true) +
+                                       QStringLiteral(") maior que R$ 8000,00 s/ proc. de licitação"),
+                                   QStringLiteral("Verif. empenhos e cadastrar licitação destes."));
+                      });
+    // 3. Payments without an invoice number, over every bimester.
+    ok = ok && linhas(QStringLiteral("SELECT e.Numero_Empenho FROM tabAnexo14Movimento e JOIN tabAnexo14Pagamentos p "
+                                     "ON p.Numero_Empenho = e.Numero_Empenho AND p.BimReferencia = e.BimReferencia "
+                                     "WHERE e.Elemento_Despesa NOT IN ('339014', '339033', '339047', '339013') "
+                                     "AND substr(e.Elemento_Despesa, 5, 2) NOT IN ('14', '41') "
+                                     "AND COALESCE(trim(p.Numero_Nota_Fiscal), '') = '' "
+                                     "ORDER BY e.BimReferencia, e.Numero_Empenho"),
+                      {}, [&](SqlQuery &q) {
+                          ++m_contador;
+                          adiciona(rotuloEmpenhos,
+                                   QStringLiteral("Empenho: ") + q.text(0) + QStringLiteral(" - Pagamento sem número de nota fiscal"),
+                                   QStringLiteral("Verif. pagamentos e registrar o nº da nota fiscal."));
+                      });
+    if (!ok) return false;
+    if (m_contador > 0) return true;
+    return semMovimento(QStringLiteral("tabAnexo14Movimento"), QStringLiteral("Movimento não encontrado para o Anexo 14."),
+                        rotuloEmpenhos, kNaoInformado, kDigitarAnexo);
+}
+
+bool Criticas::CriticaAnexo21()
+{
+    const QString rotulo = QStringLiteral("XXI - Convênios");
+    const bool ok = linhas(QStringLiteral("SELECT a.Numero_Aditivo FROM tabAnexo21Aditivos a WHERE a.BimReferencia = ? "
+                                          "AND NOT EXISTS (SELECT 1 FROM tabAnexo21Movimento m WHERE m.BimReferencia = a.BimReferencia "
+                                          "AND m.Numero_Processo = a.Numero_Processo AND m.Elemento_Despesa = a.Elemento_Despesa)"),
+                           {m_bim}, [&](SqlQuery &q) {
+                               ++m_contador;
+                               adiciona(rotulo, QStringLiteral("Número Aditivo: ") + q.text(0) + QStringLiteral(" - Convênio não cadastrado"),
+                                        QStringLiteral("Cadastrar o convênio para o aditivo"));
+                           });
+    if (!ok) return false;
+    if (m_contador > 0) return true;
+    return semMovimento(QStringLiteral("tabAnexo21Movimento"), QStringLiteral("Movimento não encontrado para o Anexo 21."), rotulo,
+                        QStringLiteral("Movimento do Anexo 21 não informado."), QStringLiteral("Digitar informações do Anexo."));
+}
+
+bool Criticas::CriticaAnexo22()
+{
+    return semMovimento(QStringLiteral("tabAnexo22aMovimento"), QString(), QStringLiteral("XXII - RREO"), kNaoInformado, kDigitarAnexo);
+}
+
+bool Criticas::CriticaAnexo24()
+{
+    const QString naoCadastradaContratada = QStringLiteral(" - Cód. Contratada da Obra não cadastrado");
+    const QString cadastrarContratada = QStringLiteral("Cadastrar a Contratada da Obra");
+    auto conta = [&](const QString &anexo, const QString &descricao, const QString &solucao) {
+        ++m_contador;
+        adiciona(anexo, descricao, solucao);
+    };
+    bool ok = linhas(QStringLiteral("SELECT c.ProcessoLicitacao FROM tabAnexo23Contratadas c WHERE c.BimReferencia = ? AND ") +
+                         QString::fromLatin1(kSemLicitacao).arg(QStringLiteral("c.ProcessoLicitacao")),
+                     {m_bim}, [&](SqlQuery &q) {
+                         conta(QStringLiteral("XXIII - Obras e Serviços/ XIII - Licitações"),
+                               QStringLiteral("Processo ") + q.text(0) + QStringLiteral(": ") +
+                                   QStringLiteral("Obra ou Serviço s/ proc. de licitação"),
+                               QStringLiteral("Verif. obras e cadastrar licitação destes"));
+                     });
+    ok = ok && linhas(QStringLiteral("SELECT c.CNPJ FROM tabAnexo23Contratadas c WHERE c.BimReferencia = ? AND NOT EXISTS "
+                                     "(SELECT 1 FROM tabAnexo23Obras o WHERE o.BimReferencia = c.BimReferencia AND o.idObra = c.idObra)"),
+                      {m_bim}, [&](SqlQuery &q) {
+                          conta(QStringLiteral("XXIII - Contratadas"),
+                                QStringLiteral("CNPJ Empresa: ") + q.text(0) + QStringLiteral(" - Obra/Serviço não cadastrado"),
+                                QStringLiteral("Cadastrar a Obra/Serviço"));
+                      });
+    ok = ok && linhas(QStringLiteral("SELECT a.SituacaoObra FROM tabAnexo23Acompanhamentos a WHERE a.BimReferencia = ? AND NOT EXISTS "
+                                     "(SELECT 1 FROM tabAnexo23Contratadas c WHERE c.BimReferencia = a.BimReferencia "
+                                     "AND c.idServico = a.idServico)"),
+                      {m_bim}, [&](SqlQuery &q) {
+                          conta(QStringLiteral("XXIII - Acompanhamento do Serviço"),
+                                QStringLiteral("Situacao da Obra: ") + q.text(0) + naoCadastradaContratada, cadastrarContratada);
+                      });
+    ok = ok && linhas(QStringLiteral("SELECT a.DataAditivo FROM tabAnexo23Aditivos a WHERE a.BimReferencia = ? AND NOT EXISTS "
+                                     "(SELECT 1 FROM tabAnexo23Contratadas c WHERE c.BimReferencia = a.BimReferencia "
+                                     "AND c.idServico = a.idServico)"),
+                      {m_bim}, [&](SqlQuery &q) {
+                          conta(QStringLiteral("XXIII - Aditivos"),
+                                QStringLiteral("Data Aditivo: ") + DataParaTela(q.value(0)) + naoCadastradaContratada,
+                                cadastrarContratada);
+                      });
+    ok = ok && linhas(QStringLiteral("SELECT f.Descricao FROM tabAnexo23Fotos f WHERE f.BimReferencia = ? AND NOT EXISTS "
+                                     "(SELECT 1 FROM tabAnexo23Acompanhamentos a WHERE a.BimReferencia = f.BimReferencia "
+                                     "AND a.idAcompanhamento = f.idAcompanhamento)"),
+                      {m_bim}, [&](SqlQuery &q) {
+                          conta(QStringLiteral("XXIII - Acompanhamento do Serviço"),
+                                QStringLiteral("Descrição da Foto: ") + q.text(0) + QStringLiteral(" - Acompanhamento não cadastrado"),
+                                cadastrarContratada);
+                      });
+    if (!ok) return false;
+    if (m_contador > 0) return true;
+    return semMovimento(QStringLiteral("tabAnexo23Obras"), QStringLiteral("Movimento não encontrado para o Anexo 23."),
+                        QStringLiteral("XXIII - Obras e Serviços"), QStringLiteral("Movimento do Anexo 23 não informado."),
+                        QStringLiteral("Digitar informações do Anexo XXIII."));
+}
+
+bool Criticas::CriticaAnexo25()
+{
+    return semMovimento(QStringLiteral("tabAnexo24Movimento"), QString(), QStringLiteral("XXIV - Desp. Legislativo"), kNaoInformado,
+                        kDigitarAnexo);
+}
+
+bool Criticas::CriticaAnexo26()
+{
+    const QString digitar = QStringLiteral("Digitar informações do Anexo XXV.");
+    const bool ok = linhas(QStringLiteral("SELECT p.Numero_Processo, p.Seq FROM tabAnexo25PrestacaoContas p WHERE p.BimReferencia = ? "
+                                          "AND NOT EXISTS (SELECT 1 FROM tabAnexo25Movimento m WHERE m.BimReferencia = p.BimReferencia "
+                                          "AND m.Numero_Processo = p.Numero_Processo AND m.Elemento_Despesa = p.Elemento_Despesa)"),
+                           {m_bim}, [&](SqlQuery &q) {
+                               adiciona(QStringLiteral("XXV - Relação de Concessão/Prestação de Contas Suprimentos e Fundos"),
+                                        QStringLiteral(": Número do Processo") + q.text(0) + QStringLiteral(" / Seq.:") + q.text(1) +
+                                            QStringLiteral(" - Processo/Elemento de Despesa não cadastrado"),
+                                        digitar);
+                           });
+    if (!ok) return false;
+    return semMovimento(QStringLiteral("tabAnexo25Movimento"), QStringLiteral("Movimento não encontrado para o Anexo 25."),
+                        QStringLiteral("XXV - Sup. Fundos"), QStringLiteral("Movimento do Anexo 25 não informado."), digitar);
+}
+
+bool Criticas::CriticaAnexo27()
+{
+    const QString rotulo = QStringLiteral("XXVI - Cadastro de Contas Correntes");
+    bool algum = false;
+    const bool ok = linhas(QStringLiteral("SELECT BimReferencia, Banco, Agencia, Conta_Corrente, Descricao_Conta, Titular_Conta "
+                                          "FROM tabAnexo26Extratos WHERE BimReferencia = ?"),
+                           {m_bim}, [&](SqlQuery &q) {
+                               algum = true;
+                               for (int c = 0; c < 6; ++c)
+                                   if (q.text(c).isEmpty())
+                                       adiciona(rotulo, QStringLiteral("Conta Corrente: ") + q.text(3) + QStringLiteral(" - Registro com Campo vazio"),
+                                                QStringLiteral("Preencher todos os Campos"));
+                           });
+    if (!ok) return false;
+    if (!algum)
+        adiciona(rotulo, QStringLiteral("Movimento do Anexo 26 não informado."), QStringLiteral("Digitar informações do Anexo XXVI."));
+    return true;
+}
+
+bool Criticas::CriticaAnexo28()
+{
+    const QString folha = QStringLiteral("XXVII - Informações do FUNDEF - Folha de Pagamento");
+    auto conta = [&](const QString &anexo, const QString &descricao, const QString &solucao) {
+        ++m_contador;
+        adiciona(anexo, descricao, solucao);
+    };
+    bool ok = linhas(QStringLiteral("SELECT p.CodGrauInstrucao FROM tabAnexo27Pessoal p WHERE p.BimReferencia = ? "
+                                    "AND p.CodGrauInstrucao NOT IN (SELECT Codigo FROM tabAnexo27GrauInstrucao)"),
+                     {m_bim}, [&](SqlQuery &q) {
+                         conta(QStringLiteral("XXVII - Informações do FUNDEF - Pessoal"),
+                               QStringLiteral("Cód. Grau Instrução: ") + q.text(0) + QStringLiteral(" - Grau de Instrução não encontrado no cadastro."),
+                               QStringLiteral("Cadastrar o Grau de Instrução."));
+                     });
+    ok = ok && linhas(QStringLiteral("SELECT c.CodTipoCargo FROM tabAnexo27Cargo c WHERE c.BimReferencia = ? "
+                                     "AND c.CodTipoCargo NOT IN (SELECT Codigo FROM tabAnexo27TipoCargo)"),
+                      {m_bim}, [&](SqlQuery &q) {
+                          conta(QStringLiteral("XXVII - Informações do FUNDEF - Cargos"),
+                                QStringLiteral("Cód. Tipo Cargo: ") + q.text(0) + QStringLiteral(" - Tipo de Cargo não encontrado no cadastro."),
+                                QStringLiteral("Cadastrar o Tipo de Cargo."));
+                      });
+    // Payroll codes missing from their registers (the bimester's registers, or the fixed lists).
+    struct Codigo {
+        const char *coluna, *tabela, *detalhe, *descricao, *solucao;
+        bool doBimestre, vazioConta;
+    };
+    static const Codigo codigos[] = {
+        {"CPF", "tabAnexo27Pessoal", "CPF: ", " - CPF não existente no cadastro de Pessoal.", "Incluir o CPF no cadastro de pessoal.", true, true},
+        {"CodLotacao", "tabAnexo27Lotacao", "Cód. Lotação: ", " - Código Lotação não existente no cadastro de Lotações.",
+         "Incluir a Lotação no cadastro de Lotações.", true, true},
+        {"CodFormaIngresso", "tabAnexo27FormaIngresso", "Forma Ingresso: ",
+         " - Código Forma Ingresso não existente no cadastro de Formas Ingresso.",
+         "Incluir a Forma Ingresso no cadastro de Formas Ingresso.", false, false},
+        {"CodFormaAfastamento", "tabAnexo27FormaAfastamento", "Forma Afastamento: ",
+         " - Código Forma Afastamento não existente no cadastro de Formas Afastamento.",
+         "Incluir a Forma Afastamento no cadastro de Formas Afastamento.", false, false},
+        {"CodCargo", "tabAnexo27Cargo", "Cargo: ", " - Código Cargo não existente no cadastro de Cargos.",
+         "Incluir a Cargo no cadastro de Cargos.", true, false},
+        {"CodNivelFuncional", "tabAnexo27NivelFuncional", "", " - Nível Funcional não existente no cadastro de Níveis Funcionais.",
+         "Incluir o Nível Funcional no cadastro de Níveis Funcionais.", true, false},
+    };
+    for (const Codigo &c : codigos) {
+        if (!ok) break;
+        const QString chave = QString::fromLatin1(c.coluna) == QLatin1String("CPF") ? QStringLiteral("CPF") : QStringLiteral("Codigo");
+        // A code left empty counts only where the row must name one (CPF, workplace); the entry
+        // and leave forms, the post and the level may be left empty.
+        const QString sql = withIdentifiers(
+            QStringLiteral("SELECT m.{0} FROM tabAnexo27Movimento m WHERE m.BimReferencia = ? AND m.{0} IS NOT NULL ") +
+                QString::fromLatin1(c.vazioConta ? "" : "AND m.{0} <> '' ") +
+                QStringLiteral("AND NOT EXISTS (SELECT 1 FROM {1} r WHERE r.{2} = m.{0}") +
+                QString::fromLatin1(c.doBimestre ? " AND r.BimReferencia = m.BimReferencia)" : ")") +
+                QStringLiteral(" ORDER BY m.idAnexo27"),
+            {QString::fromLatin1(c.coluna), QString::fromLatin1(c.tabela), chave});
+        ok = linhas(sql, {m_bim}, [&](SqlQuery &q) {
+            conta(folha, QString::fromUtf8(c.detalhe) + q.text(0) + QString::fromUtf8(c.descricao), QString::fromUtf8(c.solucao));
+        });
+    }
+    // Required fields of each payroll row, in this order.
+    ok = ok && linhas(QStringLiteral("SELECT idAnexo27, Matricula, CPF, Vinculo, DataAdmissao, SituacaoFuncional, VencimentoBase "
+                                     "FROM tabAnexo27Movimento WHERE BimReferencia = ? ORDER BY idAnexo27"),
+                      {m_bim}, [&](SqlQuery &q) {
+                          auto vazio = [&](int c) { return q.value(c).isNull() || q.text(c).trimmed().isEmpty(); };
+                          if (vazio(0)) conta(folha, QStringLiteral("Id do Anexo 27  em Branco."), QStringLiteral("Preencher o Id do Anexo 27 na Tabela."));
+                          if (vazio(1)) conta(folha, QStringLiteral("Matrícula Branco."), QStringLiteral("Preencher a Matrícula na Tabela."));
+                          if (vazio(2)) conta(folha, QStringLiteral("CPF  em Branco."), QStringLiteral("Preencher o CPF na Tabela."));
+                          if (vazio(3)) conta(folha, QStringLiteral("Vínculo  em Branco."), QStringLiteral("Preencher o Vínculo na Tabela."));
+                          if (!QDate::fromString(q.text(4).left(10), Qt::ISODate).isValid() || q.text(4).size() != 10)
+                              conta(folha, QStringLiteral("Data de Admissão Inválida."), QStringLiteral("Preencher Data de Admissão na Tabela."));
+                          if (vazio(5))
+                              conta(folha, QStringLiteral("Situação Funcional em Branco."), QStringLiteral("Preencher a Situação Funcional na Tabela."));
+                          if (vazio(6)) conta(folha, QStringLiteral("Vencimento Base em Branco."), QStringLiteral("Preencher o VencimentoBase na Tabela."));
+                      });
+    if (!ok) return false;
+    if (m_contador > 0) return true;
+    bool existeOk = false;
+    if (!existe(QStringLiteral("SELECT 1 FROM tabAnexo27Movimento WHERE BimReferencia = ? LIMIT 1"), {m_bim}, &existeOk)) {
+        if (!existeOk) return false;
+        adiciona(QStringLiteral("XXVII - Informações do FUNDEF"), QStringLiteral("Movimento do Anexo 27 não informado."),
+                 QStringLiteral("Digitar informações do Anexo XXVII."));
+    }
+    return true;
+}
+
+bool Criticas::criticaResponsavel()
+{
+    static const std::pair<const char *, const char *> tabelas[] = {
+        {"tabResponsavelInformacao", "Resp. pela Informação"},
+        {"tabResponsavelPreenchimento", "Resp. pelo Preenchimento"},
+        {"tabResponsavelContabilidade", "Resp. pela Contabilidade"},
+    };
+    for (const auto &[tabela, rotulo] : tabelas) {
+        bool ok = false;
+        const bool tem = existe(withIdentifiers(QStringLiteral("SELECT 1 FROM {0} LIMIT 1"), {QString::fromLatin1(tabela)}), {}, &ok);
+        if (!ok) return false;
+        if (!tem)
+            adiciona(QString::fromUtf8(rotulo), QStringLiteral("Registro não encontrado para o cadastro de responsável."));
+    }
+    SqlQuery q(m_db, QStringLiteral("SELECT CGC FROM tabChave"));
+    if (!q.exec()) return false;
+    if (!q.next()) {
+        Err().set(QStringLiteral("DAO.Recordset"), 3021, QStringLiteral("Nenhum registro atual."));
+        return false;
+    }
+    const QVariant cgc = q.value(0);
+    if (cgc.isNull() || ValidaCNPJ(SoNumeros(cgc.toString())).isEmpty())
+        adiciona(QStringLiteral("Órgão"), QStringLiteral("CGC inválido para o órgão."),
+                 QStringLiteral("Retornar à tela de Configuração do Sistema."));
+    return true;
+}
+
+} // namespace kova

@@ -1,0 +1,316 @@
+#include "Exportacao.h"
+
+#include "Database.h"
+#include "Gzip.h"
+#include "State.h"
+#include "TableList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QSqlError>
+
+namespace kova {
+
+namespace {
+
+const QString kConexao = QStringLiteral("kova_exportacao");
+const QString kOrgao = QStringLiteral("orgao");
+const QString kModelo = QStringLiteral("modelo");
+const QString kErroLimpar = QStringLiteral("Erro ao Limpar Banco de Dados");
+const QString kErroGravar = QStringLiteral("Erro ao Gravar no Banco de Dados");
+
+bool falha(const QString &texto)
+{
+    Err().set(QString::fromLatin1(kFailureSource), 3022, texto);
+    return false;
+}
+
+// Column names of a table in one schema of the connection, in table order.
+bool colunas(const QSqlDatabase &db, const QString &schema, const QString &tabela, QStringList *out)
+{
+    SqlQuery q(db, QStringLiteral("SELECT name FROM pragma_table_info(?, ?) ORDER BY cid"));
+    if (!q.exec({tabela, schema})) return false;
+    out->clear();
+    while (q.next()) *out << q.text(0);
+    return true;
+}
+
+// A column name as an SQL identifier (some columns are named by years, such as "2004").
+QString identificador(const QString &nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+
+} // namespace
+
+const QList<TabelaExportada> &tabelasExportadas()
+{
+    static const QList<TabelaExportada> tabelas = {
+        {0, "tabChave", Filtro::Tudo, false},
+        {1, "tabReceitaMovimento", Filtro::Bimestre, true},
+        {1, "tabDespesaMovimento", Filtro::Bimestre, true},
+        {2, "tabDespFuncMovimento", Filtro::Bimestre, true},
+        {3, "tabAnexo03Movimento", Filtro::MesesAnexo03, true},
+        {4, "tabAnexo04Movimento", Filtro::Bimestre, true},
+        {5, "tabAnexo05Movimento", Filtro::Bimestre, true},
+        {6, "tabAnexo06Movimento", Filtro::Bimestre, true},
+        {7, "tabAnexo07Movimento", Filtro::Bimestre, true},
+        {8, "tabAnexo08Movimento", Filtro::Bimestre, true},
+        {9, "tabAnexo09Movimento", Filtro::Bimestre, true},
+        {10, "tabAnexo10Movimento", Filtro::Bimestre, true},
+        {11, "tabAnexo11Movimento", Filtro::Bimestre, true},
+        {12, "tabAnexo12EvolucaoMovimento", Filtro::Bimestre, true},
+        {12, "tabAnexo12Movimento", Filtro::Bimestre, true},
+        {13, "tabAnexo13Aditivos", Filtro::Bimestre, true},
+        {13, "tabAnexo13ItensMovimento", Filtro::Bimestre, true},
+        {13, "tabAnexo13Movimento", Filtro::Bimestre, true},
+        {14, "tabAnexo14Anulacoes", Filtro::Bimestre, true},
+        {14, "tabAnexo14Pagamentos", Filtro::Bimestre, true},
+        {14, "tabAnexo14Movimento", Filtro::Bimestre, true},
+        {15, "tabAnexo15Movimento", Filtro::Bimestre, true},
+        {16, "tabAnexo16Movimento", Filtro::Bimestre, true},
+        {17, "tabAnexo17Movimento", Filtro::Bimestre, true},
+        {18, "tabAnexo18Movimento", Filtro::Bimestre, true},
+        {19, "tabAnexo19Movimento", Filtro::Bimestre, true},
+        {20, "tabAnexo20Movimento", Filtro::Bimestre, true},
+        {21, "tabAnexo21Aditivos", Filtro::Bimestre, true},
+        {21, "tabAnexo21Movimento", Filtro::Bimestre, true},
+        {22, "tabAnexo22aMovimento", Filtro::Bimestre, true},
+        {23, "tabAnexo22bMovimento", Filtro::Bimestre, true},
+        {24, "tabAnexo23Obras", Filtro::Bimestre, true},
+        {24, "tabAnexo23Contratadas", Filtro::Bimestre, true},
+        {24, "tabAnexo23Acompanhamentos", Filtro::Bimestre, true},
+        {24, "tabAnexo23Aditivos", Filtro::Bimestre, true},
+        {24, "tabAnexo23Fotos", Filtro::Bimestre, true},
+        {25, "tabAnexo24Movimento", Filtro::Bimestre, true},
+        {26, "tabAnexo25PrestacaoContas", Filtro::Bimestre, true},
+        {26, "tabAnexo25Movimento", Filtro::Bimestre, true},
+        {27, "tabAnexo26Extratos", Filtro::Bimestre, true},
+        {28, "tabAnexo27Movimento", Filtro::Bimestre, true},
+        {28, "tabAnexo27Cargo", Filtro::Bimestre, true},
+        {28, "tabAnexo27Lotacao", Filtro::Bimestre, true},
+        {28, "tabAnexo27NivelFuncional", Filtro::Bimestre, true},
+        {28, "tabAnexo27Pessoal", Filtro::Bimestre, true},
+        {0, "tabResponsavelInformacao", Filtro::Tudo, false},
+        {0, "tabResponsavelPreenchimento", Filtro::Tudo, false},
+        {0, "tabResponsavelContabilidade", Filtro::Tudo, false},
+    };
+    return tabelas;
+}
+
+const QStringList &tabelasLimpeza()
+{
+    static const QStringList tabelas = {
+        "tabChave", "tabReceitaMovimento", "tabDespesaMovimento", "tabDespFuncMovimento", "tabAnexo03Movimento",
+        "tabAnexo04Movimento", "tabAnexo05Movimento", "tabAnexo06Movimento", "tabAnexo07Movimento", "tabAnexo08Movimento",
+        "tabAnexo09Movimento", "tabAnexo10Movimento", "tabAnexo11Movimento", "tabAnexo12EvolucaoMovimento",
+        "tabAnexo12Movimento", "tabAnexo13Movimento", "tabAnexo13ItensMovimento", "tabAnexo13Aditivos",
+        "tabAnexo14Pagamentos", "tabAnexo14Anulacoes", "tabAnexo14Movimento", "tabAnexo15Movimento", "tabAnexo16Movimento",
+        "tabAnexo17Movimento", "tabAnexo18Movimento", "tabAnexo19Movimento", "tabAnexo20Movimento", "tabAnexo21Aditivos",
+        "tabAnexo21Movimento", "tabAnexo22aMovimento", "tabAnexo22bMovimento", "tabAnexo23Obras", "tabAnexo23Contratadas",
+        "tabAnexo23Acompanhamentos", "tabAnexo23Aditivos", "tabAnexo23Fotos", "tabAnexo24Movimento", "tabAnexo25Movimento",
+        "tabAnexo25PrestacaoContas", "tabResponsavelInformacao", "tabResponsavelPreenchimento",
+        "tabResponsavelContabilidade", "tabAnexo26Extratos", "tabAnexo27Movimento", "tabAnexo27Pessoal", "tabAnexo27Cargo",
+        "tabAnexo27Lotacao", "tabAnexo27NivelFuncional"};
+    return tabelas;
+}
+
+QStringList ChavesAnexo03(const QString &bimReferencia)
+{
+    const int ano = bimReferencia.left(4).toInt();
+    const int bim = bimReferencia.mid(4, 2).toInt();
+    const QString bb = bimReferencia.mid(4, 2);
+    auto mes = [](int m, int a) { return QStringLiteral("%1%2").arg(m, 2, 10, QLatin1Char('0')).arg(a, 4, 10, QLatin1Char('0')); };
+    QStringList chaves;
+    if (bim == 1) {
+        // Twelve months back from February: February and January of the year, then December
+        // down to March of the year before.
+        for (int m = 2; m >= 1; --m) chaves << mes(m, ano);
+        for (int m = 12; m >= 3; --m) chaves << mes(m, ano - 1);
+    } else {
+        chaves << mes(2 * bim - 1, ano) << mes(2 * bim, ano);
+    }
+    chaves << QStringLiteral("TOT") + bb << QStringLiteral("PA") + bb;
+    return chaves;
+}
+
+QString NomeArquivoRemessa(const QString &bimReferencia)
+{
+    return QStringLiteral("data") + bimReferencia.mid(4, 2) + bimReferencia.mid(2, 2) + QStringLiteral(".lrf");
+}
+
+Exportacao::Exportacao(const QSqlDatabase &orgao, const QString &pastaOrgao, const QString &bimReferencia,
+                       const int *obrigatorio, AcompanhamentoGeracao *acompanhamento)
+    : m_db(orgao), m_pasta(pastaOrgao), m_bim(bimReferencia), m_acompanhamento(acompanhamento ? acompanhamento : &m_nada)
+{
+    for (int i = 1; i <= 28; ++i) m_obrigatorio[i] = obrigatorio[i];
+}
+
+Exportacao::~Exportacao() { descartaRascunho(); }
+
+QString Exportacao::caminhoExportacao() const { return QDir(m_pasta).filePath(QStringLiteral("export.mdb")); }
+QString Exportacao::caminhoRascunho() const { return QDir(m_pasta).filePath(QStringLiteral("export.mdb.novo")); }
+QString Exportacao::caminhoRemessa() const { return QDir(m_pasta).filePath(NomeArquivoRemessa(m_bim)); }
+
+void Exportacao::descartaRascunho()
+{
+    Db::close(kConexao);
+    QFile::remove(caminhoRascunho());
+}
+
+bool Exportacao::LimpaBancoExportacao()
+{
+    m_textoErro = kErroLimpar;
+    m_acompanhamento->status(QStringLiteral("Gerando banco de dados..."));
+    if (!Db::createScratch(kConexao, caminhoRascunho())) return false;
+    const QSqlDatabase novo = Db::get(kConexao);
+    // The tables (with their indexes and triggers) of the body folder's export database, empty.
+    Attachment modelo(novo, caminhoExportacao(), kModelo);
+    if (!modelo.ok()) return false;
+    QStringList definicoes;
+    for (const QString &t : tabelasLimpeza()) {
+        SqlQuery q(novo, QStringLiteral("SELECT type, sql FROM modelo.sqlite_master WHERE tbl_name = ? COLLATE NOCASE "
+                                        "AND sql IS NOT NULL AND type IN ('table', 'index', 'trigger') "
+                                        "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, name"));
+        if (!q.exec({t})) return false;
+        bool tabela = false;
+        while (q.next()) {
+            tabela = tabela || q.text(0) == QLatin1String("table");
+            definicoes << q.text(1);
+        }
+        if (!tabela) return falha(QStringLiteral("A tabela %1 não existe no banco de exportação.").arg(t));
+    }
+    if (!modelo.detach()) return false;
+    Transaction tr(novo);
+    if (!tr.started()) return false;
+    for (const QString &d : definicoes) {
+        QSqlQuery q(novo);
+        if (!q.exec(d)) {
+            Db::setFailure(q.lastError());
+            return false;
+        }
+    }
+    return tr.commit();
+}
+
+bool Exportacao::geraBanco()
+{
+    m_linhas.clear();
+    if (!LimpaBancoExportacao()) {
+        descartaRascunho();
+        return false;
+    }
+    m_textoErro = kErroGravar;
+    m_acompanhamento->status(QStringLiteral("Copiando dados para o banco..."));
+    if (!execSql(m_db, QStringLiteral("UPDATE tabChave SET RevisaoAtual = ?"), {QString::fromLatin1(kRevisaoTexto)})) return false;
+    const QString arquivoOrgao = scalar(m_db, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString();
+    const QSqlDatabase novo = Db::get(kConexao);
+    bool ok = false;
+    {
+        Attachment orgao(novo, arquivoOrgao, kOrgao);
+        ok = orgao.ok();
+        if (ok) {
+            Transaction tr(novo);
+            ok = tr.started();
+            const auto &tabelas = tabelasExportadas();
+            for (int i = 0; ok && i < tabelas.size(); ++i) {
+                const TabelaExportada &t = tabelas[i];
+                if (t.slot != 0 && !m_obrigatorio[t.slot]) continue;
+                qint64 copiadas = 0;
+                ok = copiaTabela(t, &copiadas);
+                if (!ok || !t.conta) continue;
+                m_linhas[t.slot] += copiadas;
+                const bool ultimaDoAnexo = i + 1 == tabelas.size() || tabelas[i + 1].slot != t.slot;
+                if (ultimaDoAnexo) m_acompanhamento->marcaAnexo(t.slot, m_linhas[t.slot]);
+            }
+            ok = ok && tr.commit();
+        }
+        ok = ok && orgao.detach();
+    }
+    if (!ok) {
+        m_acompanhamento->desmarcaAnexos();
+        descartaRascunho();
+    }
+    return ok;
+}
+
+bool Exportacao::copiaTabela(const TabelaExportada &t, qint64 *copiadas)
+{
+    const QString tabela = QString::fromLatin1(t.nome);
+    // Named columns from the program's table list; both databases must hold exactly those
+    // columns, or rows would reach the court without some of their values.
+    const schema::Table *definicao = schema::findTable(t.nome);
+    if (!definicao) return falha(QStringLiteral("A tabela %1 não está na lista de tabelas do programa.").arg(tabela));
+    QSet<QString> esperadas;
+    QStringList nomes;
+    for (std::string_view c : definicao->columns) {
+        const QString nome = QString::fromLatin1(c.data(), qsizetype(c.size()));
+        esperadas.insert(nome.toLower());
+        nomes << identificador(nome);
+    }
+    const QSqlDatabase novo = Db::get(kConexao);
+    for (const QString &schemaNome : {kOrgao, QStringLiteral("main")}) {
+        QStringList atuais;
+        if (!colunas(novo, schemaNome, tabela, &atuais)) return false;
+        QSet<QString> conjunto;
+        for (const QString &c : atuais) conjunto.insert(c.toLower());
+        if (conjunto != esperadas)
+            return falha(QStringLiteral("As colunas da tabela %1 no banco %2 não conferem com as do programa.")
+                             .arg(tabela, schemaNome == kOrgao ? QStringLiteral("do órgão") : QStringLiteral("de exportação")));
+    }
+    const QString lista = nomes.join(QStringLiteral(", "));
+
+    QString condicao;
+    QVariantList valores;
+    switch (t.filtro) {
+    case Filtro::Tudo: break;
+    case Filtro::Bimestre:
+        condicao = QStringLiteral(" WHERE BimReferencia = ?");
+        valores << m_bim;
+        break;
+    case Filtro::MesesAnexo03: {
+        const QStringList chaves = ChavesAnexo03(m_bim);
+        QStringList marcas;
+        for (const QString &k : chaves) {
+            marcas << QStringLiteral("?");
+            valores << k;
+        }
+        condicao = QStringLiteral(" WHERE AnoMes IN (") + marcas.join(QStringLiteral(", ")) + u')';
+        break;
+    }
+    }
+
+    SqlQuery conta(novo, withIdentifiers(QStringLiteral("SELECT count(*) FROM orgao.{0}"), {tabela}) + condicao);
+    if (!conta.execList(valores) || !conta.next()) return false;
+    const qint64 selecionadas = conta.value(0).toLongLong();
+    conta.finish();
+
+    SqlQuery copia(novo, withIdentifiers(QStringLiteral("INSERT INTO main.{0} ("), {tabela}) + lista + QStringLiteral(") SELECT ") +
+                             lista + withIdentifiers(QStringLiteral(" FROM orgao.{0}"), {tabela}) + condicao);
+    if (!copia.execList(valores)) return false;
+    const qint64 gravadas = copia.rowsAffected();
+    if (gravadas != selecionadas)
+        return falha(QStringLiteral("Tabela %1: %2 registros selecionados, %3 gravados no banco de exportação.")
+                         .arg(tabela)
+                         .arg(selecionadas)
+                         .arg(gravadas));
+    *copiadas = gravadas;
+    return true;
+}
+
+bool Exportacao::compacta()
+{
+    m_textoErro = kErroGravar;
+    if (!Db::isOpen(kConexao)) return falha(QStringLiteral("O banco de exportação não foi gerado."));
+    const bool ok = Db::vacuumReplace(Db::get(kConexao), caminhoExportacao());
+    descartaRascunho();
+    return ok;
+}
+
+bool Exportacao::comprime()
+{
+    m_textoErro = kErroGravar;
+    m_acompanhamento->status(QStringLiteral("Compactando banco de dados..."));
+    return gzipFile(caminhoExportacao(), caminhoRemessa(),
+                    [this](qint64 feito, qint64 total) { m_acompanhamento->compressao(feito, total); });
+}
+
+} // namespace kova

@@ -1,0 +1,86 @@
+#pragma once
+// The export database and the submission file. The new export is built in an empty scratch
+// database with the table definitions of the body folder's export database: the key row, the
+// bimester's rows of every due annex and the responsible persons, one statement per table inside
+// SQLite, row counts checked. It is then compacted (VACUUM INTO a temporary file renamed over
+// "export.mdb") and compressed into "data" + bimester + two-digit year + ".lrf" through a
+// temporary file renamed over the old one. A failure at any step leaves the previous export
+// database and the previous submission file as they were: never half-written, never mixed.
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace kova {
+
+// How a table's rows are taken.
+enum class Filtro { Tudo, Bimestre, MesesAnexo03 };
+
+struct TabelaExportada {
+    int slot;          // 0: always copied
+    const char *nome;
+    Filtro filtro;
+    bool conta;        // counted for the slot's mark
+};
+
+// The tables copied, in copy order.
+const QList<TabelaExportada> &tabelasExportadas();
+// The tables emptied before the copy, in that order (the same tables).
+const QStringList &tabelasLimpeza();
+
+// AnoMes keys of annex III for a period: bimester 01 the twelve months from March of the
+// previous year to February, then TOT01 and PA01; later bimesters their two months, TOTbb, PAbb.
+QStringList ChavesAnexo03(const QString &bimReferencia);
+// "data" + bimester + two-digit year + ".lrf" ("200401" gives "data0104.lrf").
+QString NomeArquivoRemessa(const QString &bimReferencia);
+
+// What the window shows while the generation runs.
+class AcompanhamentoGeracao {
+public:
+    virtual ~AcompanhamentoGeracao() = default;
+    virtual void status(const QString &texto) {}
+    virtual void marcaAnexo(int slot, qint64 linhas) {}
+    virtual void desmarcaAnexos() {}
+    virtual void compressao(qint64 feito, qint64 total) {}
+};
+
+class Exportacao {
+public:
+    Exportacao(const QSqlDatabase &orgao, const QString &pastaOrgao, const QString &bimReferencia,
+               const int *obrigatorio, AcompanhamentoGeracao *acompanhamento = nullptr);
+
+    ~Exportacao();
+
+    // Starts an empty export: a scratch database with the export database's tables.
+    bool LimpaBancoExportacao();
+    // LimpaBancoExportacao, then stamps the program's revision into the key row and copies the
+    // tables. false with Err() filled and textoErro() set.
+    bool geraBanco();
+    // Writes the new export compacted over the export database.
+    bool compacta();
+    // Compresses it into the submission file (temporary file renamed over the old one).
+    bool comprime();
+
+    QString caminhoExportacao() const;
+    QString caminhoRascunho() const;
+    QString caminhoRemessa() const;
+    // The error box text of the step that failed.
+    QString textoErro() const { return m_textoErro; }
+    // Rows copied per due slot.
+    const QMap<int, qint64> &linhasPorAnexo() const { return m_linhas; }
+
+private:
+    bool copiaTabela(const TabelaExportada &t, qint64 *copiadas);
+    void descartaRascunho();
+
+    QSqlDatabase m_db;
+    QString m_pasta;
+    QString m_bim;
+    int m_obrigatorio[29] = {};
+    AcompanhamentoGeracao *m_acompanhamento;
+    AcompanhamentoGeracao m_nada;
+    QString m_textoErro;
+    QMap<int, qint64> m_linhas;
+};
+
+} // namespace kova

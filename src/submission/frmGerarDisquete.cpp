@@ -1,0 +1,220 @@
+#include "frmGerarDisquete.h"
+
+#include "Ajuda.h"
+#include "Criticas.h"
+#include "Database.h"
+#include "Desktop.h"
+#include "Environment.h"
+#include "Messages.h"
+#include "Principal.h"
+#include "Resumo.h"
+#include "Rotinas.h"
+#include "Startup.h"
+#include "State.h"
+#include "Ui.h"
+#include "frmProblemas.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kova {
+
+namespace {
+
+const QColor kCinza(0xE0, 0xE0, 0xE0);
+
+// Whether the copy on the diskette holds the same bytes as the file of the body folder.
+bool mesmoConteudo(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) return false;
+    while (!fa.atEnd())
+        if (fa.read(1 << 20) != fb.read(1 << 20)) return false;
+    return true;
+}
+
+} // namespace
+
+frmGerarDisquete::frmGerarDisquete(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmGerarDisquete"));
+    setWindowTitle(QStringLiteral("Geração de Arquivos para o VKT"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    m_grd = criaControle<QTableWidget>(this, QStringLiteral("grd"), 0, 2);
+    m_grd->verticalHeader()->hide();
+    m_grd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grd->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grd->setFixedSize(twips(6500 + 2500) + 24, 330);
+
+    m_gravar = criaBotao(this, QStringLiteral("Command1"), QStringLiteral("&Gravar Informações"));
+    m_gravar->setToolTip(QStringLiteral("Clique aqui para gerar o disquete com os dados a serem enviados ao VKT."));
+    auto *ajuda = criaBotao(this, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
+    m_fechar = criaBotao(this, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    m_status = criaControle<QLabel>(this, QStringLiteral("lblStatus"));
+    m_status->hide();
+    m_compressao = criaControle<QProgressBar>(this, QStringLiteral("zlComp"));
+    m_compressao->setRange(0, 1000);
+    m_compressao->hide();
+
+    connect(m_gravar, &QPushButton::clicked, this, &frmGerarDisquete::GravarInformacoes);
+    connect(ajuda, &QPushButton::clicked, this, [] { MostraAjuda(551); });
+    connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(m_gravar);
+    botoes->addStretch();
+    botoes->addWidget(ajuda);
+    botoes->addWidget(m_fechar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_grd);
+    layout->addWidget(m_status);
+    layout->addWidget(m_compressao);
+    layout->addLayout(botoes);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    CentralizaForm(this);
+    CarregaPeriodo();
+    CarregaLista();
+}
+
+void frmGerarDisquete::CarregaLista()
+{
+    CarregaAnexosObrigatorios();
+    m_grd->setRowCount(0);
+    m_grd->setColumnCount(2);
+    m_grd->setHorizontalHeaderLabels({QStringLiteral("Anexo"), QString()});
+    m_grd->setVisible(true);
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM tabIndice WHERE Anexo = ?"));
+    for (int slot = 1; slot <= 28; ++slot) {
+        if (!gAnexoObrigatorio[slot]) continue;
+        if (!q.exec({QStringLiteral("%1").arg(slot, 2, 10, QLatin1Char('0'))})) {
+            MostraErro(QStringLiteral("Erro ao Carregar Lista"));
+            break;
+        }
+        if (!q.next()) continue; // a slot without a title has no row
+        const int r = m_grd->rowCount();
+        m_grd->insertRow(r);
+        m_grd->setItem(r, 0, new QTableWidgetItem(q.text(0).trimmed()));
+        m_grd->setItem(r, 1, new QTableWidgetItem(QString()));
+        q.finish();
+    }
+    // No annex due: not even the heading row.
+    m_grd->horizontalHeader()->setVisible(m_grd->rowCount() > 0);
+    m_grd->setColumnWidth(0, twips(6500));
+    m_grd->setColumnWidth(1, twips(2500));
+}
+
+void frmGerarDisquete::GravarInformacoes()
+{
+    m_gravar->setEnabled(false);
+    m_fechar->setEnabled(false);
+    status(QStringLiteral("Verificando críticas à geração de arquivos..."));
+    if (gBimReferencia.trimmed().isEmpty()) {
+        Err().set(QString::fromLatin1(kFailureSource), 3021, QStringLiteral("Nenhum bimestre aberto."));
+        MostraErro(QStringLiteral("Erro ao Gerar Disquete."));
+        m_gravar->setEnabled(true);
+        m_fechar->setEnabled(true);
+        return;
+    }
+    frmProblemas problemas(this);
+    ListaProblemas lista;
+    {
+        WaitCursor espera;
+        Criticas criticas(dbOrgao(), gBimReferencia, &lista);
+        criticas.criticaTudo(gAnexoObrigatorio.data());
+    }
+    if (lista.isEmpty()) {
+        GeraArquivos();
+        m_compressao->hide();
+        m_grd->setFocus();
+        m_fechar->setEnabled(true);
+        return; // one generation per opening of the window
+    }
+    problemas.AdicionaProblemas(lista);
+    m_fechar->setEnabled(true);
+    runModal(problemas);
+    m_gravar->setEnabled(true);
+}
+
+void frmGerarDisquete::GeraArquivos()
+{
+    bool copiado = false;
+    {
+        WaitCursor espera;
+        Exportacao exportacao(dbOrgao(), pastaOrgao(), gBimReferencia, gAnexoObrigatorio.data(), this);
+        bool ok = exportacao.geraBanco() && exportacao.compacta();
+        if (ok) {
+            m_compressao->setValue(0);
+            m_compressao->show();
+            ok = exportacao.comprime();
+        }
+        m_compressao->hide();
+        if (!ok) {
+            MostraErro(exportacao.textoErro());
+            status(QStringLiteral("Geração interrompida: o arquivo não foi gravado."));
+            return;
+        }
+        msgBox(QStringLiteral("O sistema agora vai fazer a cópia do banco de dados de exportação.\n"
+                              "Insira um disquete na unidade A: e clique em 'OK'."),
+               QString::fromLatin1(kProgramTitle), MsgIcon::Information);
+        status(QStringLiteral("Copiando para A:\\ ..."));
+        const QString remessa = exportacao.caminhoRemessa();
+        const QString copia = QDir(driveAFolder()).filePath(NomeArquivoRemessa(gBimReferencia));
+        // Copied onto its name in the drive's folder: a drive folder that is missing (no
+        // diskette) is a failed copy, not a file named after the drive.
+        if (CopiaArquivos(remessa, copia)) {
+            copiado = mesmoConteudo(remessa, copia);
+            // The copy was skipped (the file on the diskette was kept): say so.
+            if (!copiado)
+                MostraMensagem(QStringLiteral("O arquivo %1 não foi copiado para A:\\.").arg(NomeArquivoRemessa(gBimReferencia)));
+        }
+    }
+    GeraResumo(this);
+    status(copiado ? QStringLiteral("Informações gravadas com sucesso.")
+                   : QStringLiteral("Arquivo gravado na pasta do órgão, mas não copiado para A:\\."));
+}
+
+void frmGerarDisquete::MarcaAnexoGravado(int slot, qint64 linhas)
+{
+    for (int r = 0; r < m_grd->rowCount(); ++r) {
+        QTableWidgetItem *titulo = m_grd->item(r, 0);
+        if (!titulo || titulo->text().left(2).toInt() != slot) continue;
+        titulo->setBackground(kCinza);
+        m_grd->item(r, 1)->setBackground(kCinza);
+        m_grd->item(r, 1)->setText(QString::number(linhas) + QStringLiteral(" registros gravados"));
+        QApplication::processEvents();
+        return;
+    }
+}
+
+void frmGerarDisquete::desmarcaAnexos()
+{
+    for (int r = 0; r < m_grd->rowCount(); ++r) {
+        for (int c = 0; c < 2; ++c) m_grd->item(r, c)->setBackground(QBrush());
+        m_grd->item(r, 1)->setText(QString());
+    }
+}
+
+void frmGerarDisquete::status(const QString &texto)
+{
+    m_status->setText(texto);
+    m_status->show();
+    m_status->adjustSize();
+    QApplication::processEvents();
+}
+
+void frmGerarDisquete::compressao(qint64 feito, qint64 total)
+{
+    m_compressao->setValue(total > 0 ? int(feito * 1000 / total) : 1000);
+    QApplication::processEvents();
+}
+
+} // namespace kova

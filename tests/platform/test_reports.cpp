@@ -1,0 +1,377 @@
+// Report engine (templates, filling, formats, pages, outputs) and the gzip container.
+#include "Environment.h"
+#include "Failure.h"
+#include "Gzip.h"
+#include "ReportEngine.h"
+#include "TestMain.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kova;
+
+namespace {
+
+QString writeText(const QString &path, const QString &text)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.toUtf8());
+    return path;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+
+const char *kLancamentos = R"(## Sample template: entries grouped by account, with totals.
+[report]
+title = Lançamentos
+page = A4 portrait
+margins = 15 12 15 12
+font = Arial 9
+
+[source]
+SELECT Linha, Conta, Historico, Valor, Data, Periodo, Taxa FROM lancamentos WHERE Conta <> :contaExcluida
+
+[order]
+Conta, Linha
+
+[formulas]
+for_orgao = Órgão não informado
+for_periodo
+
+[parameters]
+contaExcluida
+
+[page-header]
+<p>{{=for_orgao}} - {{#title}} - Página {{#page}} de {{#pages}}</p>
+
+[report-header]
+<table width="100%">
+
+[group-header Conta]
+<tr><td colspan="4"><b>Conta {{Conta}}</b></td></tr>
+
+[detail]
+<tr><td>{{Historico}}</td><td>{{Data|date}}</td><td>{{Periodo|period}}</td><td align="right">{{Valor|money}}</td></tr>
+
+[group-footer Conta]
+<tr><td colspan="3">Total da conta {{Conta}} ({{#count}} lançamentos)</td><td align="right">{{sum Valor|money}}</td></tr>
+
+[report-footer]
+<tr><td colspan="3">Total geral</td><td align="right">{{sum Valor|money}}</td></tr>
+</table>
+<p>Taxa: {{sum Taxa|number:2}}</p>
+
+[page-footer]
+<p>Período {{=for_periodo}} - emitido em {{#date}}</p>
+)";
+
+} // namespace
+
+class TestGzip : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QByteArray random(1 << 20, Qt::Uninitialized);
+        QRandomGenerator gen(42);
+        for (char &c : random) c = char(gen.bounded(256));
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("Anexo I - Receita\r\n").repeated(5000);
+        QTest::newRow("random 1 MiB") << random;
+    }
+    void roundTrip()
+    {
+        QFETCH(QByteArray, data);
+        QTemporaryDir dir;
+        const QString src = dir.filePath("export.mdb"), gz = dir.filePath("data0104.lrf"), back = dir.filePath("back");
+        QFile f(src);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        f.close();
+        QVERIFY2(gzipFile(src, gz), qPrintable(Err().description));
+        QVERIFY2(gunzipFile(gz, back), qPrintable(Err().description));
+        QCOMPARE(readAll(back), data);
+        // The same input gives the same bytes (no time stamp in the header).
+        const QByteArray first = readAll(gz);
+        QVERIFY(gzipFile(src, gz));
+        QCOMPARE(readAll(gz), first);
+        QVERIFY(QDir(dir.path()).entryList({"data0104.lrf.*"}, QDir::Files | QDir::Hidden).isEmpty());
+
+        const QString gzip = QStandardPaths::findExecutable("gzip");
+        if (gzip.isEmpty()) QSKIP("gzip is not installed");
+        QProcess t;
+        t.start(gzip, {"-t", gz});
+        QVERIFY(t.waitForFinished());
+        QCOMPARE(t.exitCode(), 0);
+        QProcess d;
+        d.start(gzip, {"-dc", gz});
+        QVERIFY(d.waitForFinished());
+        QCOMPARE(d.readAllStandardOutput(), data);
+    }
+
+    // A failed compression or decompression leaves the existing target as it was.
+    void failureKeepsTarget()
+    {
+        QTemporaryDir dir;
+        const QString gz = writeText(dir.filePath("data0104.lrf"), "previous file");
+        QVERIFY(!gzipFile(dir.filePath("missing.mdb"), gz));
+        QVERIFY(Err().description.contains("missing.mdb"));
+        QCOMPARE(readAll(gz), QByteArray("previous file"));
+
+        const QString src = writeText(dir.filePath("export.mdb"), QString("x").repeated(100000));
+        const QString good = dir.filePath("good.gz");
+        QVERIFY(gzipFile(src, good));
+        QByteArray bytes = readAll(good);
+        const QString cut = dir.filePath("cut.gz");
+        QFile c(cut);
+        QVERIFY(c.open(QIODevice::WriteOnly));
+        c.write(bytes.left(bytes.size() - 6)); // trailer lost
+        c.close();
+        const QString target = writeText(dir.filePath("target"), "kept");
+        QVERIFY(!gunzipFile(cut, target));
+        QCOMPARE(readAll(target), QByteArray("kept"));
+
+        bytes[bytes.size() - 5] = char(bytes[bytes.size() - 5] ^ 0x55); // length damaged
+        QFile d(cut);
+        QVERIFY(d.open(QIODevice::WriteOnly));
+        d.write(bytes);
+        d.close();
+        QVERIFY(!gunzipFile(cut, target));
+        QCOMPARE(readAll(target), QByteArray("kept"));
+    }
+};
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QSqlDatabase m_db;
+
+private slots:
+    void initTestCase()
+    {
+        m_db = QSqlDatabase::addDatabase("QSQLITE", "reports");
+        m_db.setDatabaseName(m_dir.filePath("r.db"));
+        QVERIFY(m_db.open());
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec("CREATE TABLE lancamentos (Linha INTEGER, Conta TEXT, Historico TEXT, Valor INTEGER, "
+                       "Data TEXT, Periodo TEXT, Taxa REAL)"));
+        QVERIFY(q.prepare("INSERT INTO lancamentos VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        const QVariantList rows[] = {
+            {1, "A", "Água & esgoto <pago>", 12345600LL, "2004-03-05", "200402", 1.25},
+            {2, "A", "Luz", 100LL, "2004-04-30", "200402", 0.5},
+            {3, "B", "D'Ávila", -5000000LL, "2004-01-01", "200401", QVariant()},
+            {4, "C", "Excluída", 10000LL, "2004-01-01", "200401", 1.0},
+        };
+        for (const auto &r : rows) {
+            for (int i = 0; i < r.size(); ++i) q.bindValue(i, r[i]);
+            QVERIFY(q.exec());
+        }
+        setClock([] { return QDateTime(QDate(2004, 5, 10), QTime(14, 30)); });
+    }
+    void cleanupTestCase()
+    {
+        setClock({});
+        setReportSink({});
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("reports");
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("money") << QVariant(12345600LL) << "money" << "1.234,56";
+        QTest::newRow("money negative") << QVariant(-5000000LL) << "money" << "-500,00";
+        QTest::newRow("money null") << QVariant() << "money" << "0,00";
+        QTest::newRow("number 2") << QVariant(1234567.891) << "number:2" << "1.234.567,89";
+        QTest::newRow("number 0") << QVariant(2.5) << "number:0" << "3";
+        QTest::newRow("percent") << QVariant(15.456) << "percent" << "15,46";
+        QTest::newRow("int") << QVariant(32768) << "int" << "32768";
+        QTest::newRow("date") << QVariant("2004-02-29") << "date" << "29/02/2004";
+        QTest::newRow("date empty") << QVariant("") << "date" << "";
+        QTest::newRow("period") << QVariant("200403") << "period" << "03/2004";
+        QTest::newRow("upper") << QVariant("órgão") << "upper" << "ÓRGÃO";
+        QTest::newRow("text null") << QVariant() << "text" << "";
+    }
+    void formats()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QCOMPARE(formatReportValue(value, format), text);
+    }
+
+    void templateErrors_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fragment");
+        const QString src = "[source]\nSELECT 1 AS x\n";
+        QTest::newRow("no source") << "[detail]\n{{x}}\n" << "[source]";
+        QTest::newRow("no detail") << src << "[detail]";
+        QTest::newRow("not a select") << "[source]\nDELETE FROM t\n[detail]\nx\n" << "SELECT";
+        QTest::newRow("unknown section") << src + "[detalhe]\nx\n[detail]\n" << "[detalhe]";
+        QTest::newRow("undeclared formula") << src + "[detail]\n{{=for_x}}\n" << "for_x";
+        QTest::newRow("undeclared parameter") << src + "[detail]\n{{?pX}}\n" << "pX";
+        QTest::newRow("field in page header") << src + "[page-header]\n{{x}}\n[detail]\n" << "'x'";
+        QTest::newRow("sum in detail") << src + "[detail]\n{{sum x}}\n" << "rodapé";
+        QTest::newRow("page number in body") << src + "[detail]\n{{#page}}\n" << "página";
+        QTest::newRow("unknown format") << src + "[detail]\n{{x|moeda}}\n" << "moeda";
+        QTest::newRow("bad placeholder") << src + "[detail]\n{{x y}}\n" << "{{x y}}";
+        QTest::newRow("bad margins") << "[report]\nmargins = 1 2\n" + src + "[detail]\n" << "margens";
+        QTest::newRow("bad order") << src + "[order]\nx; DROP\n[detail]\n" << "ordem";
+    }
+    void templateErrors()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, fragment);
+        ReportTemplate t;
+        Err().clear();
+        QVERIFY(!ReportTemplate::parse(text, "t.rpt", &t));
+        QVERIFY2(Err().description.contains(fragment), qPrintable(Err().description));
+        QVERIFY(Err().description.contains("t.rpt"));
+    }
+
+    // Groups, totals, formats, formulas by name and a bound parameter in the query.
+    void fillsGroupsAndTotals()
+    {
+        const QString path = writeText(m_dir.filePath("lanc.rpt"), kLancamentos);
+        Report r(m_db);
+        QVERIFY2(r.open(path), qPrintable(Err().description));
+        QVERIFY(r.setFormula("for_periodo", "02/2004"));
+        QVERIFY(r.setParameter("contaExcluida", "C"));
+        auto doc = r.fill();
+        QVERIFY2(doc.has_value(), qPrintable(Err().description));
+        QCOMPARE(doc->rows, 3);
+        const QString body = doc->bodyText();
+        const QStringList expected = {
+            "Conta A", "Água & esgoto <pago>", "05/03/2004", "02/2004", "1.234,56", "Luz", "30/04/2004", "0,01",
+            "Total da conta A (2 lançamentos)", "1.234,57", "Conta B", "D'Ávila", "-500,00",
+            "Total da conta B (1 lançamentos)", "Total geral", "734,57", "Taxa: 1,75"};
+        qsizetype at = 0;
+        for (const QString &e : expected) {
+            const qsizetype found = body.indexOf(e, at);
+            QVERIFY2(found >= 0, qPrintable(QString("'%1' not found in order in:\n%2").arg(e, body)));
+            at = found + e.size();
+        }
+        QVERIFY(!body.contains("Excluída"));
+        // The default formula value, the title and page numbers in the bands.
+        QCOMPARE(doc->pageHeaderText(2, 3), QString("Órgão não informado - Lançamentos - Página 2 de 3"));
+        QCOMPARE(doc->pageFooterText(1, 1), QString("Período 02/2004 - emitido em 10/05/2004"));
+    }
+
+    void selectionIsBound()
+    {
+        const QString path = writeText(m_dir.filePath("lanc.rpt"), kLancamentos);
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY(r.setParameter("contaExcluida", "x"));
+        QVERIFY(r.select("Historico", "D'Ávila"));
+        auto doc = r.fill();
+        QVERIFY2(doc.has_value(), qPrintable(Err().description));
+        QCOMPARE(doc->rows, 1);
+        QVERIFY(doc->bodyText().contains("D'Ávila"));
+        QVERIFY(!r.select("Historico = '' OR 1", 1));
+    }
+
+    void namesAreChecked()
+    {
+        const QString path = writeText(m_dir.filePath("lanc.rpt"), kLancamentos);
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY(!r.setFormula("for_inexistente", "x"));
+        QVERIFY(Err().description.contains("for_inexistente"));
+        QVERIFY(!r.setParameter("pOutro", 1));
+        QVERIFY(!r.fill().has_value()); // contaExcluida not given
+        QVERIFY(Err().description.contains("contaExcluida"));
+
+        const QString bad = writeText(m_dir.filePath("bad.rpt"), "[source]\nSELECT Conta FROM lancamentos\n[detail]\n{{Saldo}}\n");
+        Report b(m_db);
+        QVERIFY(b.open(bad));
+        QVERIFY(!b.fill().has_value());
+        QVERIFY(Err().description.contains("Saldo"));
+
+        Report missing(m_db);
+        QVERIFY(!missing.open(m_dir.filePath("nao_existe.rpt")));
+        QVERIFY(Err().description.contains("nao_existe.rpt"));
+    }
+
+    // Many rows run over several pages; every page carries its own number and the total.
+    void pagesAndPdf()
+    {
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec("CREATE TABLE muitas (n INTEGER)"));
+        QVERIFY(q.exec("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 400) "
+                       "INSERT INTO muitas SELECT n FROM s"));
+        const QString path = writeText(m_dir.filePath("muitas.rpt"),
+                                       "[report]\ntitle = Muitas\n[source]\nSELECT n FROM muitas\n[order]\nn DESC\n"
+                                       "[page-header]\n<p>Página {{#page}} de {{#pages}}</p>\n"
+                                       "[report-header]\n<table>\n[detail]\n<tr><td>Linha {{n}}</td></tr>\n"
+                                       "[report-footer]\n</table>\n[page-footer]\n<p>fim da página {{#page}}</p>\n");
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        auto doc = r.fill();
+        QVERIFY(doc.has_value());
+        QCOMPARE(doc->rows, 400);
+        QVERIFY2(doc->bodyText().trimmed().startsWith("Linha 400"), qPrintable(doc->bodyText().left(40)));
+        QBuffer buf;
+        buf.open(QIODevice::WriteOnly);
+        const int pages = doc->writePdf(&buf);
+        QVERIFY2(pages > 3, qPrintable(QString::number(pages)));
+        QVERIFY(buf.data().startsWith("%PDF"));
+
+        const QString pdf = m_dir.filePath("muitas.pdf");
+        r.setDestination(ReportDestination::Pdf);
+        r.setPdfFile(pdf);
+        QVERIFY2(r.run(), qPrintable(Err().description));
+        QVERIFY(readAll(pdf).startsWith("%PDF"));
+        QCOMPARE(doc->pageHeaderText(pages, pages), QString("Página %1 de %1").arg(pages));
+    }
+
+    // Preview and printer runs go to the sink in tests, with their copies.
+    void sinkReceivesRuns()
+    {
+        const QString path = writeText(m_dir.filePath("lanc.rpt"), kLancamentos);
+        QList<ReportOutput> seen;
+        QStringList bodies;
+        setReportSink([&](const ReportOutput &o) {
+            seen << o;
+            bodies << o.document->bodyText();
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY(r.setParameter("contaExcluida", ""));
+        r.setCopies(2);
+        QVERIFY(r.run());
+        r.setDestination(ReportDestination::Printer);
+        r.setCopies(0);
+        QVERIFY(r.run());
+        setReportSink({});
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].destination, ReportDestination::Preview);
+        QCOMPARE(seen[0].copies, 2);
+        QCOMPARE(seen[1].destination, ReportDestination::Printer);
+        QCOMPARE(seen[1].copies, 1);
+        QVERIFY(bodies[0].contains("Excluída"));
+    }
+};
+
+KOVA_TEST_CLASS(TestGzip)
+KOVA_TEST_CLASS(TestReportEngine)
+
+#include "test_reports.moc"

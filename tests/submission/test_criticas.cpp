@@ -1,0 +1,250 @@
+// The submission checks as tables of fixture rows: each case makes some slots due, types rows,
+// answers the questions and lists the problem rows expected, in order.
+#include "Criticas.h"
+#include "Messages.h"
+#include "OrgaoTeste.h"
+#include "TestMain.h"
+
+using namespace kova;
+using test::OrgaoTeste;
+
+class TestCriticas : public QObject {
+    Q_OBJECT
+private slots:
+    void criticas_data()
+    {
+        QTest::addColumn<QList<int>>("devidos");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<QString>("respostas"); // S (Yes) / N (No), in order
+        QTest::addColumn<QStringList>("esperado");
+
+        const QString despesa = "INSERT INTO tabDespesaMovimento (BimReferencia, Codigo_tabDespesaCategoriaEconomica, "
+                                "Codigo_tabDespesaGrupoDespesa, Codigo_tabDespesaModalidadeAplicacao, "
+                                "Codigo_tabDespesaElementoDespesa, ValorLiqBimestre) VALUES "
+                                "('200402', '3', '1', '90', '11', 5000100), ('200402', '3', '3', '90', '39', 5000000)";
+        const QString funcao = "INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, "
+                               "Codigo_tabDespFuncSubFuncao, ValorLiqBimestre) VALUES ('200402', '04', '122', %1)";
+        QTest::newRow("II equal to the cent") << QList<int>{2} << QStringList{despesa, funcao.arg(10000100)} << ""
+                                             << QStringList{};
+        QTest::newRow("II one cent apart")
+            << QList<int>{2} << QStringList{despesa, funcao.arg(10000200)} << ""
+            << QStringList{"I - Despesa / II - Desp. por Função|Valor(es) do Anexo 2 não confere(m) com o(s) de Despesa.|"
+                           "Consolidar dados de Despesa com o Anexo II."};
+        QTest::newRow("II without rows, I with expense")
+            << QList<int>{2} << QStringList{despesa} << ""
+            << QStringList{"II - Desp. por Função|Movimento do Anexo não informado.|Digitar informações do Anexo."};
+        QTest::newRow("I without rows")
+            << QList<int>{1} << QStringList{} << ""
+            << QStringList{"I - Receita|Movimento de Receita não informado.|Digitar informações de Receita do Anexo I.",
+                           "I - Despesa|Movimento não informado.|Digitar informações de Despesa do Anexo I."};
+
+        QTest::newRow("IV line not in the catalogue")
+            << QList<int>{4}
+            << QStringList{"INSERT INTO tabAnexo04Movimento (BimReferencia, Campo, NoBimestre) VALUES "
+                           "('200402', 1, 10), ('200402', 99, 10), ('200401', 77, 10)"}
+            << ""
+            << QStringList{"IV - Rec. e Desp. Previdenciárias|Campo: 99 - Foi digitado um movimento para um campo inválido.|"
+                           "Excluir o(s) registro(s) com este campo."};
+        QTest::newRow("IV without rows")
+            << QList<int>{4} << QStringList{"INSERT INTO tabAnexo04Movimento (BimReferencia, Campo) VALUES ('200401', 1)"} << ""
+            << QStringList{"IV - Rec. e Desp. Previdenciárias|Movimento do Anexo não informado.|Digitar informações do Anexo."};
+        QTest::newRow("XX administration code not in the catalogue")
+            << QList<int>{20}
+            << QStringList{"INSERT INTO tabAnexo20Movimento (BimReferencia, Seq, Codigo_Adm, Exercicio_Atual) VALUES "
+                           "('200402', 1, '01', 10), ('200402', 2, '09', 10)"}
+            << ""
+            << QStringList{"XX - Dem.Restos a Pagar|Campo: 09 - Foi digitado um movimento para uma esfera inválida.|"
+                           "Excluir o(s) registro(s) com este campo."};
+        QTest::newRow("III line of any month, month present")
+            << QList<int>{3}
+            << QStringList{"INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('999', '052003', 1), ('3', '022004', 1)"}
+            << ""
+            << QStringList{"III - Rec. Corrente Líquida|Campo: 999 - Foi digitado um movimento para um campo inválido.|"
+                           "Excluir o(s) registro(s) com este campo."};
+        QTest::newRow("III without the bimester's month")
+            << QList<int>{3} << QStringList{"INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', '012004', 1)"} << ""
+            << QStringList{"III - Rec. Corrente Líquida|Movimento do Anexo não informado.|Digitar informações do Anexo."};
+
+        const QString anexo03 = "INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', '022004', 1), "
+                                "('3', 'TOT02', 1234560000)";
+        const QString anexo15 = "INSERT INTO tabAnexo15Movimento (BimReferencia, Campo, Ult12Mes) VALUES "
+                                "('200402', 12, 500000000), ('200402', 13, %1)";
+        QTest::newRow("XV revenue differs from III")
+            << QList<int>{3, 15} << QStringList{anexo03, anexo15.arg(1234550000)} << ""
+            << QStringList{"XV - Despesa com Pessoal / III - RCL|Valor da RCL gravada (123.455,00) não confere com o Anexo 3 "
+                           "(123.456,00). |Atualizar valor da RCL no Anexo XV."};
+        QTest::newRow("XV revenue agrees with III") << QList<int>{3, 15} << QStringList{anexo03, anexo15.arg(1234560000)} << ""
+                                                    << QStringList{};
+        QTest::newRow("XV revenue not compared when III is not due")
+            << QList<int>{15} << QStringList{anexo03, anexo15.arg(1)} << "" << QStringList{};
+        QTest::newRow("XXII-B revenue differs from III")
+            << QList<int>{3, 23}
+            << QStringList{anexo03, "INSERT INTO tabAnexo22bMovimento (BimReferencia, Campo, Valor) VALUES ('200402', 1, 0)"} << ""
+            << QStringList{"XXII - Limites / III - RCL|Valor da RCL gravada (0,00) não confere com o Anexo 3 (123.456,00). |"
+                           "Atualizar valor da RCL no Anexo XXII."};
+
+        const QString empenho = "INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Processo_Licitacao, "
+                                "Elemento_Despesa, Valor_Empenhado) VALUES ";
+        const QString pagamento = "INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, Numero_NP, "
+                                  "Numero_Nota_Fiscal, Valor_Pago) VALUES ";
+        QTest::newRow("XIV balance, bid and invoice rules")
+            << QList<int>{14}
+            << QStringList{empenho + "('200402', 'E1', 'P-1', '339030', 1000000), ('200402', 'E2', NULL, '449052', 80000000), "
+                                     "('200402', 'E3', '  ', '449052', 80000100), ('200402', 'E4', ' 123/2004 ', '449052', 90000000), "
+                                     "('200402', 'E5', NULL, '319011', 90000000), ('200401', 'E0', NULL, '339030', 1000000), "
+                                     "('200401', 'E6', NULL, '339014', 1000000)",
+                           pagamento + "('200401', 'E1', '1', '1', 'NF1', 600000), ('200402', 'E1', '2', '2', 'NF2', 500000), "
+                                       "('200401', 'E0', '3', '3', NULL, 100000), ('200401', 'E6', '4', '4', NULL, 100000)",
+                           "INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo) VALUES ('200401', 'PROC 123/2004')"}
+            << ""
+            << QStringList{"XIV - Empenhos/Pagamentos/Anulações|Empenho: E1 - Soma de pagamentos e anulações maior que o valor "
+                           "empenhado.|Corriga o valor empenhado ou o valor pago ou o valor anulado.",
+                           "XIII - Licitações / XIV - Empenhos|Empenho: E3 - Valor do empenho (8.000,01) maior que R$ 8000,00 "
+                           "s/ proc. de licitação|Verif. empenhos e cadastrar licitação destes.",
+                           "XIV - Empenhos|Empenho: E0 - Pagamento sem número de nota fiscal|Verif. pagamentos e registrar o nº "
+                           "da nota fiscal."};
+        QTest::newRow("XIV without rows, answered No")
+            << QList<int>{14} << QStringList{} << "N"
+            << QStringList{"XIV - Empenhos|Movimento do Anexo não informado.|Digitar informações do Anexo."};
+        QTest::newRow("XIV without rows, answered Yes") << QList<int>{14} << QStringList{} << "S" << QStringList{};
+        QTest::newRow("IX without rows, answered No")
+            << QList<int>{9} << QStringList{} << "N"
+            << QStringList{"IX - Regime de Previdência|Movimento do Anexo não informado.|Digitar informações do Anexo."};
+
+        QTest::newRow("XIII details without their process")
+            << QList<int>{13}
+            << QStringList{"INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo) VALUES ('200401', 'P9'), ('200402', 'P1')",
+                           "INSERT INTO tabAnexo13Aditivos (BimReferencia, Numero_Processo, Numero_Aditivo) VALUES "
+                           "('200402', 'P9', 'A1'), ('200402', 'P1', 'A2')",
+                           "INSERT INTO tabAnexo13ItensMovimento (BimReferencia, Numero_Processo, CGC_Empresa_Participante) "
+                           "VALUES ('200402', 'P9', '12345678000190')"}
+            << ""
+            << QStringList{"XIII - Aditivos|Aditivo: A1 - Licitação não cadastrada|Cadastrar a Licitação",
+                           "XIII - Participantes|CGC Participante: 12345678000190 - Licitação não cadastrada|Cadastrar a Licitação"};
+        QTest::newRow("XXI amendment without its agreement")
+            << QList<int>{21}
+            << QStringList{"INSERT INTO tabAnexo21Movimento (BimReferencia, Numero_Processo, Elemento_Despesa) VALUES "
+                           "('200402', 'C1', '335041')",
+                           "INSERT INTO tabAnexo21Aditivos (BimReferencia, Numero_Processo, Numero_Aditivo, Elemento_Despesa) "
+                           "VALUES ('200402', 'C1', 'AD1', '335041'), ('200402', 'C1', 'AD2', '445042')"}
+            << ""
+            << QStringList{"XXI - Convênios|Número Aditivo: AD2 - Convênio não cadastrado|Cadastrar o convênio para o aditivo"};
+        QTest::newRow("XXIII contract without bid, photo without follow-up")
+            << QList<int>{24}
+            << QStringList{"INSERT INTO tabAnexo23Obras (idObra, BimReferencia) VALUES (1, '200402')",
+                           "INSERT INTO tabAnexo23Contratadas (idServico, idObra, BimReferencia, ProcessoLicitacao, CNPJ) VALUES "
+                           "(1, 1, '200402', 'L-5', '12345678000190')",
+                           "INSERT INTO tabAnexo23Acompanhamentos (idAcompanhamento, idServico, BimReferencia, SituacaoObra) "
+                           "VALUES (1, 1, '200402', 'A')",
+                           "INSERT INTO tabAnexo23Aditivos (idAditivo, idServico, BimReferencia, DataAditivo) VALUES "
+                           "(1, 8, '200402', '2004-03-15')",
+                           "INSERT INTO tabAnexo23Fotos (idFoto, idAcompanhamento, BimReferencia, Descricao) VALUES "
+                           "(1, 7, '200402', 'Fachada')"}
+            << ""
+            << QStringList{"XXIII - Obras e Serviços/ XIII - Licitações|Processo L-5: Obra ou Serviço s/ proc. de licitação|"
+                           "Verif. obras e cadastrar licitação destes",
+                           "XXIII - Aditivos|Data Aditivo: 15/03/2004 - Cód. Contratada da Obra não cadastrado|"
+                           "Cadastrar a Contratada da Obra",
+                           "XXIII - Acompanhamento do Serviço|Descrição da Foto: Fachada - Acompanhamento não cadastrado|"
+                           "Cadastrar a Contratada da Obra"};
+        QTest::newRow("XXV accounts without their advance, and no advance answered No")
+            << QList<int>{26}
+            << QStringList{"INSERT INTO tabAnexo25PrestacaoContas (BimReferencia, Numero_Processo, Elemento_Despesa, Seq) VALUES "
+                           "('200402', 'S1', '339030', 2)"}
+            << "N"
+            << QStringList{"XXV - Relação de Concessão/Prestação de Contas Suprimentos e Fundos|: Número do ProcessoS1 / Seq.:2 - "
+                           "Processo/Elemento de Despesa não cadastrado|Digitar informações do Anexo XXV.",
+                           "XXV - Sup. Fundos|Movimento do Anexo 25 não informado.|Digitar informações do Anexo XXV."};
+        QTest::newRow("XXVI two empty columns of one account")
+            << QList<int>{27}
+            << QStringList{"INSERT INTO tabAnexo26Extratos (BimReferencia, Banco, Agencia, Conta_Corrente, Descricao_Conta, "
+                           "Titular_Conta) VALUES ('200402', '001', '1234', '5678-9', '', NULL), "
+                           "('200402', '001', '1234', '1111-1', 'Movimento', 'Prefeitura')"}
+            << ""
+            << QStringList{"XXVI - Cadastro de Contas Correntes|Conta Corrente: 5678-9 - Registro com Campo vazio|Preencher todos os Campos",
+                           "XXVI - Cadastro de Contas Correntes|Conta Corrente: 5678-9 - Registro com Campo vazio|Preencher todos os Campos"};
+        QTest::newRow("XXVI without rows")
+            << QList<int>{27} << QStringList{} << ""
+            << QStringList{"XXVI - Cadastro de Contas Correntes|Movimento do Anexo 26 não informado.|Digitar informações do Anexo XXVI."};
+        const QString folha = "INSERT INTO tabAnexo27Movimento (idAnexo27, BimReferencia, Matricula, CPF, Vinculo, DataAdmissao, "
+                              "CodCargo, CodNivelFuncional, CodLotacao, CodFormaIngresso, CodFormaAfastamento, SituacaoFuncional, "
+                              "VencimentoBase) VALUES ";
+        QTest::newRow("XXVII registers and required fields")
+            << QList<int>{28}
+            << QStringList{"INSERT INTO tabAnexo27Pessoal (BimReferencia, CPF, CodGrauInstrucao) VALUES "
+                           "('200402', '11144477735', '01'), ('200402', '22233344405', '77')",
+                           "INSERT INTO tabAnexo27Lotacao (Codigo, Descricao, BimReferencia) VALUES ('L1', 'Escola', '200402')",
+                           "INSERT INTO tabAnexo27Cargo (Codigo, Descricao, CodTipoCargo, BimReferencia) VALUES ('C1', 'Prof', '01', '200402')",
+                           "INSERT INTO tabAnexo27NivelFuncional (Codigo, Descricao, BimReferencia) VALUES ('N1', 'I', '200402')",
+                           folha + "(1, '200402', 'M1', '11144477735', 'V', '2000-02-01', 'C1', 'N1', 'L1', '01', '', 'A', 100000)",
+                           folha + "(2, '200402', 'M2', '99999999999', 'V', 'xx', 'C1', '', 'LX', '01', NULL, 'A', NULL)"}
+            << ""
+            << QStringList{"XXVII - Informações do FUNDEF - Pessoal|Cód. Grau Instrução: 77 - Grau de Instrução não encontrado no "
+                           "cadastro.|Cadastrar o Grau de Instrução.",
+                           "XXVII - Informações do FUNDEF - Folha de Pagamento|CPF: 99999999999 - CPF não existente no cadastro de "
+                           "Pessoal.|Incluir o CPF no cadastro de pessoal.",
+                           "XXVII - Informações do FUNDEF - Folha de Pagamento|Cód. Lotação: LX - Código Lotação não existente no "
+                           "cadastro de Lotações.|Incluir a Lotação no cadastro de Lotações.",
+                           "XXVII - Informações do FUNDEF - Folha de Pagamento|Data de Admissão Inválida.|Preencher Data de "
+                           "Admissão na Tabela.",
+                           "XXVII - Informações do FUNDEF - Folha de Pagamento|Vencimento Base em Branco.|Preencher o "
+                           "VencimentoBase na Tabela."};
+
+        QTest::newRow("responsible persons missing")
+            << QList<int>{}
+            << QStringList{"DELETE FROM tabResponsavelInformacao", "DELETE FROM tabResponsavelPreenchimento",
+                           "DELETE FROM tabResponsavelContabilidade"}
+            << ""
+            << QStringList{"Resp. pela Informação|Registro não encontrado para o cadastro de responsável.|",
+                           "Resp. pelo Preenchimento|Registro não encontrado para o cadastro de responsável.|",
+                           "Resp. pela Contabilidade|Registro não encontrado para o cadastro de responsável.|"};
+        QTest::newRow("masked CNPJ is valid") << QList<int>{} << QStringList{"UPDATE tabChave SET CGC = '11.222.333/0001-81'"} << ""
+                                              << QStringList{};
+        QTest::newRow("invalid CNPJ")
+            << QList<int>{} << QStringList{"UPDATE tabChave SET CGC = '11222333000182'"} << ""
+            << QStringList{"Órgão|CGC inválido para o órgão.|Retornar à tela de Configuração do Sistema."};
+        QTest::newRow("missing CNPJ") << QList<int>{} << QStringList{"UPDATE tabChave SET CGC = NULL"} << ""
+                                      << QStringList{"Órgão|CGC inválido para o órgão.|Retornar à tela de Configuração do Sistema."};
+        QTest::newRow("a check that cannot run blocks the generation")
+            << QList<int>{5} << QStringList{"DROP TABLE tabAnexo05Movimento"} << ""
+            << QStringList{"V - Resultado Nominal|Não foi possível verificar o anexo: no such table: tabAnexo05Movimento|"
+                           "Corrigir a causa do erro e gerar o arquivo novamente."};
+        QTest::newRow("missing key row blocks the generation")
+            << QList<int>{} << QStringList{"DELETE FROM tabChave"} << ""
+            << QStringList{"Órgão|Não foi possível verificar os responsáveis: Nenhum registro atual.|Retornar à tela de "
+                           "Configuração do Sistema."};
+    }
+
+    void criticas()
+    {
+        QFETCH(QList<int>, devidos);
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, respostas);
+        QFETCH(QStringList, esperado);
+        OrgaoTeste orgao(devidos, "200402");
+        QVERIFY(orgao.ok());
+        for (const QString &s : linhas) QVERIFY(OrgaoTeste::sql(s));
+        MessageRecorder &mensagens = orgao.mensagens;
+        QCOMPARE(mensagens.shown().size(), 0);
+        for (QChar r : respostas) mensagens.answer(r == u'S' ? MsgAnswer::Yes : MsgAnswer::No);
+
+        ListaProblemas lista;
+        Criticas criticas(dbOrgao(), gBimReferencia, &lista);
+        criticas.criticaTudo(gAnexoObrigatorio.data());
+
+        QStringList achado;
+        for (const Problema &p : lista) achado << p.anexo + u'|' + p.descricao + u'|' + p.solucao;
+        QCOMPARE(achado, esperado);
+        QCOMPARE(mensagens.pendingAnswers(), 0);
+        QCOMPARE(mensagens.unexpectedQuestions(), 0);
+        // The questions name the annex and ask whether to go on.
+        for (const ShownMessage &m : mensagens.shown())
+            if (m.buttons == MsgButtons::YesNo) QVERIFY(m.text.endsWith("\nDeseja prosseguir com a geração dos dados ?"));
+        if (QString(QTest::currentDataTag()).contains("cannot run"))
+            QVERIFY(mensagens.contains("Erro ao Criticar Anexo 5"));
+    }
+};
+
+KOVA_TEST_CLASS(TestCriticas)
+
+#include "test_criticas.moc"

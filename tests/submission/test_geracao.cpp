@@ -1,0 +1,489 @@
+// The generation through the real window: export database, submission file, copy to the drive
+// folder, grid marks, summary; and what a failure leaves behind.
+#include "Environment.h"
+#include "Exportacao.h"
+#include "Gzip.h"
+#include "OrgaoTeste.h"
+#include "ReportEngine.h"
+#include "Resumo.h"
+#include "TestMain.h"
+#include "frmGerarDisquete.h"
+#include "frmProblemas.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProcess>
+#include <QSqlRecord>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace kova;
+using test::Installation;
+using test::OrgaoTeste;
+
+namespace {
+
+QByteArray conteudo(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The runs of the report engine while a test lasts.
+struct Relatorios {
+    struct Saida {
+        QString nome;
+        ReportDestination destino;
+        int copias;
+        QString texto;
+        QMap<QString, QVariant> parametros;
+        QMap<QString, QString> formulas;
+    };
+    QList<Saida> saidas;
+    Relatorios()
+    {
+        setReportSink([this](const ReportOutput &o) {
+            saidas.append({o.document->name, o.destination, o.copies, o.document->bodyText(), o.parameters, o.formulas});
+        });
+    }
+    ~Relatorios() { setReportSink({}); }
+};
+
+// Decompresses a submission file and answers queries on the database inside it.
+struct Remessa {
+    QTemporaryDir dir;
+    QString banco;
+    explicit Remessa(const QString &lrf) : banco(dir.filePath("remessa.mdb"))
+    {
+        if (!gunzipFile(lrf, banco)) banco.clear();
+    }
+    QVariant valor(const QString &sql, const QVariantList &b = {}) const { return Installation::queryOn(banco, sql, b); }
+    // Every table's definition and rows, in order: the content of the database.
+    QString conteudoTabelas() const
+    {
+        QString out;
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "remessa_conteudo");
+        db.setDatabaseName(banco);
+        if (db.open()) {
+            QSqlQuery t(db);
+            QStringList tabelas;
+            t.exec("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
+            while (t.next()) {
+                tabelas << t.value(0).toString();
+                out += t.value(1).toString() + '\n';
+            }
+            for (const QString &n : tabelas) {
+                QSqlQuery q(db);
+                q.exec("SELECT * FROM \"" + n + "\" ORDER BY rowid");
+                while (q.next()) {
+                    QStringList campos;
+                    for (int i = 0; i < q.record().count(); ++i) campos << q.value(i).toString();
+                    out += n + ": " + campos.join('|') + '\n';
+                }
+            }
+            db.close();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("remessa_conteudo");
+        return out;
+    }
+    int conta(const QString &tabela) const { return valor("SELECT count(*) FROM " + tabela).toInt(); }
+};
+
+QString textoGrade(frmGerarDisquete &j, int slot)
+{
+    auto *g = j.findChild<QTableWidget *>("grd");
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, 0)->text().left(2).toInt() == slot) return g->item(r, 1)->text();
+    return "(sem linha)";
+}
+
+void gravar(frmGerarDisquete &j) { j.findChild<QPushButton *>("Command1")->click(); }
+QString status(frmGerarDisquete &j) { return j.findChild<QLabel *>("lblStatus")->text(); }
+
+// Rows of a bimester 01 with annexes I, III, XIV and XXVII, plus rows of other bimesters that
+// must stay out of the file.
+void linhasBimestre01()
+{
+    QVERIFY(OrgaoTeste::sql("UPDATE tabChave SET RevisaoAtual = '002'"));
+    QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorRealizadoBimestre) "
+                            "VALUES ('200401', '11120200', 10000000), ('200401', '91000000', -1000000), "
+                            "('200402', '11120200', 5)"));
+    QVERIFY(OrgaoTeste::sql("INSERT INTO tabDespesaMovimento (BimReferencia, Codigo_tabDespesaCategoriaEconomica, "
+                            "Codigo_tabDespesaGrupoDespesa, Codigo_tabDespesaModalidadeAplicacao, Codigo_tabDespesaElementoDespesa, "
+                            "ValorLiqBimestre) VALUES ('200401', '3', '3', '90', '39', 12345600), ('200402', '3', '3', '90', '39', 1)"));
+    for (int ano : {2003, 2004})
+        for (int mes = 1; mes <= 12; ++mes)
+            QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', ?, ?)",
+                                    {QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano), mes * 100}));
+    QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', 'TOT01', 1), ('3', 'PA01', 2), "
+                            "('3', 'TOT04', 3), ('3', 'PA04', 4)"));
+    QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Elemento_Despesa, Valor_Empenhado) "
+                            "VALUES ('200401', 'E1', '339030', 1000000)"));
+    QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, Numero_NP, "
+                            "Numero_Nota_Fiscal, Valor_Pago) VALUES ('200401', 'E1', '1', '1', 'NF1', 500000)"));
+    QVERIFY(OrgaoTeste::sql("INSERT INTO tabResponsavelInformacao (BimReferencia, Nome) VALUES ('200306', 'Bruno')"));
+}
+
+// A payroll of n rows whose codes are all in the bimester's registers.
+void folha(const QString &bim, int n)
+{
+    QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo27Pessoal (BimReferencia, CPF, CodGrauInstrucao) VALUES (?, '11144477735', '01')", {bim}));
+    QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo27Lotacao (Codigo, Descricao, BimReferencia) VALUES ('L1', 'Escola', ?)", {bim}));
+    QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo27Cargo (Codigo, Descricao, CodTipoCargo, BimReferencia) VALUES ('C1', 'Prof', '01', ?)", {bim}));
+    QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo27NivelFuncional (Codigo, Descricao, BimReferencia) VALUES ('N1', 'I', ?)", {bim}));
+    QVERIFY(OrgaoTeste::sql(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
+        "INSERT INTO tabAnexo27Movimento (BimReferencia, Matricula, CPF, Vinculo, DataAdmissao, CodCargo, CodNivelFuncional, "
+        "CodLotacao, CodFormaIngresso, SituacaoFuncional, VencimentoBase, TotalOutrasVantagens) "
+        "SELECT ?, 'M' || n, '11144477735', 'V', '2001-03-01', 'C1', 'N1', 'L1', '01', 'A', 150000, 2500 FROM s",
+        {n, bim}));
+}
+
+} // namespace
+
+class TestGeracao : public QObject {
+    Q_OBJECT
+private slots:
+    void chavesAnexo03_data()
+    {
+        QTest::addColumn<QString>("bim");
+        QTest::addColumn<QStringList>("chaves");
+        QTest::newRow("01") << "200401"
+                            << QStringList{"022004", "012004", "122003", "112003", "102003", "092003", "082003", "072003",
+                                           "062003", "052003", "042003", "032003", "TOT01", "PA01"};
+        QTest::newRow("02") << "200402" << QStringList{"032004", "042004", "TOT02", "PA02"};
+        QTest::newRow("04") << "200404" << QStringList{"072004", "082004", "TOT04", "PA04"};
+        QTest::newRow("06") << "200406" << QStringList{"112004", "122004", "TOT06", "PA06"};
+    }
+    void chavesAnexo03()
+    {
+        QFETCH(QString, bim);
+        QFETCH(QStringList, chaves);
+        QCOMPARE(ChavesAnexo03(bim), chaves);
+    }
+
+    void nomeArquivo_data()
+    {
+        QTest::addColumn<QString>("bim");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("01 of 2004") << "200401" << "data0104.lrf";
+        QTest::newRow("03 of 2004") << "200403" << "data0304.lrf";
+        QTest::newRow("06 of 2004") << "200406" << "data0604.lrf";
+    }
+    void nomeArquivo()
+    {
+        QFETCH(QString, bim);
+        QFETCH(QString, nome);
+        QCOMPARE(NomeArquivoRemessa(bim), nome);
+    }
+
+    // The main road: checks pass, the file holds exactly the bimester, is copied to the drive,
+    // the summary is previewed; a second generation gives the same file.
+    void geraBimestre01()
+    {
+        OrgaoTeste orgao({1, 3, 14, 28});
+        QVERIFY(orgao.ok());
+        linhasBimestre01();
+        folha("200401", 2);
+        Relatorios relatorios;
+        auto &mensagens = orgao.mensagens;
+        const QString lrf = orgao.arquivo("data0104.lrf");
+        QByteArray primeiro;
+        {
+            frmGerarDisquete janela;
+            auto *grade = janela.findChild<QTableWidget *>("grd");
+            QCOMPARE(grade->rowCount(), 4);
+            QVERIFY(grade->item(0, 0)->text().startsWith("01 - Anexo I"));
+            gravar(janela);
+            QCOMPARE(status(janela), QString("Informações gravadas com sucesso."));
+            QVERIFY2(mensagens.texts().size() == 1, qPrintable(mensagens.texts().join("\n---\n")));
+            QCOMPARE(mensagens.texts().first(), QString("O sistema agora vai fazer a cópia do banco de dados de exportação.\n"
+                                                        "Insira um disquete na unidade A: e clique em 'OK'."));
+            QCOMPARE(textoGrade(janela, 1), QString("3 registros gravados"));
+            QCOMPARE(textoGrade(janela, 3), QString("14 registros gravados"));
+            QCOMPARE(textoGrade(janela, 14), QString("2 registros gravados"));
+            QCOMPARE(textoGrade(janela, 28), QString("6 registros gravados"));
+            QCOMPARE(grade->item(0, 1)->background().color(), QColor(0xE0, 0xE0, 0xE0));
+            QVERIFY(!janela.findChild<QPushButton *>("Command1")->isEnabled());
+            primeiro = conteudo(lrf);
+        }
+        QVERIFY(!primeiro.isEmpty());
+        QCOMPARE(conteudo(QDir(driveAFolder()).filePath("data0104.lrf")), primeiro);
+        QVERIFY(!QFile::exists(orgao.exportacao() + ".compact"));
+
+        Remessa r(lrf);
+        QVERIFY(!r.banco.isEmpty());
+        QCOMPARE(r.valor("SELECT group_concat(DISTINCT BimReferencia) FROM tabReceitaMovimento").toString(), QString("200401"));
+        QCOMPARE(r.conta("tabReceitaMovimento"), 2);
+        QCOMPARE(r.conta("tabDespesaMovimento"), 1);
+        QCOMPARE(r.valor("SELECT Valor_Empenhado FROM tabAnexo14Movimento WHERE Numero_Empenho = 'E1'").toLongLong(), 1000000LL);
+        QStringList meses;
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "remessa");
+        db.setDatabaseName(r.banco);
+        QVERIFY(db.open());
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT AnoMes FROM tabAnexo03Movimento"));
+            while (q.next()) meses << q.value(0).toString();
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("remessa");
+        meses.sort();
+        QStringList esperados = ChavesAnexo03("200401");
+        esperados.sort();
+        QCOMPARE(meses, esperados);
+        QCOMPARE(r.valor("SELECT RevisaoAtual FROM tabChave").toString(), QString("003"));
+        QCOMPARE(r.valor("SELECT Codigo_tabOrgaos FROM tabChave").toString(), QString("P001"));
+        QCOMPARE(r.conta("tabResponsavelInformacao"), 2);
+        QCOMPARE(r.conta("tabResponsavelContabilidade"), 1);
+        QCOMPARE(r.conta("tabAnexo27Movimento"), 2);
+        QCOMPARE(r.conta("tabAnexo04Movimento"), 0);
+        QCOMPARE(Installation::queryOn(orgao.banco(), "SELECT RevisaoAtual FROM tabChave").toString(), QString("003"));
+
+        // The summary: tabResumo refilled and previewed with two copies.
+        QCOMPARE(relatorios.saidas.size(), 1);
+        const auto &resumo = relatorios.saidas.first();
+        QCOMPARE(resumo.nome, QString("resumo.rpt"));
+        QCOMPARE(resumo.destino, ReportDestination::Preview);
+        QCOMPARE(resumo.copias, 2);
+        QCOMPARE(resumo.parametros.value("pBim").toString(), QString("01/2004"));
+        QCOMPARE(resumo.parametros.value("pOrgao").toString(), QString("Prefeitura de Teste"));
+        QCOMPARE(resumo.parametros.value("pVersion").toString(), QString("003"));
+        for (const char *t : {"01 - Receita", "900,00", "01 - Despesa", "1234,56", "03 - Rec. Corrente Líquida", "0,0001",
+                              "14 - Empenhos e Notas de Pagamento", "50", "27 - Informações do FUNDEF", "30,5"})
+            QVERIFY2(resumo.texto.contains(t), qPrintable(resumo.texto));
+        QCOMPARE(Installation::queryOn(orgao.banco(), "SELECT count(*) FROM tabResumo WHERE BimReferencia = '200401'").toInt(), 5);
+
+        const QString gzip = QStandardPaths::findExecutable("gzip");
+        if (!gzip.isEmpty()) {
+            QProcess t;
+            t.start(gzip, {"-t", lrf});
+            QVERIFY(t.waitForFinished());
+            QCOMPARE(t.exitCode(), 0);
+        }
+
+        // Again: the export database is emptied first and the file is replaced by the same bytes.
+        mensagens.clear();
+        mensagens.answerYes(); // replace the file on the drive
+        {
+            frmGerarDisquete janela;
+            gravar(janela);
+            QCOMPARE(status(janela), QString("Informações gravadas com sucesso."));
+        }
+        QCOMPARE(mensagens.pendingAnswers(), 0);
+        // The same tables and rows (only SQLite's schema counter in the file header moves).
+        const QString antes = r.conteudoTabelas();
+        QVERIFY(antes.contains("tabAnexo27Movimento: "));
+        Remessa segunda(lrf);
+        QCOMPARE(segunda.conteudoTabelas(), antes);
+        QCOMPARE(conteudo(lrf).size(), primeiro.size());
+        QCOMPARE(conteudo(QDir(driveAFolder()).filePath("data0104.lrf")), conteudo(lrf));
+    }
+
+    // No annex due: the key row and the responsible persons only; no grid rows, no heading.
+    // Temporaries left by an interrupted run are no obstacle.
+    void semAnexoDevido()
+    {
+        OrgaoTeste orgao({});
+        QVERIFY(orgao.ok());
+        linhasBimestre01();
+        for (const char *sufixo : {".compact", ".novo"}) {
+            QFile sobra(orgao.exportacao() + sufixo);
+            QVERIFY(sobra.open(QIODevice::WriteOnly));
+            sobra.write("meio arquivo");
+        }
+        Relatorios relatorios;
+        frmGerarDisquete janela;
+        auto *grade = janela.findChild<QTableWidget *>("grd");
+        QCOMPARE(grade->rowCount(), 0);
+        QVERIFY(grade->horizontalHeader()->isHidden());
+        gravar(janela);
+        QCOMPARE(status(janela), QString("Informações gravadas com sucesso."));
+        Remessa r(orgao.arquivo("data0104.lrf"));
+        QCOMPARE(r.conta("tabChave"), 1);
+        QCOMPARE(r.conta("tabResponsavelInformacao"), 2);
+        QCOMPARE(r.conta("tabResponsavelPreenchimento"), 1);
+        QCOMPARE(r.conta("tabReceitaMovimento"), 0);
+        QCOMPARE(r.conta("tabAnexo03Movimento"), 0);
+        QVERIFY(!QFile::exists(orgao.exportacao() + ".compact"));
+        QVERIFY(!QFile::exists(orgao.exportacao() + ".novo"));
+        QCOMPARE(relatorios.saidas.size(), 1);
+    }
+
+    // A register annex without rows, answered Yes: copied with 0 rows and marked so.
+    void anexoSemLinhasMarcadoComZero()
+    {
+        OrgaoTeste orgao({9});
+        QVERIFY(orgao.ok());
+        Relatorios relatorios;
+        orgao.mensagens.answerYes();
+        frmGerarDisquete janela;
+        gravar(janela);
+        QCOMPARE(textoGrade(janela, 9), QString("0 registros gravados"));
+        QCOMPARE(status(janela), QString("Informações gravadas com sucesso."));
+        QVERIFY(QFile::exists(orgao.arquivo("data0104.lrf")));
+        QCOMPARE(relatorios.saidas.first().texto.contains("09 - Regime de Previdência"), true);
+    }
+
+    // A failure in the middle of the copy: the previous file stays, the export database keeps
+    // the previous generation whole (never two bimesters), no mark stays on the grid.
+    void falhaNoMeioMantemArquivoAnterior()
+    {
+        OrgaoTeste orgao({1, 14});
+        QVERIFY(orgao.ok());
+        linhasBimestre01();
+        Relatorios relatorios;
+        const QString lrf = orgao.arquivo("data0104.lrf");
+        {
+            frmGerarDisquete janela;
+            gravar(janela);
+            QCOMPARE(status(janela), QString("Informações gravadas com sucesso."));
+        }
+        const QByteArray anterior = conteudo(lrf);
+        const QByteArray exportAnterior = conteudo(orgao.exportacao());
+        QVERIFY(Installation::execOn(orgao.exportacao(), "CREATE TRIGGER falha BEFORE INSERT ON tabAnexo14Movimento "
+                                                         "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorRealizadoBimestre) "
+                                "VALUES ('200401', '11130000', 7)"));
+        for (const QString &bim : {QStringLiteral("200401"), QStringLiteral("200402")}) {
+            if (bim == "200402") {
+                QVERIFY(OrgaoTeste::abrePeriodo(bim));
+                QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Elemento_Despesa, "
+                                        "Valor_Empenhado) VALUES ('200402', 'E9', '339030', 10)"));
+                QVERIFY(OrgaoTeste::sql("INSERT INTO tabDespesaMovimento (BimReferencia, Codigo_tabDespesaCategoriaEconomica, "
+                                        "Codigo_tabDespesaGrupoDespesa, Codigo_tabDespesaModalidadeAplicacao, "
+                                        "Codigo_tabDespesaElementoDespesa, ValorLiqBimestre) VALUES ('200402', '3', '1', '90', '11', 1)"));
+            }
+            orgao.mensagens.clear();
+            frmGerarDisquete janela;
+            QCOMPARE(gBimReferencia, bim);
+            gravar(janela);
+            QVERIFY2(orgao.mensagens.contains("Erro ao Gravar no Banco de Dados"), qPrintable(orgao.mensagens.texts().join("|")));
+            QVERIFY(orgao.mensagens.contains("disco cheio"));
+            QCOMPARE(status(janela), QString("Geração interrompida: o arquivo não foi gravado."));
+            QCOMPARE(textoGrade(janela, 1), QString());
+            QVERIFY(!janela.findChild<QPushButton *>("Command1")->isEnabled());
+            QCOMPARE(conteudo(lrf), anterior);
+            QVERIFY(!QFile::exists(orgao.arquivo("data0204.lrf")));
+            QCOMPARE(Installation::queryOn(orgao.exportacao(), "SELECT group_concat(DISTINCT BimReferencia) FROM tabReceitaMovimento").toString(),
+                     QString("200401"));
+            QCOMPARE(Installation::queryOn(orgao.exportacao(), "SELECT count(*) FROM tabReceitaMovimento").toInt(), 2);
+            QCOMPARE(Installation::queryOn(orgao.exportacao(), "SELECT count(*) FROM tabChave").toInt(), 1);
+        }
+        QCOMPARE(relatorios.saidas.size(), 1); // no summary after a failure
+        Q_UNUSED(exportAnterior);
+    }
+
+    // More rows than a 16-bit count holds, in one slot: counted and marked in full.
+    void maisDe32767Linhas()
+    {
+        OrgaoTeste orgao({28});
+        QVERIFY(orgao.ok());
+        folha("200401", 33000);
+        Relatorios relatorios;
+        frmGerarDisquete janela;
+        gravar(janela);
+        QCOMPARE(status(janela), QString("Informações gravadas com sucesso."));
+        QCOMPARE(textoGrade(janela, 28), QString("33004 registros gravados"));
+        Remessa r(orgao.arquivo("data0104.lrf"));
+        QCOMPARE(r.conta("tabAnexo27Movimento"), 33000);
+    }
+
+    // Problems found: the list is shown (and printed), no file is written, the button stays on
+    // for another run, which starts with an empty list.
+    void problemasImpedemGeracao()
+    {
+        OrgaoTeste orgao({4});
+        QVERIFY(orgao.ok());
+        Relatorios relatorios;
+        int linhas[2] = {-1, -1};
+        for (int vez = 0; vez < 2; ++vez) {
+            queueModalScript([&, vez](QDialog &d) {
+                auto *grid = d.findChild<QTableWidget *>("grid");
+                linhas[vez] = grid->rowCount();
+                QCOMPARE(d.windowTitle(), QString("Inconsistências na geração de disquete"));
+                QCOMPARE(grid->item(0, 0)->text(), QString("IV - Rec. e Desp. Previdenciárias"));
+                QCOMPARE(grid->horizontalHeaderItem(2)->text(), QString("Como resolvê-lo"));
+                d.findChild<QPushButton *>("cmdOk")->click();
+                d.findChild<QPushButton *>("cmdFechar")->click();
+            });
+        }
+        frmGerarDisquete janela;
+        auto *botao = janela.findChild<QPushButton *>("Command1");
+        gravar(janela);
+        QVERIFY(botao->isEnabled());
+        gravar(janela);
+        QCOMPARE(linhas[0], 1);
+        QCOMPARE(linhas[1], 1);
+        QCOMPARE(status(janela), QString("Verificando críticas à geração de arquivos..."));
+        QVERIFY(!QFile::exists(orgao.arquivo("data0104.lrf")));
+        // Printed twice: the same single row in tabProblemas, the period and body on the report.
+        QCOMPARE(Installation::queryOn(orgao.banco(), "SELECT count(*) FROM tabProblemas").toInt(), 1);
+        QCOMPARE(relatorios.saidas.size(), 2);
+        QCOMPARE(relatorios.saidas[1].nome, QString("problemas.rpt"));
+        QCOMPARE(relatorios.saidas[1].formulas.value("for_periodo"), QString("01/2004"));
+        QCOMPARE(relatorios.saidas[1].formulas.value("for_orgao"), QString("Prefeitura de Teste"));
+        QVERIFY(relatorios.saidas[1].texto.contains("Movimento do Anexo não informado."));
+    }
+
+    // A copy to the drive that fails is reported, and the status does not claim success.
+    void copiaParaDriveFalha()
+    {
+        OrgaoTeste orgao({});
+        QVERIFY(orgao.ok());
+        qputenv("KOVA_DRIVE_A", orgao.inst.file("sem_disquete").toLocal8Bit());
+        Relatorios relatorios;
+        frmGerarDisquete janela;
+        gravar(janela);
+        QCOMPARE(status(janela), QString("Arquivo gravado na pasta do órgão, mas não copiado para A:\\."));
+        QVERIFY(QFile::exists(orgao.arquivo("data0104.lrf")));
+        QVERIFY(orgao.mensagens.texts().size() >= 2);
+        QCOMPARE(relatorios.saidas.size(), 1); // the summary is still shown
+    }
+
+    // The summary figures on a small fixture.
+    void figurasResumo()
+    {
+        OrgaoTeste orgao({1, 2, 3, 13, 21, 22, 24, 27, 28});
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorRealizadoBimestre) "
+                                "VALUES ('200401', '11120200', 10000000), ('200401', '17000000', 2345600), "
+                                "('200401', '91000000', -1000000), ('200401', '92000000', 500000), ('200402', '11120200', 99)"));
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabDespesaMovimento (BimReferencia, Codigo_tabDespesaCategoriaEconomica, "
+                                "Codigo_tabDespesaGrupoDespesa, Codigo_tabDespesaModalidadeAplicacao, "
+                                "Codigo_tabDespesaElementoDespesa, ValorLiqBimestre) VALUES ('200401', '3', '3', '90', '39', 12345600)"));
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', 'TOT01', 10000000), "
+                                "('3', 'TOT02', 1)"));
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo21Movimento (BimReferencia, Numero_Processo, Elemento_Despesa, Valor) "
+                                "VALUES ('200401', 'C1', '335041', 12345), ('200401', 'C2', '335041', 5)"));
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo22aMovimento (BimReferencia, SaldoExercicioAnteAteBim) VALUES ('200401', NULL)"));
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo26Extratos (BimReferencia, Banco, Agencia, Conta_Corrente) VALUES "
+                                "('200401', '001', '1', '1'), ('200401', '001', '1', '2')"));
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo27Movimento (BimReferencia, VencimentoBase, TotalOutrasVantagens) VALUES "
+                                "('200401', 10005000, NULL), ('200401', 20000000, NULL)"));
+        QList<QPair<QString, QString>> figuras;
+        QVERIFY(FigurasResumo(dbOrgao(), "200401", gAnexoObrigatorio.data(), &figuras));
+        const QList<QPair<QString, QString>> esperado = {
+            {"01 - Receita", "1.084,56"},
+            {"01 - Despesa", "1234,56"},
+            {"02 - Despesa por Função", "0,00"},
+            {"03 - Rec. Corrente Líquida", "1000"},
+            {"13 - Licitações e Atos de Dispensa (NI)", "0,00"},
+            {"21 - Convênios Firmados", "1,235"},
+            {"22 - RREO", "0,00"},
+            {"23 - Obras e Serviços", "0"},
+            {"26 - Cadastro de Contas Correntes", "2"},
+            {"27 - Informações do FUNDEF", "3000,5"},
+        };
+        QCOMPARE(figuras, esperado);
+    }
+};
+
+KOVA_TEST_CLASS(TestGeracao)
+
+#include "test_geracao.moc"

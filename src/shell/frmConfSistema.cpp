@@ -1,0 +1,936 @@
+#include "frmConfSistema.h"
+
+#include "Ajuda.h"
+#include "AnoAnterior.h"
+#include "Database.h"
+#include "Desktop.h"
+#include "Encerramento.h"
+#include "Environment.h"
+#include "FileDialogs.h"
+#include "InputMask.h"
+#include "Messages.h"
+#include "Principal.h"
+#include "Responsaveis.h"
+#include "Rotinas.h"
+#include "State.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "frmOrgaos.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kova {
+
+namespace {
+const QString kTituloColeta = QStringLiteral("KOVA - Coleta");
+const QString kTituloErro = QStringLiteral("Erro");
+const QString kErroGravar = QStringLiteral("Erro ao tentar Gravar dados de Configuração do KOVA 2004.");
+const QString kErroImportar = QStringLiteral("Erro ao tentar realizar Importação.");
+const QString kSemOrgao = QStringLiteral("Impossível gravar: \nUm órgão deve ser selecionado.");
+const QString kSemBimestre = QStringLiteral("Não existe bimestre em aberto para os dados dos responsáveis.");
+// Schema name of the previous year's database while it is attached.
+const QString kAlias2003 = QStringLiteral("kova2003");
+
+enum Tipo { Texto, Cpf, Cnpj, Uf, Funcao, EstadoCivil, Data };
+
+// One box of a tab: objectName, label, kind, column, greatest length (0: none).
+struct LinhaAba {
+    QString nome;
+    QString rotulo;
+    Tipo tipo;
+    QString coluna;
+    int tamanho;
+};
+
+struct Aba {
+    QString titulo;
+    QList<LinhaAba> linhas;
+};
+
+// The informant and the filler differ only in the prefix of their boxes and in the kind of the
+// function box.
+QList<LinhaAba> abaPessoa(const QString &p, Tipo funcao)
+{
+    const QString t = QStringLiteral("txt") + p;
+    return {{t + "Nome", "&Nome:(*)", Texto, "Nome", 100},
+            {t + "CPF", "CP&F:(*)", Cpf, "CPF", 14},
+            {funcao == Funcao ? QStringLiteral("cmbFuncao") : t + "Funcao", "&Função:", funcao, "Funcao", 50},
+            {t + "RG", "&RG:", Texto, "ID", 20},
+            {t + "Email", "E-&Mail:", Texto, "Email", 100},
+            {t + "Telefone", "&Telefone:(*)", Texto, "Telefone", 20},
+            {t + "Celular", "Ce&lular:", Texto, "Celular", 20},
+            {t + "Logradouro", "&Endereço:", Texto, "Logradouro", 100},
+            {t + "Complemento", "Com&plemento:", Texto, "Complemento", 50},
+            {t + "Bairro", "&Bairro:", Texto, "Bairro", 50},
+            {t + "Cidade", "Ci&dade:", Texto, "Cidade", 50},
+            {t + "CEP", "CE&P:", Texto, "CEP", 10},
+            {t + "UF", "&U.F.:", Uf, "UF", 0}};
+}
+
+const QList<Aba> &abas()
+{
+    static const QList<Aba> lista = {
+        {"Dados do Órgão",
+         {{"txtCGC", "C&GC:(*)", Cnpj, "CGC", 18},
+          {"txtEndereco", "&Endereço:", Texto, "Logradouro", 100},
+          {"txtComplemento", "Com&plemento:", Texto, "Complemento", 50},
+          {"txtBairro", "&Bairro:", Texto, "Bairro", 50},
+          {"txtCidade", "Ci&dade:", Texto, "Cidade", 50},
+          {"txtCEP", "CE&P:", Texto, "CEP", 10},
+          {"cmbUF", "&U.F.:", Uf, "UF", 0}}},
+        {"Responsável pelas Informações", abaPessoa(QStringLiteral("I"), Funcao)},
+        {"Responsável pelo Preenchimento", abaPessoa(QStringLiteral("P"), Texto)},
+        {"Responsável pela Contabilidade",
+         {{"txtcNome", "&Nome:(*)", Texto, "Nome", 100},
+          {"txtCCpf", "CP&F:(*)", Cpf, "CPF", 14},
+          {"txtCProfissao", "&Profissão", Texto, "Profissao", 50},
+          {"txtCRG", "&RG:", Texto, "RG", 20},
+          {"txtCEMail", "E-&Mail:", Texto, "Email", 100},
+          {"txtCTelefone", "&Telefone:(*)", Texto, "Telefone", 20},
+          {"txtCCelular", "Ce&lular:", Texto, "Celular", 20},
+          {"txtCData_Nascimento", "Data Nas&cimento:(*)", Data, "Data_Nascimento", 0},
+          {"txtCEstado_Civil", "&Estado Civil(*)", EstadoCivil, "Estado_Civil", 0},
+          {"txtCLogradouro", "En&dereço:(*)", Texto, "Logradouro", 100},
+          {"txtCComplemento", "C&omplemento:", Texto, "Complemento", 50},
+          {"txtCBairro", "&Bairro:(*)", Texto, "Bairro", 50},
+          {"txtCCidade", "C&idade:(*)", Texto, "Cidade", 50},
+          {"txtCCEP", "C&EP:(*)", Texto, "CEP", 10},
+          {"txtCUF", "&U.F.:(*)", Uf, "UF", 0}}}};
+    return lista;
+}
+
+// The federative units (the home state among them), the functions of the informant and the
+// civil states of the accountant.
+const QStringList kUFs = {QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"),
+                          QStringLiteral("BA"), QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"),
+                          QStringLiteral("GO"), QStringLiteral("MA"), QStringLiteral("MG"), QStringLiteral("MS"),
+                          QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PB"), QStringLiteral("PE"),
+                          QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("QZ"), QStringLiteral("RJ"),
+                          QStringLiteral("RN"), QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"),
+                          QStringLiteral("SC"), QStringLiteral("SE"), QStringLiteral("SP"), QStringLiteral("TO")};
+const QString kUFPadrao = QStringLiteral("QZ");
+const QStringList kFuncoes = {QStringLiteral("GOVERNADOR"),          QStringLiteral("PREFEITO"),
+                              QStringLiteral("PRESIDENTE DE CÂMARA"), QStringLiteral("SECRETÁRIO"),
+                              QStringLiteral("PRESIDENTE DE ÓRGÃO"),  QStringLiteral("DIRETOR DE ÓRGÃO")};
+const QStringList kEstadosCivis = {QStringLiteral("Casado (a)"), QStringLiteral("Divorciado (a)"),
+                                   QStringLiteral("Separado (a) Judicialmente"), QStringLiteral("Viúvo (a)"),
+                                   QStringLiteral("Solteiro (a)")};
+
+bool ehCombo(int tipo) { return tipo == Uf || tipo == Funcao || tipo == EstadoCivil; }
+
+void encheCombo(QComboBox *combo, int tipo)
+{
+    combo->clear();
+    combo->addItems(tipo == Uf ? kUFs : tipo == Funcao ? kFuncoes : kEstadosCivis);
+    combo->setCurrentIndex(-1);
+}
+
+// A birth date counts only when it is a whole date from 1900 on.
+bool dataCompleta(const QLineEdit *caixa)
+{
+    const QDate d = LeData(maskedText(caixa));
+    return d.isValid() && d >= QDate(1900, 1, 1);
+}
+
+QString marcadores(int n)
+{
+    QStringList m;
+    for (int i = 0; i < n; ++i) m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+// Runs the update; when it changed no row, the insert.
+bool gravaLinha(const QSqlDatabase &db, const QString &update, const QVariantList &valoresUpdate, const QString &insert,
+                const QVariantList &valoresInsert)
+{
+    SqlQuery u(db, update);
+    if (!u.execList(valoresUpdate)) return false;
+    if (u.rowsAffected() > 0) return true;
+    SqlQuery i(db, insert);
+    return i.execList(valoresInsert);
+}
+} // namespace
+
+frmConfSistema::frmConfSistema(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmConfSistema"));
+    setWindowTitle(QStringLiteral("Configuração do Sistema"));
+    montaJanela();
+    m_codigoInicial = gCodigoOrgao;
+    CarregaConfiguracao();
+    CentralizaForm(this);
+}
+
+frmConfSistema::~frmConfSistema() = default;
+
+void frmConfSistema::montaJanela()
+{
+    auto *layout = new QVBoxLayout(this);
+
+    auto *quadro = new QGroupBox(QStringLiteral("Órgão"), this);
+    auto *linhaOrgao = new QHBoxLayout(quadro);
+    txtCod = criaControle<QLineEdit>(quadro, QStringLiteral("txtCod"));
+    txtOrgao = criaControle<QLineEdit>(quadro, QStringLiteral("txtOrgao"));
+    txtCod->setReadOnly(true);
+    txtOrgao->setReadOnly(true);
+    txtCod->setFixedWidth(twips(900));
+    cmdLoc = criaBotao(quadro, QStringLiteral("cmdLoc"), QStringLiteral("..."));
+    cmdLoc->setFixedWidth(twips(450));
+    linhaOrgao->addWidget(criaRotulo(quadro, QStringLiteral("&Código:"), txtCod));
+    linhaOrgao->addWidget(txtCod);
+    linhaOrgao->addWidget(txtOrgao, 1);
+    linhaOrgao->addWidget(cmdLoc);
+    layout->addWidget(quadro);
+
+    cmdImportar = criaBotao(this, QStringLiteral("cmdImportar"), QStringLiteral("&Importar dados de configuração do KOVA 2003"));
+    cmdImportar->setToolTip(QStringLiteral("É possível importar os dados de configuração do KOVA 2003, para isto click aqui."));
+    layout->addWidget(cmdImportar);
+
+    TabConf = criaControle<QTabWidget>(this, QStringLiteral("TabConf"));
+    for (int i = 0; i < abas().size(); ++i)
+        TabConf->addTab(montaAba(i), abas()[i].titulo);
+    layout->addWidget(TabConf);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(new QLabel(QStringLiteral("(*) Campos Obrigatórios"), this));
+    botoes->addStretch();
+    cmdAplicarConf = criaBotao(this, QStringLiteral("cmdAplicarConf"), QStringLiteral("Salvar Co&nfiguração"));
+    cmdAjuda = criaBotao(this, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
+    cmdFechar = criaBotao(this, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    botoes->addWidget(cmdAplicarConf);
+    botoes->addWidget(cmdAjuda);
+    botoes->addWidget(cmdFechar);
+    layout->addLayout(botoes);
+
+    connect(cmdLoc, &QPushButton::clicked, this, &frmConfSistema::cmdLoc_Click);
+    connect(cmdImportar, &QPushButton::clicked, this, &frmConfSistema::ImportaConfiguracao2003);
+    connect(cmdAplicarConf, &QPushButton::clicked, this, &frmConfSistema::cmdAplicarConf_Click);
+    connect(cmdAjuda, &QPushButton::clicked, this, [] { MostraAjuda(553); });
+    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QWidget *frmConfSistema::montaAba(int indice)
+{
+    auto *pagina = new QWidget(TabConf);
+    auto *grade = new QGridLayout(pagina);
+    const QList<LinhaAba> &linhas = abas()[indice].linhas;
+    const int metade = int(linhas.size() + 1) / 2;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const LinhaAba &l = linhas[i];
+        const QString &nome = l.nome;
+        QWidget *controle = nullptr;
+        if (ehCombo(l.tipo)) {
+            auto *combo = criaControle<QComboBox>(pagina, nome);
+            encheCombo(combo, l.tipo);
+            controle = combo;
+        } else {
+            auto *caixa = criaControle<QLineEdit>(pagina, nome);
+            if (l.tipo == Data)
+                applyInputMask(caixa, QStringLiteral("##/##/####"));
+            else if (l.tamanho > 0)
+                caixa->setMaxLength(l.tamanho);
+            if (l.tipo == Cpf || l.tipo == Cnpj || l.tipo == Data) caixa->installEventFilter(this);
+            controle = caixa;
+        }
+        m_controles.insert(nome, controle);
+        m_campos[indice].append({l.coluna, controle, l.tipo});
+        const int linha = i % metade;
+        const int coluna = (i / metade) * 2;
+        grade->addWidget(criaRotulo(pagina, l.rotulo, controle), linha, coluna);
+        grade->addWidget(controle, linha, coluna + 1);
+    }
+    grade->setColumnStretch(1, 1);
+    grade->setColumnStretch(3, 1);
+    grade->setRowStretch(metade, 1);
+    return pagina;
+}
+
+QLineEdit *frmConfSistema::caixa(const QString &nome) const { return qobject_cast<QLineEdit *>(m_controles.value(nome)); }
+QComboBox *frmConfSistema::combo(const QString &nome) const { return qobject_cast<QComboBox *>(m_controles.value(nome)); }
+
+const QList<frmConfSistema::Campo> &frmConfSistema::camposDe(Responsavel r) const
+{
+    switch (r) {
+    case Responsavel::Informacao: return m_campos[1];
+    case Responsavel::Preenchimento: return m_campos[2];
+    case Responsavel::Contabilidade: break;
+    }
+    return m_campos[3];
+}
+
+// --- Showing and reading the boxes ---------------------------------------------------------
+
+void frmConfSistema::posicionaCombo(QComboBox *combo, const QString &valor)
+{
+    PosicionaCombo(combo, valor, 1);
+    // A stored text that the list does not hold is shown as it is, so that saving keeps it.
+    if (combo->currentIndex() < 0 && !valor.isEmpty()) {
+        combo->addItem(valor);
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+}
+
+void frmConfSistema::mostraValores(const QList<Campo> &campos, const SqlQuery &q, int primeira)
+{
+    for (int i = 0; i < campos.size(); ++i) {
+        const Campo &c = campos[i];
+        const QVariant v = q.value(primeira + i);
+        if (auto *cb = qobject_cast<QComboBox *>(c.controle)) {
+            posicionaCombo(cb, v.toString());
+            continue;
+        }
+        auto *le = static_cast<QLineEdit *>(c.controle);
+        if (c.tipo == Data) {
+            le->setText(DataParaTela(v));
+        } else if (c.tipo == Cnpj) {
+            const QString formatado = FormataCpfCnpj(v.toString(), 1);
+            le->setText(formatado.isEmpty() ? v.toString() : formatado);
+        } else {
+            le->setText(v.toString());
+        }
+    }
+}
+
+QVariantList frmConfSistema::valores(const QList<Campo> &campos) const
+{
+    QVariantList v;
+    for (const Campo &c : campos) {
+        if (auto *cb = qobject_cast<QComboBox *>(c.controle)) {
+            v << cb->currentText();
+            continue;
+        }
+        const auto *le = static_cast<QLineEdit *>(c.controle);
+        if (c.tipo == Data)
+            v << TelaParaData(maskedText(le));
+        else if (c.tipo == Cpf || c.tipo == Cnpj)
+            v << SoNumeros(le->text());
+        else
+            v << le->text();
+    }
+    return v;
+}
+
+void frmConfSistema::LimpaCampos()
+{
+    ++m_semValidacao;
+    txtCod->clear();
+    txtOrgao->clear();
+    for (const QList<Campo> &campos : m_campos)
+        for (const Campo &c : campos) {
+            if (auto *cb = qobject_cast<QComboBox *>(c.controle))
+                encheCombo(cb, c.tipo);
+            else
+                static_cast<QLineEdit *>(c.controle)->clear();
+        }
+    combo(QStringLiteral("cmbUF"))->setCurrentText(kUFPadrao);
+    --m_semValidacao;
+}
+
+// --- Loading -------------------------------------------------------------------------------
+
+void frmConfSistema::CarregaConfiguracao()
+{
+    LimpaCampos();
+    m_chaveCriada = false;
+    // On the first run no body database is open until a body is chosen.
+    if (!Db::isOpen(kConexaoOrgao)) return;
+    const QString erro = QStringLiteral("Erro ao tentar Localizar Dados do Responsável pela Informação.");
+    QStringList colunas;
+    for (const Campo &c : m_campos[0]) colunas << c.coluna;
+    SqlQuery chave(dbOrgao(),
+                   QStringLiteral("SELECT Codigo_tabOrgaos, %1 FROM tabChave").arg(colunas.join(QStringLiteral(", "))));
+    if (!chave.exec()) {
+        MostraErro(erro);
+        return;
+    }
+    ++m_semValidacao;
+    auto fim = qScopeGuard([this] { --m_semValidacao; });
+    if (!chave.next()) {
+        chave.finish();
+        // A new body: its key row and its first bimester.
+        Transaction t(dbOrgao());
+        bool ok = t.started() &&
+                  execSql(dbOrgao(),
+                          QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, RevisaoAtual) "
+                                         "VALUES (?, ?, ?)"),
+                          {gCodigoOrgao, QString::fromLatin1(kVersao), QString::fromLatin1(kRevisaoTexto)}) &&
+                  execSql(dbOrgao(),
+                          QStringLiteral("INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, Situacao) "
+                                         "SELECT ?, ?, 'ABERTO' WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM tabControleMovimento WHERE BimReferencia = ?)"),
+                          {QStringLiteral("200401"), today().toString(Qt::ISODate), QStringLiteral("200401")}) &&
+                  t.commit();
+        if (!ok) {
+            t.rollback();
+            MostraErro(erro);
+            return;
+        }
+        m_chaveCriada = true;
+        gBimReferencia = QStringLiteral("200401");
+        SqlQuery o(dbOrgao(), QStringLiteral("SELECT descricao FROM tabOrgaos WHERE Codigo = ?"));
+        if (o.exec({gCodigoOrgao}) && o.next()) gDescricaoOrgao = o.text(0);
+        gPrimeiroAcesso = false;
+        txtCod->setText(gCodigoOrgao);
+        txtOrgao->setText(gDescricaoOrgao);
+        return;
+    }
+    const QString codigo = chave.text(0);
+    {
+        SqlQuery o(dbOrgao(), QStringLiteral("SELECT Codigo, descricao FROM tabOrgaos WHERE Codigo = ?"));
+        if (o.exec({codigo}) && o.next()) {
+            txtCod->setText(o.text(0));
+            txtOrgao->setText(o.text(1));
+        } else {
+            // A body missing from the catalogue still shows the code of its key row.
+            txtCod->setText(codigo);
+        }
+    }
+    mostraValores(m_campos[0], chave, 1);
+    chave.finish();
+    gPrimeiroAcesso = false;
+    CarregaResponsavelInformacao();
+    CarregaResponsavelPreenchimento();
+    CarregaResponsavelContabilidade();
+}
+
+void frmConfSistema::carregaResponsavel(Responsavel r, const QString &mensagemErro)
+{
+    if (!Db::isOpen(kConexaoOrgao)) return;
+    const QList<Campo> &campos = camposDe(r);
+    QStringList colunas;
+    for (const Campo &c : campos) colunas << c.coluna;
+    SqlQuery q(dbOrgao(), withIdentifiers(QStringLiteral("SELECT %1 FROM {0} WHERE BimReferencia = ?")
+                                              .arg(colunas.join(QStringLiteral(", "))),
+                                          {tabelaResponsavel(r)}));
+    if (!q.exec({gBimReferencia})) {
+        MostraErro(mensagemErro);
+        return;
+    }
+    if (!q.next()) return;
+    ++m_semValidacao;
+    mostraValores(campos, q, 0);
+    --m_semValidacao;
+}
+
+void frmConfSistema::CarregaResponsavelInformacao()
+{
+    carregaResponsavel(Responsavel::Informacao,
+                       QStringLiteral("Erro ao tentar Localizar Dados do Responsável pela Informação."));
+}
+
+void frmConfSistema::CarregaResponsavelPreenchimento()
+{
+    carregaResponsavel(Responsavel::Preenchimento,
+                       QStringLiteral("Erro ao tentar Localizar Dados do Responsável pelo Preenchimento."));
+}
+
+void frmConfSistema::CarregaResponsavelContabilidade()
+{
+    carregaResponsavel(Responsavel::Contabilidade,
+                       QStringLiteral("Erro ao tentar Localizar Dados do Responsável pela Contabilidade."));
+}
+
+// --- Activation and leaving boxes ------------------------------------------------------------
+
+void frmConfSistema::ativa()
+{
+    ++m_semValidacao;
+    TabConf->setCurrentIndex(0);
+    cmdImportar->setFocus();
+    --m_semValidacao;
+}
+
+void frmConfSistema::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous()) ativa();
+}
+
+bool frmConfSistema::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusOut && !m_fechado && m_semValidacao == 0) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        // A box left for another window (a message, another program) is not left yet.
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            auto *le = qobject_cast<QLineEdit *>(objeto);
+            if (le == caixa(QStringLiteral("txtCGC")))
+                saiCGC();
+            else if (le == caixa(QStringLiteral("txtCData_Nascimento")))
+                saiDataNascimento();
+            else if (le)
+                saiCPF(le);
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void frmConfSistema::saiDocumento(QLineEdit *caixaDoc, bool cnpj)
+{
+    ++m_semValidacao;
+    const QString digitos = SoNumeros(caixaDoc->text());
+    if (cnpj ? !ValidaCNPJ(digitos).isEmpty() : ValidaCPF(digitos)) {
+        caixaDoc->setText(FormataCpfCnpj(digitos, 1));
+    } else {
+        msgBox(cnpj ? QStringLiteral("O número de CGC é inválido.") : QStringLiteral("O número de CPF é inválido."),
+               kTituloErro, MsgIcon::Information);
+        caixaDoc->clear();
+    }
+    --m_semValidacao;
+}
+
+void frmConfSistema::saiCPF(QLineEdit *caixaCpf) { saiDocumento(caixaCpf, false); }
+void frmConfSistema::saiCGC() { saiDocumento(caixa(QStringLiteral("txtCGC")), true); }
+
+void frmConfSistema::saiDataNascimento()
+{
+    ++m_semValidacao;
+    QLineEdit *data = caixa(QStringLiteral("txtCData_Nascimento"));
+    const QString texto = maskedText(data);
+    if (!texto.isEmpty()) data->setText(ValidaData(texto));
+    --m_semValidacao;
+}
+
+// --- Checking and saving -------------------------------------------------------------------
+
+void frmConfSistema::mostraAba(int aba, QWidget *foco)
+{
+    ++m_semValidacao;
+    if (aba >= 0) TabConf->setCurrentIndex(aba);
+    if (foco) foco->setFocus();
+    --m_semValidacao;
+}
+
+bool frmConfSistema::recusa(const QString &mensagem, int aba, QWidget *foco)
+{
+    msgBox(mensagem, kTituloErro, MsgIcon::Information);
+    mostraAba(aba, foco);
+    return false;
+}
+
+bool frmConfSistema::ValidaCampos()
+{
+    auto vazia = [this](const char *nome) { return caixa(QString::fromLatin1(nome))->text().isEmpty(); };
+    auto cpfInvalido = [this](const char *nome) { return !ValidaCPF(SoNumeros(caixa(QString::fromLatin1(nome))->text())); };
+    const QString cpfInvalidoMsg = QStringLiteral("O número de CPF é inválido.");
+
+    if (txtCod->text().isEmpty()) return recusa(kSemOrgao, -1, cmdLoc);
+    if (gBimReferencia.isEmpty()) return recusa(kSemBimestre, -1, cmdFechar);
+    QLineEdit *cgc = caixa(QStringLiteral("txtCGC"));
+    if (cgc->text().isEmpty())
+        return recusa(QStringLiteral("Campo Obrigatório do cadastro do órgão deve ser informado."), 0, cgc);
+    if (ValidaCNPJ(SoNumeros(cgc->text())).isEmpty())
+        return recusa(QStringLiteral("O número de CGC é inválido."), 0, cgc);
+
+    if (vazia("txtINome") || vazia("txtICPF") || vazia("txtITelefone"))
+        return recusa(QStringLiteral("Campos Obrigatórios do responsável pelas informações devem ser informados."), 1,
+                      caixa(QStringLiteral("txtINome")));
+    if (cpfInvalido("txtICPF")) return recusa(cpfInvalidoMsg, 1, caixa(QStringLiteral("txtICPF")));
+
+    if (vazia("txtPNome") || vazia("txtPCPF") || vazia("txtPTelefone"))
+        return recusa(QStringLiteral("Campos Obrigatórios do responsável pelo preenchimento devem ser informados."), 2,
+                      caixa(QStringLiteral("txtPNome")));
+    if (cpfInvalido("txtPCPF")) return recusa(cpfInvalidoMsg, 2, caixa(QStringLiteral("txtPCPF")));
+
+    bool faltaContador = !dataCompleta(caixa(QStringLiteral("txtCData_Nascimento")));
+    for (const char *nome : {"txtcNome", "txtCCpf", "txtCTelefone", "txtCLogradouro", "txtCBairro", "txtCCidade", "txtCCEP"})
+        faltaContador = faltaContador || caixa(QString::fromLatin1(nome))->text().trimmed().isEmpty();
+    for (const char *nome : {"txtCEstado_Civil", "txtCUF"})
+        faltaContador = faltaContador || combo(QString::fromLatin1(nome))->currentText().trimmed().isEmpty();
+    if (faltaContador)
+        return recusa(QStringLiteral("Campos Obrigatórios do responsável pela contabilidade devem ser informados."), 3,
+                      caixa(QStringLiteral("txtcNome")));
+    if (cpfInvalido("txtCCpf")) return recusa(cpfInvalidoMsg, 3, caixa(QStringLiteral("txtCCpf")));
+    return true;
+}
+
+bool frmConfSistema::SalvaConfiguracao()
+{
+    const QSqlDatabase db = dbOrgao();
+    Transaction t(db);
+    bool ok = t.started();
+    if (ok) {
+        const QList<Campo> &campos = m_campos[0];
+        QStringList atribuicoes, colunas;
+        for (const Campo &c : campos) {
+            atribuicoes << c.coluna + QStringLiteral(" = ?");
+            colunas << c.coluna;
+        }
+        const QVariantList v = valores(campos);
+        ok = gravaLinha(db, QStringLiteral("UPDATE tabChave SET ") + atribuicoes.join(QStringLiteral(", ")), v,
+                        QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, RevisaoAtual, %1) "
+                                       "VALUES (%2)")
+                            .arg(colunas.join(QStringLiteral(", ")), marcadores(int(colunas.size()) + 3)),
+                        QVariantList{txtCod->text(), QString::fromLatin1(kVersao), QString::fromLatin1(kRevisaoTexto)} + v);
+    }
+    for (Responsavel r : kResponsaveis) {
+        if (!ok) break;
+        const QList<Campo> &campos = camposDe(r);
+        QStringList atribuicoes, colunas;
+        for (const Campo &c : campos) {
+            atribuicoes << c.coluna + QStringLiteral(" = ?");
+            colunas << c.coluna;
+        }
+        const QVariantList v = valores(campos);
+        const QString tabela = tabelaResponsavel(r);
+        ok = gravaLinha(db,
+                        withIdentifiers(QStringLiteral("UPDATE {0} SET %1 WHERE BimReferencia = ?")
+                                            .arg(atribuicoes.join(QStringLiteral(", "))),
+                                        {tabela}),
+                        v + QVariantList{gBimReferencia},
+                        withIdentifiers(QStringLiteral("INSERT INTO {0} (BimReferencia, %1) VALUES (%2)")
+                                            .arg(colunas.join(QStringLiteral(", ")), marcadores(int(colunas.size()) + 1)),
+                                        {tabela}),
+                        QVariantList{gBimReferencia} + v);
+    }
+    if (ok) ok = t.commit();
+    if (!ok) {
+        t.rollback();
+        MostraErro(kErroGravar);
+        return false;
+    }
+    return true;
+}
+
+void frmConfSistema::cmdAplicarConf_Click()
+{
+    if (!ValidaCampos()) return;
+    if (!SalvaConfiguracao()) return;
+    // The first save of a body added in this opening offers the previous year's data.
+    const QString migracao = QStringLiteral("frmImpDados2003");
+    if (m_orgaoNovo && !m_ofertaMigracao && WindowRegistry::has(migracao)) {
+        m_ofertaMigracao = true;
+        if (askYesNo(QStringLiteral("O Programa KOVA 2004 foi configurado corretamente.\n\nÉ possível importar dados "
+                                    "digitados anteriormente no KOVA 2003 inclusive dados digitados para 2004 para o "
+                                    "Programa KOVA 2004.  \n\nDeseja importar os dados do programa KOVA 2003?"),
+                     kTituloColeta)) {
+            std::unique_ptr<QWidget> janela(WindowRegistry::create(migracao));
+            if (auto *d = qobject_cast<QDialog *>(janela.get())) runModal(*d);
+        }
+    }
+    MostraMensagem(QStringLiteral("Configurações Salvas com Sucesso."));
+}
+
+// --- Choosing the body -----------------------------------------------------------------------
+
+bool frmConfSistema::abreBancoOrgao()
+{
+    if (gNomeBanco.isEmpty()) gNomeBanco = QStringLiteral("Kova.mdb");
+    return Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal);
+}
+
+void frmConfSistema::cmdLoc_Click()
+{
+    QStringList configurados;
+    {
+        SqlQuery q(dbSistema(), QStringLiteral("SELECT Codigo_Lrf FROM OrgaosCad"));
+        if (q.exec())
+            while (q.next()) configurados << q.text(0).trimmed().toUpper();
+    }
+    const QString pastaAntes = gPastaDados;
+    const QString codigoAntes = gCodigoOrgao;
+    {
+        frmOrgaos orgaos(this);
+        if (gPrimeiroAcesso)
+            orgaos.Command2_Click(); // the catalogue was offered when the window was built
+        else
+            runModal(orgaos);
+    }
+    ativa();
+    if (gPastaDados.trimmed().isEmpty()) return;
+    // No annex window may keep writing into the body it loaded.
+    if (gPastaDados != pastaAntes && Db::isOpen(kConexaoOrgao)) FechaJanelasAnexos();
+    if (!abreBancoOrgao()) {
+        MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
+        gPastaDados = pastaAntes;
+        gCodigoOrgao = codigoAntes;
+        if (!pastaAntes.isEmpty()) abreBancoOrgao();
+        CarregaConfiguracao();
+        return;
+    }
+    CarregaConfiguracao();
+    m_orgaoNovo = m_chaveCriada && !configurados.contains(gCodigoOrgao.trimmed().toUpper());
+}
+
+// --- Closing -------------------------------------------------------------------------------
+
+void frmConfSistema::excluiOrgao()
+{
+    const QString codigo = gCodigoOrgao;
+    SqlQuery q(dbSistema(), QStringLiteral("SELECT Pasta_Dados FROM OrgaosCad WHERE Codigo_Lrf = ?"));
+    if (!q.exec({codigo})) {
+        MostraFalhaNumerada();
+        return;
+    }
+    const QString pasta = q.next() ? q.text(0).trimmed() : QString();
+    q.finish();
+    // Only a folder directly inside the program folder, named by the body's row, is removed.
+    const QDir programa(programFolder());
+    const QFileInfo info(programa.filePath(pasta));
+    const bool nomeSimples = !pasta.isEmpty() && pasta != QLatin1String(".") && pasta != QLatin1String("..") &&
+                             !pasta.contains(u'/') && !pasta.contains(u'\\');
+    if (!nomeSimples || !info.isDir() || info.isSymLink() ||
+        QFileInfo(info.canonicalFilePath()).canonicalPath() != programa.canonicalPath()) {
+        Err().set(QString::fromLatin1(kFailureSource), 75,
+                  QStringLiteral("Erro de acesso à arquivo ou pasta: '%1'.").arg(QDir::toNativeSeparators(info.filePath())));
+        MostraFalhaNumerada();
+        return;
+    }
+    Db::close(kConexaoOrgao);
+    QDir dir(info.absoluteFilePath());
+    bool apagou = true;
+    for (const QFileInfo &arquivo : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        apagou = QFile::remove(arquivo.absoluteFilePath()) && apagou;
+    apagou = programa.rmdir(pasta) && apagou;
+    if (!apagou)
+        msgBox(QStringLiteral("Não foi permitida a exclusão dos arquivos.\nTente apagar a pasta ") +
+                   QDir::toNativeSeparators(info.absoluteFilePath()) + QStringLiteral(" manualmente."),
+               kTituloErro, MsgIcon::Critical);
+    if (!execSql(dbSistema(), QStringLiteral("DELETE FROM OrgaosCad WHERE Codigo_Lrf = ?"), {codigo}))
+        MostraFalhaNumerada();
+}
+
+void frmConfSistema::aposFechar()
+{
+    if (!janelaPrincipal() || gCodigoOrgao == m_codigoInicial) return;
+    // Another body is open: the due annexes and the menus follow it.
+    m_codigoInicial = gCodigoOrgao;
+    MostraAnexosDoBimestre();
+    HabilitaMenu();
+}
+
+void frmConfSistema::done(int r)
+{
+    if (m_fechado) {
+        QDialog::done(r);
+        return;
+    }
+    auto fecha = [this, r] {
+        m_fechado = true;
+        QDialog::done(r);
+    };
+    if (gCodigoOrgao.trimmed().isEmpty()) {
+        fecha();
+        EncerraPrograma();
+        return;
+    }
+    if (!ValidaCampos()) {
+        if (askYesNo(QStringLiteral("Foram encontrados erros na configuração do órgão.\nDeseja continuar com a "
+                                    "digitação dos dados ?"),
+                     kTituloColeta))
+            return;
+        if (m_orgaoNovo) {
+            if (askYesNo(QStringLiteral("Você optou por não digitar os dados agora. Deseja excluir o órgão "
+                                        "cadastrado ?\n\nEsta operação irá apagar qualquer informação que tenha sido "
+                                        "cadastrada."),
+                         kTituloColeta))
+                excluiOrgao();
+            fecha();
+            EncerraPrograma();
+            return;
+        }
+        // A body that existed before keeps its data as it was.
+        fecha();
+        aposFechar();
+        return;
+    }
+    SalvaConfiguracao();
+    fecha();
+    aposFechar();
+}
+
+// --- The previous year's configuration -------------------------------------------------------
+
+void frmConfSistema::LocalizaBanco2003()
+{
+    SqlQuery q(dbSistema(), QStringLiteral("SELECT Pasta_Dados FROM OrgaosCad WHERE Codigo_Lrf = ?"));
+    if (!q.exec({gCodigoOrgao})) {
+        MostraErro(QStringLiteral("Erro ao verificar Pasta padrão do KOVA 2003."));
+        return;
+    }
+    QStringList pastas;
+    while (q.next()) pastas << q.text(0);
+    if (pastas.size() == 1) m_caminho2003 = bancoKovaAnterior(pastas.front());
+    if (!QFileInfo(m_caminho2003).isFile()) {
+        msgBox(QStringLiteral("O Banco de Dados do KOVA 2003 não está na pasta padrão\n'") +
+               QDir::toNativeSeparators(m_caminho2003) +
+               QStringLiteral("'.\nSelecione a localização do banco de dados do kova 2003."));
+        m_caminho2003.clear();
+        SelecionaBanco2003();
+    }
+}
+
+void frmConfSistema::SelecionaBanco2003()
+{
+    const QString anterior = pastaKovaAnterior();
+    const QString escolhido =
+        askOpenFileName(this, QStringLiteral("Selecionar Banco de Dados do KOVA 2003"),
+                        QFileInfo(anterior).isDir() ? anterior : QDir::rootPath(),
+                        QStringLiteral("Banco de Dados do Access (*.mdb)"));
+    if (!escolhido.isEmpty()) m_caminho2003 = escolhido;
+}
+
+bool frmConfSistema::AbreBanco2003()
+{
+    m_banco2003.reset();
+    const QFileInfo arquivo(m_caminho2003);
+    auto recusaArquivo = [&] {
+        Err().set(QString::fromLatin1(kFailureSource), 3343,
+                  QStringLiteral("O arquivo '%1' não é um banco de dados do KOVA 2003.")
+                      .arg(QDir::toNativeSeparators(arquivo.absoluteFilePath())));
+        msgBox(Err().description);
+        return false;
+    };
+    if (!arquivo.isFile()) {
+        Err().set(QString::fromLatin1(kFailureSource), 3024,
+                  QStringLiteral("Não foi possível encontrar o arquivo '%1'.")
+                      .arg(QDir::toNativeSeparators(arquivo.absoluteFilePath())));
+        msgBox(Err().description);
+        return false;
+    }
+    // The body's own database is no previous year's database.
+    if (arquivo.canonicalFilePath() == QFileInfo(arquivoOrgao(gNomeBanco)).canonicalFilePath()) return recusaArquivo();
+    auto anexo = std::make_unique<Attachment>(dbOrgao(), arquivo.absoluteFilePath(), kAlias2003);
+    if (!anexo->ok()) return recusaArquivo();
+    // A database of this program holds the key table and the three persons with their columns.
+    QStringList colunasChave;
+    for (const Campo &c : m_campos[0]) colunasChave << c.coluna;
+    const QList<QPair<QString, QString>> exigidas = {
+        {QStringLiteral("tabChave"), QStringLiteral("Codigo_tabOrgaos, ") + colunasChave.join(QStringLiteral(", "))},
+        {tabelaResponsavel(Responsavel::Informacao), colunasResponsavel(Responsavel::Informacao).join(u',')},
+        {tabelaResponsavel(Responsavel::Preenchimento), colunasResponsavel(Responsavel::Preenchimento).join(u',')},
+        {tabelaResponsavel(Responsavel::Contabilidade), colunasResponsavel(Responsavel::Contabilidade).join(u',')}};
+    for (const auto &[tabela, colunas] : exigidas) {
+        SqlQuery q(dbOrgao(), withIdentifiers(QStringLiteral("SELECT %1 FROM kova2003.{0} LIMIT 0").arg(colunas), {tabela}));
+        if (!q.exec()) return recusaArquivo();
+    }
+    m_banco2003 = std::move(anexo);
+    return true;
+}
+
+bool frmConfSistema::importa(QStringList *relatorio)
+{
+    const QSqlDatabase db = dbOrgao();
+    const QString codigo = gCodigoOrgao.trimmed();
+    Transaction t(db);
+    if (!t.started()) return false;
+
+    bool ok = false;
+    const int chaves = scalar(db, QStringLiteral("SELECT COUNT(*) FROM kova2003.tabChave WHERE Codigo_tabOrgaos = ?"),
+                              {codigo}, &ok)
+                           .toInt();
+    if (!ok) return false;
+    if (chaves > 0) {
+        QStringList colunas;
+        for (const Campo &c : m_campos[0]) colunas << c.coluna;
+        const QString lista = colunas.join(QStringLiteral(", "));
+        if (!execSql(db, QStringLiteral("DELETE FROM main.tabChave WHERE Codigo_tabOrgaos = ?"), {codigo})) return false;
+        if (!execSql(db,
+                     QStringLiteral("INSERT INTO main.tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, RevisaoAtual, %1) "
+                                    "SELECT ?, ?, ?, %1 FROM kova2003.tabChave WHERE Codigo_tabOrgaos = ? LIMIT 1")
+                         .arg(lista),
+                     {codigo, QString::fromLatin1(kVersao), QString::fromLatin1(kRevisaoTexto), codigo}))
+            return false;
+        *relatorio << QStringLiteral("Dados do Órgão Importados com Sucesso.");
+    } else {
+        *relatorio << QStringLiteral("Dados do Órgão não encontrados .");
+    }
+
+    struct Passo {
+        Responsavel r;
+        const char *importado;
+        const char *ausente;
+    };
+    const Passo passos[] = {
+        {Responsavel::Contabilidade, "Dados do Responsável pela Contabilidade Importados com Sucesso.",
+         "Dados do Responsável pela Contabilidade não encontrados."},
+        {Responsavel::Informacao, "Dados Responsável pela Informação Importados com Sucesso.",
+         "Dados Responsável pela Informação não encontrados."},
+        {Responsavel::Preenchimento, "Dados do Responsável Preenchimento Importados com Sucesso.",
+         "Dados do Responsável Preenchimento não encontrados."}};
+    for (const Passo &p : passos) {
+        const QString tabela = tabelaResponsavel(p.r);
+        // The latest row of the previous year.
+        const QVariant ultimo =
+            scalar(db,
+                   withIdentifiers(QStringLiteral("SELECT MAX(BimReferencia) FROM kova2003.{0} "
+                                                  "WHERE substr(BimReferencia, 1, 4) = ?"),
+                                   {tabela}),
+                   {QString::fromLatin1(kAnoAnterior)}, &ok);
+        if (!ok) return false;
+        if (ultimo.isNull()) {
+            *relatorio << QString::fromUtf8(p.ausente);
+            continue;
+        }
+        const QString lista = listaColunasDados(p.r);
+        if (!execSql(db, withIdentifiers(QStringLiteral("DELETE FROM main.{0} WHERE BimReferencia = ?"), {tabela}),
+                     {gBimReferencia}))
+            return false;
+        if (!execSql(db,
+                     withIdentifiers(QStringLiteral("INSERT INTO main.{0} (BimReferencia, %1) SELECT ?, %1 "
+                                                    "FROM kova2003.{0} WHERE BimReferencia = ?")
+                                         .arg(lista),
+                                     {tabela}),
+                     {gBimReferencia, ultimo}))
+            return false;
+        *relatorio << QString::fromUtf8(p.importado);
+    }
+    return t.commit();
+}
+
+void frmConfSistema::ImportaConfiguracao2003()
+{
+    if (!Db::isOpen(kConexaoOrgao) || gCodigoOrgao.trimmed().isEmpty()) {
+        msgBox(kSemOrgao, kTituloErro, MsgIcon::Information);
+        return;
+    }
+    LocalizaBanco2003();
+    if (m_caminho2003.trimmed().isEmpty()) {
+        msgBox(QStringLiteral("Informe a localização do banco de dados do KOVA 2003."));
+        return;
+    }
+    if (!AbreBanco2003()) {
+        msgBox(QStringLiteral("Não foi possível abrir o banco selecionado!"));
+        return;
+    }
+    auto desanexa = qScopeGuard([this] { m_banco2003.reset(); });
+    {
+        SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo_tabOrgaos FROM kova2003.tabChave"));
+        if (!q.exec()) {
+            MostraErro(kErroImportar);
+            return;
+        }
+        if (!q.next()) {
+            msgBox(QStringLiteral("Não foi possível identificar o órgão no banco de dados!"));
+            return;
+        }
+        if (q.text(0).trimmed() != gCodigoOrgao.trimmed()) {
+            msgBox(QStringLiteral("O banco de dados selecionado não pertence ao órgão atual."));
+            return;
+        }
+    }
+    if (gBimReferencia.isEmpty()) {
+        msgBox(kSemBimestre, kTituloErro, MsgIcon::Information);
+        return;
+    }
+    QStringList relatorio;
+    if (!importa(&relatorio)) {
+        MostraErro(kErroImportar);
+        return;
+    }
+    desanexa.dismiss();
+    m_banco2003.reset();
+    CarregaConfiguracao();
+    MostraMensagem(relatorio.join(u'\n'));
+}
+
+} // namespace kova

@@ -1,0 +1,109 @@
+#pragma once
+// Body configuration: the body's key row (code, CNPJ, address) and the three responsible
+// persons of the current period. On the first run it is where the body is chosen; it also
+// imports the previous year's configuration.
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QVariant>
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kova {
+
+class Attachment;
+enum class Responsavel;
+
+class frmConfSistema : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmConfSistema(QWidget *parent = nullptr);
+    ~frmConfSistema() override;
+
+    QLineEdit *txtCod = nullptr;
+    QLineEdit *txtOrgao = nullptr;
+    QPushButton *cmdLoc = nullptr;
+    QPushButton *cmdImportar = nullptr;
+    QTabWidget *TabConf = nullptr;
+    QPushButton *cmdAplicarConf = nullptr;
+    QPushButton *cmdAjuda = nullptr;
+    QPushButton *cmdFechar = nullptr;
+
+    // The boxes of the four tabs by objectName ("txtCGC", "txtINome", "cmbUF", ...).
+    QLineEdit *caixa(const QString &nome) const;
+    QComboBox *combo(const QString &nome) const;
+
+    void CarregaConfiguracao();
+    void LimpaCampos();
+    void CarregaResponsavelInformacao();
+    void CarregaResponsavelPreenchimento();
+    void CarregaResponsavelContabilidade();
+    bool ValidaCampos();
+    // Writes the key row and the three persons of the current period in one transaction.
+    bool SalvaConfiguracao();
+
+    void cmdLoc_Click();
+    void cmdAplicarConf_Click();
+
+    // Leaving a CPF box, the CNPJ box or the birth-date box.
+    void saiCPF(QLineEdit *caixa);
+    void saiCGC();
+    void saiDataNascimento();
+
+    // The previous year's configuration.
+    void ImportaConfiguracao2003();
+    void LocalizaBanco2003();
+    void SelecionaBanco2003();
+    bool AbreBanco2003();
+    QString caminhoBanco2003() const { return m_caminho2003; }
+
+    // The body now shown was added to the installation in this opening of the window.
+    bool orgaoNovo() const { return m_orgaoNovo; }
+
+    void done(int r) override;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    // A box of a tab and the column it shows.
+    struct Campo {
+        QString coluna;
+        QWidget *controle;
+        int tipo;
+    };
+
+    void montaJanela();
+    QWidget *montaAba(int indice);
+    void carregaResponsavel(Responsavel r, const QString &mensagemErro);
+    QVariantList valores(const QList<Campo> &campos) const;
+    void mostraValores(const QList<Campo> &campos, const class SqlQuery &q, int primeira);
+    void saiDocumento(QLineEdit *caixaDoc, bool cnpj);
+    void mostraAba(int aba, QWidget *foco);
+    bool recusa(const QString &mensagem, int aba, QWidget *foco);
+    void ativa();
+    void posicionaCombo(QComboBox *combo, const QString &valor);
+    void excluiOrgao();
+    void aposFechar();
+    bool abreBancoOrgao();
+    bool importa(QStringList *relatorio);
+    const QList<Campo> &camposDe(Responsavel r) const;
+
+    QHash<QString, QWidget *> m_controles;
+    QList<Campo> m_campos[4]; // key row, informant, filler, accountant
+    QString m_codigoInicial;
+    QString m_caminho2003;
+    std::unique_ptr<Attachment> m_banco2003;
+    bool m_chaveCriada = false;
+    bool m_orgaoNovo = false;
+    bool m_ofertaMigracao = false;
+    bool m_fechado = false;
+    int m_semValidacao = 0;
+};
+
+} // namespace kova

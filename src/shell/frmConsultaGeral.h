@@ -1,0 +1,78 @@
+#pragma once
+// Code and description picker over one of the lookup tables of the body database. The caller
+// names the table from a fixed list (never SQL text) and, for the tables kept per bimester,
+// the bimester whose rows are listed.
+#include <QDialog>
+#include <QString>
+
+class QPushButton;
+class QTableWidget;
+
+namespace kova {
+
+// The lookup tables the picker may list. Each has its code and its description as the first
+// two columns.
+enum class TabelaConsulta {
+    Anexo13Modalidade,
+    Anexo13BaseLegal,
+    Anexo20Adm,
+    Anexo25BaseLegal,
+    Anexo27Cargo,           // per bimester
+    Anexo27NivelFuncional,  // per bimester
+    Anexo27Lotacao,         // per bimester
+    Anexo27FormaIngresso,
+    Anexo27FormaAfastamento,
+    Anexo27GrauInstrucao,
+    Anexo27TipoCargo,
+};
+
+// The table's name in the body database, and whether its rows are kept per bimester.
+QString nomeTabelaConsulta(TabelaConsulta tabela);
+bool tabelaPorBimestre(TabelaConsulta tabela);
+
+class frmConsultaGeral : public QDialog {
+    Q_OBJECT
+public:
+    // Lists the rows of the table; for a table kept per bimester and a non-empty bimester key,
+    // only the rows of that bimester. The caption is "Consulta" until the caller sets another.
+    explicit frmConsultaGeral(TabelaConsulta tabela, const QString &bimReferencia = QString(),
+                              QWidget *parent = nullptr);
+
+    // Results, read after the window has closed: empty selecionado when nothing was chosen.
+    QString selecionado; // codigo + "-" + descricao
+    QString codigo;
+    QString descricao;
+
+    QTableWidget *GridConsulta = nullptr;
+    QPushButton *cmdOk = nullptr;
+    QPushButton *cmdFechar = nullptr;
+
+    void cmdOk_Click();
+    void cmdFechar_Click();
+    // A click on a column header: that column becomes the only sort key, ascending unless it
+    // was already ascending.
+    void ordenaColuna(int coluna);
+
+private:
+    void Formatagrid();
+    void PreencheGrid();
+
+    TabelaConsulta m_tabela;
+    QString m_bimReferencia;
+    int m_colunaOrdem = -1;
+    Qt::SortOrder m_ordem = Qt::AscendingOrder;
+};
+
+// What a use of the picker handed back.
+struct EscolhaConsulta {
+    QString selecionado;
+    QString codigo;
+    QString descricao;
+    bool escolhido() const { return !selecionado.isEmpty(); }
+};
+
+// Opens the picker modally with the caption (or "Consulta" when empty) and returns its results.
+EscolhaConsulta ConsultaGeral(TabelaConsulta tabela, const QString &titulo = QString(),
+                              const QString &bimReferencia = QString(), QWidget *parent = nullptr);
+
+} // namespace kova

@@ -1,0 +1,393 @@
+#include "frmControleMov.h"
+
+#include "Ajuda.h"
+#include "Database.h"
+#include "Environment.h"
+#include "InputMask.h"
+#include "Messages.h"
+#include "Principal.h"
+#include "Responsaveis.h"
+#include "Rotinas.h"
+#include "State.h"
+#include "Ui.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kova {
+
+namespace {
+const QString kTituloColeta = QStringLiteral("KOVA - Coleta");
+const QString kTituloErro = QStringLiteral("Erro");
+const QString kFechado = QStringLiteral("FECHADO");
+
+enum Coluna { ColMarcador, ColBimestre, ColAbertura, ColSituacao, ColFechamento, ColReabertura };
+// The period key of a row, kept beside its shown form.
+constexpr int kChaveRole = Qt::UserRole;
+
+void mostraFalha(MsgIcon icone) { msgBox(Err().description, kTituloErro, icone); }
+
+QString hojeIso() { return today().toString(Qt::ISODate); }
+
+QLineEdit *caixaData(QWidget *pai, const QString &nome)
+{
+    auto *caixa = criaControle<QLineEdit>(pai, nome);
+    applyInputMask(caixa, QStringLiteral("##/##/####"));
+    caixa->setReadOnly(true);
+    return caixa;
+}
+} // namespace
+
+frmControleMov::frmControleMov(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmControleMov"));
+    setWindowTitle(QStringLiteral("Controle de Movimento"));
+    auto *layout = new QVBoxLayout(this);
+
+    Grid = criaControle<QTableWidget>(this, QStringLiteral("Grid"));
+    Grid->setColumnCount(6);
+    Grid->setHorizontalHeaderLabels({QString(), QStringLiteral("Bimestre"), QStringLiteral("Data Abertura"),
+                                     QStringLiteral("Situação"), QStringLiteral("Data Fechamento"),
+                                     QStringLiteral("Data Reabertura")});
+    Grid->verticalHeader()->setVisible(false);
+    Grid->verticalHeader()->setDefaultSectionSize(20);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    const int larguras[] = {200, 1000, 1200, 1300, 1400, 1300};
+    int largura = 0;
+    for (int c = 0; c < 6; ++c) {
+        Grid->setColumnWidth(c, twips(larguras[c]));
+        largura += twips(larguras[c]);
+    }
+    Grid->setMinimumWidth(largura + 24);
+    layout->addWidget(Grid);
+
+    auto *datas = new QGridLayout;
+    txtDtAbertura = caixaData(this, QStringLiteral("txtDtAbertura"));
+    txtDtFechamento = caixaData(this, QStringLiteral("txtDtFechamento"));
+    txtDtReabertura = caixaData(this, QStringLiteral("txtDtReabertura"));
+    datas->addWidget(criaRotulo(this, QStringLiteral("Data Abertura:"), txtDtAbertura), 0, 0);
+    datas->addWidget(txtDtAbertura, 1, 0);
+    datas->addWidget(criaRotulo(this, QStringLiteral("Data Fechamento:"), txtDtFechamento), 0, 1);
+    datas->addWidget(txtDtFechamento, 1, 1);
+    datas->addWidget(criaRotulo(this, QStringLiteral("Data Reabertura:"), txtDtReabertura), 0, 2);
+    datas->addWidget(txtDtReabertura, 1, 2);
+    layout->addLayout(datas);
+
+    txtMotivo = criaControle<QPlainTextEdit>(this, QStringLiteral("txtMotivo"));
+    txtMotivo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtMotivo->setTabChangesFocus(true);
+    txtMotivo->setFixedHeight(70);
+    layout->addWidget(criaRotulo(this, QStringLiteral("&Motivo para Reabertura do Movimento:"), txtMotivo));
+    layout->addWidget(txtMotivo);
+
+    auto *botoes = new QHBoxLayout;
+    cmdNovo = criaBotao(this, QStringLiteral("cmdNovo"), QStringLiteral("&Novo Movimento"));
+    cmdReabrir = criaBotao(this, QStringLiteral("cmdReabrir"), QStringLiteral("&Reabrir Movimento"));
+    cmdFecharMov = criaBotao(this, QStringLiteral("cmdFecharMov"), QStringLiteral("Fe&char Movimento"));
+    cmdAjuda = criaBotao(this, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
+    cmdFechar = criaBotao(this, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    for (QPushButton *b : {cmdNovo, cmdReabrir, cmdFecharMov}) botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(cmdAjuda);
+    botoes->addWidget(cmdFechar);
+    layout->addLayout(botoes);
+
+    connect(cmdNovo, &QPushButton::clicked, this, &frmControleMov::NovoMovimento);
+    connect(cmdReabrir, &QPushButton::clicked, this, &frmControleMov::ReabreMovimento);
+    connect(cmdFecharMov, &QPushButton::clicked, this, &frmControleMov::FechaMovimento);
+    connect(cmdAjuda, &QPushButton::clicked, this, [] { MostraAjuda(554); });
+    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Grid, &QTableWidget::currentCellChanged, this, [this](int linha, int, int anterior, int) {
+        if (linha == anterior) return;
+        moveMarcador(linha);
+        MostraLinhaSelecionada();
+    });
+    connect(Grid, &QTableWidget::cellClicked, this, [this] { MostraLinhaSelecionada(); });
+
+    m_bimInicial = gBimReferencia;
+    PreencheGrid();
+    selecionaPeriodo(QString());
+    adjustSize();
+    CentralizaForm(this);
+}
+
+void frmControleMov::PreencheGrid()
+{
+    const QSignalBlocker bloqueio(Grid);
+    Grid->clearContents();
+    Grid->setRowCount(1);
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT BimReferencia, DataAbertura, Situacao, DataFechamento, DataReabertura "
+                                         "FROM tabControleMovimento ORDER BY BimReferencia DESC"));
+    if (!q.exec()) {
+        mostraFalha(MsgIcon::Warning);
+        return;
+    }
+    int linha = 0;
+    while (q.next()) {
+        Grid->setRowCount(linha + 1);
+        const QString chave = q.text(0).trimmed();
+        auto *periodo = new QTableWidgetItem(FormataPeriodo(chave));
+        periodo->setData(kChaveRole, chave);
+        Grid->setItem(linha, ColMarcador, new QTableWidgetItem);
+        Grid->setItem(linha, ColBimestre, periodo);
+        Grid->setItem(linha, ColAbertura, new QTableWidgetItem(DataParaTela(q.value(1))));
+        Grid->setItem(linha, ColSituacao, new QTableWidgetItem(q.text(2)));
+        Grid->setItem(linha, ColFechamento, new QTableWidgetItem(DataParaTela(q.value(3))));
+        Grid->setItem(linha, ColReabertura, new QTableWidgetItem(DataParaTela(q.value(4))));
+        ++linha;
+    }
+}
+
+int frmControleMov::linhaDoPeriodo(const QString &bimReferencia) const
+{
+    for (int r = 0; r < Grid->rowCount(); ++r)
+        if (const QTableWidgetItem *it = Grid->item(r, ColBimestre); it && it->data(kChaveRole).toString() == bimReferencia)
+            return r;
+    return -1;
+}
+
+void frmControleMov::selecionaPeriodo(const QString &bimReferencia)
+{
+    const int linha = std::max(0, linhaDoPeriodo(bimReferencia));
+    {
+        const QSignalBlocker bloqueio(Grid);
+        Grid->setCurrentCell(linha, ColBimestre);
+    }
+    moveMarcador(linha);
+    MostraLinhaSelecionada();
+}
+
+void frmControleMov::moveMarcador(int linha)
+{
+    if (linha < 0 || linha >= Grid->rowCount()) return;
+    for (int r = 0; r < Grid->rowCount(); ++r) {
+        if (QTableWidgetItem *it = Grid->item(r, ColMarcador))
+            it->setText(r == linha ? QStringLiteral(">") : QString());
+        else if (r == linha)
+            Grid->setItem(r, ColMarcador, new QTableWidgetItem(QStringLiteral(">")));
+    }
+}
+
+bool frmControleMov::linhaAtual(QString *chave, QString *situacao) const
+{
+    const int linha = Grid->currentRow();
+    if (linha < 0) return false;
+    const QTableWidgetItem *periodo = Grid->item(linha, ColBimestre);
+    if (!periodo || periodo->data(kChaveRole).toString().isEmpty()) return false;
+    *chave = periodo->data(kChaveRole).toString();
+    const QTableWidgetItem *sit = Grid->item(linha, ColSituacao);
+    *situacao = sit ? sit->text() : QString();
+    return true;
+}
+
+void frmControleMov::MostraLinhaSelecionada()
+{
+    const QTableWidgetItem *primeira = Grid->item(0, ColBimestre);
+    if (!primeira || primeira->text().isEmpty()) return; // the table is empty
+    const int linha = Grid->currentRow();
+    if (linha < 0) return;
+    auto celula = [&](int coluna) {
+        const QTableWidgetItem *it = Grid->item(linha, coluna);
+        return it ? it->text() : QString();
+    };
+    txtDtAbertura->setText(celula(ColAbertura));
+    txtDtFechamento->setText(celula(ColFechamento));
+    txtDtReabertura->setText(celula(ColReabertura));
+    QString chave, situacao;
+    if (!linhaAtual(&chave, &situacao)) return;
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT MotivoReabertura FROM tabControleMovimento WHERE BimReferencia = ?"));
+    if (!q.exec({chave})) {
+        mostraFalha(MsgIcon::Warning);
+        return;
+    }
+    if (q.next()) txtMotivo->setPlainText(q.text(0));
+}
+
+void frmControleMov::CopiaResponsavelInformacao()
+{
+    if (!CopiaResponsavel(Responsavel::Informacao, gBimReferencia))
+        MostraErro(QStringLiteral("Erro ao tentar realizar Importação Responsável por Informação."));
+}
+
+void frmControleMov::CopiaResponsavelPreenchimento()
+{
+    if (!CopiaResponsavel(Responsavel::Preenchimento, gBimReferencia))
+        MostraErro(QStringLiteral("Erro ao tentar realizar Importação do Responsável por Preenchimento."));
+}
+
+void frmControleMov::CopiaResponsavelContabilidade()
+{
+    if (!CopiaResponsavel(Responsavel::Contabilidade, gBimReferencia))
+        MostraErro(QStringLiteral("Erro ao tentar realizar Importação."));
+}
+
+void frmControleMov::copiaResponsaveis()
+{
+    CopiaResponsavelInformacao();
+    CopiaResponsavelPreenchimento();
+    CopiaResponsavelContabilidade();
+}
+
+void frmControleMov::NovoMovimento()
+{
+    const QString ano = QString::fromLatin1(kAnoColeta);
+    bool ok = false;
+    QString ultimo = scalar(dbOrgao(), QStringLiteral("SELECT MAX(BimReferencia) FROM tabControleMovimento"), {}, &ok)
+                         .toString()
+                         .trimmed();
+    if (!ok) {
+        mostraFalha(MsgIcon::Information);
+        return;
+    }
+    if (ultimo.left(4) != ano) ultimo = ano + QStringLiteral("00");
+    const int bimestre = ultimo.mid(4).toInt();
+    if (bimestre >= 6) {
+        MostraMensagem(QStringLiteral("O último Bimestre de 2004 (06/2004) já foi criado."));
+        return;
+    }
+    const QString novo = ano + QString::number(bimestre + 1).rightJustified(2, u'0');
+    if (!askYesNo(QStringLiteral("Confirma abertura do novo movimento (") + FormataPeriodo(novo) + QStringLiteral(") ?"),
+                  QStringLiteral("Novo Movimento")))
+        return;
+    SqlQuery abertos(dbOrgao(), QStringLiteral("SELECT 1 FROM tabControleMovimento WHERE NOT Situacao = 'FECHADO' LIMIT 1"));
+    if (!abertos.exec()) {
+        mostraFalha(MsgIcon::Information);
+        return;
+    }
+    if (abertos.next()) {
+        msgBox(QStringLiteral("Impossível abrir novo movimento: \nExiste bimestre em Aberto. Após a confirmação dos "
+                              "dados, feche-o, e então abra o novo movimento."),
+               kTituloErro, MsgIcon::Information);
+        return;
+    }
+    abertos.finish();
+    // No annex window may keep writing under the period it loaded.
+    FechaJanelasAnexos();
+    if (!execSql(dbOrgao(),
+                 QStringLiteral("INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, Situacao) "
+                                "VALUES (?, ?, 'ABERTO')"),
+                 {novo, hojeIso()})) {
+        mostraFalha(MsgIcon::Information);
+        return;
+    }
+    gBimReferencia = novo;
+    copiaResponsaveis();
+    msgBox(QStringLiteral("O novo bimestre ") + FormataPeriodo(novo) + QStringLiteral(" foi aberto com sucesso."),
+           kTituloColeta, MsgIcon::Information);
+    PreencheGrid();
+    selecionaPeriodo(novo);
+}
+
+bool frmControleMov::atualizaBimestre(const QString &sql, const QVariantList &valores, const QString &chave)
+{
+    SqlQuery u(dbOrgao(), sql);
+    if (!u.execList(valores)) {
+        mostraFalha(MsgIcon::Warning);
+        return false;
+    }
+    if (u.rowsAffected() == 1) return true;
+    // The row went away behind the window's back: nothing is reported as done.
+    Err().set(QString::fromLatin1(kFailureSource), 3021,
+              QStringLiteral("O bimestre %1 não foi encontrado.").arg(FormataPeriodo(chave)));
+    mostraFalha(MsgIcon::Warning);
+    PreencheGrid();
+    selecionaPeriodo(chave);
+    return false;
+}
+
+void frmControleMov::FechaMovimento()
+{
+    QString chave, situacao;
+    if (!linhaAtual(&chave, &situacao)) {
+        msgBox(QStringLiteral("Impossível fechar: \nNenhum bimestre selecionado."), kTituloErro, MsgIcon::Information);
+        return;
+    }
+    if (!askYesNo(QStringLiteral("Confirma fechamento do bimestre ") + FormataPeriodo(chave) + QStringLiteral(" ?"),
+                  QStringLiteral("Fechar Movimento")))
+        return;
+    if (situacao == kFechado) {
+        msgBox(QStringLiteral("Impossível fechar: \nO movimento já se encontra fechado."), kTituloErro,
+               MsgIcon::Information);
+        return;
+    }
+    if (!atualizaBimestre(QStringLiteral("UPDATE tabControleMovimento SET Situacao = 'FECHADO', DataFechamento = ? "
+                                         "WHERE BimReferencia = ?"),
+                          {hojeIso(), chave}, chave))
+        return;
+    msgBox(QStringLiteral("Fechamento efetuado com sucesso."), kTituloColeta, MsgIcon::Information);
+    PreencheGrid();
+    selecionaPeriodo(chave);
+}
+
+void frmControleMov::ReabreMovimento()
+{
+    QString chave, situacao;
+    if (!linhaAtual(&chave, &situacao)) {
+        msgBox(QStringLiteral("Impossível reabrir: \nNenhum bimestre selecionado."), kTituloErro, MsgIcon::Information);
+        return;
+    }
+    if (chave.left(4) != QString::fromLatin1(kAnoColeta)) {
+        MostraMensagem(QStringLiteral("Impossível reabrir: \nAno do Bimestre Diferente de 2004."));
+        return;
+    }
+    if (!askYesNo(QStringLiteral("Confirma reabertura do bimestre ") + FormataPeriodo(chave) + QStringLiteral(" ?"),
+                  QStringLiteral("Reabrir Movimento")))
+        return;
+    if (situacao != kFechado) {
+        msgBox(QStringLiteral("Impossível reabrir: \nO movimento já se encontra aberto."), kTituloErro, MsgIcon::Warning);
+        return;
+    }
+    const QString motivo = txtMotivo->toPlainText();
+    if (motivo.trimmed().isEmpty()) {
+        msgBox(QStringLiteral("Impossível reabrir: \nO motivo de reabertura deve ser informado."), kTituloErro,
+               MsgIcon::Warning);
+        return;
+    }
+    bool ok = false;
+    const QVariant aberto = scalar(dbOrgao(),
+                                   QStringLiteral("SELECT MAX(BimReferencia) FROM tabControleMovimento "
+                                                  "WHERE Situacao <> 'FECHADO'"),
+                                   {}, &ok);
+    if (!ok) {
+        mostraFalha(MsgIcon::Warning);
+        return;
+    }
+    if (!aberto.isNull() && chave > aberto.toString().trimmed()) {
+        msgBox(QStringLiteral("Impossível reabrir: \nJá existe(m) movimento(s) anterior(es) em aberto."), kTituloErro,
+               MsgIcon::Information);
+        return;
+    }
+    FechaJanelasAnexos();
+    if (!atualizaBimestre(QStringLiteral("UPDATE tabControleMovimento SET Situacao = 'REABERTO', DataReabertura = ?, "
+                                         "DataFechamento = NULL, MotivoReabertura = ? WHERE BimReferencia = ?"),
+                          {hojeIso(), motivo, chave}, chave))
+        return;
+    gBimReferencia = chave;
+    copiaResponsaveis();
+    msgBox(QStringLiteral("Reabertura efetuada com sucesso.\nApós correção dos dados, faça nova geração do disquete "
+                          "para o VKT."),
+           kTituloColeta, MsgIcon::Information);
+    PreencheGrid();
+    selecionaPeriodo(chave);
+}
+
+void frmControleMov::done(int r)
+{
+    QDialog::done(r);
+    if (gBimReferencia == m_bimInicial) return;
+    // Another period is current: the due annexes and the menus follow it.
+    m_bimInicial = gBimReferencia;
+    MostraAnexosDoBimestre();
+    HabilitaMenu();
+}
+
+} // namespace kova

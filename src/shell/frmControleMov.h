@@ -1,0 +1,57 @@
+#pragma once
+// Period control: the bimesters of the body. Opens the next bimester of the collection year,
+// closes a bimester, reopens a closed one with a reason; an opened or reopened bimester gets
+// the responsible persons of the latest earlier bimester.
+#include <QDialog>
+#include <QVariant>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace kova {
+
+class frmControleMov : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmControleMov(QWidget *parent = nullptr);
+
+    QTableWidget *Grid = nullptr;
+    QLineEdit *txtDtAbertura = nullptr;
+    QLineEdit *txtDtFechamento = nullptr;
+    QLineEdit *txtDtReabertura = nullptr;
+    QPlainTextEdit *txtMotivo = nullptr;
+    QPushButton *cmdNovo = nullptr;
+    QPushButton *cmdReabrir = nullptr;
+    QPushButton *cmdFecharMov = nullptr;
+    QPushButton *cmdAjuda = nullptr;
+    QPushButton *cmdFechar = nullptr;
+
+    void PreencheGrid();
+    void NovoMovimento();
+    void FechaMovimento();
+    void ReabreMovimento();
+    void CopiaResponsavelInformacao();
+    void CopiaResponsavelPreenchimento();
+    void CopiaResponsavelContabilidade();
+
+    // Grid row (0 = first bimester shown) of a period key; -1 when it is not listed.
+    int linhaDoPeriodo(const QString &bimReferencia) const;
+
+    void done(int r) override;
+
+private:
+    void MostraLinhaSelecionada();
+    void moveMarcador(int linha);
+    void selecionaPeriodo(const QString &bimReferencia);
+    // Key and state of the current row; false when no bimester row is selected.
+    bool linhaAtual(QString *chave, QString *situacao) const;
+    void copiaResponsaveis();
+    // Runs an update of one bimester row; true only when exactly that row changed.
+    bool atualizaBimestre(const QString &sql, const QVariantList &valores, const QString &chave);
+
+    QString m_bimInicial;
+};
+
+} // namespace kova

@@ -1,0 +1,87 @@
+#pragma once
+// Fixture pieces shared by the administration tests: catalogue rows of the template body
+// database, a stand-in main window that counts its services, and the administration windows
+// registered as the composition root registers them.
+#include "Fixture.h"
+#include "Principal.h"
+#include "WindowRegistry.h"
+#include "frmConfSistema.h"
+#include "frmControleMov.h"
+
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+namespace kova::test {
+
+// Tables the administration windows need that the template may lack, and the catalogue rows
+// of the bodies the tests use. Applied to the installation's template before bodies are added.
+inline bool preparaTemplate(Installation &inst)
+{
+    const QString modelo = inst.file(QStringLiteral("data/Kova.mdb"));
+    const QStringList sql = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS tabResponsavelInformacao (BimReferencia TEXT(6) NOT NULL COLLATE NOCASE "
+                       "PRIMARY KEY, Nome TEXT(100), CPF TEXT(11), Funcao TEXT(50), ID TEXT(20), Email TEXT(100), "
+                       "Telefone TEXT(20), Celular TEXT(20), Logradouro TEXT(100), Complemento TEXT(50), CEP TEXT(10), "
+                       "Bairro TEXT(50), Cidade TEXT(50), UF TEXT(2))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS tabResponsavelPreenchimento (BimReferencia TEXT(6) NOT NULL COLLATE "
+                       "NOCASE PRIMARY KEY, Nome TEXT(100), CPF TEXT(11), Funcao TEXT(50), ID TEXT(20), Email TEXT(100), "
+                       "Telefone TEXT(20), Celular TEXT(20), Logradouro TEXT(100), Complemento TEXT(50), CEP TEXT(10), "
+                       "Bairro TEXT(50), Cidade TEXT(50), UF TEXT(2))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS tabResponsavelContabilidade (BimReferencia TEXT(6) NOT NULL COLLATE "
+                       "NOCASE PRIMARY KEY, CPF TEXT(11), Nome TEXT(100), Profissao TEXT(50), RG TEXT(20), Email "
+                       "TEXT(100), Telefone TEXT(20), Celular TEXT(20), Data_Nascimento TEXT(10), Estado_Civil TEXT(30), "
+                       "Logradouro TEXT(100), Complemento TEXT(50), CEP TEXT(10), Bairro TEXT(50), Cidade TEXT(50), "
+                       "UF TEXT(2))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS tabAnexo20Adm (Codigo TEXT(2) NOT NULL COLLATE NOCASE PRIMARY KEY, "
+                       "Descricao TEXT(100))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS tabAnexo27Cargo (Codigo TEXT(10) NOT NULL COLLATE NOCASE, Descricao "
+                       "TEXT(60), CodTipoCargo TEXT(2), BimReferencia TEXT(6) NOT NULL, PRIMARY KEY (BimReferencia, Codigo))"),
+        QStringLiteral("INSERT OR IGNORE INTO tabOrgaos (Codigo, TipoMenu, descricao, Esfera) VALUES "
+                       "('P001', 'B', 'PREFEITURA MUNICIPAL DE ALTO DO VALE', 'M'), "
+                       "('P002', 'B', 'PREFEITURA MUNICIPAL DE SÃO JOÃO D''OESTE', 'M'), "
+                       "('C001', 'C', 'CÂMARA MUNICIPAL DE ALTO DO VALE', 'M')"),
+        QStringLiteral("INSERT OR IGNORE INTO tabMenu (TipoMenu, Anexo, bimestre) VALUES ('B', '01', '123456'), "
+                       "('C', '01', '123456')"),
+        QStringLiteral("INSERT OR IGNORE INTO tabIndice (Anexo, descricao) VALUES "
+                       "('01', '01 - Anexo I - Balanço Orçamentário')"),
+    };
+    for (const QString &s : sql)
+        if (!Installation::execOn(modelo, s)) return false;
+    return true;
+}
+
+// Stand-in for the main window: counts the services the administration windows call.
+class JanelaPrincipalFalsa : public JanelaPrincipal {
+public:
+    JanelaPrincipalFalsa() { setJanelaPrincipal(this); }
+    ~JanelaPrincipalFalsa() override { setJanelaPrincipal(nullptr); }
+    void habilitaMenu() override { ++menus; }
+    void fechaJanelasAnexos() override { ++fechamentos; }
+    QWidget *widget() override { return &janela; }
+    int menus = 0;
+    int fechamentos = 0;
+    QWidget janela;
+};
+
+// Types the text into the widget key by key, accents and quotes included (keyClicks takes
+// ASCII only).
+inline void digita(QWidget *w, const QString &texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() < 128 && c != u'\n')
+            QTest::keyClick(w, char(c.unicode()));
+        else if (c == u'\n')
+            QTest::keyClick(w, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+inline void registraJanelasAdministracao()
+{
+    WindowRegistry::add(QStringLiteral("frmConfSistema"), [] { return new frmConfSistema; });
+    WindowRegistry::add(QStringLiteral("frmControleMov"), [] { return new frmControleMov; });
+}
+
+} // namespace kova::test

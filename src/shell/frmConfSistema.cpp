@@ -306,7 +306,8 @@ QVariantList frmConfSistema::valores(const QList<Campo> &campos) const
     QVariantList v;
     for (const Campo &c : campos) {
         if (auto *cb = qobject_cast<QComboBox *>(c.controle)) {
-            v << cb->currentText();
+            // A combo with nothing chosen is an empty text, as an empty box is.
+            v << (cb->currentIndex() < 0 ? QStringLiteral("") : cb->currentText());
             continue;
         }
         const auto *le = static_cast<QLineEdit *>(c.controle);

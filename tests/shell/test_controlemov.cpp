@@ -100,6 +100,7 @@ private slots:
         setClock([] { return QDateTime(kHoje, QTime(10, 0)); });
         inst->addBody("P001", "10001", true, QString());
         QVERIFY(inst->openBody());
+        HelpSystem::setHelpFolder(inst->file("help"));
         test::registraJanelasAdministracao();
         principal = std::make_unique<test::JanelaPrincipalFalsa>();
     }

@@ -212,6 +212,9 @@ void frmConfSistema::montaJanela()
     botoes->addWidget(cmdFechar);
     layout->addLayout(botoes);
 
+    TabConf->setUsesScrollButtons(false);
+    setMinimumWidth(820);
+
     connect(cmdLoc, &QPushButton::clicked, this, &frmConfSistema::cmdLoc_Click);
     connect(cmdImportar, &QPushButton::clicked, this, &frmConfSistema::ImportaConfiguracao2003);
     connect(cmdAplicarConf, &QPushButton::clicked, this, &frmConfSistema::cmdAplicarConf_Click);

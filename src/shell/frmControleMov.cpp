@@ -64,8 +64,10 @@ frmControleMov::frmControleMov(QWidget *parent)
     const int larguras[] = {200, 1000, 1200, 1300, 1400, 1300};
     int largura = 0;
     for (int c = 0; c < 6; ++c) {
-        Grid->setColumnWidth(c, twips(larguras[c]));
-        largura += twips(larguras[c]);
+        // The captions stay readable whatever the font.
+        const int w = std::max(twips(larguras[c]), Grid->horizontalHeader()->sectionSizeHint(c));
+        Grid->setColumnWidth(c, w);
+        largura += w;
     }
     Grid->setMinimumWidth(largura + 24);
     layout->addWidget(Grid);

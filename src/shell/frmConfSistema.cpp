@@ -12,6 +12,7 @@
 #include "Principal.h"
 #include "Responsaveis.h"
 #include "Rotinas.h"
+#include "Startup.h"
 #include "State.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
@@ -660,6 +661,12 @@ void frmConfSistema::cmdLoc_Click()
         if (!pastaAntes.isEmpty()) abreBancoOrgao();
         CarregaConfiguracao();
         return;
+    }
+    if (gPastaDados != pastaAntes) {
+        // The persons shown are those of the chosen body's own current period.
+        const QString codigo = gCodigoOrgao;
+        CarregaPeriodo();
+        if (gCodigoOrgao.isEmpty()) gCodigoOrgao = codigo; // a new body has no key row yet
     }
     CarregaConfiguracao();
     m_orgaoNovo = m_chaveCriada && !configurados.contains(gCodigoOrgao.trimmed().toUpper());

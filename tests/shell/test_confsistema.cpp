@@ -645,9 +645,14 @@ private slots:
         inst->addBody("P001", "10001");
         inst->addBody("C001", "20001");
         QVERIFY(test::configuraOrgao(inst->file("10001/Kova.mdb")));
-        QVERIFY(test::configuraOrgao(inst->file("20001/Kova.mdb")));
-        QVERIFY(test::Installation::execOn(inst->file("20001/Kova.mdb"),
-                                           "UPDATE tabChave SET Codigo_tabOrgaos = 'C001', Cidade = 'Cidade da Câmara'"));
+        // The chosen body is on another bimester than the body open now.
+        const QString camara = inst->file("20001/Kova.mdb");
+        QVERIFY(test::configuraOrgao(camara, "200402"));
+        QVERIFY(test::Installation::execOn(camara, "UPDATE tabChave SET Codigo_tabOrgaos = 'C001', Cidade = "
+                                                   "'Cidade da Câmara'"));
+        QVERIFY(test::Installation::execOn(camara, "UPDATE tabControleMovimento SET Situacao = 'FECHADO'"));
+        QVERIFY(test::Installation::execOn(camara, "INSERT INTO tabControleMovimento (BimReferencia, Situacao) "
+                                                   "VALUES ('200402', 'ABERTO')"));
         QVERIFY(inst->openBody());
         test::JanelaPrincipalFalsa principal;
         MessageRecorder rec;
@@ -670,6 +675,8 @@ private slots:
             QCOMPARE(w.txtCod->text(), QStringLiteral("C001"));
             QCOMPARE(w.txtOrgao->text(), QStringLiteral("CÂMARA MUNICIPAL DE ALTO DO VALE"));
             QCOMPARE(w.caixa("txtCidade")->text(), QStringLiteral("Cidade da Câmara"));
+            QCOMPARE(gBimReferencia, QStringLiteral("200402"));
+            QCOMPARE(w.caixa("txtINome")->text(), QStringLiteral("Ana Prefeita"));
             QVERIFY(!w.orgaoNovo());
             queueModalScript([&](QDialog &d) {
                 ++anexos;

@@ -2,39 +2,40 @@
 
 #include "Database.h"
 #include "State.h"
+#include "TableList.h"
 
 namespace kova {
 
 namespace {
-const QStringList kColunasPessoa = {
-    QStringLiteral("BimReferencia"), QStringLiteral("Nome"),        QStringLiteral("CPF"),
-    QStringLiteral("Funcao"),        QStringLiteral("ID"),          QStringLiteral("Email"),
-    QStringLiteral("Telefone"),      QStringLiteral("Celular"),     QStringLiteral("Logradouro"),
-    QStringLiteral("Complemento"),   QStringLiteral("CEP"),         QStringLiteral("Bairro"),
-    QStringLiteral("Cidade"),        QStringLiteral("UF")};
-
-const QStringList kColunasContabilidade = {
-    QStringLiteral("BimReferencia"), QStringLiteral("CPF"),          QStringLiteral("Nome"),
-    QStringLiteral("Profissao"),     QStringLiteral("RG"),           QStringLiteral("Email"),
-    QStringLiteral("Telefone"),      QStringLiteral("Celular"),      QStringLiteral("Data_Nascimento"),
-    QStringLiteral("Estado_Civil"),  QStringLiteral("Logradouro"),   QStringLiteral("Complemento"),
-    QStringLiteral("CEP"),           QStringLiteral("Bairro"),       QStringLiteral("Cidade"),
-    QStringLiteral("UF")};
+QStringList nomes(std::span<const std::string_view> colunas)
+{
+    QStringList l;
+    for (std::string_view c : colunas) l << QString::fromLatin1(c.data(), qsizetype(c.size()));
+    return l;
+}
 } // namespace
 
 QString tabelaResponsavel(Responsavel r)
 {
     switch (r) {
-    case Responsavel::Informacao: return QStringLiteral("tabResponsavelInformacao");
-    case Responsavel::Preenchimento: return QStringLiteral("tabResponsavelPreenchimento");
-    case Responsavel::Contabilidade: return QStringLiteral("tabResponsavelContabilidade");
+    case Responsavel::Informacao: return QString::fromLatin1(schema::names::tabResponsavelInformacao.data());
+    case Responsavel::Preenchimento: return QString::fromLatin1(schema::names::tabResponsavelPreenchimento.data());
+    case Responsavel::Contabilidade: break;
     }
-    return QString();
+    return QString::fromLatin1(schema::names::tabResponsavelContabilidade.data());
 }
 
 const QStringList &colunasResponsavel(Responsavel r)
 {
-    return r == Responsavel::Contabilidade ? kColunasContabilidade : kColunasPessoa;
+    static const QStringList informacao = nomes(schema::columns::tabResponsavelInformacao);
+    static const QStringList preenchimento = nomes(schema::columns::tabResponsavelPreenchimento);
+    static const QStringList contabilidade = nomes(schema::columns::tabResponsavelContabilidade);
+    switch (r) {
+    case Responsavel::Informacao: return informacao;
+    case Responsavel::Preenchimento: return preenchimento;
+    case Responsavel::Contabilidade: break;
+    }
+    return contabilidade;
 }
 
 QString listaColunasDados(Responsavel r) { return colunasResponsavel(r).mid(1).join(QStringLiteral(", ")); }

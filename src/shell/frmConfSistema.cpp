@@ -13,6 +13,7 @@
 #include "Responsaveis.h"
 #include "Rotinas.h"
 #include "Startup.h"
+#include "TableList.h"
 #include "State.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
@@ -112,13 +113,11 @@ const QList<Aba> &abas()
 
 // The federative units (the home state among them), the functions of the informant and the
 // civil states of the accountant.
-const QStringList kUFs = {QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"),
-                          QStringLiteral("BA"), QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"),
-                          QStringLiteral("GO"), QStringLiteral("MA"), QStringLiteral("MG"), QStringLiteral("MS"),
-                          QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PB"), QStringLiteral("PE"),
-                          QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("QZ"), QStringLiteral("RJ"),
-                          QStringLiteral("RN"), QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"),
-                          QStringLiteral("SC"), QStringLiteral("SE"), QStringLiteral("SP"), QStringLiteral("TO")};
+const QStringList kUFs = [] {
+    QStringList l;
+    for (std::string_view uf : schema::unidadesFederacao) l << QString::fromLatin1(uf.data(), qsizetype(uf.size()));
+    return l;
+}();
 const QString kUFPadrao = QStringLiteral("QZ");
 const QStringList kFuncoes = {QStringLiteral("GOVERNADOR"),          QStringLiteral("PREFEITO"),
                               QStringLiteral("PRESIDENTE DE CÂMARA"), QStringLiteral("SECRETÁRIO"),

@@ -16,43 +16,6 @@
 
 namespace kova::test {
 
-// Tables the administration windows need that the template may lack, and the catalogue rows
-// of the bodies the tests use. Applied to the installation's template before bodies are added.
-inline bool preparaTemplate(Installation &inst)
-{
-    const QString modelo = inst.file(QStringLiteral("data/Kova.mdb"));
-    const QStringList sql = {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS tabResponsavelInformacao (BimReferencia TEXT(6) NOT NULL COLLATE NOCASE "
-                       "PRIMARY KEY, Nome TEXT(100), CPF TEXT(11), Funcao TEXT(50), ID TEXT(20), Email TEXT(100), "
-                       "Telefone TEXT(20), Celular TEXT(20), Logradouro TEXT(100), Complemento TEXT(50), CEP TEXT(10), "
-                       "Bairro TEXT(50), Cidade TEXT(50), UF TEXT(2))"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS tabResponsavelPreenchimento (BimReferencia TEXT(6) NOT NULL COLLATE "
-                       "NOCASE PRIMARY KEY, Nome TEXT(100), CPF TEXT(11), Funcao TEXT(50), ID TEXT(20), Email TEXT(100), "
-                       "Telefone TEXT(20), Celular TEXT(20), Logradouro TEXT(100), Complemento TEXT(50), CEP TEXT(10), "
-                       "Bairro TEXT(50), Cidade TEXT(50), UF TEXT(2))"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS tabResponsavelContabilidade (BimReferencia TEXT(6) NOT NULL COLLATE "
-                       "NOCASE PRIMARY KEY, CPF TEXT(11), Nome TEXT(100), Profissao TEXT(50), RG TEXT(20), Email "
-                       "TEXT(100), Telefone TEXT(20), Celular TEXT(20), Data_Nascimento TEXT(10), Estado_Civil TEXT(30), "
-                       "Logradouro TEXT(100), Complemento TEXT(50), CEP TEXT(10), Bairro TEXT(50), Cidade TEXT(50), "
-                       "UF TEXT(2))"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS tabAnexo20Adm (Codigo TEXT(2) NOT NULL COLLATE NOCASE PRIMARY KEY, "
-                       "Descricao TEXT(100))"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS tabAnexo27Cargo (Codigo TEXT(10) NOT NULL COLLATE NOCASE, Descricao "
-                       "TEXT(60), CodTipoCargo TEXT(2), BimReferencia TEXT(6) NOT NULL, PRIMARY KEY (BimReferencia, Codigo))"),
-        QStringLiteral("INSERT OR IGNORE INTO tabOrgaos (Codigo, TipoMenu, descricao, Esfera) VALUES "
-                       "('P001', 'B', 'PREFEITURA MUNICIPAL DE ALTO DO VALE', 'M'), "
-                       "('P002', 'B', 'PREFEITURA MUNICIPAL DE SÃO JOÃO D''OESTE', 'M'), "
-                       "('C001', 'C', 'CÂMARA MUNICIPAL DE ALTO DO VALE', 'M')"),
-        QStringLiteral("INSERT OR IGNORE INTO tabMenu (TipoMenu, Anexo, bimestre) VALUES ('B', '01', '123456'), "
-                       "('C', '01', '123456')"),
-        QStringLiteral("INSERT OR IGNORE INTO tabIndice (Anexo, descricao) VALUES "
-                       "('01', '01 - Anexo I - Balanço Orçamentário')"),
-    };
-    for (const QString &s : sql)
-        if (!Installation::execOn(modelo, s)) return false;
-    return true;
-}
-
 // Stand-in for the main window: counts the services the administration windows call.
 class JanelaPrincipalFalsa : public JanelaPrincipal {
 public:

@@ -156,7 +156,6 @@ private slots:
     {
         inst = std::make_unique<test::Installation>();
         QVERIFY(inst->ok());
-        QVERIFY(test::preparaTemplate(*inst));
         clearModalScripts();
         zeraPedidosEncerramento();
         setOpenFileAnswerer({});
@@ -472,6 +471,22 @@ private slots:
         // Every column of the three persons has its box.
         QVERIFY(w.caixa("txtPFuncao"));
         QVERIFY(w.caixa("txtIRG") && w.caixa("txtCRG") && w.caixa("txtCEMail"));
+    }
+
+    void everyColumnHasItsBox()
+    {
+        inst->addBody("P001", "10001");
+        QVERIFY(inst->openBody());
+        frmConfSistema w;
+        preencheTudo(w);
+        for (QLineEdit *c : w.TabConf->findChildren<QLineEdit *>())
+            if (c->text().isEmpty()) c->setText(c->objectName());
+        for (QComboBox *c : w.TabConf->findChildren<QComboBox *>())
+            if (c->currentIndex() < 0) c->setCurrentIndex(0);
+        QVERIFY(w.SalvaConfiguracao());
+        for (const QString &linha : configuracao())
+            QVERIFY2(!linha.split(u'|').contains("") && !linha.contains("<nulo>"), qPrintable(linha));
+        QCOMPARE(configuracao().size(), 4);
     }
 
     void saveIsOneTransaction()

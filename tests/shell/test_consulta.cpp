@@ -33,7 +33,6 @@ private slots:
     {
         inst = std::make_unique<test::Installation>();
         QVERIFY(inst->ok());
-        QVERIFY(test::preparaTemplate(*inst));
         clearModalScripts();
         inst->addBody("P001", "10001");
         QVERIFY(inst->openBody());

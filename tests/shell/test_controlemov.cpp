@@ -95,7 +95,6 @@ private slots:
     {
         inst = std::make_unique<test::Installation>();
         QVERIFY(inst->ok());
-        QVERIFY(test::preparaTemplate(*inst));
         clearModalScripts();
         setClock([] { return QDateTime(kHoje, QTime(10, 0)); });
         inst->addBody("P001", "10001", true, QString());

@@ -1,5 +1,6 @@
 #include "KeyFilters.h"
 
+#include "DataGrid.h"
 #include "Rotinas.h"
 
 #include <QEvent>
@@ -8,18 +9,7 @@
 
 namespace kova {
 
-int codigoTecla(const QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Backspace) return 8;
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return 13;
-    // Shortcuts (copy, paste, undo...) are not typed characters.
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
-    const QString t = e->text();
-    if (t.size() != 1) return 0;
-    const ushort u = t.front().unicode();
-    if (u < 32 || u == 127) return 0;
-    return u;
-}
+int codigoTecla(const QKeyEvent *e) { return keyCodeOf(e); }
 
 bool aplicaFiltroTecla(QLineEdit *caixa, QKeyEvent *e, FiltroTecla filtro, int decimais)
 {

@@ -1,0 +1,1015 @@
+#include "DataGrid.h"
+
+#include <QAbstractTableModel>
+#include <functional>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+namespace kova {
+
+int keyCodeOf(const QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Backspace) return 8;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return 13;
+    // Shortcuts (copy, paste, undo...) are not typed characters.
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    const QString t = e->text();
+    if (t.size() != 1) return 0;
+    const ushort u = t.front().unicode();
+    if (u < 32 || u == 127) return 0;
+    return u;
+}
+
+QColor corBGR(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+
+namespace {
+
+constexpr int kRowHeight = 20;
+
+bool isMoneyFormat(GridFormat f) { return f == GridFormat::Standard || f == GridFormat::Fixed; }
+
+bool isNumberFormat(GridFormat f) { return isMoneyFormat(f) || f == GridFormat::Integer; }
+
+std::optional<Money> moneyOf(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid()) return std::nullopt;
+    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>();
+    if (v.metaType().id() == QMetaType::QString) return Money::parse(v.toString());
+    return Money::fromVariant(v);
+}
+
+QIcon ellipsisIcon()
+{
+    static QIcon icon = [] {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setPen(Qt::black);
+        p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("..."));
+        return QIcon(pm);
+    }();
+    return icon;
+}
+
+} // namespace
+
+// --- Model ---------------------------------------------------------------------------------
+
+class DataGridModel : public QAbstractTableModel {
+public:
+    explicit DataGridModel(DataGrid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(cache.size()) + (m_grid->m_allowAddNew ? 1 : 0);
+    }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(columns.size()); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const int r = index.row(), c = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return m_grid->text(r, c);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(alignment(c));
+        case Qt::BackgroundRole: {
+            QString style;
+            if (m_grid->m_events && !m_grid->isNewRow(r)) style = m_grid->m_events->rowStyle(*m_grid, r);
+            if (style.isEmpty()) style = columns[c].style;
+            if (style.isEmpty()) return {};
+            const QColor color = m_grid->styleColor(style);
+            return color.isValid() ? QVariant(color) : QVariant();
+        }
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (index.isValid() && columns[index.column()].editKind != GridEditKind::None) f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (role == Qt::DisplayRole) {
+            if (o == Qt::Horizontal) return section < columns.size() ? columns[section].caption : QString();
+            if (section == editRow) return QStringLiteral("\u270E");
+            if (section == m_grid->currentRow()) return QStringLiteral("\u25B6");
+            if (m_grid->isNewRow(section)) return QStringLiteral("*");
+            return QString();
+        }
+        if (role == Qt::TextAlignmentRole && o == Qt::Horizontal) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return {};
+    }
+
+    Qt::Alignment alignment(int c) const
+    {
+        const DataGridColumn &col = columns[c];
+        if (col.alignment) return col.alignment;
+        return (isNumberFormat(col.format) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+
+    void reset(const std::function<void()> &change)
+    {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+
+    // Starts the edit of a row: its buffer is a copy of the cached row, or the defaults.
+    void startEdit(int row)
+    {
+        editRow = row;
+        dirty = false;
+        if (m_grid->isNewRow(row)) {
+            buffer = DataGrid::Row(columns.size());
+            for (int c = 0; c < columns.size(); ++c) buffer[c] = m_grid->normalize(c, columns[c].defaultValue);
+        } else {
+            buffer = cache[row];
+            buffer.resize(columns.size());
+        }
+        emit headerDataChanged(Qt::Vertical, row, row);
+    }
+
+    // Ends the edit of the row; with keep, the buffer becomes the cached row.
+    void endEdit(bool keep)
+    {
+        const int row = editRow;
+        if (row < 0) return;
+        if (keep && row < cache.size()) cache[row] = buffer;
+        editRow = -1;
+        dirty = false;
+        buffer.clear();
+        emitRowChanged(row);
+    }
+
+    // The new-row line was stored: its values become the last cached row.
+    void appendEditedRow()
+    {
+        const int row = editRow;
+        const int n = int(cache.size());
+        beginInsertRows(QModelIndex(), n + 1, n + 1);
+        cache.append(buffer);
+        editRow = -1;
+        dirty = false;
+        buffer.clear();
+        endInsertRows();
+        emitRowChanged(row);
+    }
+
+    int appendColumn(const DataGridColumn &column)
+    {
+        const int c = int(columns.size());
+        beginInsertColumns(QModelIndex(), c, c);
+        columns.append(column);
+        for (DataGrid::Row &r : cache) r.resize(c + 1);
+        if (editRow >= 0) buffer.resize(c + 1);
+        endInsertColumns();
+        return c;
+    }
+
+    void removeCachedRow(int row)
+    {
+        beginRemoveRows(QModelIndex(), row, row);
+        cache.remove(row);
+        endRemoveRows();
+    }
+
+    void emitRowChanged(int row)
+    {
+        if (row < 0 || columns.isEmpty() || row >= rowCount()) return;
+        emit dataChanged(index(row, 0), index(row, int(columns.size()) - 1));
+        emit headerDataChanged(Qt::Vertical, row, row);
+    }
+
+    void emitCellChanged(int row, int col)
+    {
+        if (row < 0 || row >= rowCount() || col < 0 || col >= columns.size()) return;
+        const QModelIndex i = index(row, col);
+        emit dataChanged(i, i);
+    }
+
+    QVector<DataGridColumn> columns;
+    QVector<DataGrid::Row> cache;
+    int editRow = -1;
+    DataGrid::Row buffer;
+    bool dirty = false;
+
+private:
+    DataGrid *m_grid;
+};
+
+// --- Selection model: leaving a row commits it ---------------------------------------------
+
+class DataGridSelection : public QItemSelectionModel {
+public:
+    DataGridSelection(QAbstractItemModel *model, DataGrid *grid) : QItemSelectionModel(model), m_grid(grid) {}
+
+    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (!m_grid->beforeCurrentChange(index)) {
+            // The row stays current; put the selection back on it.
+            QPointer<DataGrid> g(m_grid);
+            QTimer::singleShot(0, m_grid, [g] {
+                if (g && g->currentIndex().isValid())
+                    g->selectionModel()->select(g->currentIndex(), QItemSelectionModel::ClearAndSelect);
+            });
+            return;
+        }
+        QItemSelectionModel::setCurrentIndex(index, command);
+        m_grid->afterMove();
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
+// --- Delegate: the cell editors ------------------------------------------------------------
+
+class DataGridDelegate : public QStyledItemDelegate {
+public:
+    explicit DataGridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const DataGridColumn &col = m_grid->column(index.column());
+        QWidget *editor = nullptr;
+        if (col.editKind == GridEditKind::ValueList) {
+            auto *cb = new QComboBox(parent);
+            for (const auto &[stored, shown] : col.valueList) cb->addItem(shown, stored);
+            editor = cb;
+        } else {
+            auto *le = new QLineEdit(parent);
+            if (col.maxLength > 0) le->setMaxLength(col.maxLength);
+            le->setAlignment(m_grid->m_model->alignment(index.column()));
+            if (col.button) {
+                QAction *a = le->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
+                a->setObjectName(QStringLiteral("btnReticencias"));
+                a->setText(QStringLiteral("..."));
+                QPointer<DataGrid> g(m_grid);
+                QObject::connect(a, &QAction::triggered, m_grid, [g] {
+                    if (g) g->clickButton();
+                });
+            }
+            le->installEventFilter(const_cast<DataGridDelegate *>(this));
+            editor = le;
+        }
+        editor->setObjectName(QStringLiteral("DataGridEditor"));
+        m_editor = editor;
+        m_index = index;
+        return editor;
+    }
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (m_editor == editor) m_editor = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *cb = qobject_cast<QComboBox *>(editor)) {
+            const QVariant v = m_grid->value(index.row(), index.column());
+            int found = -1;
+            for (int i = 0; i < cb->count() && !v.isNull(); ++i)
+                if (cb->itemData(i).toString().compare(v.toString(), Qt::CaseInsensitive) == 0) found = i;
+            cb->setCurrentIndex(found);
+        } else if (auto *le = qobject_cast<QLineEdit *>(editor)) {
+            le->setText(m_grid->text(index.row(), index.column()));
+            le->selectAll();
+        }
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        if (auto *cb = qobject_cast<QComboBox *>(editor)) {
+            const QVariant v = cb->currentIndex() >= 0 ? cb->currentData() : QVariant();
+            m_grid->acceptEdit(index.row(), index.column(), cb->currentText(), &v);
+        } else if (auto *le = qobject_cast<QLineEdit *>(editor)) {
+            m_grid->acceptEdit(index.row(), index.column(), le->text(), nullptr);
+        }
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *le = qobject_cast<QLineEdit *>(object);
+        if (le && event->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            // Enter moves on like Tab; the row is committed when the move leaves it.
+            if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
+                emit commitData(le);
+                emit closeEditor(le, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+            const int code = keyCodeOf(ke);
+            if (code != 0 && code != 13 && m_index.isValid()) {
+                const int r = m_grid->filterKey(m_index.row(), m_index.column(), code);
+                if (r == 0) return true;
+                if (r != code) {
+                    if (r != 8) le->insert(QString(QChar(r)));
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+    QWidget *editor() const { return m_editor; }
+    QModelIndex editorIndex() const { return m_index; }
+
+private:
+    DataGrid *m_grid;
+    mutable QPointer<QWidget> m_editor;
+    mutable QPersistentModelIndex m_index;
+};
+
+// --- Frozen leading columns: a second view over the same model on top of the grid -----------
+
+class DataGridFrozenView : public QTableView {
+public:
+    explicit DataGridFrozenView(DataGrid *grid) : QTableView(grid), m_grid(grid)
+    {
+        setObjectName(QStringLiteral("DataGridFrozen"));
+        setFocusPolicy(Qt::NoFocus);
+        verticalHeader()->hide();
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setDefaultSectionSize(kRowHeight);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFrameShape(QFrame::NoFrame);
+        setEditTriggers(grid->editTriggers());
+        setSelectionMode(grid->selectionMode());
+    }
+
+    bool openEditor(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+    {
+        return QTableView::edit(index, trigger, event);
+    }
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
+    {
+        return m_grid->edit(index, trigger, event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        const QModelIndex i = indexAt(event->position().toPoint());
+        if (i.isValid() && m_grid->m_events) m_grid->m_events->doubleClick(*m_grid, i.row(), i.column());
+        QTableView::mouseDoubleClickEvent(event);
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
+// --- The grid ------------------------------------------------------------------------------
+
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
+{
+    m_model = new DataGridModel(this);
+    m_delegate = new DataGridDelegate(this);
+    QTableView::setModel(m_model);
+    QItemSelectionModel *old = selectionModel();
+    setSelectionModel(new DataGridSelection(m_model, this));
+    delete old;
+    setItemDelegate(m_delegate);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click on a row header makes the row current and selects all of it (for Delete).
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::selectWholeRow);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setFixedWidth(24);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        if (m_events) m_events->headerClick(*this, col);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (m_frozenView && col < m_frozen) {
+            m_frozenView->setColumnWidth(col, size);
+            updateFrozenGeometry();
+        }
+    });
+}
+
+DataGrid::~DataGrid()
+{
+    // The editor must not call back into a grid that is half destroyed.
+    m_events = nullptr;
+}
+
+// --- Columns -------------------------------------------------------------------------------
+
+void DataGrid::clearColumns()
+{
+    m_model->reset([this] {
+        m_model->columns.clear();
+        m_model->cache.clear();
+        m_model->editRow = -1;
+        m_model->buffer.clear();
+        m_model->dirty = false;
+    });
+}
+
+int DataGrid::addColumn(const DataGridColumn &column)
+{
+    const int c = m_model->appendColumn(column);
+    applyColumn(c);
+    return c;
+}
+
+int DataGrid::columnCountDefined() const { return int(m_model->columns.size()); }
+
+const DataGridColumn &DataGrid::column(int col) const { return m_model->columns[col]; }
+
+void DataGrid::setColumnEditKind(int col, GridEditKind kind) { m_model->columns[col].editKind = kind; }
+
+void DataGrid::setColumnButton(int col, bool on) { m_model->columns[col].button = on; }
+
+void DataGrid::setColumnCaption(int col, const QString &caption)
+{
+    m_model->columns[col].caption = caption;
+    emit m_model->headerDataChanged(Qt::Horizontal, col, col);
+}
+
+void DataGrid::applyColumn(int col)
+{
+    const DataGridColumn &c = m_model->columns[col];
+    const int width = c.widthTwips / 15;
+    setColumnHidden(col, c.hidden || width <= 0);
+    if (width > 0) setColumnWidth(col, width);
+    if (m_frozenView) {
+        m_frozenView->setColumnHidden(col, col >= m_frozen || c.hidden || width <= 0);
+        if (width > 0) m_frozenView->setColumnWidth(col, width);
+        updateFrozenGeometry();
+    }
+}
+
+// --- Look and options ----------------------------------------------------------------------
+
+void DataGrid::addStyle(const QString &name, const QColor &back)
+{
+    m_styles.insert(name.toLower(), back);
+    viewport()->update();
+}
+
+QColor DataGrid::styleColor(const QString &name) const { return m_styles.value(name.toLower()); }
+
+void DataGrid::setAllowAddNew(bool on)
+{
+    if (on == m_allowAddNew) return;
+    m_model->reset([&] {
+        m_allowAddNew = on;
+        m_model->editRow = -1;
+        m_model->buffer.clear();
+        m_model->dirty = false;
+    });
+}
+
+void DataGrid::setFrozenColumns(int n)
+{
+    m_frozen = std::max(0, n);
+    if (m_frozen == 0) {
+        delete m_frozenView;
+        m_frozenView = nullptr;
+        return;
+    }
+    if (!m_frozenView) {
+        m_frozenView = new DataGridFrozenView(this);
+        m_frozenView->setModel(m_model);
+        QItemSelectionModel *own = m_frozenView->selectionModel();
+        m_frozenView->setSelectionModel(selectionModel());
+        delete own;
+        m_frozenDelegate = new DataGridDelegate(this);
+        m_frozenView->setItemDelegate(m_frozenDelegate);
+        m_frozenView->setFont(font());
+        viewport()->stackUnder(m_frozenView);
+        connect(m_frozenView->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozenView->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        m_frozenView->show();
+    }
+    for (int c = 0; c < columnCountDefined(); ++c) applyColumn(c);
+    updateFrozenGeometry();
+}
+
+void DataGrid::updateFrozenGeometry()
+{
+    if (!m_frozenView) return;
+    int width = 0;
+    for (int c = 0; c < std::min(m_frozen, columnCountDefined()); ++c)
+        if (!isColumnHidden(c)) width += columnWidth(c);
+    m_frozenView->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    m_frozenView->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), width,
+                              viewport()->height() + horizontalHeader()->height());
+    m_frozenView->setVisible(width > 0);
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    updateFrozenGeometry();
+}
+
+void DataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    updateFrozenGeometry();
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex cur = currentIndex();
+    // Leaving the new-row line downwards (or past its last cell) commits it; the grid then
+    // stands on the fresh new-row line.
+    if (cur.isValid() && isNewRow(cur.row()) && editRow() == cur.row()) {
+        int lastVisible = columnCountDefined() - 1;
+        while (lastVisible > 0 && isColumnHidden(lastVisible)) --lastVisible;
+        const bool leaves = action == MoveDown || action == MovePageDown || action == MoveEnd ||
+                            (action == MoveNext && cur.column() >= lastVisible);
+        if (leaves) {
+            commitCellEditor();
+            if (!commitRow()) return cur;
+            int col = cur.column();
+            if (action == MoveNext) {
+                col = 0;
+                while (col < lastVisible && isColumnHidden(col)) ++col;
+            }
+            return m_model->index(m_model->rowCount() - 1, col);
+        }
+    }
+    QModelIndex next = QTableView::moveCursor(action, modifiers);
+    if (m_frozenView && action == MoveLeft && next.column() >= m_frozen) {
+        const int frozenWidth = m_frozenView->width();
+        const int x = visualRect(next).topLeft().x();
+        if (x < frozenWidth) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - frozenWidth);
+    }
+    return next;
+}
+
+void DataGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (m_frozenView && index.isValid() && index.column() < m_frozen) {
+        // A frozen cell is always visible sideways: scroll only up and down.
+        const int visibleCol = columnAt(m_frozenView->width() + 1);
+        if (visibleCol >= 0) QTableView::scrollTo(m_model->index(index.row(), visibleCol), hint);
+        return;
+    }
+    QTableView::scrollTo(index, hint);
+}
+
+// --- Row cache -----------------------------------------------------------------------------
+
+int DataGrid::rowCount() const { return int(m_model->cache.size()); }
+
+void DataGrid::setRows(QVector<Row> rows)
+{
+    const int nc = columnCountDefined();
+    for (Row &r : rows) r.resize(nc);
+    m_model->reset([&] {
+        m_model->cache = std::move(rows);
+        m_model->editRow = -1;
+        m_model->buffer.clear();
+        m_model->dirty = false;
+    });
+}
+
+QVariant DataGrid::normalize(int col, const QVariant &v) const
+{
+    if (v.isNull() || !v.isValid()) return {};
+    switch (column(col).format) {
+    case GridFormat::Standard:
+    case GridFormat::Fixed: {
+        const auto m = moneyOf(v);
+        return m ? QVariant::fromValue(*m) : QVariant();
+    }
+    case GridFormat::Integer: {
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        return ok ? QVariant(n) : QVariant();
+    }
+    case GridFormat::Date:
+        return v.toString().left(10);
+    case GridFormat::Text:
+        break;
+    }
+    return column(col).editKind == GridEditKind::ValueList ? v : QVariant(v.toString());
+}
+
+bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero)
+{
+    const int nc = columnCountDefined();
+    QVector<GridFormat> formats(nc);
+    for (int c = 0; c < nc; ++c) formats[c] = column(c).format;
+    const int fields = std::min(nc, query.record().count());
+    QVector<Row> rows;
+    while (query.next()) {
+        Row row(nc);
+        for (int c = 0; c < fields; ++c) {
+            const QVariant v = query.value(c);
+            if (v.isNull()) {
+                if (nullsAsZero && isNumberFormat(formats[c]))
+                    row[c] = formats[c] == GridFormat::Integer ? QVariant(qlonglong(0)) : QVariant::fromValue(Money());
+                continue;
+            }
+            switch (formats[c]) {
+            case GridFormat::Standard:
+            case GridFormat::Fixed:
+                row[c] = QVariant::fromValue(Money::fromVariant(v));
+                break;
+            case GridFormat::Integer:
+                row[c] = v.toLongLong();
+                break;
+            case GridFormat::Date:
+                row[c] = v.toString().left(10);
+                break;
+            case GridFormat::Text:
+                row[c] = v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString());
+                break;
+            }
+        }
+        rows.append(std::move(row));
+    }
+    if (query.lastError().isValid()) return false;
+    setRows(std::move(rows));
+    return true;
+}
+
+const DataGrid::Row &DataGrid::cachedRow(int row) const { return m_model->cache[row]; }
+
+QVariant DataGrid::cachedValue(int row, int col) const
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCountDefined()) return {};
+    return m_model->cache[row][col];
+}
+
+void DataGrid::setCachedValue(int row, int col, const QVariant &value)
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCountDefined()) return;
+    m_model->cache[row][col] = normalize(col, value);
+    if (m_model->editRow != row) m_model->emitCellChanged(row, col);
+}
+
+void DataGrid::refresh()
+{
+    if (m_model->rowCount() > 0 && columnCountDefined() > 0)
+        emit m_model->dataChanged(m_model->index(0, 0), m_model->index(m_model->rowCount() - 1, columnCountDefined() - 1));
+    viewport()->update();
+}
+
+// --- Cells ---------------------------------------------------------------------------------
+
+QVariant DataGrid::value(int row, int col) const
+{
+    if (col < 0 || col >= columnCountDefined()) return {};
+    if (row == m_model->editRow) return m_model->buffer.value(col);
+    if (row < 0 || row >= rowCount()) return {};
+    return m_model->cache[row][col];
+}
+
+Money DataGrid::money(int row, int col) const { return moneyOf(value(row, col)).value_or(Money{}); }
+
+QString DataGrid::text(int row, int col) const { return formatValue(col, value(row, col)); }
+
+QString DataGrid::formatValue(int col, const QVariant &v) const
+{
+    if (v.isNull() || !v.isValid() || col < 0 || col >= columnCountDefined()) return {};
+    const DataGridColumn &c = column(col);
+    if (c.editKind == GridEditKind::ValueList || !c.valueList.isEmpty()) {
+        const QString s = v.toString();
+        for (const auto &[stored, shown] : c.valueList)
+            if (stored.toString().compare(s, Qt::CaseInsensitive) == 0) return shown;
+        return s;
+    }
+    switch (c.format) {
+    case GridFormat::Standard:
+        return moneyOf(v).value_or(Money{}).format(2, true);
+    case GridFormat::Fixed:
+        return moneyOf(v).value_or(Money{}).format(2, false);
+    case GridFormat::Integer:
+        return QString::number(v.toLongLong());
+    case GridFormat::Date: {
+        const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
+    }
+    case GridFormat::Text:
+        break;
+    }
+    return v.toString();
+}
+
+bool DataGrid::parseText(int col, const QString &text, QVariant *value) const
+{
+    const QString t = text.trimmed();
+    const DataGridColumn &c = column(col);
+    if (t.isEmpty() && c.format != GridFormat::Text) {
+        *value = QVariant();
+        return true;
+    }
+    switch (c.format) {
+    case GridFormat::Standard:
+    case GridFormat::Fixed: {
+        const auto m = Money::parse(t);
+        if (!m) return false;
+        *value = QVariant::fromValue(*m);
+        return true;
+    }
+    case GridFormat::Integer: {
+        bool ok = false;
+        const qlonglong n = t.toLongLong(&ok);
+        if (!ok) return false;
+        *value = n;
+        return true;
+    }
+    case GridFormat::Date: {
+        QDate d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+        if (!d.isValid()) return false;
+        *value = d.toString(Qt::ISODate);
+        return true;
+    }
+    case GridFormat::Text:
+        break;
+    }
+    *value = text;
+    return true;
+}
+
+void DataGrid::setValue(int row, int col, const QVariant &value)
+{
+    if (col < 0 || col >= columnCountDefined() || row < 0 || row >= m_model->rowCount()) return;
+    if (m_model->editRow != row) {
+        if (m_model->editRow >= 0) {
+            qWarning("DataGrid::setValue: row %d is in edit, not row %d", m_model->editRow, row);
+            return;
+        }
+        m_model->startEdit(row);
+    }
+    m_model->buffer[col] = normalize(col, value);
+    m_model->dirty = true;
+    m_model->emitCellChanged(row, col);
+}
+
+int DataGrid::editRow() const { return m_model->editRow; }
+
+bool DataGrid::rowDirty() const { return m_model->editRow >= 0 && m_model->dirty; }
+
+bool DataGrid::acceptEdit(int row, int col, const QString &newText, const QVariant *newValue)
+{
+    const QVariant old = value(row, col);
+    if (newValue) {
+        const QVariant nv = normalize(col, *newValue);
+        if (nv.isNull() == old.isNull() && nv.toString() == old.toString()) return true;
+    } else if (newText == text(row, col)) {
+        return true;
+    }
+    QString t = newText;
+    if (m_events && !m_events->beforeCellUpdate(*this, row, col, old, t)) {
+        m_model->emitCellChanged(row, col);
+        return false;
+    }
+    QVariant v;
+    if (newValue) v = *newValue;
+    else if (!parseText(col, t, &v)) {
+        m_model->emitCellChanged(row, col);
+        return false;
+    }
+    if (m_model->editRow >= 0 && m_model->editRow != row) return false;
+    setValue(row, col, v);
+    if (m_events) m_events->afterCellUpdate(*this, row, col);
+    return true;
+}
+
+int DataGrid::filterKey(int row, int col, int keyCode) { return m_events ? m_events->keyFilter(*this, row, col, keyCode) : keyCode; }
+
+// --- Navigation and commands ---------------------------------------------------------------
+
+int DataGrid::currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+int DataGrid::currentColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+
+bool DataGrid::setCurrentCell(int row, int col)
+{
+    const QModelIndex target = m_model->index(row, col);
+    if (!target.isValid()) return false;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    return currentIndex() == target;
+}
+
+DataGridDelegate *DataGrid::activeDelegate() const
+{
+    if (m_delegate->editor()) return m_delegate;
+    if (m_frozenDelegate && m_frozenDelegate->editor()) return m_frozenDelegate;
+    return nullptr;
+}
+
+QWidget *DataGrid::cellEditor() const
+{
+    DataGridDelegate *d = activeDelegate();
+    return d ? d->editor() : nullptr;
+}
+
+void DataGrid::commitCellEditor()
+{
+    DataGridDelegate *d = activeDelegate();
+    if (!d) return;
+    QWidget *ed = d->editor();
+    emit d->commitData(ed);
+    if (d->editor() == ed) emit d->closeEditor(ed, QAbstractItemDelegate::NoHint);
+}
+
+bool DataGrid::beforeCurrentChange(const QModelIndex &target)
+{
+    if (m_committing) return true;
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid() || !target.isValid() || target.row() == cur.row()) return true;
+    commitCellEditor();
+    if (m_model->editRow < 0) return true;
+    m_moving = true;
+    const bool ok = commitRow();
+    m_moving = false;
+    return ok;
+}
+
+bool DataGrid::commitRow()
+{
+    commitCellEditor();
+    const int r = m_model->editRow;
+    if (r < 0) return true;
+    if (!m_model->dirty) {
+        m_model->endEdit(false);
+        return true;
+    }
+    m_committing = true;
+    if (m_events && !m_events->beforeRowCommit(*this, r)) {
+        m_committing = false;
+        setFocus();
+        return false;
+    }
+    if (isNewRow(r)) {
+        const bool stored = !m_events || m_events->insertRow(*this, r);
+        if (stored && m_model->editRow == r) {
+            m_model->appendEditedRow();
+            m_storedPending = r;
+        } else {
+            m_model->endEdit(false);
+        }
+    } else {
+        const bool stored = !m_events || m_events->updateRow(*this, r);
+        m_model->endEdit(stored);
+        if (stored) m_storedPending = r;
+    }
+    m_committing = false;
+    if (!m_moving) afterMove();
+    return true;
+}
+
+void DataGrid::afterMove()
+{
+    const int stored = m_storedPending;
+    m_storedPending = -1;
+    if (stored >= 0 && m_events) m_events->afterRowStored(*this, stored);
+}
+
+void DataGrid::cancelRowEdit()
+{
+    if (DataGridDelegate *d = activeDelegate()) emit d->closeEditor(d->editor(), QAbstractItemDelegate::RevertModelCache);
+    m_model->endEdit(false);
+}
+
+bool DataGrid::deleteCurrentRow()
+{
+    const int r = currentRow();
+    if (r < 0) return false;
+    if (isNewRow(r)) {
+        cancelRowEdit();
+        return false;
+    }
+    if (!m_allowDelete) return false;
+    commitCellEditor();
+    if (m_events && !m_events->beforeDelete(*this, r)) return false;
+    if (m_events && !m_events->deleteRow(*this, r)) return false;
+    if (m_model->editRow == r) m_model->endEdit(false);
+    m_model->removeCachedRow(r);
+    return true;
+}
+
+void DataGrid::selectWholeRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount()) return;
+    int col = std::max(0, currentColumn());
+    if (!setCurrentCell(row, col)) return;
+    selectionModel()->select(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DataGrid::clickButton()
+{
+    const int r = currentRow(), c = currentColumn();
+    if (r < 0 || c < 0 || !column(c).button || !m_events) return;
+    m_events->buttonClick(*this, r, c);
+}
+
+bool DataGrid::editAllowed(const QModelIndex &index) const
+{
+    if (!index.isValid() || column(index.column()).editKind == GridEditKind::None) return false;
+    return !m_events || m_events->beforeEdit(const_cast<DataGrid &>(*this), index.row(), index.column());
+}
+
+bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!index.isValid()) return QTableView::edit(index, trigger, event);
+    const DataGridDelegate *d = activeDelegate();
+    const bool hasEditor = d && d->editorIndex() == index;
+    const bool opens = (trigger == AllEditTriggers || (trigger != SelectedClicked && (editTriggers() & trigger))) &&
+                       (m_model->flags(index) & Qt::ItemIsEditable) && !hasEditor;
+    if (opens) {
+        if (!editAllowed(index)) return false;
+        if (m_frozenView && index.column() < m_frozen) return m_frozenView->openEditor(index, trigger, event);
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex cur = currentIndex();
+    const bool editing = cellEditor() != nullptr;
+    if (!editing && cur.isValid()) {
+        if (event->key() == Qt::Key_Escape) {
+            cancelRowEdit();
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && m_allowDelete && selectionModel()->isRowSelected(cur.row(), QModelIndex())) {
+            deleteCurrentRow();
+            event->accept();
+            return;
+        }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QTableView::keyPressEvent(&tab);
+            afterMove();
+            event->accept();
+            return;
+        }
+        const int code = keyCodeOf(event);
+        if (code != 0 && code != 13 && filterKey(cur.row(), cur.column(), code) == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (i.isValid() && m_events) m_events->doubleClick(*this, i.row(), i.column());
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (previous.isValid()) emit m_model->headerDataChanged(Qt::Vertical, previous.row(), previous.row());
+    if (current.isValid()) emit m_model->headerDataChanged(Qt::Vertical, current.row(), current.row());
+    if (m_events)
+        m_events->currentCellChanged(*this, previous.isValid() ? previous.row() : -1,
+                                     previous.isValid() ? previous.column() : -1, current.isValid() ? current.row() : -1,
+                                     current.isValid() ? current.column() : -1);
+    // A cell with an ellipsis button shows it as soon as it is current.
+    if (current.isValid() && column(current.column()).button && !cellEditor())
+        edit(current, AllEditTriggers, nullptr);
+}
+
+} // namespace kova

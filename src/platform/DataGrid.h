@@ -1,0 +1,234 @@
+#pragma once
+// DataGrid: the unbound data grid of the annex windows. A QTableView over a row cache held by
+// the grid, with an optional new-row line at the end, per-column settings (caption, width,
+// maximum length, format, alignment, hidden, edit kind, value list, ellipsis button, default,
+// cell style), named back-colour styles, frozen leading columns and row headers.
+//
+// Editing works row by row: the cells the user changes go into an edit buffer of the current
+// row; the row is committed when the user leaves it (the owner's row check may refuse, which
+// keeps the user on the row), and Esc outside a cell editor abandons the row's edits. The owner
+// hears every step through DataGridEvents and stores the row there; the cache follows only what
+// the owner accepted.
+//
+// Rows and columns are counted from 0. Row rowCount() is the new-row line when rows may be added.
+#include "Money.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTableView>
+#include <QVariant>
+#include <QVector>
+
+class QKeyEvent;
+class QSqlQuery;
+
+namespace kova {
+
+class DataGrid;
+class DataGridModel;
+class DataGridDelegate;
+
+// The character code of a key press as the key filters see it: the typed character, 8 for
+// Backspace, 13 for Enter; 0 for keys that type nothing (arrows, Tab, Delete, shortcuts).
+int keyCodeOf(const QKeyEvent *e);
+
+// A colour given as &HBBGGRR (blue in the high byte), the form the style colours are written in.
+QColor corBGR(quint32 bgr);
+
+enum class GridEditKind { None, Text, ValueList };
+
+// What a column holds and how it is shown:
+// Text     QString, shown as it is;
+// Standard Money (or null), "#,##0.00" in the Brazilian form, right-aligned by default;
+// Fixed    Money (or null), "0.00" without grouping, right-aligned by default;
+// Integer  qlonglong (or null);
+// Date     ISO text "yyyy-MM-dd" (or null), shown and typed as dd/mm/yyyy.
+enum class GridFormat { Text, Standard, Fixed, Integer, Date };
+
+struct DataGridColumn {
+    QString caption;
+    int widthTwips = 1500;
+    int maxLength = 0; // 0: no limit
+    GridFormat format = GridFormat::Text;
+    Qt::Alignment alignment = {}; // empty: left for text, right for numbers
+    bool hidden = false;
+    GridEditKind editKind = GridEditKind::Text;
+    QList<QPair<QVariant, QString>> valueList; // stored value, shown text
+    bool button = false;                       // ellipsis button in the current cell
+    QVariant defaultValue;                     // value of the cell on a new row
+    QString style;                             // name of a style added with addStyle
+};
+
+// The grid's notices. Every method has a default that lets the grid go on.
+class DataGridEvents {
+public:
+    virtual ~DataGridEvents() = default;
+    // A cell editor is about to open; false keeps it closed.
+    virtual bool beforeEdit(DataGrid &, int row, int col) { return true; }
+    // A cell's new text is about to be accepted; the owner may rewrite the text or return false
+    // to refuse it (the cell keeps its old value).
+    virtual bool beforeCellUpdate(DataGrid &, int row, int col, const QVariant &oldValue, QString &text)
+    {
+        return true;
+    }
+    // A cell's value has changed (it is in the row's edit buffer).
+    virtual void afterCellUpdate(DataGrid &, int row, int col) {}
+    // Row check before the row in edit is committed; false keeps the user on the row.
+    virtual bool beforeRowCommit(DataGrid &, int row) { return true; }
+    // The new-row line is committed. The owner stores it and may fill cells of the row (keys,
+    // period) through setValue before storing. false: nothing was stored; the new-row line is
+    // emptied.
+    virtual bool insertRow(DataGrid &, int row) { return true; }
+    // A stored row is committed with its edit buffer. false: nothing was stored; the row shows
+    // its cached values again.
+    virtual bool updateRow(DataGrid &, int row) { return true; }
+    // A stored row is about to be deleted; false cancels.
+    virtual bool beforeDelete(DataGrid &, int row) { return true; }
+    // A stored row is deleted. false: nothing was deleted; the row stays.
+    virtual bool deleteRow(DataGrid &, int row) { return true; }
+    // A committed row has been stored and the grid has moved on (row: its place in the cache).
+    virtual void afterRowStored(DataGrid &, int row) {}
+    // A key typed into a cell (its character code; 8 Backspace, 13 Enter). Returns the code to
+    // type, 0 to discard the key.
+    virtual int keyFilter(DataGrid &, int row, int col, int keyCode) { return keyCode; }
+    virtual void buttonClick(DataGrid &, int row, int col) {}
+    virtual void doubleClick(DataGrid &, int row, int col) {}
+    virtual void headerClick(DataGrid &, int col) {}
+    // The current cell has moved (-1 when there was none).
+    virtual void currentCellChanged(DataGrid &, int oldRow, int oldCol, int row, int col) {}
+    // The style of a whole row ("" for none); it wins over the column styles.
+    virtual QString rowStyle(const DataGrid &, int row) { return {}; }
+};
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    using QTableView::edit;
+    void setEvents(DataGridEvents *events) { m_events = events; }
+    DataGridEvents *events() const { return m_events; }
+
+    // --- Columns ----------------------------------------------------------------------------
+    // Removes every column and every row (cache and edit buffer).
+    void clearColumns();
+    int addColumn(const DataGridColumn &column);
+    int columnCountDefined() const;
+    const DataGridColumn &column(int col) const;
+    void setColumnEditKind(int col, GridEditKind kind);
+    void setColumnButton(int col, bool on);
+    void setColumnCaption(int col, const QString &caption);
+
+    // --- Look and options -------------------------------------------------------------------
+    // Named back-colour style; names are compared without regard to case.
+    void addStyle(const QString &name, const QColor &back);
+    QColor styleColor(const QString &name) const;
+    void setAllowAddNew(bool on);
+    bool allowAddNew() const { return m_allowAddNew; }
+    void setAllowDelete(bool on) { m_allowDelete = on; }
+    bool allowDelete() const { return m_allowDelete; }
+    // The first n columns stay in place when the grid scrolls sideways.
+    void setFrozenColumns(int n);
+    int frozenColumns() const { return m_frozen; }
+
+    // --- Row cache --------------------------------------------------------------------------
+    using Row = QVector<QVariant>;
+    // Stored rows (without the new-row line).
+    int rowCount() const;
+    // Replaces the cache; the edit buffer is dropped.
+    void setRows(QVector<Row> rows);
+    // Reads every row of an executed query into the cache: field k feeds column k, converted to
+    // the column's format (nulls stay null, or become 0 in number columns with nullsAsZero).
+    // Returns false when the query fails while reading (the cache keeps what it had).
+    bool fillFromQuery(QSqlQuery &query, bool nullsAsZero);
+    const Row &cachedRow(int row) const;
+    QVariant cachedValue(int row, int col) const;
+    // Writes a cached value of a stored row (not its edit buffer) and redraws it.
+    void setCachedValue(int row, int col, const QVariant &value);
+    // Draws every row again from the cache.
+    void refresh();
+
+    // --- Cells ------------------------------------------------------------------------------
+    bool isNewRow(int row) const { return m_allowAddNew && row == rowCount(); }
+    // The value the row shows: its edit buffer while it is in edit, else the cache.
+    QVariant value(int row, int col) const;
+    // A money cell's value (0 when blank).
+    Money money(int row, int col) const;
+    // The shown text of a value in a column.
+    QString text(int row, int col) const;
+    QString formatValue(int col, const QVariant &value) const;
+    // Reads a typed text as a value of the column; false when it is not one.
+    bool parseText(int col, const QString &text, QVariant *value) const;
+    // Writes a value into the row's edit buffer (starting an edit of the row), with no notice.
+    void setValue(int row, int col, const QVariant &value);
+    // The row in edit, -1 when none.
+    int editRow() const;
+    bool rowDirty() const;
+
+    // --- Navigation and commands ------------------------------------------------------------
+    int currentRow() const;
+    int currentColumn() const;
+    // Moves the current cell; false when the row in edit could not be left.
+    bool setCurrentCell(int row, int col);
+    // Commits the open cell editor and the row in edit, as leaving the row does. false when the
+    // row check refused it.
+    bool commitRow();
+    // Abandons the edits of the row in edit (Esc).
+    void cancelRowEdit();
+    // Deletes the current row after the owner's question ("E&xcluir"). On the new-row line it
+    // abandons the line. Returns true when a stored row was deleted.
+    bool deleteCurrentRow();
+    // Commits the open cell editor into the row's buffer.
+    void commitCellEditor();
+    // The open cell editor (a QLineEdit, a QComboBox or the text-and-button editor), or nullptr.
+    QWidget *cellEditor() const;
+    // Makes the row current and selects all of it, as a click on its row header does.
+    void selectWholeRow(int row);
+    // Presses the ellipsis button of the current cell.
+    void clickButton();
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void resizeEvent(QResizeEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void updateGeometries() override;
+
+private:
+    friend class DataGridModel;
+    friend class DataGridDelegate;
+    friend class DataGridSelection;
+    friend class DataGridFrozenView;
+
+    bool beforeCurrentChange(const QModelIndex &target);
+    void applyColumn(int col);
+    void updateFrozenGeometry();
+    void afterMove();
+    int filterKey(int row, int col, int keyCode);
+    bool acceptEdit(int row, int col, const QString &text, const QVariant *value);
+    bool editAllowed(const QModelIndex &index) const;
+    QVariant normalize(int col, const QVariant &value) const;
+
+    DataGridModel *m_model = nullptr;
+    DataGridDelegate *activeDelegate() const;
+    DataGridDelegate *m_delegate = nullptr;
+    DataGridDelegate *m_frozenDelegate = nullptr;
+    class DataGridFrozenView *m_frozenView = nullptr;
+    DataGridEvents *m_events = nullptr;
+    bool m_allowAddNew = false;
+    bool m_allowDelete = false;
+    int m_frozen = 0;
+    int m_storedPending = -1; // row stored by the last commit; its notice follows the move
+    bool m_committing = false;
+    bool m_moving = false;
+    QHash<QString, QColor> m_styles;
+};
+
+} // namespace kova

@@ -1,0 +1,439 @@
+// DataGrid: formats and styles, the row cache filled from a query, typing into cells with the
+// key filter, the row commit when the row is left (refused, failed, stored), Esc, deletion,
+// the ellipsis button and the frozen columns.
+#include "DataGrid.h"
+#include "Money.h"
+#include "TestMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kova;
+
+namespace {
+
+// Records every notice and answers from its settings.
+struct Recorder : DataGridEvents {
+    QStringList log;
+    bool refuseCheck = false;
+    bool failInsert = false;
+    bool failUpdate = false;
+    bool allowDelete = true;
+    int keyCol = -1; // column whose keys go through the money filter
+    QVector<DataGrid::Row> stored;
+
+    bool beforeEdit(DataGrid &, int r, int c) override
+    {
+        log << QStringLiteral("beforeEdit %1,%2").arg(r).arg(c);
+        return true;
+    }
+    void afterCellUpdate(DataGrid &g, int r, int c) override
+    {
+        log << QStringLiteral("changed %1,%2=%3").arg(r).arg(c).arg(g.text(r, c));
+    }
+    bool beforeRowCommit(DataGrid &, int r) override
+    {
+        log << QStringLiteral("check %1").arg(r);
+        return !refuseCheck;
+    }
+    bool insertRow(DataGrid &g, int r) override
+    {
+        log << QStringLiteral("insert %1").arg(r);
+        if (failInsert) return false;
+        g.setValue(r, 0, QStringLiteral("K%1").arg(stored.size() + 1));
+        DataGrid::Row row;
+        for (int c = 0; c < g.columnCountDefined(); ++c) row << g.value(r, c);
+        stored << row;
+        return true;
+    }
+    bool updateRow(DataGrid &, int r) override
+    {
+        log << QStringLiteral("update %1").arg(r);
+        return !failUpdate;
+    }
+    bool beforeDelete(DataGrid &, int r) override
+    {
+        log << QStringLiteral("beforeDelete %1").arg(r);
+        return allowDelete;
+    }
+    bool deleteRow(DataGrid &, int r) override
+    {
+        log << QStringLiteral("delete %1").arg(r);
+        return true;
+    }
+    void afterRowStored(DataGrid &g, int r) override
+    {
+        log << QStringLiteral("stored %1 at %2").arg(r).arg(g.currentRow());
+    }
+    int keyFilter(DataGrid &, int, int c, int k) override
+    {
+        if (k == 39) return 0;
+        if (c != keyCol) return k;
+        if (k == 46) return 44;
+        return (k == 8 || k == 44 || (k >= 48 && k <= 57)) ? k : 0;
+    }
+    void buttonClick(DataGrid &g, int r, int c) override
+    {
+        log << QStringLiteral("button %1,%2").arg(r).arg(c);
+        g.setValue(r, c, QStringLiteral("PICKED"));
+    }
+    QString rowStyle(const DataGrid &g, int r) override
+    {
+        return g.cachedValue(r, 0).toString() == QLatin1String("TOTAL") ? QStringLiteral("Cinza") : QString();
+    }
+};
+
+// Types into whatever has the focus, one key at a time, as a user would.
+void type(const QString &text)
+{
+    for (const QChar ch : text) {
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY2(w, "nothing has the focus");
+        QTest::keyClick(w, ch.toLatin1());
+    }
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QWidget *w = QApplication::focusWidget();
+    QVERIFY2(w, "nothing has the focus");
+    QTest::keyClick(w, k, m);
+}
+
+} // namespace
+
+class TestDataGrid : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QWidget> window;
+    DataGrid *grid = nullptr;
+    Recorder rec;
+
+    // Code (text, max 5), amount (money, default 0), kind (value list), note (text, button).
+    void build(bool addNew = true)
+    {
+        window = std::make_unique<QWidget>();
+        auto *lay = new QVBoxLayout(window.get());
+        grid = new DataGrid(window.get());
+        grid->setObjectName(QStringLiteral("GridTeste"));
+        lay->addWidget(grid);
+        rec = Recorder{};
+        rec.keyCol = 1;
+        grid->setEvents(&rec);
+        grid->addStyle(QStringLiteral("Cinza"), corBGR(0xE0E0E0));
+        grid->addStyle(QStringLiteral("Amarelo"), corBGR(0xC0FFFF));
+        DataGridColumn code;
+        code.caption = QStringLiteral("Código");
+        code.maxLength = 5;
+        code.style = QStringLiteral("cinza");
+        grid->addColumn(code);
+        DataGridColumn amount;
+        amount.caption = QStringLiteral("Valor");
+        amount.format = GridFormat::Standard;
+        amount.defaultValue = QVariant::fromValue(Money());
+        grid->addColumn(amount);
+        DataGridColumn kind;
+        kind.caption = QStringLiteral("Tipo");
+        kind.editKind = GridEditKind::ValueList;
+        kind.valueList = {{QStringLiteral("1"), QStringLiteral("1-Um")}, {QStringLiteral("2"), QStringLiteral("2-Dois")}};
+        grid->addColumn(kind);
+        DataGridColumn note;
+        note.caption = QStringLiteral("Nota");
+        note.button = true;
+        grid->addColumn(note);
+        grid->setAllowAddNew(addNew);
+        grid->setAllowDelete(true);
+        window->resize(700, 300);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        grid->setFocus();
+        QApplication::processEvents();
+    }
+
+    void seed()
+    {
+        grid->setRows({{QStringLiteral("A"), QVariant::fromValue(Money::fromCents(150)), QStringLiteral("1"), QString()},
+                       {QStringLiteral("B"), QVariant(), QStringLiteral("2"), QString()}});
+    }
+
+private slots:
+    void cleanup()
+    {
+        grid = nullptr;
+        window.reset();
+    }
+
+    void bgrColoursAndFormats()
+    {
+        QCOMPARE(corBGR(0xC0FFFF), QColor(255, 255, 192));
+        QCOMPARE(corBGR(0xE0E0E0), QColor(224, 224, 224));
+        QCOMPARE(corBGR(0x0000FF), QColor(255, 0, 0));
+        build();
+        seed();
+        QCOMPARE(grid->text(0, 1), QStringLiteral("1,50"));
+        QCOMPARE(grid->text(1, 1), QString());
+        QCOMPARE(grid->text(1, 2), QStringLiteral("2-Dois"));
+        QCOMPARE(grid->value(1, 2).toString(), QStringLiteral("2"));
+        const QModelIndex code = grid->model()->index(0, 0);
+        QCOMPARE(grid->model()->data(code, Qt::BackgroundRole).value<QColor>(), QColor(224, 224, 224));
+        const Qt::Alignment right = grid->model()->data(grid->model()->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>();
+        QVERIFY(right & Qt::AlignRight);
+        QCOMPARE(grid->model()->rowCount(), 3); // two rows and the new-row line
+        QCOMPARE(grid->model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("*"));
+        // A row style wins over the column style.
+        grid->setCachedValue(1, 0, QStringLiteral("TOTAL"));
+        QCOMPARE(grid->model()->data(grid->model()->index(1, 3), Qt::BackgroundRole).value<QColor>(),
+                 QColor(224, 224, 224));
+    }
+
+    void fillFromQueryConvertsEachColumn_data()
+    {
+        QTest::addColumn<bool>("nullsAsZero");
+        QTest::newRow("nulls kept") << false;
+        QTest::newRow("nulls as zero") << true;
+    }
+    void fillFromQueryConvertsEachColumn()
+    {
+        QFETCH(bool, nullsAsZero);
+        build();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dg"));
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE t (c TEXT, v INTEGER, k TEXT, n TEXT)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO t VALUES ('X', 12345600, '1', NULL), ('Y', NULL, '2', 'obs')")));
+            QVERIFY(q.exec(QStringLiteral("SELECT c, v, k, n FROM t ORDER BY c")));
+            QVERIFY(grid->fillFromQuery(q, nullsAsZero));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("dg"));
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->text(0, 1), QStringLiteral("1.234,56"));
+        QCOMPARE(grid->money(0, 1), Money::fromCents(123456));
+        QCOMPARE(grid->text(1, 1), nullsAsZero ? QStringLiteral("0,00") : QString());
+        QCOMPARE(grid->text(1, 3), QStringLiteral("obs"));
+    }
+
+    void typedNewRowIsInsertedWhenLeft()
+    {
+        build();
+        seed();
+        QVERIFY(grid->setCurrentCell(2, 1));
+        type(QStringLiteral("12.5"));
+        key(Qt::Key_Tab); // to the value list
+        QCOMPARE(grid->text(2, 1), QStringLiteral("12,50")); // point typed as comma
+        QCOMPARE(grid->editRow(), 2);
+        QCOMPARE(grid->rowCount(), 2); // nothing stored yet
+        QVERIFY(rec.log.contains(QStringLiteral("changed 2,1=12,50")));
+        // Leaving the row commits it.
+        QVERIFY(grid->setCurrentCell(0, 0));
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(rec.stored.size(), 1);
+        QCOMPARE(grid->cachedValue(2, 0).toString(), QStringLiteral("K1")); // filled by the owner
+        QCOMPARE(grid->money(2, 1), Money::fromCents(1250));
+        QCOMPARE(grid->model()->rowCount(), 4); // a fresh new-row line
+        QCOMPARE(grid->editRow(), -1);
+        const int check = int(rec.log.indexOf(QStringLiteral("check 2")));
+        QVERIFY(check >= 0);
+        QCOMPARE(rec.log.value(check + 1), QStringLiteral("insert 2"));
+        QCOMPARE(rec.log.last(), QStringLiteral("stored 2 at 0")); // after the move
+    }
+
+    void downOnNewRowCommitsAndStandsOnFreshLine()
+    {
+        build();
+        QVERIFY(grid->setCurrentCell(0, 0));
+        type(QStringLiteral("AB"));
+        key(Qt::Key_Return); // commits the cell, moves to the next one
+        QCOMPARE(grid->currentColumn(), 1);
+        key(Qt::Key_Down);
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->currentRow(), 1);
+        QVERIFY(grid->isNewRow(grid->currentRow()));
+        // The default of the amount column came with the new row.
+        QCOMPARE(grid->text(0, 1), QStringLiteral("0,00"));
+    }
+
+    void refusedRowCheckKeepsUserOnRow()
+    {
+        build();
+        seed();
+        rec.refuseCheck = true;
+        QVERIFY(grid->setCurrentCell(0, 1));
+        type(QStringLiteral("7"));
+        key(Qt::Key_Tab);
+        QVERIFY(!grid->setCurrentCell(1, 1));
+        QCOMPARE(grid->currentRow(), 0);
+        QCOMPARE(grid->editRow(), 0);
+        QCOMPARE(grid->text(0, 1), QStringLiteral("7,00")); // the user's value is still there
+        QVERIFY(!rec.log.contains(QStringLiteral("update 0")));
+        // Once the check passes the row goes.
+        rec.refuseCheck = false;
+        QVERIFY(grid->setCurrentCell(1, 1));
+        QVERIFY(rec.log.contains(QStringLiteral("update 0")));
+        QCOMPARE(grid->cachedValue(0, 1).value<Money>(), Money::fromUnits(7));
+    }
+
+    void failedStatementsLeaveCacheAsStored()
+    {
+        build();
+        seed();
+        rec.failUpdate = true;
+        QVERIFY(grid->setCurrentCell(0, 1));
+        type(QStringLiteral("99"));
+        key(Qt::Key_Tab);
+        QVERIFY(grid->setCurrentCell(1, 1)); // the failure does not keep the user
+        QCOMPARE(grid->text(0, 1), QStringLiteral("1,50"));
+        rec.failInsert = true;
+        QVERIFY(grid->setCurrentCell(2, 0));
+        type(QStringLiteral("Z"));
+        key(Qt::Key_Tab);
+        QVERIFY(grid->setCurrentCell(0, 0));
+        QCOMPARE(grid->rowCount(), 2); // no phantom row
+        QCOMPARE(grid->text(2, 0), QString());
+        QCOMPARE(grid->model()->rowCount(), 3);
+    }
+
+    void escapeAbandonsRowEdits()
+    {
+        build();
+        seed();
+        QVERIFY(grid->setCurrentCell(0, 0));
+        type(QStringLiteral("Q"));
+        key(Qt::Key_Tab);
+        type(QStringLiteral("3"));
+        key(Qt::Key_Escape); // the cell being typed
+        QCOMPARE(grid->text(0, 1), QStringLiteral("1,50"));
+        QCOMPARE(grid->text(0, 0), QStringLiteral("Q"));
+        key(Qt::Key_Escape); // the whole row
+        QCOMPARE(grid->text(0, 0), QStringLiteral("A"));
+        QCOMPARE(grid->editRow(), -1);
+        QVERIFY(grid->setCurrentCell(1, 0));
+        QVERIFY(!rec.log.contains(QStringLiteral("update 0")));
+    }
+
+    void keyFilterDiscardsKeys()
+    {
+        build();
+        QVERIFY(grid->setCurrentCell(0, 1));
+        type(QStringLiteral("a1-'2"));
+        QCOMPARE(qobject_cast<QLineEdit *>(grid->cellEditor())->text(), QStringLiteral("12"));
+        key(Qt::Key_Tab);
+        QVERIFY(grid->setCurrentCell(0, 0));
+        type(QStringLiteral("d'a"));
+        QCOMPARE(qobject_cast<QLineEdit *>(grid->cellEditor())->text(), QStringLiteral("da"));
+        // Maximum length of the code column.
+        type(QStringLiteral("bcdef"));
+        QCOMPARE(qobject_cast<QLineEdit *>(grid->cellEditor())->text(), QStringLiteral("dabcd"));
+    }
+
+    void valueListStoresValue()
+    {
+        build();
+        seed();
+        QVERIFY(grid->setCurrentCell(0, 2));
+        grid->edit(grid->model()->index(0, 2));
+        auto *cb = qobject_cast<QComboBox *>(grid->cellEditor());
+        QVERIFY(cb);
+        QCOMPARE(cb->currentText(), QStringLiteral("1-Um"));
+        cb->setCurrentIndex(1);
+        grid->commitCellEditor();
+        QCOMPARE(grid->value(0, 2).toString(), QStringLiteral("2"));
+        QCOMPARE(grid->text(0, 2), QStringLiteral("2-Dois"));
+    }
+
+    void deleteAsksOwner()
+    {
+        build();
+        seed();
+        rec.allowDelete = false;
+        QVERIFY(grid->setCurrentCell(1, 0));
+        QVERIFY(!grid->deleteCurrentRow());
+        QCOMPARE(grid->rowCount(), 2);
+        QVERIFY(!rec.log.contains(QStringLiteral("delete 1")));
+        rec.allowDelete = true;
+        // Delete with the whole row selected, as after a click on its row header.
+        const QHeaderView *rows = grid->verticalHeader();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(rows->width() / 2, rows->sectionViewportPosition(1) + 5));
+        QCOMPARE(grid->currentRow(), 1);
+        key(Qt::Key_Delete);
+        QCOMPARE(grid->rowCount(), 1);
+        QVERIFY(rec.log.contains(QStringLiteral("delete 1")));
+        QCOMPARE(grid->text(0, 0), QStringLiteral("A"));
+        // The new-row line is only abandoned.
+        QVERIFY(grid->setCurrentCell(1, 0));
+        type(QStringLiteral("N"));
+        QVERIFY(!grid->deleteCurrentRow());
+        QCOMPARE(grid->text(1, 0), QString());
+        QCOMPARE(grid->rowCount(), 1);
+    }
+
+    void ellipsisButtonShowsOnCurrentCell()
+    {
+        build();
+        seed();
+        QVERIFY(grid->setCurrentCell(0, 3));
+        auto *le = qobject_cast<QLineEdit *>(grid->cellEditor());
+        QVERIFY(le);
+        QAction *button = le->findChild<QAction *>(QStringLiteral("btnReticencias"));
+        QVERIFY(button);
+        button->trigger();
+        QVERIFY(rec.log.contains(QStringLiteral("button 0,3")));
+        QCOMPARE(le->text(), QStringLiteral("PICKED"));
+        QVERIFY(grid->setCurrentCell(1, 3));
+        QCOMPARE(grid->cachedValue(0, 3).toString(), QStringLiteral("PICKED"));
+    }
+
+    void frozenColumnsStayAndEdit()
+    {
+        build();
+        seed();
+        grid->setFrozenColumns(1);
+        auto *frozen = grid->findChild<QTableView *>(QStringLiteral("DataGridFrozen"));
+        QVERIFY(frozen);
+        QVERIFY(frozen->isVisible());
+        QCOMPARE(frozen->width(), grid->columnWidth(0));
+        QVERIFY(frozen->isColumnHidden(1));
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        QCOMPARE(frozen->width(), grid->columnWidth(0));
+        // Typing on a frozen cell opens its editor in the frozen view.
+        QVERIFY(grid->setCurrentCell(0, 0));
+        type(QStringLiteral("F"));
+        QVERIFY(grid->cellEditor());
+        QCOMPARE(grid->cellEditor()->parentWidget()->parentWidget(), frozen);
+        key(Qt::Key_Tab);
+        QCOMPARE(grid->text(0, 0), QStringLiteral("F"));
+    }
+
+    void noticesOfNavigation()
+    {
+        build();
+        seed();
+        struct Nav : Recorder {
+            QStringList moves;
+            void currentCellChanged(DataGrid &, int, int, int r, int c) override { moves << QStringLiteral("%1,%2").arg(r).arg(c); }
+            void headerClick(DataGrid &, int c) override { moves << QStringLiteral("header %1").arg(c); }
+            void doubleClick(DataGrid &, int r, int c) override { moves << QStringLiteral("double %1,%2").arg(r).arg(c); }
+        } nav;
+        grid->setEvents(&nav);
+        QVERIFY(grid->setCurrentCell(1, 2));
+        QCOMPARE(nav.moves.last(), QStringLiteral("1,2"));
+        const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(nav.moves.contains(QStringLiteral("double 0,1")));
+        emit grid->horizontalHeader()->sectionClicked(2);
+        QCOMPARE(nav.moves.last(), QStringLiteral("header 2"));
+        grid->setEvents(&rec);
+    }
+};
+
+KOVA_TEST_CLASS(TestDataGrid)
+#include "test_datagrid.moc"

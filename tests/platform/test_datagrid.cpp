@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "Money.h"
 #include "TestMain.h"
+#include "Typing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,23 +91,6 @@ struct Recorder : DataGridEvents {
         return g.cachedValue(r, 0).toString() == QLatin1String("TOTAL") ? QStringLiteral("Cinza") : QString();
     }
 };
-
-// Types into whatever has the focus, one key at a time, as a user would.
-void type(const QString &text)
-{
-    for (const QChar ch : text) {
-        QWidget *w = QApplication::focusWidget();
-        QVERIFY2(w, "nothing has the focus");
-        QTest::keyClick(w, ch.toLatin1());
-    }
-}
-
-void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    QWidget *w = QApplication::focusWidget();
-    QVERIFY2(w, "nothing has the focus");
-    QTest::keyClick(w, k, m);
-}
 
 } // namespace
 
@@ -227,8 +211,8 @@ private slots:
         build();
         seed();
         QVERIFY(grid->setCurrentCell(2, 1));
-        type(QStringLiteral("12.5"));
-        key(Qt::Key_Tab); // to the value list
+        QVERIFY(test::type(QStringLiteral("12.5")));
+        QVERIFY(test::key(Qt::Key_Tab)); // to the value list
         QCOMPARE(grid->text(2, 1), QStringLiteral("12,50")); // point typed as comma
         QCOMPARE(grid->editRow(), 2);
         QCOMPARE(grid->rowCount(), 2); // nothing stored yet
@@ -251,10 +235,10 @@ private slots:
     {
         build();
         QVERIFY(grid->setCurrentCell(0, 0));
-        type(QStringLiteral("AB"));
-        key(Qt::Key_Return); // commits the cell, moves to the next one
+        QVERIFY(test::type(QStringLiteral("AB")));
+        QVERIFY(test::key(Qt::Key_Return)); // commits the cell, moves to the next one
         QCOMPARE(grid->currentColumn(), 1);
-        key(Qt::Key_Down);
+        QVERIFY(test::key(Qt::Key_Down));
         QCOMPARE(grid->rowCount(), 1);
         QCOMPARE(grid->currentRow(), 1);
         QVERIFY(grid->isNewRow(grid->currentRow()));
@@ -268,8 +252,8 @@ private slots:
         seed();
         rec.refuseCheck = true;
         QVERIFY(grid->setCurrentCell(0, 1));
-        type(QStringLiteral("7"));
-        key(Qt::Key_Tab);
+        QVERIFY(test::type(QStringLiteral("7")));
+        QVERIFY(test::key(Qt::Key_Tab));
         QVERIFY(!grid->setCurrentCell(1, 1));
         QCOMPARE(grid->currentRow(), 0);
         QCOMPARE(grid->editRow(), 0);
@@ -288,14 +272,14 @@ private slots:
         seed();
         rec.failUpdate = true;
         QVERIFY(grid->setCurrentCell(0, 1));
-        type(QStringLiteral("99"));
-        key(Qt::Key_Tab);
+        QVERIFY(test::type(QStringLiteral("99")));
+        QVERIFY(test::key(Qt::Key_Tab));
         QVERIFY(grid->setCurrentCell(1, 1)); // the failure does not keep the user
         QCOMPARE(grid->text(0, 1), QStringLiteral("1,50"));
         rec.failInsert = true;
         QVERIFY(grid->setCurrentCell(2, 0));
-        type(QStringLiteral("Z"));
-        key(Qt::Key_Tab);
+        QVERIFY(test::type(QStringLiteral("Z")));
+        QVERIFY(test::key(Qt::Key_Tab));
         QVERIFY(grid->setCurrentCell(0, 0));
         QCOMPARE(grid->rowCount(), 2); // no phantom row
         QCOMPARE(grid->text(2, 0), QString());
@@ -307,13 +291,13 @@ private slots:
         build();
         seed();
         QVERIFY(grid->setCurrentCell(0, 0));
-        type(QStringLiteral("Q"));
-        key(Qt::Key_Tab);
-        type(QStringLiteral("3"));
-        key(Qt::Key_Escape); // the cell being typed
+        QVERIFY(test::type(QStringLiteral("Q")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QVERIFY(test::type(QStringLiteral("3")));
+        QVERIFY(test::key(Qt::Key_Escape)); // the cell being typed
         QCOMPARE(grid->text(0, 1), QStringLiteral("1,50"));
         QCOMPARE(grid->text(0, 0), QStringLiteral("Q"));
-        key(Qt::Key_Escape); // the whole row
+        QVERIFY(test::key(Qt::Key_Escape)); // the whole row
         QCOMPARE(grid->text(0, 0), QStringLiteral("A"));
         QCOMPARE(grid->editRow(), -1);
         QVERIFY(grid->setCurrentCell(1, 0));
@@ -324,14 +308,14 @@ private slots:
     {
         build();
         QVERIFY(grid->setCurrentCell(0, 1));
-        type(QStringLiteral("a1-'2"));
+        QVERIFY(test::type(QStringLiteral("a1-'2")));
         QCOMPARE(qobject_cast<QLineEdit *>(grid->cellEditor())->text(), QStringLiteral("12"));
-        key(Qt::Key_Tab);
+        QVERIFY(test::key(Qt::Key_Tab));
         QVERIFY(grid->setCurrentCell(0, 0));
-        type(QStringLiteral("d'a"));
+        QVERIFY(test::type(QStringLiteral("d'a")));
         QCOMPARE(qobject_cast<QLineEdit *>(grid->cellEditor())->text(), QStringLiteral("da"));
         // Maximum length of the code column.
-        type(QStringLiteral("bcdef"));
+        QVERIFY(test::type(QStringLiteral("bcdef")));
         QCOMPARE(qobject_cast<QLineEdit *>(grid->cellEditor())->text(), QStringLiteral("dabcd"));
     }
 
@@ -364,13 +348,13 @@ private slots:
         const QHeaderView *rows = grid->verticalHeader();
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(rows->width() / 2, rows->sectionViewportPosition(1) + 5));
         QCOMPARE(grid->currentRow(), 1);
-        key(Qt::Key_Delete);
+        QVERIFY(test::key(Qt::Key_Delete));
         QCOMPARE(grid->rowCount(), 1);
         QVERIFY(rec.log.contains(QStringLiteral("delete 1")));
         QCOMPARE(grid->text(0, 0), QStringLiteral("A"));
         // The new-row line is only abandoned.
         QVERIFY(grid->setCurrentCell(1, 0));
-        type(QStringLiteral("N"));
+        QVERIFY(test::type(QStringLiteral("N")));
         QVERIFY(!grid->deleteCurrentRow());
         QCOMPARE(grid->text(1, 0), QString());
         QCOMPARE(grid->rowCount(), 1);
@@ -406,10 +390,10 @@ private slots:
         QCOMPARE(frozen->width(), grid->columnWidth(0));
         // Typing on a frozen cell opens its editor in the frozen view.
         QVERIFY(grid->setCurrentCell(0, 0));
-        type(QStringLiteral("F"));
+        QVERIFY(test::type(QStringLiteral("F")));
         QVERIFY(grid->cellEditor());
         QCOMPARE(grid->cellEditor()->parentWidget()->parentWidget(), frozen);
-        key(Qt::Key_Tab);
+        QVERIFY(test::key(Qt::Key_Tab));
         QCOMPARE(grid->text(0, 0), QStringLiteral("F"));
     }
 

@@ -1,0 +1,659 @@
+#include "GridEdit.h"
+
+#include "DataGrid.h"
+#include "InputMask.h"
+#include "Rotinas.h"
+#include "Ui.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+namespace kova {
+
+namespace {
+constexpr int kButtonWidth = twips(255);
+constexpr int kRowHeight = twips(325);
+constexpr int kDefaultMaxLength = 64;
+constexpr int kDefaultDataType = GridEdit::TextoLivre;
+
+bool isEmptyValue(const QVariant &v) { return v.isNull() || !v.isValid() || v.toString().isEmpty(); }
+} // namespace
+
+GridEdit::GridEdit(QObject *parent) : QObject(parent) {}
+
+GridEdit::~GridEdit()
+{
+    if (m_grid) {
+        m_grid->removeEventFilter(this);
+        disconnect(m_grid, nullptr, this, nullptr);
+    }
+}
+
+// --- Bindings ------------------------------------------------------------------------------
+
+void GridEdit::setFlexGrid(QTableWidget *grid)
+{
+    if (m_grid) {
+        m_grid->removeEventFilter(this);
+        disconnect(m_grid, nullptr, this, nullptr);
+        disconnect(m_grid->verticalScrollBar(), nullptr, this, nullptr);
+        disconnect(m_grid->horizontalScrollBar(), nullptr, this, nullptr);
+    }
+    m_grid = grid;
+    if (grid) {
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->installEventFilter(this);
+        connect(grid, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
+            // Fixed rows and columns are never current while the grid has a data cell.
+            if (m_grid && m_grid->rowCount() > m_fixedRows && m_grid->columnCount() > m_fixedCols && r >= 0 && c >= 0 &&
+                (r < m_fixedRows || c < m_fixedCols)) {
+                m_grid->setCurrentCell(std::max(r, m_fixedRows), std::max(c, m_fixedCols));
+                return;
+            }
+            enterCell();
+        });
+        connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
+            if (r >= m_fixedRows && c >= m_fixedCols) AtivarEdicao();
+        });
+        connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrolled(); });
+        connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrolled(); });
+    }
+    RefreshArrays();
+}
+
+void GridEdit::setMaskEd(QLineEdit *box)
+{
+    if (m_mask) m_mask->removeEventFilter(this);
+    m_mask = box;
+    adoptEditor(box);
+}
+
+void GridEdit::setButtonExtensor(QPushButton *button)
+{
+    if (m_button) disconnect(m_button, nullptr, this, nullptr);
+    m_button = button;
+    if (button) {
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this] { pressButton(); });
+    }
+}
+
+void GridEdit::setFixedRows(int n) { m_fixedRows = std::max(0, n); }
+void GridEdit::setFixedCols(int n) { m_fixedCols = std::max(0, n); }
+
+// --- Column settings -----------------------------------------------------------------------
+
+const GridEdit::ColSettings *GridEdit::settings(int col) const
+{
+    static const ColSettings defaults;
+    return (col >= 0 && col < m_cols.size()) ? &m_cols[col] : &defaults;
+}
+
+
+bool GridEdit::ColLocked(int col) const { return settings(col)->locked; }
+void GridEdit::setColLocked(int col, bool locked) { setCol(col, &ColSettings::locked, locked); }
+int GridEdit::ColMaxLength(int col) const { return settings(col)->maxLength > 0 ? settings(col)->maxLength : kDefaultMaxLength; }
+void GridEdit::setColMaxLength(int col, int length) { setCol(col, &ColSettings::maxLength, length); }
+QString GridEdit::ColMask(int col) const { return settings(col)->mask; }
+void GridEdit::setColMask(int col, const QString &mask) { setCol(col, &ColSettings::mask, mask); }
+QString GridEdit::ColFormat(int col) const { return settings(col)->format; }
+void GridEdit::setColFormat(int col, const QString &format) { setCol(col, &ColSettings::format, format); }
+int GridEdit::ColEditType(int col) const { return settings(col)->editType; }
+void GridEdit::setColEditType(int col, int type) { setCol(col, &ColSettings::editType, type); }
+int GridEdit::ColDataType(int col) const { return settings(col)->dataType > 0 ? settings(col)->dataType : kDefaultDataType; }
+void GridEdit::setColDataType(int col, int type) { setCol(col, &ColSettings::dataType, type); }
+int GridEdit::ColBoundColumnCombo(int col) const { return settings(col)->boundColumn; }
+void GridEdit::setColBoundColumnCombo(int col, int value) { setCol(col, &ColSettings::boundColumn, value); }
+int GridEdit::ColTextColumnCombo(int col) const { return settings(col)->textColumn; }
+void GridEdit::setColTextColumnCombo(int col, int value) { setCol(col, &ColSettings::textColumn, value); }
+bool GridEdit::ColExtensor(int col) const { return settings(col)->extensor; }
+void GridEdit::setColExtensor(int col, bool on) { setCol(col, &ColSettings::extensor, on); }
+QComboBox *GridEdit::ColComboBox(int col) const { return settings(col)->combo; }
+void GridEdit::setColComboBox(int col, QComboBox *combo)
+{
+    setCol(col, &ColSettings::combo, QPointer<QComboBox>(combo));
+    adoptEditor(combo);
+}
+QLineEdit *GridEdit::ColTextBox(int col) const { return settings(col)->textBox; }
+void GridEdit::setColTextBox(int col, QLineEdit *box)
+{
+    setCol(col, &ColSettings::textBox, QPointer<QLineEdit>(box));
+    adoptEditor(box);
+}
+
+void GridEdit::adoptEditor(QWidget *editor)
+{
+    if (!editor) return;
+    editor->installEventFilter(this);
+    editor->hide();
+}
+
+bool GridEdit::RowLocked(int row) const { return row >= 0 && row < m_rowLocks.size() && m_rowLocks[row]; }
+void GridEdit::setRowLocked(int row, bool locked)
+{
+    if (row >= 0 && row < m_rowLocks.size()) m_rowLocks[row] = locked;
+}
+
+// --- Cells ---------------------------------------------------------------------------------
+
+QVariant GridEdit::CellItemData(int row, int col) const
+{
+    if (row < 0 || row >= m_values.size() || col < 0 || col >= m_values[row].size()) return {};
+    return m_values[row][col];
+}
+
+void GridEdit::setCellItemData(int row, int col, const QVariant &value)
+{
+    if (row < 0 || row >= m_values.size() || col < 0 || col >= m_values[row].size()) return;
+    m_values[row][col] = value;
+    QComboBox *combo = ColEditType(col) == Combo ? ColComboBox(col) : nullptr;
+    if (!combo) {
+        setCellText(row, col, value.toString());
+        return;
+    }
+    QString shown;
+    for (int i = 0; i < combo->count(); ++i)
+        if (!value.isNull() && combo->itemData(i).toString() == value.toString()) {
+            shown = combo->itemText(i);
+            break;
+        }
+    setCellText(row, col, shown);
+}
+
+QString GridEdit::cellText(int row, int col) const
+{
+    const QTableWidgetItem *it = m_grid ? m_grid->item(row, col) : nullptr;
+    return it ? it->text() : QString();
+}
+
+void GridEdit::setCellText(int row, int col, const QString &text)
+{
+    if (!m_grid || row < 0 || row >= m_grid->rowCount() || col < 0 || col >= m_grid->columnCount()) return;
+    QTableWidgetItem *it = m_grid->item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        m_grid->setItem(row, col, it);
+    }
+    it->setText(text);
+}
+
+QRect GridEdit::cellRect(int row, int col) const
+{
+    return m_grid ? m_grid->visualRect(m_grid->model()->index(row, col)) : QRect();
+}
+
+bool GridEdit::isDataRow(int row) const { return m_grid && row >= m_fixedRows && row < m_grid->rowCount(); }
+
+int GridEdit::lastRow() const { return m_grid ? m_grid->rowCount() - 1 : -1; }
+
+QWidget *GridEdit::visibleEditor() const
+{
+    if (m_mask && m_mask->isVisible()) return m_mask;
+    if (m_textBox && m_textBox->isVisible()) return m_textBox;
+    if (m_combo && m_combo->isVisible()) return m_combo;
+    return nullptr;
+}
+
+QString GridEdit::formata(const QString &text, const QString &format)
+{
+    if (format.isEmpty()) return text;
+    const QString f = format.toLower();
+    if (f.contains(u'd') || f.contains(u'y')) {
+        const QDate d = LeData(text);
+        if (!d.isValid()) return text;
+        QString qt = format;
+        qt.replace(QStringLiteral("mm"), QStringLiteral("MM"));
+        return d.toString(qt);
+    }
+    int decimals = 0;
+    bool grouping = false;
+    if (f == QLatin1String("standard")) {
+        decimals = 2;
+        grouping = true;
+    } else if (f == QLatin1String("fixed")) {
+        decimals = 2;
+    } else {
+        const qsizetype point = f.indexOf(u'.');
+        grouping = f.left(point < 0 ? f.size() : point).contains(u',');
+        if (point >= 0)
+            for (qsizetype i = point + 1; i < f.size() && (f[i] == u'0' || f[i] == u'#'); ++i) ++decimals;
+    }
+    const auto m = Money::parse(text);
+    if (!m) return text;
+    return m->format(std::min(decimals, 4), grouping);
+}
+
+// --- Editing -------------------------------------------------------------------------------
+
+bool GridEdit::AtivarEdicao()
+{
+    if (!m_grid || m_grid->columnCount() == 0 || m_grid->rowCount() <= m_fixedRows) return false;
+    const int r = m_grid->currentRow(), c = m_grid->currentColumn();
+    if (!isDataRow(r) || c < m_fixedCols) return false;
+    if (ColLocked(c) || (m_allowLockRow && RowLocked(r))) return false;
+    bool cancel = false;
+    emit BeforeEdit(r, c, cancel);
+    if (cancel) return false;
+    const QRect rect = cellRect(r, c);
+    QWidget *viewport = m_grid->viewport();
+    QWidget *editor = nullptr;
+    switch (ColEditType(c)) {
+    case Combo: {
+        QComboBox *combo = ColComboBox(c);
+        if (!combo) return false;
+        m_combo = combo;
+        if (combo->parentWidget() != viewport) combo->setParent(viewport);
+        combo->setGeometry(rect.x(), rect.y(), rect.width(), combo->sizeHint().height());
+        const QString v = CellItemData(r, c).toString();
+        int found = -1;
+        for (int i = 0; i < combo->count() && !v.isEmpty(); ++i)
+            if (combo->itemData(i).toString().compare(v, Qt::CaseInsensitive) == 0) {
+                found = i;
+                break;
+            }
+        combo->setCurrentIndex(found);
+        editor = combo;
+        break;
+    }
+    case Texto: {
+        QLineEdit *box = ColTextBox(c);
+        if (!box) return false;
+        m_textBox = box;
+        if (box->parentWidget() != viewport) box->setParent(viewport);
+        box->setGeometry(rect.x(), rect.y(), rect.width(), std::max(1, rect.height() - 1));
+        box->setMaxLength(ColMaxLength(c));
+        box->setText(cellText(r, c));
+        editor = box;
+        break;
+    }
+    default: {
+        if (!m_mask) return false;
+        if (m_mask->parentWidget() != viewport) m_mask->setParent(viewport);
+        int width = rect.width() - 1;
+        if (ColExtensor(c) && m_button && m_button->isVisible()) width -= kButtonWidth;
+        m_mask->setGeometry(rect.x(), rect.y(), std::max(1, width), std::max(1, rect.height() - 1));
+        m_mask->setInputMask(QString());
+        m_mask->setMaxLength(ColMaxLength(c));
+        if (!ColMask(c).isEmpty()) applyInputMask(m_mask, ColMask(c));
+        const QString t = cellText(r, c);
+        m_mask->setText(t);
+        if (!ColMask(c).isEmpty() && !t.isEmpty() && !m_mask->hasAcceptableInput()) m_mask->clear();
+        editor = m_mask;
+        break;
+    }
+    }
+    m_editRow = r;
+    m_editCol = c;
+    m_caretStart = m_caretEnd = false;
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+    if (editor == m_mask) m_mask->selectAll();
+    return true;
+}
+
+void GridEdit::commitEditor(QWidget *editor)
+{
+    if (!editor || m_committing) return;
+    m_committing = true;
+    if (editor == m_mask) commitLineEditor(m_mask, true);
+    else if (editor == m_textBox) commitLineEditor(m_textBox, false);
+    else if (editor == m_combo) commitCombo();
+    m_committing = false;
+}
+
+void GridEdit::closeEditor(QWidget *editor)
+{
+    // The grid takes the focus before the editor goes: hiding a focused child would pass the
+    // focus on as a Tab does, moving the grid's current cell.
+    if (m_grid && editor->hasFocus()) m_grid->setFocus();
+    editor->hide();
+    emit AfterUpdate(m_editRow, m_editCol);
+}
+
+// The masked and text editors: a changed text goes through BeforeUpdate (the masked editor
+// first turns text that is not of the column's type into "0" or ""); unless refused, the cell
+// shows the text in the column's format and keeps that text as its value.
+void GridEdit::commitLineEditor(QLineEdit *editor, bool typed)
+{
+    m_mayAdvance = true;
+    const int r = m_editRow, c = m_editCol;
+    QString text = ColMask(c).isEmpty() ? editor->text() : maskedText(editor);
+    bool cancel = false;
+    if (text != CellItemData(r, c).toString()) {
+        QVariant v = text;
+        const int type = ColDataType(c);
+        if (typed && type >= Inteiro && type <= Moeda && !Money::parse(text)) v = QStringLiteral("0");
+        else if (typed && type == Data && !LeData(text).isValid()) v = QString();
+        emit BeforeUpdate(r, c, v, cancel);
+        text = v.toString();
+    }
+    m_mayAdvance = !cancel;
+    if (!cancel && r >= 0 && r < m_values.size() && c < m_values[r].size()) {
+        const QString shown = formata(text, ColFormat(c));
+        setCellText(r, c, shown);
+        m_values[r][c] = shown;
+    }
+    closeEditor(editor);
+}
+
+void GridEdit::commitCombo()
+{
+    m_mayAdvance = true;
+    const int r = m_editRow, c = m_editCol;
+    const int index = m_combo->currentIndex();
+    const QVariant current = CellItemData(r, c);
+    bool changed = false;
+    bool cancel = false;
+    QVariant v;
+    if (index < 0) {
+        if (!isEmptyValue(current)) {
+            changed = true;
+            emit BeforeUpdate(r, c, v, cancel);
+        }
+    } else {
+        const QVariant data = m_combo->itemData(index);
+        if (current.isNull() || !current.isValid() || current.toString().toLongLong() != data.toLongLong()) {
+            changed = true;
+            v = data;
+            emit BeforeUpdate(r, c, v, cancel);
+        } else {
+            changed = isEmptyValue(current);
+        }
+    }
+    m_mayAdvance = !cancel;
+    if (changed && !cancel && r >= 0 && r < m_values.size() && c < m_values[r].size()) {
+        QString shown;
+        if (index >= 0) {
+            const QString item = m_combo->itemText(index);
+            shown = ColFormat(c).isEmpty() ? m_combo->itemData(index).toString() + QStringLiteral("- ") + item
+                                           : formata(item, ColFormat(c));
+        }
+        setCellText(r, c, shown);
+        m_values[r][c] = index >= 0 ? QVariant(m_combo->itemData(index).toInt()) : QVariant();
+        closeEditor(m_combo);
+        if (r == lastRow() && index >= 0) AdicionarLinha();
+        return;
+    }
+    closeEditor(m_combo);
+}
+
+// --- Moving and rows -----------------------------------------------------------------------
+
+void GridEdit::ProximoCampo()
+{
+    QApplication::processEvents();
+    if (!m_grid) return;
+    const int r = m_grid->currentRow(), c = m_grid->currentColumn();
+    if (c == m_grid->columnCount() - 1) {
+        if (r >= lastRow() || RowLocked(r + 1)) return;
+        m_grid->setCurrentCell(r + 1, m_fixedCols);
+        AtivarEdicao();
+        return;
+    }
+    for (int k = c + 1; k < m_grid->columnCount(); ++k)
+        if (!ColLocked(k)) {
+            m_grid->setCurrentCell(r, k);
+            AtivarEdicao();
+            return;
+        }
+}
+
+void GridEdit::AdicionarLinha()
+{
+    if (!m_allowAddRow || !m_grid) return;
+    bool cancel = false;
+    emit BeforeInsertRow(cancel);
+    if (cancel) return;
+    m_grid->setRowCount(m_grid->rowCount() + 1);
+    for (int r = 0; r < m_grid->rowCount(); ++r) m_grid->setRowHeight(r, kRowHeight);
+    QApplication::processEvents();
+    RefreshArrays();
+    emit AfterInsertRow();
+}
+
+void GridEdit::RemoverLinha()
+{
+    if (!m_grid) return;
+    const int r = m_grid->currentRow();
+    if (!isDataRow(r)) return;
+    bool cancel = false;
+    emit BeforeDelete(r, cancel);
+    if (cancel) return;
+    for (int k = r; k + 1 < m_values.size(); ++k) m_values[k] = m_values[k + 1];
+    const int dataRows = m_grid->rowCount() - m_fixedRows;
+    if (dataRows > 1) {
+        m_grid->removeRow(r);
+    } else if (m_allowAddRow) {
+        for (int c = 0; c < m_grid->columnCount(); ++c) {
+            setCellText(r, c, QString());
+            if (r < m_values.size() && c < m_values[r].size()) m_values[r][c] = QVariant();
+        }
+    } else {
+        // The header rows stay: only the data row goes.
+        m_grid->setRowCount(m_fixedRows);
+    }
+    QApplication::processEvents();
+    RefreshArrays();
+    if (m_button) m_button->hide();
+    m_grid->setFocus();
+    emit AfterDelete(r, cancel);
+}
+
+void GridEdit::RefreshArrays()
+{
+    const int cols = m_grid ? m_grid->columnCount() : 0;
+    const int rows = m_grid ? m_grid->rowCount() : 0;
+    m_cols = QVector<ColSettings>(cols);
+    m_rowLocks = QVector<bool>(rows, false);
+    m_values.resize(rows);
+    for (auto &row : m_values) row.resize(cols);
+}
+
+Money GridEdit::SomaColuna(int col, int firstRow) const
+{
+    Money total;
+    if (!m_grid) return total;
+    for (int r = std::max(0, firstRow); r < m_grid->rowCount(); ++r)
+        if (const auto m = Money::parse(cellText(r, col))) total += *m;
+    return total;
+}
+
+// --- Events of the grid and the editors ----------------------------------------------------
+
+void GridEdit::enterCell()
+{
+    if (!m_button || !m_grid) return;
+    if (m_mask && m_mask->isVisible() && !ColLocked(m_editCol) && ColEditType(m_editCol) == Mascara) commitEditor(m_mask);
+    const int r = m_grid->currentRow(), c = m_grid->currentColumn();
+    if (m_grid->rowCount() <= m_fixedRows || r < m_fixedRows) {
+        m_button->hide();
+        return;
+    }
+    if (ColExtensor(c)) {
+        if (m_button->parentWidget() != m_grid->viewport()) m_button->setParent(m_grid->viewport());
+        const QRect rect = cellRect(r, c);
+        m_button->setGeometry(rect.right() + 1 - kButtonWidth, rect.y(), kButtonWidth, rect.height());
+        m_button->show();
+        m_button->raise();
+    } else {
+        m_button->hide();
+    }
+    moveMarker();
+}
+
+void GridEdit::moveMarker()
+{
+    if (!m_grid || m_fixedCols < 1) return;
+    const int r = m_grid->currentRow();
+    if (r <= 0 || cellText(r, 0) == QLatin1String(">")) return;
+    for (int k = 1; k < m_grid->rowCount(); ++k)
+        if (k >= m_fixedRows) setCellText(k, 0, QString());
+    setCellText(r, 0, QStringLiteral(">"));
+}
+
+void GridEdit::pressButton()
+{
+    if (!m_grid) return;
+    const int r = m_grid->currentRow(), c = m_grid->currentColumn();
+    if (isDataRow(r) && c >= m_fixedCols) emit ButtonClick(r, c);
+}
+
+void GridEdit::scrolled()
+{
+    if (m_button) m_button->hide();
+    if (QWidget *ed = visibleEditor()) {
+        commitEditor(ed);
+        if (m_grid) m_grid->setFocus();
+    }
+}
+
+void GridEdit::gridKey(QKeyEvent *e, bool *handled)
+{
+    *handled = false;
+    const int key = e->key();
+    if (key == Qt::Key_Delete) {
+        *handled = true;
+        if (!m_allowDeleteRow) return;
+        const int r = m_grid->currentRow();
+        for (const QTableWidgetSelectionRange &range : m_grid->selectedRanges())
+            if (range.topRow() <= r && range.bottomRow() >= r && range.leftColumn() <= m_fixedCols &&
+                range.rightColumn() == m_grid->columnCount() - 1) {
+                RemoverLinha();
+                return;
+            }
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        *handled = true;
+        return;
+    }
+    if (key == Qt::Key_F4) {
+        *handled = true;
+        if (ColExtensor(m_editCol) && m_button) {
+            m_button->setFocus();
+            m_button->click();
+        }
+        return;
+    }
+    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    QString typed = e->text();
+    if (keypad && key >= Qt::Key_0 && key <= Qt::Key_9) typed = QString(QChar(u'0' + (key - Qt::Key_0)));
+    else if (keypad && (key == Qt::Key_Period || key == Qt::Key_Comma)) typed = QStringLiteral(",");
+    const bool printable = typed.size() == 1 && typed.front().unicode() >= 32 && typed.front().unicode() != 127;
+    if (!enter && !printable) return;
+    const int r = m_grid->currentRow(), c = m_grid->currentColumn();
+    if (ColLocked(c) || (m_allowLockRow && RowLocked(r))) return;
+    *handled = true;
+    if (!AtivarEdicao() || enter) return;
+    if (QWidget *ed = visibleEditor()) {
+        if (auto *le = qobject_cast<QLineEdit *>(ed)) {
+            le->deselect();
+            le->setText(QString());
+            le->insert(typed);
+        }
+    }
+}
+
+bool GridEdit::editorKey(QWidget *editor, QKeyEvent *e)
+{
+    const int key = e->key();
+    const bool plain = !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (editor == m_mask) {
+        // The caret flags of the key press before decide the arrows; then they follow the caret.
+        const bool atStart = m_caretStart, atEnd = m_caretEnd;
+        m_caretStart = m_mask->cursorPosition() == 0;
+        m_caretEnd = m_mask->cursorPosition() >= m_mask->text().size();
+        if (plain && m_grid && m_grid->rowCount() > m_fixedRows &&
+            (key == Qt::Key_Right || key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Down)) {
+            const int r = m_editRow, c = m_editCol;
+            int nr = r, nc = c;
+            if (key == Qt::Key_Right && atEnd && c + 1 < m_grid->columnCount()) nc = c + 1;
+            else if (key == Qt::Key_Left && atStart && c - 1 >= m_fixedCols) nc = c - 1;
+            else if (key == Qt::Key_Down && r + 1 < m_grid->rowCount()) nr = r + 1;
+            else if (key == Qt::Key_Up && r - 1 >= m_fixedRows) nr = r - 1;
+            if (nr != r || nc != c) {
+                commitEditor(m_mask);
+                m_grid->setFocus();
+                m_grid->setCurrentCell(nr, nc);
+                AtivarEdicao();
+                return true;
+            }
+            // Up and Down mean nothing to the editor; they must not reach the grid either.
+            return key == Qt::Key_Up || key == Qt::Key_Down;
+        }
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        commitEditor(editor);
+        if (m_grid) m_grid->setFocus();
+        if (m_mayAdvance) ProximoCampo();
+        if ((editor == m_mask || editor == m_textBox) && m_editRow == lastRow()) AdicionarLinha();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        if (editor == m_combo) {
+            const QString v = CellItemData(m_editRow, m_editCol).toString();
+            int found = -1;
+            for (int i = 0; i < m_combo->count() && !v.isEmpty(); ++i)
+                if (m_combo->itemData(i).toString() == v) found = i;
+            m_combo->setCurrentIndex(found);
+        } else if (auto *le = qobject_cast<QLineEdit *>(editor)) {
+            le->setText(cellText(m_editRow, m_editCol));
+        }
+        commitEditor(editor);
+        if (m_grid) m_grid->setFocus();
+        return true;
+    }
+    if (editor == m_combo && key == Qt::Key_Delete) {
+        m_combo->setCurrentIndex(-1);
+        return true;
+    }
+    return false;
+}
+
+bool GridEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_grid && watched == m_grid) {
+        if (event->type() == QEvent::KeyPress) {
+            bool handled = false;
+            gridKey(static_cast<QKeyEvent *>(event), &handled);
+            return handled;
+        }
+        if (event->type() == QEvent::FocusIn) enterCell();
+        return false;
+    }
+    auto *editor = qobject_cast<QWidget *>(watched);
+    if (!editor || (editor != m_mask && editor != m_textBox && editor != m_combo)) return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return editorKey(editor, static_cast<QKeyEvent *>(event));
+    case QEvent::KeyRelease:
+        if (editor == m_mask && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F4 && ColExtensor(m_editCol) && m_button) {
+            m_button->setFocus();
+            m_button->click();
+            return true;
+        }
+        return false;
+    case QEvent::FocusIn:
+        if (editor == m_mask) m_mask->selectAll();
+        return false;
+    case QEvent::FocusOut:
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && editor->isVisible())
+            commitEditor(editor);
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace kova

@@ -1,0 +1,183 @@
+#pragma once
+// GridEdit makes a read-only QTableWidget editable in place. The owner hands it the grid, a
+// masked line edit and an ellipsis button, and per column an optional combo box or line edit;
+// GridEdit floats the column's editor over the current cell, keeps one value per cell behind
+// the shown text, moves from cell to cell with the keyboard, adds and removes rows, and tells
+// the owner what happens through its signals, where the owner may refuse an edit, an update,
+// an insertion or a deletion (set the bool& to true).
+//
+// Rows and columns are those of the grid, fixed ones included: rows 0 .. fixedRows()-1 are
+// header rows and columns 0 .. fixedCols()-1 fixed columns (column 0 shows ">" on the current
+// row). Calling order for an owner: setMaskEd, setFlexGrid (sizes the tables), setButtonExtensor,
+// then the flags and the column settings. RefreshArrays (and so AdicionarLinha and RemoverLinha)
+// starts the column settings and the row locks afresh: set them again afterwards, for instance
+// in a slot of AfterInsertRow.
+#include "Money.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVariant>
+#include <QVector>
+
+class QKeyEvent;
+
+namespace kova {
+
+class GridEdit : public QObject {
+    Q_OBJECT
+public:
+    // Editors of ColEditType.
+    enum EditType { Mascara = 0, Combo = 1, Texto = 2 };
+    // Value types of ColDataType (the variant type numbers).
+    enum DataType { Inteiro = 2, Longo = 3, Simples = 4, Duplo = 5, Moeda = 6, Data = 7, TextoLivre = 8 };
+
+    explicit GridEdit(QObject *parent = nullptr);
+    ~GridEdit() override;
+
+    // --- Bindings ---------------------------------------------------------------------------
+    void setFlexGrid(QTableWidget *grid); // runs RefreshArrays
+    QTableWidget *FlexGrid() const { return m_grid; }
+    void setMaskEd(QLineEdit *box);
+    QLineEdit *MaskEd() const { return m_mask; }
+    void setButtonExtensor(QPushButton *button);
+    QPushButton *ButtonExtensor() const { return m_button; }
+    void setFixedRows(int n);
+    int fixedRows() const { return m_fixedRows; }
+    void setFixedCols(int n);
+    int fixedCols() const { return m_fixedCols; }
+
+    bool AllowAddRow() const { return m_allowAddRow; }
+    void setAllowAddRow(bool on) { m_allowAddRow = on; }
+    bool AllowLockRow() const { return m_allowLockRow; }
+    void setAllowLockRow(bool on) { m_allowLockRow = on; }
+    bool AllowDeleteRow() const { return m_allowDeleteRow; }
+    void setAllowDeleteRow(bool on) { m_allowDeleteRow = on; }
+
+    // --- Column settings (a column never set gives the default) -----------------------------
+    bool ColLocked(int col) const;
+    void setColLocked(int col, bool locked);
+    int ColMaxLength(int col) const; // 64 when unset or 0
+    void setColMaxLength(int col, int length);
+    QString ColMask(int col) const;
+    void setColMask(int col, const QString &mask); // in the mask language of InputMask.h
+    QString ColFormat(int col) const;
+    void setColFormat(int col, const QString &format); // "##0.00", "###,###,##0.00", "dd/mm/yyyy"
+    int ColEditType(int col) const;
+    void setColEditType(int col, int type);
+    QComboBox *ColComboBox(int col) const;
+    void setColComboBox(int col, QComboBox *combo);
+    int ColDataType(int col) const; // 8 when unset or 0
+    void setColDataType(int col, int type);
+    int ColBoundColumnCombo(int col) const;
+    void setColBoundColumnCombo(int col, int value);
+    int ColTextColumnCombo(int col) const;
+    void setColTextColumnCombo(int col, int value);
+    bool ColExtensor(int col) const;
+    void setColExtensor(int col, bool on);
+    QLineEdit *ColTextBox(int col) const;
+    void setColTextBox(int col, QLineEdit *box);
+
+    bool RowLocked(int row) const;
+    void setRowLocked(int row, bool locked);
+
+    // --- Cells ------------------------------------------------------------------------------
+    // The value behind a cell; empty outside the table.
+    QVariant CellItemData(int row, int col) const;
+    // Stores the value and shows it (a combo column shows the matching item's text).
+    void setCellItemData(int row, int col, const QVariant &value);
+
+    // --- Methods ----------------------------------------------------------------------------
+    bool AtivarEdicao();
+    void ProximoCampo();
+    void AdicionarLinha();
+    void RemoverLinha();
+    void RefreshArrays();
+    // Sum of the column's numeric cells from the row to the last.
+    Money SomaColuna(int col, int firstRow) const;
+
+    // The cell whose editor was opened last (-1 before any).
+    int editingRow() const { return m_editRow; }
+    int editingCol() const { return m_editCol; }
+    // The editor shown now, or nullptr.
+    QWidget *visibleEditor() const;
+
+    // Formats a committed text with a column format; a text that is not a number (or a date
+    // for a date format) comes back as it is.
+    static QString formata(const QString &text, const QString &format);
+
+signals:
+    void BeforeEdit(int row, int col, bool &cancel);
+    void BeforeDelete(int row, bool &cancel);
+    void AfterDelete(int row, bool &cancel);
+    void BeforeUpdate(int row, int col, QVariant &value, bool &cancel);
+    void AfterUpdate(int row, int col);
+    void BeforeInsertRow(bool &cancel);
+    void AfterInsertRow();
+    void ButtonClick(int row, int col);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct ColSettings {
+        bool locked = false;
+        int maxLength = 0;
+        QString mask;
+        QString format;
+        int editType = 0;
+        QPointer<QComboBox> combo;
+        int dataType = 0;
+        int boundColumn = 0;
+        int textColumn = 0;
+        bool extensor = false;
+        QPointer<QLineEdit> textBox;
+    };
+    const ColSettings *settings(int col) const;
+    template <typename M, typename V>
+    void setCol(int col, M ColSettings::*member, const V &value)
+    {
+        if (col >= 0 && col < m_cols.size()) m_cols[col].*member = value;
+    }
+    void adoptEditor(QWidget *editor);
+    void enterCell();
+    void gridKey(QKeyEvent *e, bool *handled);
+    bool editorKey(QWidget *editor, QKeyEvent *e);
+    void commitLineEditor(QLineEdit *editor, bool typed);
+    void commitCombo();
+    void commitEditor(QWidget *editor);
+    void closeEditor(QWidget *editor);
+    void moveMarker();
+    void pressButton();
+    void scrolled();
+    QRect cellRect(int row, int col) const;
+    QString cellText(int row, int col) const;
+    void setCellText(int row, int col, const QString &text);
+    bool isDataRow(int row) const;
+    int lastRow() const;
+
+    QPointer<QTableWidget> m_grid;
+    QPointer<QLineEdit> m_mask;
+    QPointer<QPushButton> m_button;
+    QPointer<QComboBox> m_combo;    // the combo being edited
+    QPointer<QLineEdit> m_textBox;  // the text box being edited
+    int m_fixedRows = 1;
+    int m_fixedCols = 1;
+    bool m_allowAddRow = false;
+    bool m_allowLockRow = false;
+    bool m_allowDeleteRow = false;
+    QVector<ColSettings> m_cols;
+    QVector<bool> m_rowLocks;
+    QVector<QVector<QVariant>> m_values; // [row][col]
+    int m_editRow = -1;
+    int m_editCol = -1;
+    bool m_mayAdvance = true;
+    bool m_caretStart = false;
+    bool m_caretEnd = false;
+    bool m_committing = false;
+};
+
+} // namespace kova

@@ -1,0 +1,28 @@
+#pragma once
+// Typing as a user does: each key goes to the widget that has the focus at that moment, so that
+// an editor opened by the first key receives the next ones.
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+namespace kova::test {
+
+inline bool type(const QString &text)
+{
+    for (const QChar ch : text) {
+        QWidget *w = QApplication::focusWidget();
+        if (!w) return false;
+        QTest::keyClick(w, ch.toLatin1());
+    }
+    return true;
+}
+
+inline bool key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w) return false;
+    QTest::keyClick(w, k, modifiers);
+    return true;
+}
+
+} // namespace kova::test

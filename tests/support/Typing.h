@@ -12,7 +12,8 @@ inline bool type(const QString &text)
     for (const QChar ch : text) {
         QWidget *w = QApplication::focusWidget();
         if (!w) return false;
-        QTest::keyClick(w, ch.toLatin1());
+        if (ch.unicode() < 128) QTest::keyClick(w, ch.toLatin1());
+        else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     return true;
 }

@@ -1,0 +1,49 @@
+#include "AnnexWindow.h"
+
+#include "Ui.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace kova {
+
+void montaCabecalho(QBoxLayout *layout, QWidget *janela, const QStringList &headings, const QString &unitLine)
+{
+    for (const QString &h : headings) {
+        auto *l = new QLabel(h, janela);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        layout->addWidget(l);
+    }
+    if (!unitLine.isEmpty()) {
+        auto *unit = new QLabel(unitLine, janela);
+        unit->setAlignment(Qt::AlignRight);
+        layout->addWidget(unit);
+    }
+}
+
+BotoesAnexo montaBotoes(QBoxLayout *layout, QWidget *janela, const QString &nomePrimeiro, const QString &textoPrimeiro)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    BotoesAnexo b;
+    b.primeiro = criaBotao(janela, nomePrimeiro, textoPrimeiro);
+    b.ajuda = criaBotao(janela, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
+    b.fechar = criaBotao(janela, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    row->addWidget(b.primeiro);
+    row->addWidget(b.ajuda);
+    row->addWidget(b.fechar);
+    layout->addLayout(row);
+    return b;
+}
+
+void fechaJanela(QWidget *janela)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(janela->parentWidget())) frame->close();
+    else janela->close();
+}
+
+} // namespace kova

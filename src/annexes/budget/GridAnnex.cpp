@@ -1,0 +1,498 @@
+#include "GridAnnex.h"
+
+#include "Ajuda.h"
+#include "AnnexWindow.h"
+#include "Database.h"
+#include "Desktop.h"
+#include "Failure.h"
+#include "Messages.h"
+#include "Rotinas.h"
+#include "State.h"
+#include "Ui.h"
+
+#include <QPushButton>
+#include <QSqlError>
+#include <QVBoxLayout>
+
+namespace kova {
+
+// --- Column declarations -------------------------------------------------------------------
+
+namespace {
+GridAnnexColumn coluna(const QString &caption, int width, int maxLength, const QString &field, GridFormat format)
+{
+    GridAnnexColumn c;
+    c.grid.caption = caption;
+    c.grid.widthTwips = width;
+    c.grid.maxLength = maxLength;
+    c.grid.format = format;
+    c.field = field;
+    return c;
+}
+
+} // namespace
+
+QString nomeSql(const QString &identifier) { return withIdentifiers(QStringLiteral("{0}"), {identifier}); }
+
+bool valorDigitavel(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const QChar c : t)
+        if (!(c.isDigit() || c == u',' || c == u'.')) return false;
+    if (t.count(u',') > 1) return false;
+    const qsizetype comma = t.indexOf(u',');
+    if (comma >= 0 && t.size() - comma - 1 > 2) return false;
+    return Money::parse(t).has_value();
+}
+
+GridAnnexColumn GridAnnexColumn::texto(const QString &caption, int w, int maxLength, const QString &field)
+{
+    return coluna(caption, w, maxLength, field, GridFormat::Text);
+}
+
+GridAnnexColumn GridAnnexColumn::valor(const QString &caption, int w, int maxLength, const QString &field)
+{
+    GridAnnexColumn c = coluna(caption, w, maxLength, field, GridFormat::Standard);
+    c.grid.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
+}
+
+GridAnnexColumn GridAnnexColumn::inteiro(const QString &caption, int w, int maxLength, const QString &field)
+{
+    return coluna(caption, w, maxLength, field, GridFormat::Integer);
+}
+
+GridAnnexColumn GridAnnexColumn::data(const QString &caption, int w, const QString &field)
+{
+    return coluna(caption, w, 10, field, GridFormat::Date);
+}
+
+GridAnnexColumn GridAnnexColumn::lista(const QString &caption, int w, const QString &field,
+                                       const QList<QPair<QVariant, QString>> &values)
+{
+    GridAnnexColumn c = coluna(caption, w, 0, field, GridFormat::Text);
+    c.grid.editKind = GridEditKind::ValueList;
+    c.grid.valueList = values;
+    return c;
+}
+
+GridAnnexColumn GridAnnexColumn::somenteLeitura() &&
+{
+    grid.editKind = GridEditKind::None;
+    return std::move(*this);
+}
+GridAnnexColumn GridAnnexColumn::oculta() &&
+{
+    grid.hidden = true;
+    return std::move(*this);
+}
+GridAnnexColumn GridAnnexColumn::chave() &&
+{
+    key = true;
+    return std::move(*this);
+}
+GridAnnexColumn GridAnnexColumn::novaLinha() &&
+{
+    newRowOnly = true;
+    return std::move(*this);
+}
+GridAnnexColumn GridAnnexColumn::botao() &&
+{
+    grid.button = true;
+    return std::move(*this);
+}
+GridAnnexColumn GridAnnexColumn::padrao(const QVariant &value) &&
+{
+    grid.defaultValue = value;
+    return std::move(*this);
+}
+GridAnnexColumn GridAnnexColumn::estilo(const QString &style) &&
+{
+    grid.style = style;
+    return std::move(*this);
+}
+GridAnnexColumn GridAnnexColumn::alinhamento(Qt::Alignment a) &&
+{
+    grid.alignment = a;
+    return std::move(*this);
+}
+
+// --- The controller ------------------------------------------------------------------------
+
+GridAnnex::GridAnnex(DataGrid *grid, GridAnnexSpec spec, QObject *parent)
+    : QObject(parent), m_grid(grid), m_spec(std::move(spec))
+{
+    m_grid->setObjectName(m_spec.gridName);
+    m_grid->setEvents(this);
+    buildStatements();
+}
+
+GridAnnex::~GridAnnex()
+{
+    if (m_grid && m_grid->events() == this) m_grid->setEvents(nullptr);
+}
+
+void GridAnnex::buildStatements()
+{
+    // Every name comes from the declaration; one that is not a plain identifier spoils the grid.
+    const auto nome = [this](const QString &identifier) {
+        const QString n = nomeSql(identifier);
+        if (n.isEmpty()) m_valid = false;
+        return n;
+    };
+    const QList<GridAnnexColumn> &cols = m_spec.columns;
+    for (int c = 0; c < cols.size(); ++c) {
+        if (cols[c].field.isEmpty()) continue;
+        m_stored << c;
+        if (cols[c].key) m_keys << c;
+        const bool isPeriod = c == m_spec.periodColumn;
+        if (!cols[c].key && !isPeriod && c != m_spec.seqColumn) m_updated << c;
+    }
+    const QString table = nome(m_spec.table);
+    const QString period = m_spec.periodField.isEmpty() ? QString() : nome(m_spec.periodField);
+    m_implicitPeriod = !period.isEmpty() &&
+                       (m_spec.periodColumn < 0 || m_spec.periodColumn >= cols.size() || cols[m_spec.periodColumn].field.isEmpty());
+
+    // Reading.
+    if (!m_spec.select.isEmpty()) {
+        m_selectSql = m_spec.select;
+    } else {
+        QStringList fields;
+        for (const GridAnnexColumn &c : cols) fields << (c.field.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("m.") + nome(c.field));
+        m_selectSql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table +
+                      QStringLiteral(" m");
+        if (!m_spec.join.isEmpty()) m_selectSql += u' ' + m_spec.join;
+        QStringList where;
+        if (!period.isEmpty()) where << QStringLiteral("m.") + period + QStringLiteral(" = ?");
+        if (!m_spec.filter.isEmpty()) where << m_spec.filter;
+        if (!where.isEmpty()) m_selectSql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        if (!m_spec.orderBy.isEmpty()) m_selectSql += QStringLiteral(" ORDER BY ") + m_spec.orderBy;
+    }
+
+    // Writing.
+    QStringList insertFields, marks;
+    if (m_implicitPeriod) {
+        insertFields << period;
+        marks << QStringLiteral("?");
+    }
+    for (int c : m_stored) {
+        insertFields << nome(cols[c].field);
+        marks << QStringLiteral("?");
+    }
+    m_insertSql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + insertFields.join(QStringLiteral(", ")) +
+                  QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+
+    QStringList where;
+    if (!period.isEmpty()) where << period + QStringLiteral(" = ?");
+    for (int c : m_keys)
+        if (c != m_spec.periodColumn) where << nome(cols[c].field) + QStringLiteral(" = ?");
+    const QString whereKey = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    QStringList sets;
+    for (int c : m_updated) sets << nome(cols[c].field) + QStringLiteral(" = ?");
+    if (!sets.isEmpty())
+        m_updateSql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + whereKey;
+    m_deleteSql = QStringLiteral("DELETE FROM ") + table + whereKey;
+    m_deleteAllSql = QStringLiteral("DELETE FROM ") + table + (period.isEmpty() ? QString() : QStringLiteral(" WHERE ") + period + QStringLiteral(" = ?"));
+
+    if (m_spec.seqColumn >= 0 && m_spec.seqColumn < cols.size()) {
+        m_seqSql = QStringLiteral("SELECT MAX(") + nome(cols[m_spec.seqColumn].field) + QStringLiteral(") FROM ") + table;
+        QStringList scope;
+        if (m_spec.seqScope != SeqScope::Table && !period.isEmpty()) scope << period + QStringLiteral(" = ?");
+        if (m_spec.seqScope == SeqScope::BimesterAndKeys)
+            for (int c : m_keys)
+                if (c != m_spec.seqColumn && c != m_spec.periodColumn) scope << nome(cols[c].field) + QStringLiteral(" = ?");
+        if (!scope.isEmpty()) m_seqSql += QStringLiteral(" WHERE ") + scope.join(QStringLiteral(" AND "));
+    }
+}
+
+bool GridAnnex::Formatagrid()
+{
+    m_grid->addStyle(textos::EstiloCinza, corBGR(0xE0E0E0));
+    m_grid->addStyle(textos::EstiloAmarelo, corBGR(0xC0FFFF));
+    m_grid->clearColumns();
+    for (const GridAnnexColumn &c : m_spec.columns) m_grid->addColumn(c.grid);
+    m_grid->setAllowAddNew(m_spec.allowAdd);
+    m_grid->setAllowDelete(m_spec.allowDelete);
+    m_grid->setFrozenColumns(m_spec.frozenColumns);
+    if (!m_valid) {
+        MostraErro(m_spec.texts.formatar);
+        return false;
+    }
+    return true;
+}
+
+bool GridAnnex::PreencheGrid()
+{
+    WaitCursor hourglass;
+    SqlQuery q(dbOrgao(), m_selectSql);
+    const QVariantList values = m_spec.selectValues ? m_spec.selectValues() : QVariantList{gBimReferencia};
+    const bool periodBound = m_spec.selectValues || !m_spec.periodField.isEmpty();
+    if (!q.execList(periodBound ? values : QVariantList{})) {
+        MostraErro(m_spec.texts.exibicao);
+        return false;
+    }
+    if (!m_grid->fillFromQuery(q.raw(), m_spec.nullsAsZero)) {
+        Db::setFailure(q.raw().lastError());
+        MostraErro(m_spec.texts.exibicao);
+        return false;
+    }
+    return true;
+}
+
+QString GridAnnex::periodOf(int row) const
+{
+    if (m_spec.periodColumn >= 0) {
+        const QString p = m_grid->value(row, m_spec.periodColumn).toString();
+        if (!p.isEmpty()) return p;
+    }
+    return gBimReferencia;
+}
+
+QVariant GridAnnex::dbValue(int col, const QVariant &cell) const
+{
+    if (cell.isNull() || !cell.isValid()) return QVariant();
+    switch (m_spec.columns[col].grid.format) {
+    case GridFormat::Standard:
+    case GridFormat::Fixed:
+        return (cell.metaType() == QMetaType::fromType<Money>() ? cell.value<Money>() : Money::fromVariant(cell)).toVariant();
+    case GridFormat::Integer:
+        return cell.toLongLong();
+    case GridFormat::Date:
+    case GridFormat::Text:
+        break;
+    }
+    return cell.toString();
+}
+
+QVariantList GridAnnex::keyValues(int row) const
+{
+    QVariantList v;
+    if (!m_spec.periodField.isEmpty()) v << periodOf(row);
+    for (int c : m_keys)
+        if (c != m_spec.periodColumn) v << dbValue(c, m_grid->value(row, c));
+    return v;
+}
+
+bool GridAnnex::nextSeq(GridRow &row)
+{
+    if (m_seqSql.isEmpty()) return true;
+    QVariantList scope;
+    if (m_spec.seqScope != SeqScope::Table && !m_spec.periodField.isEmpty()) scope << gBimReferencia;
+    if (m_spec.seqScope == SeqScope::BimesterAndKeys)
+        for (int c : m_keys)
+            if (c != m_spec.seqColumn && c != m_spec.periodColumn) scope << dbValue(c, row.value(c));
+    SqlQuery q(dbOrgao(), m_seqSql);
+    if (!q.execList(scope)) return false;
+    const qlonglong greatest = q.next() ? q.value(0).toLongLong() : 0;
+    row.set(m_spec.seqColumn, greatest + 1);
+    return true;
+}
+
+bool GridAnnex::runInsert(GridRow &row)
+{
+    if (m_spec.periodColumn >= 0) row.set(m_spec.periodColumn, gBimReferencia);
+    if (!nextSeq(row)) return false;
+    if (m_spec.beforeInsert) m_spec.beforeInsert(row);
+    QVariantList values;
+    if (m_implicitPeriod) values << gBimReferencia;
+    for (int c : m_stored) values << dbValue(c, row.value(c));
+    SqlQuery q(dbOrgao(), m_insertSql);
+    return q.execList(values);
+}
+
+bool GridAnnex::runUpdate(GridRow &row, bool *found)
+{
+    if (m_updateSql.isEmpty()) {
+        if (found) *found = true;
+        return true;
+    }
+    QVariantList values;
+    for (int c : m_updated) values << dbValue(c, row.value(c));
+    values << keyValues(row.row());
+    SqlQuery q(dbOrgao(), m_updateSql);
+    if (!q.execList(values)) return false;
+    if (found) *found = q.rowsAffected() > 0;
+    return true;
+}
+
+bool GridAnnex::gravaTudo()
+{
+    if (!execSql(dbOrgao(), m_deleteAllSql, {gBimReferencia})) return false;
+    SqlQuery ins(dbOrgao(), m_insertSql);
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        QVariantList values;
+        if (m_implicitPeriod) values << gBimReferencia;
+        for (int c : m_stored) values << dbValue(c, m_grid->cachedValue(r, c));
+        if (!ins.execList(values)) return false;
+    }
+    return true;
+}
+
+// --- Notices of the grid -------------------------------------------------------------------
+
+bool GridAnnex::beforeEdit(DataGrid &, int row, int col)
+{
+    if (m_spec.columns[col].newRowOnly && !m_grid->isNewRow(row)) return false;
+    return !m_spec.canEdit || m_spec.canEdit(*this, row, col);
+}
+
+bool GridAnnex::beforeCellUpdate(DataGrid &, int, int col, const QVariant &, QString &text)
+{
+    if (m_spec.columns[col].isMoney()) {
+        // Typed amounts pass the key filter already; a pasted one is checked here.
+        if (!text.trimmed().isEmpty() && !valorDigitavel(text)) {
+            MostraMensagem(textos::ValorInvalido);
+            return false;
+        }
+        text = FormataValor(text);
+        return true;
+    }
+    text.remove(u'\'');
+    return true;
+}
+
+void GridAnnex::afterCellUpdate(DataGrid &, int row, int col)
+{
+    GridRow r(*m_grid, row);
+    if (m_spec.compute && (m_spec.computeOn.isEmpty() || m_spec.computeOn.contains(col))) m_spec.compute(r);
+    if (m_spec.cellChanged) m_spec.cellChanged(*this, r, col);
+}
+
+bool GridAnnex::beforeRowCommit(DataGrid &, int row)
+{
+    GridRow r(*m_grid, row);
+    for (int c : m_spec.requiredColumns)
+        if (r.blank(c)) {
+            MostraMensagem(m_spec.requiredMessage);
+            m_grid->setFocus();
+            return false;
+        }
+    if (m_spec.check) {
+        const QString message = m_spec.check(r);
+        if (!message.isEmpty()) {
+            MostraMensagem(message);
+            m_grid->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GridAnnex::insertRow(DataGrid &, int row)
+{
+    GridRow r(*m_grid, row);
+    if (m_spec.store == StorePolicy::CacheOnly) {
+        if (m_spec.periodColumn >= 0) r.set(m_spec.periodColumn, gBimReferencia);
+        return true;
+    }
+    WaitCursor hourglass;
+    bool ok = false;
+    if (m_spec.store == StorePolicy::Upsert) {
+        bool found = false;
+        ok = runUpdate(r, &found) && (found || runInsert(r));
+    } else {
+        ok = runInsert(r);
+    }
+    if (!ok) MostraErro(m_spec.texts.inclusao);
+    return ok;
+}
+
+bool GridAnnex::updateRow(DataGrid &, int row)
+{
+    if (m_spec.store == StorePolicy::CacheOnly) return true;
+    WaitCursor hourglass;
+    GridRow r(*m_grid, row);
+    bool found = true;
+    bool ok = runUpdate(r, &found);
+    if (ok && !found && m_spec.store == StorePolicy::Upsert) ok = runInsert(r);
+    if (!ok) MostraErro(m_spec.texts.atualizacao);
+    return ok;
+}
+
+bool GridAnnex::beforeDelete(DataGrid &, int)
+{
+    if (m_spec.deleteQuestion.isEmpty()) return true;
+    return askYesNo(m_spec.deleteQuestion,
+                    m_spec.deleteTitle.isEmpty() ? QString::fromLatin1(kProgramTitle) : m_spec.deleteTitle,
+                    MsgAnswer::No);
+}
+
+bool GridAnnex::deleteRow(DataGrid &, int row)
+{
+    if (m_spec.store == StorePolicy::CacheOnly) return true;
+    WaitCursor hourglass;
+    SqlQuery q(dbOrgao(), m_deleteSql);
+    if (!q.execList(keyValues(row))) {
+        MostraErro(m_spec.texts.exclusao);
+        return false;
+    }
+    return true;
+}
+
+void GridAnnex::afterRowStored(DataGrid &, int row)
+{
+    if (m_spec.afterStored) m_spec.afterStored(*this, row);
+}
+
+int GridAnnex::keyFilter(DataGrid &, int, int col, int keyCode)
+{
+    if (keyCode == 8) return keyCode;
+    const int k = BloqueiaApostrofo(keyCode);
+    if (k == 0) return 0;
+    return m_spec.columns[col].isMoney() ? ValidaTeclaDecimal(k) : k;
+}
+
+void GridAnnex::buttonClick(DataGrid &, int row, int col)
+{
+    if (!m_spec.button) return;
+    GridRow r(*m_grid, row);
+    m_spec.button(*this, r, col);
+}
+
+void GridAnnex::doubleClick(DataGrid &, int row, int col)
+{
+    if (m_spec.doubleClick) m_spec.doubleClick(*this, row, col);
+}
+
+QString GridAnnex::rowStyle(const DataGrid &, int row) { return m_spec.rowStyle ? m_spec.rowStyle(*this, row) : QString(); }
+
+// --- The standard window -------------------------------------------------------------------
+
+GridAnnexWindow::GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec spec, QWidget *parent)
+    : QWidget(parent), m_info(info)
+{
+    setObjectName(info.name);
+    setWindowTitle(info.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(this);
+    montaCabecalho(layout, this, info.headings, info.unitLine);
+    m_grid = new DataGrid(this);
+    layout->addWidget(m_grid, 1);
+    const bool canDelete = spec.allowDelete;
+    m_annex = new GridAnnex(m_grid, std::move(spec), this);
+    const BotoesAnexo b = montaBotoes(layout, this, QStringLiteral("cmdExcluir"), QStringLiteral("E&xcluir"));
+    cmdExcluir = b.primeiro;
+    cmdAjuda = b.ajuda;
+    cmdFechar = b.fechar;
+    cmdExcluir->setVisible(canDelete);
+    connect(cmdExcluir, &QPushButton::clicked, this, &GridAnnexWindow::cmdExcluir_Click);
+    connect(cmdAjuda, &QPushButton::clicked, this, &GridAnnexWindow::cmdAjuda_Click);
+    connect(cmdFechar, &QPushButton::clicked, this, &GridAnnexWindow::cmdFechar_Click);
+    resize(1000, 560);
+    Form_Load();
+}
+
+void GridAnnexWindow::Form_Load()
+{
+    FormataGridEX(this);
+    if (!Formatagrid()) return;
+    PreencheGrid();
+}
+
+void GridAnnexWindow::cmdExcluir_Click() { m_grid->deleteCurrentRow(); }
+
+void GridAnnexWindow::cmdAjuda_Click() { MostraAjuda(m_info.helpId); }
+
+void GridAnnexWindow::cmdFechar_Click() { fechaJanela(this); }
+
+} // namespace kova

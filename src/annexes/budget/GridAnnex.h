@@ -1,0 +1,261 @@
+#pragma once
+// The grid annexes: an annex window whose DataGrid shows the current bimester's rows of one
+// table and writes each committed row at once (or keeps them until "&Gravar"). A window declares
+// its grid in a GridAnnexSpec (columns with their fields, keys, sequence, checks, formulas and
+// texts); GridAnnex runs the standard steps on it: Formatagrid, PreencheGrid, the key filter,
+// the reformatting and recomputation of a changed row, the row check, insert, update, the
+// delete question and delete, each with its standard message. GridAnnexWindow is the standard
+// window around one such grid (headings, the grid, "E&xcluir", "&Ajuda", "&Fechar").
+//
+// Columns are counted from 0 in the declarations (the first grid column is 0).
+#include "DataGrid.h"
+#include "Money.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace kova {
+
+// The standard texts of the grid annexes.
+namespace textos {
+inline const QString ErroCarregarFormulario = QStringLiteral("Erro ao tentar carregar formulário.");
+inline const QString ErroFormatarGrid = QStringLiteral("Erro ao tentar Formatar o Grid.");
+inline const QString ErroExibicao = QStringLiteral("Erro na Exibição dos Dados");
+inline const QString ErroInclusao = QStringLiteral("Erro na Inclusão dados no Anexo");
+inline const QString ErroAtualizacao = QStringLiteral("Erro na Atualização.");
+inline const QString ErroExclusao = QStringLiteral("Erro na Exclusão.");
+inline const QString PerguntaExclusao = QStringLiteral("Confirma a Exclusão da Linha ?");
+inline const QString TituloAtencao = QStringLiteral("Atenção");
+inline const QString ValorInvalido = QStringLiteral("Valor Inválido.");
+inline const QString EstiloCinza = QStringLiteral("Cinza");
+inline const QString EstiloAmarelo = QStringLiteral("Amarelo");
+} // namespace textos
+
+// One column of a grid annex: how it shows and edits, and where it is read and stored.
+struct GridAnnexColumn {
+    DataGridColumn grid;
+    QString field;           // table column (read and stored); empty: shown only
+    bool key = false;        // part of the row's key: WHERE of update and delete, never updated
+    bool newRowOnly = false; // typed (and its button shown) only on the new-row line
+
+    // Declarations: GridAnnexColumn::texto("Orgão.", 4000, 50, "Orgao").chave() ...
+    static GridAnnexColumn texto(const QString &caption, int widthTwips, int maxLength, const QString &field);
+    // Money ("standard" format, right-aligned); money columns take the decimal key filter.
+    static GridAnnexColumn valor(const QString &caption, int widthTwips, int maxLength, const QString &field);
+    static GridAnnexColumn inteiro(const QString &caption, int widthTwips, int maxLength, const QString &field);
+    static GridAnnexColumn data(const QString &caption, int widthTwips, const QString &field);
+    // A drop-down list of stored values and shown texts.
+    static GridAnnexColumn lista(const QString &caption, int widthTwips, const QString &field,
+                                 const QList<QPair<QVariant, QString>> &values);
+
+    GridAnnexColumn somenteLeitura() &&;   // edit kind none
+    GridAnnexColumn oculta() &&;           // hidden
+    GridAnnexColumn chave() &&;            // key column
+    GridAnnexColumn novaLinha() &&;        // typed only on the new-row line
+    GridAnnexColumn botao() &&;            // ellipsis button
+    GridAnnexColumn padrao(const QVariant &value) &&; // value of a new row
+    GridAnnexColumn estilo(const QString &style) &&;  // cell style ("Cinza", "Amarelo")
+    GridAnnexColumn alinhamento(Qt::Alignment a) &&;
+
+    bool isMoney() const { return grid.format == GridFormat::Standard || grid.format == GridFormat::Fixed; }
+};
+
+// How a new row's sequence number is taken: the greatest stored plus one, 1 when none.
+enum class SeqScope {
+    Table,          // over the whole table (numbers unique across bimesters)
+    Bimester,       // within the current bimester
+    BimesterAndKeys // within the bimester and the row's other key columns
+};
+
+enum class StorePolicy {
+    Immediate, // each committed row is written at once (INSERT, UPDATE, DELETE)
+    Upsert,    // a committed row updates its stored row, or is inserted when there is none
+    CacheOnly  // rows stay in the grid until the window saves them all (gravaTudo)
+};
+
+class GridAnnex;
+
+// The row being committed or recomputed, read and written by column.
+class GridRow {
+public:
+    GridRow(DataGrid &grid, int row) : m_grid(grid), m_row(row) {}
+    int row() const { return m_row; }
+    bool isNew() const { return m_grid.isNewRow(m_row); }
+    QVariant value(int col) const { return m_grid.value(m_row, col); }
+    QString text(int col) const { return m_grid.text(m_row, col); }
+    // The shown text is empty after trimming.
+    bool blank(int col) const { return text(col).trimmed().isEmpty(); }
+    // The amount of a money cell; a blank cell counts as 0.
+    Money money(int col) const { return m_grid.money(m_row, col); }
+    void set(int col, const QVariant &value) { m_grid.setValue(m_row, col, value); }
+    void setMoney(int col, Money m) { set(col, QVariant::fromValue(m)); }
+    void clear(int col) { set(col, QVariant()); }
+    DataGrid &grid() const { return m_grid; }
+
+private:
+    DataGrid &m_grid;
+    int m_row;
+};
+
+struct GridAnnexTexts {
+    QString formatar = textos::ErroFormatarGrid;
+    QString exibicao = textos::ErroExibicao;
+    QString inclusao = textos::ErroInclusao;
+    QString atualizacao = textos::ErroAtualizacao;
+    QString exclusao = textos::ErroExclusao;
+};
+
+struct GridAnnexSpec {
+    QString gridName;  // objectName of the grid ("GridAnexo7")
+    QString table;     // the annex table
+    QString periodField = QStringLiteral("BimReferencia"); // empty: the table has no period key
+    QList<GridAnnexColumn> columns;
+
+    // Reading: "SELECT m.<fields> FROM <table> m <join> WHERE m.<periodField> = ? <filter>
+    // ORDER BY <orderBy>", field k feeding column k; join, filter and orderBy are fixed texts.
+    QString join;
+    QString filter;
+    QString orderBy;
+    // A whole fixed SELECT instead, for grids whose columns are not plain fields; its values
+    // come from selectValues (by default the period key).
+    QString select;
+    std::function<QVariantList()> selectValues;
+    bool nullsAsZero = false;
+
+    bool allowAdd = true;
+    bool allowDelete = true;
+    int frozenColumns = 0;
+    int seqColumn = -1;     // column numbered on insert
+    SeqScope seqScope = SeqScope::Bimester;
+    int periodColumn = -1;  // column that receives the period key on insert
+    StorePolicy store = StorePolicy::Immediate;
+
+    // Row check: the first blank required column refuses the row with the message.
+    QList<int> requiredColumns;
+    QString requiredMessage;
+    // Further row check: a non-empty message refuses the row.
+    std::function<QString(GridRow &)> check;
+    // The delete question; empty: rows are deleted without one.
+    QString deleteQuestion = textos::PerguntaExclusao;
+    QString deleteTitle = textos::TituloAtencao;
+    GridAnnexTexts texts;
+
+    // Derived cells of a row, after a change in one of computeOn (every column when empty).
+    std::function<void(GridRow &)> compute;
+    QList<int> computeOn;
+    // Before a new row is stored (after its period and number): fill hidden cells.
+    std::function<void(GridRow &)> beforeInsert;
+    // Further handling of a changed cell (after its formatting and the recomputation).
+    std::function<void(GridAnnex &, GridRow &, int col)> cellChanged;
+    // Further rule for opening a cell editor.
+    std::function<bool(GridAnnex &, int row, int col)> canEdit;
+    std::function<void(GridAnnex &, int row)> afterStored;
+    std::function<QString(const GridAnnex &, int row)> rowStyle;
+    // The ellipsis button of a cell (a picker writes the row through GridRow::set).
+    std::function<void(GridAnnex &, GridRow &, int col)> button;
+    std::function<void(GridAnnex &, int row, int col)> doubleClick;
+};
+
+class GridAnnex : public QObject, public DataGridEvents {
+    Q_OBJECT
+public:
+    GridAnnex(DataGrid *grid, GridAnnexSpec spec, QObject *parent = nullptr);
+    ~GridAnnex() override;
+
+    DataGrid *grid() const { return m_grid; }
+    const GridAnnexSpec &spec() const { return m_spec; }
+
+    // Styles "Cinza" and "Amarelo", then the columns in order; no rows.
+    bool Formatagrid();
+    // Reads the current bimester's rows into the grid's cache.
+    bool PreencheGrid();
+    // The period key of a row: its period column, else the current one.
+    QString periodOf(int row) const;
+    // CacheOnly: writes every cached row in place of the bimester's stored rows. Runs inside
+    // the caller's transaction; false (Err() filled) on failure.
+    bool gravaTudo();
+
+    // The column's value as stored in the table.
+    QVariant dbValue(int col, const QVariant &cell) const;
+
+    // DataGridEvents
+    bool beforeEdit(DataGrid &, int row, int col) override;
+    bool beforeCellUpdate(DataGrid &, int row, int col, const QVariant &oldValue, QString &text) override;
+    void afterCellUpdate(DataGrid &, int row, int col) override;
+    bool beforeRowCommit(DataGrid &, int row) override;
+    bool insertRow(DataGrid &, int row) override;
+    bool updateRow(DataGrid &, int row) override;
+    bool beforeDelete(DataGrid &, int row) override;
+    bool deleteRow(DataGrid &, int row) override;
+    void afterRowStored(DataGrid &, int row) override;
+    int keyFilter(DataGrid &, int row, int col, int keyCode) override;
+    void buttonClick(DataGrid &, int row, int col) override;
+    void doubleClick(DataGrid &, int row, int col) override;
+    QString rowStyle(const DataGrid &, int row) override;
+
+private:
+    void buildStatements();
+    bool nextSeq(GridRow &row);
+    bool runInsert(GridRow &row);
+    bool runUpdate(GridRow &row, bool *found);
+    QVariantList keyValues(int row) const;
+
+    DataGrid *m_grid;
+    GridAnnexSpec m_spec;
+    QList<int> m_stored;   // columns with a field
+    QList<int> m_updated;  // stored columns that an update sets
+    QList<int> m_keys;     // key columns
+    QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_seqSql, m_deleteAllSql;
+    bool m_implicitPeriod = false; // the period key is written without a column of its own
+    bool m_valid = true;
+};
+
+// The standard window of a grid annex: headings, the grid, "E&xcluir", "&Ajuda", "&Fechar".
+struct GridAnnexWindowInfo {
+    QString name;      // objectName ("frmAnexo07")
+    QString caption;   // window title
+    int helpId = 0;
+    QStringList headings; // lines above the grid ("LRF, art. 53, inciso V - Anexo VII")
+    QString unitLine;     // "em R$" above the grid, right-aligned; empty: none
+};
+
+class GridAnnexWindow : public QWidget {
+    Q_OBJECT
+public:
+    GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec spec, QWidget *parent = nullptr);
+
+    DataGrid *grid() const { return m_grid; }
+    GridAnnex *annex() const { return m_annex; }
+    QPushButton *cmdExcluir = nullptr;
+    QPushButton *cmdAjuda = nullptr;
+    QPushButton *cmdFechar = nullptr;
+
+    bool Formatagrid() { return m_annex->Formatagrid(); }
+    bool PreencheGrid() { return m_annex->PreencheGrid(); }
+    void cmdExcluir_Click();
+    void cmdAjuda_Click();
+    void cmdFechar_Click();
+
+private:
+    // Opening: the common grid look, Formatagrid, PreencheGrid.
+    void Form_Load();
+    GridAnnexWindowInfo m_info;
+    DataGrid *m_grid = nullptr;
+    GridAnnex *m_annex = nullptr;
+};
+
+// A table or column name of the code's fixed lists, checked to be a plain identifier ("" and
+// Err() filled when it is not).
+QString nomeSql(const QString &identifier);
+
+// An amount as the value key filters let it be typed: digits, one decimal comma (points only
+// between thousands), at most two decimals, never negative. Pasted text is held to the same.
+bool valorDigitavel(const QString &text);
+
+} // namespace kova

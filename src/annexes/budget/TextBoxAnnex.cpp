@@ -1,0 +1,386 @@
+#include "TextBoxAnnex.h"
+
+#include "Ajuda.h"
+#include "AnnexWindow.h"
+#include "Database.h"
+#include "Desktop.h"
+#include "Failure.h"
+#include "GridAnnex.h"
+#include "KeyFilters.h"
+#include "Messages.h"
+#include "Rotinas.h"
+#include "State.h"
+#include "Ui.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kova {
+
+namespace {
+const QString kZero = QStringLiteral("0,00");
+constexpr int kBoxWidth = 140;
+
+QString nomeCaixa(int campo, int col) { return QStringLiteral("txt") + QString::number(campo) + QChar(u'a' + col); }
+
+QString textOf(const QWidget *w)
+{
+    if (auto *box = qobject_cast<const QLineEdit *>(w)) return box->text();
+    if (auto *label = qobject_cast<const QLabel *>(w)) return label->text();
+    return QString();
+}
+
+void setTextOf(QWidget *w, const QString &text)
+{
+    if (auto *box = qobject_cast<QLineEdit *>(w)) box->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(w)) label->setText(text);
+}
+} // namespace
+
+// --- Line declarations ---------------------------------------------------------------------
+
+StatementLine StatementLine::digitada(int campo, const QString &caption, int columns)
+{
+    StatementLine l;
+    l.campo = campo;
+    l.caption = caption;
+    for (int c = 0; c < columns; ++c) l.cells << StatementCell{BoxKind::Typed, QString(), {}};
+    return l;
+}
+
+StatementLine StatementLine::derivada(int campo, const QString &caption, int columns, const StatementFormula &f)
+{
+    StatementLine l;
+    l.campo = campo;
+    l.caption = caption;
+    for (int c = 0; c < columns; ++c) l.cells << StatementCell{BoxKind::Derived, QString(), f};
+    return l;
+}
+
+StatementLine StatementLine::rotulos(int campo, const QString &caption, const QStringList &names, const StatementFormula &f)
+{
+    StatementLine l;
+    l.campo = campo;
+    l.caption = caption;
+    for (const QString &n : names) l.cells << (n.isEmpty() ? StatementCell{} : StatementCell{BoxKind::Label, n, f});
+    return l;
+}
+
+StatementLine StatementLine::titulo(const QList<HeadingCell> &cells)
+{
+    StatementLine l;
+    l.heading = cells;
+    l.stored = false;
+    return l;
+}
+
+// --- The window ----------------------------------------------------------------------------
+
+TextBoxAnnex::TextBoxAnnex(StatementSpec spec, QWidget *parent) : QWidget(parent), m_spec(std::move(spec))
+{
+    setObjectName(m_spec.name);
+    setWindowTitle(m_spec.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+    PreencheCampos();
+    totaliza();
+}
+
+void TextBoxAnnex::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    montaCabecalho(layout, this, m_spec.headings, m_spec.unitLine);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto *sheet = new QWidget(scroll);
+    auto *grid = new QGridLayout(sheet);
+    grid->setColumnStretch(0, 1);
+    const int columns = int(m_spec.fields.size());
+    const QColor derivedBack = QApplication::palette("QMenu").color(QPalette::Window);
+    int row = 0;
+    for (const StatementLine &line : m_spec.lines) {
+        if (line.campo == 0) {
+            for (const HeadingCell &h : line.heading) {
+                auto *l = new QLabel(h.text, sheet);
+                if (!h.name.isEmpty()) {
+                    l->setObjectName(h.name);
+                    m_byName.insert(h.name.toLower(), l);
+                }
+                QFont f = l->font();
+                f.setBold(true);
+                l->setFont(f);
+                l->setAlignment(h.column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+                l->setWordWrap(true);
+                grid->addWidget(l, row, h.column, 1, h.span);
+            }
+            ++row;
+            continue;
+        }
+        auto *caption = new QLabel(line.caption, sheet);
+        caption->setWordWrap(true);
+        grid->addWidget(caption, row, 0);
+        QList<QWidget *> cells;
+        for (int c = 0; c < columns; ++c) {
+            const StatementCell cell = c < line.cells.size() ? line.cells[c] : StatementCell{};
+            QWidget *w = nullptr;
+            const QString name = cell.name.isEmpty() ? nomeCaixa(line.campo, c) : cell.name;
+            if (cell.kind == BoxKind::Typed || cell.kind == BoxKind::Derived) {
+                auto *box = new QLineEdit(kZero, sheet);
+                box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                box->setFixedWidth(kBoxWidth);
+                if (cell.kind == BoxKind::Derived) {
+                    box->setEnabled(false);
+                    QPalette p = box->palette();
+                    p.setColor(QPalette::Disabled, QPalette::Base, derivedBack);
+                    box->setPalette(p);
+                } else {
+                    box->installEventFilter(this);
+                }
+                w = box;
+            } else if (cell.kind == BoxKind::Label) {
+                auto *label = new QLabel(kZero, sheet);
+                label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                label->setFixedWidth(kBoxWidth);
+                w = label;
+            }
+            if (w) {
+                w->setObjectName(name);
+                m_byName.insert(name.toLower(), w);
+                m_refs.insert(w, CellRef{line.campo, c});
+                grid->addWidget(w, row, c + 1);
+            }
+            cells << w;
+        }
+        m_cellsByCampo.insert(line.campo, cells);
+        ++row;
+    }
+    grid->setRowStretch(row, 1);
+    scroll->setWidget(sheet);
+    layout->addWidget(scroll, 1);
+
+    const BotoesAnexo b = montaBotoes(layout, this, QStringLiteral("cmdGravar"), QStringLiteral("&Gravar"));
+    cmdGravar = b.primeiro;
+    cmdAjuda = b.ajuda;
+    cmdFechar = b.fechar;
+    connect(cmdGravar, &QPushButton::clicked, this, &TextBoxAnnex::cmdGravar_Click);
+    connect(cmdAjuda, &QPushButton::clicked, this, &TextBoxAnnex::cmdAjuda_Click);
+    connect(cmdFechar, &QPushButton::clicked, this, &TextBoxAnnex::cmdFechar_Click);
+    resize(900, 640);
+}
+
+// --- Boxes ---------------------------------------------------------------------------------
+
+QLineEdit *TextBoxAnnex::caixa(const QString &name) const { return qobject_cast<QLineEdit *>(m_byName.value(name.toLower())); }
+
+QLabel *TextBoxAnnex::rotulo(const QString &name) const { return qobject_cast<QLabel *>(m_byName.value(name.toLower())); }
+
+QLineEdit *TextBoxAnnex::caixa(int campo, int col) const
+{
+    return qobject_cast<QLineEdit *>(m_cellsByCampo.value(campo).value(col));
+}
+
+QString TextBoxAnnex::texto(int campo, int col) const { return textOf(m_cellsByCampo.value(campo).value(col)); }
+
+void TextBoxAnnex::defineTexto(int campo, int col, const QString &text) { setTextOf(m_cellsByCampo.value(campo).value(col), text); }
+
+Money TextBoxAnnex::valor(int campo, int col) const { return Money::parse(texto(campo, col)).value_or(Money{}); }
+
+Money TextBoxAnnex::valor(const QString &name) const { return Money::parse(textOf(m_byName.value(name.toLower()))).value_or(Money{}); }
+
+const StatementLine *TextBoxAnnex::lineOf(int campo) const
+{
+    for (const StatementLine &l : m_spec.lines)
+        if (l.campo == campo) return &l;
+    return nullptr;
+}
+
+void TextBoxAnnex::FormataCampo(QLineEdit *box)
+{
+    if (!box) return;
+    if (const auto m = Money::parse(box->text())) box->setText(m->format());
+}
+
+bool TextBoxAnnex::totaliza()
+{
+    for (const StatementLine &line : m_spec.lines) {
+        const QList<QWidget *> cells = m_cellsByCampo.value(line.campo);
+        for (int c = 0; c < line.cells.size() && c < cells.size(); ++c)
+            if (line.cells[c].formula && cells[c]) setTextOf(cells[c], line.cells[c].formula(*this, c).format());
+    }
+    return true;
+}
+
+bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (!box || !m_refs.contains(box)) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        ControleAtual = box;
+        return aplicaFiltroTecla(box, static_cast<QKeyEvent *>(event), FiltroTecla::Valor, 2);
+    case QEvent::FocusIn: {
+        m_textOnEntry.insert(box, box->text());
+        SelecionaTexto(box);
+        // A click places the caret after the focus arrives; select again once it has.
+        QTimer::singleShot(0, box, [box] { SelecionaTexto(box); });
+        return false;
+    }
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveBox(box);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void TextBoxAnnex::leaveBox(QLineEdit *box)
+{
+    // A pasted text that the key filter would not have let through goes back to what it was.
+    if (!box->text().trimmed().isEmpty() && !valorDigitavel(box->text())) {
+        box->setText(m_textOnEntry.value(box, kZero));
+        MostraMensagem(textos::ValorInvalido);
+    }
+    FormataCampo(box);
+    const StatementLine *line = lineOf(m_refs.value(box).campo);
+    if (!line || line->feedsTotals) totaliza();
+}
+
+// --- Loading -------------------------------------------------------------------------------
+
+void TextBoxAnnex::setCaptions()
+{
+    const auto it = m_spec.periodCaptions.constFind(gBimReferencia);
+    if (it == m_spec.periodCaptions.constEnd()) return;
+    for (int i = 0; i < m_spec.periodLabels.size() && i < it->size(); ++i)
+        setTextOf(m_byName.value(m_spec.periodLabels[i].toLower()), it->at(i));
+}
+
+bool TextBoxAnnex::loadRows(bool *found)
+{
+    *found = false;
+    QStringList fields;
+    for (const QString &f : m_spec.fields) fields << nomeSql(f);
+    const QString sql = withIdentifiers(QStringLiteral("SELECT Campo, ") + fields.join(QStringLiteral(", ")) +
+                                            QStringLiteral(" FROM {0} WHERE BimReferencia = ? ORDER BY Campo"),
+                                        {m_spec.table});
+    SqlQuery q(dbOrgao(), sql);
+    if (!q.exec({gBimReferencia})) return false;
+    while (q.next()) {
+        *found = true;
+        const QList<QWidget *> cells = m_cellsByCampo.value(q.value(0).toInt());
+        for (int c = 0; c < cells.size(); ++c)
+            if (cells[c]) setTextOf(cells[c], q.money(c + 1).format());
+    }
+    return true;
+}
+
+bool TextBoxAnnex::carryOver(const QString &previousKey)
+{
+    if (m_spec.carryOver) return m_spec.carryOver(*this, previousKey);
+    QStringList targets, sources;
+    for (const auto &[target, source] : m_spec.carry) {
+        targets << nomeSql(target);
+        sources << (source.isEmpty() ? QStringLiteral("0") : nomeSql(source));
+    }
+    const QString sql = withIdentifiers(QStringLiteral("INSERT INTO {0} (BimReferencia, Campo, ") + targets.join(QStringLiteral(", ")) +
+                                            QStringLiteral(") SELECT ?, Campo, ") + sources.join(QStringLiteral(", ")) +
+                                            QStringLiteral(" FROM {0} WHERE BimReferencia = ?"),
+                                        {m_spec.table});
+    Transaction t(dbOrgao());
+    if (!t.started() || !execSql(dbOrgao(), sql, {gBimReferencia, previousKey})) return false;
+    return t.commit();
+}
+
+bool TextBoxAnnex::PreencheCampos()
+{
+    setCaptions();
+    bool found = false;
+    bool ok = loadRows(&found);
+    if (ok && !found) {
+        const QString previous = BimAnterior(gBimReferencia);
+        if (!previous.isEmpty() && (m_spec.carryOver || !m_spec.carry.isEmpty()))
+            ok = carryOver(previous) && loadRows(&found);
+    }
+    if (!ok) {
+        MostraErro(m_spec.loadError);
+        return false;
+    }
+    if (m_spec.afterLoad) m_spec.afterLoad(*this);
+    return true;
+}
+
+// --- Buttons -------------------------------------------------------------------------------
+
+void TextBoxAnnex::cmdGravar_Click()
+{
+    if (m_spec.beforeSave) {
+        const QString message = m_spec.beforeSave(*this);
+        if (!message.isEmpty()) {
+            MostraMensagem(message);
+            return;
+        }
+    }
+    {
+        WaitCursor hourglass;
+        QStringList fields, marks;
+        for (const QString &f : m_spec.fields) {
+            fields << nomeSql(f);
+            marks << QStringLiteral("?");
+        }
+        const QString insert = withIdentifiers(QStringLiteral("INSERT INTO {0} (BimReferencia, Campo, ") +
+                                                   fields.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?, ?, ") +
+                                                   marks.join(QStringLiteral(", ")) + u')',
+                                               {m_spec.table});
+        Transaction t(dbOrgao());
+        bool ok = t.started() &&
+                  execSql(dbOrgao(), withIdentifiers(QStringLiteral("DELETE FROM {0} WHERE BimReferencia = ?"), {m_spec.table}),
+                          {gBimReferencia});
+        SqlQuery ins(dbOrgao(), insert);
+        for (const StatementLine &line : m_spec.lines) {
+            if (!ok) break;
+            if (line.campo == 0 || !line.stored) continue;
+            QVariantList values{gBimReferencia, line.campo};
+            const QList<QWidget *> cells = m_cellsByCampo.value(line.campo);
+            for (int c = 0; c < m_spec.fields.size(); ++c) {
+                const QString text = textOf(cells.value(c)).trimmed();
+                // An emptied box is stored as 0.
+                const auto m = text.isEmpty() ? std::optional<Money>(Money{}) : Money::parse(text);
+                if (!m) {
+                    Err().set(QString::fromLatin1(kFailureSource), 13,
+                              textos::ValorInvalido + u' ' + cells.value(c)->objectName());
+                    ok = false;
+                    break;
+                }
+                values << m->toVariant();
+            }
+            ok = ok && ins.execList(values);
+        }
+        ok = ok && t.commit();
+        if (!ok) {
+            const Failure failure = Err();
+            t.rollback();
+            Err() = failure;
+            MostraErro(m_spec.saveError);
+            return;
+        }
+    }
+    PreencheCampos();
+    msgBox(QStringLiteral("Valores gravados com sucesso!"));
+}
+
+void TextBoxAnnex::cmdAjuda_Click() { MostraAjuda(m_spec.helpId); }
+
+void TextBoxAnnex::cmdFechar_Click() { fechaJanela(this); }
+
+} // namespace kova

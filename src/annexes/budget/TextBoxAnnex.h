@@ -1,0 +1,158 @@
+#pragma once
+// The text-box annexes: one fixed statement of the current bimester shown as a sheet of boxes,
+// one per statement line (Campo) and column, named "txt" + line + column letter, with labels for
+// totals. A window declares its statement in a StatementSpec (table, columns, lines with their
+// kinds and formulas, captions, carry-over); TextBoxAnnex builds the sheet and runs the shared
+// behaviour: the value key filter on every box, select-all on entry, format and recompute on
+// exit (a pasted text that is not an amount is refused there), the period captions, the load
+// of the bimester (with the carry-over of the previous bimester on its first opening), and
+// "&Gravar", which replaces the whole bimester in one transaction and shows
+// "Valores gravados com sucesso!".
+//
+// Statement columns are counted from 0 ("a" is column 0).
+#include "Money.h"
+
+#include <QHash>
+#include <QMap>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kova {
+
+class TextBoxAnnex;
+
+enum class BoxKind {
+    None,    // no box in this column
+    Typed,   // enabled box the user types into
+    Derived, // disabled box written by the recomputation
+    Label    // total label written by the recomputation
+};
+
+using StatementFormula = std::function<Money(const TextBoxAnnex &, int col)>;
+
+struct StatementCell {
+    BoxKind kind = BoxKind::None;
+    QString name;              // objectName; empty: "txt" + line + column letter
+    StatementFormula formula;  // derived boxes and labels
+};
+
+// A text of a heading row, over `span` columns from `column` (0 is the caption column, 1 the
+// first statement column).
+struct HeadingCell {
+    HeadingCell(const QString &t, const QString &n = {}, int c = 0, int s = 1) : text(t), name(n), column(c), span(s) {}
+    QString text;
+    QString name; // objectName of a caption set by the period captions; may be empty
+    int column = 0;
+    int span = 1;
+};
+
+struct StatementLine {
+    int campo = 0;   // line number; 0 for a heading row
+    QString caption;
+    QList<StatementCell> cells; // one per statement column (missing ones: none)
+    bool feedsTotals = true;    // leaving one of its boxes recomputes the statement
+    bool stored = true;         // the save writes a row for it
+    QList<HeadingCell> heading; // heading rows only
+
+    // Typed boxes in every column.
+    static StatementLine digitada(int campo, const QString &caption, int columns);
+    // Derived boxes in every column, each computed by the formula for its column.
+    static StatementLine derivada(int campo, const QString &caption, int columns, const StatementFormula &f);
+    // Labels with the given names in the columns where a name is given.
+    static StatementLine rotulos(int campo, const QString &caption, const QStringList &names, const StatementFormula &f);
+    static StatementLine titulo(const QList<HeadingCell> &cells);
+};
+
+struct StatementSpec {
+    QString name;       // objectName ("frmAnexo05")
+    QString caption;    // window title
+    int helpId = 0;
+    QStringList headings; // lines above the statement
+    QString unitLine;     // "em R$"
+    QString table;
+    QStringList fields;   // the table column of each statement column, in letter order
+    QList<StatementLine> lines;
+
+    // Period captions: labels (by name) that the current period key sets; a key without an
+    // entry leaves the design captions.
+    QStringList periodLabels;
+    QMap<QString, QStringList> periodCaptions;
+
+    // Carry-over of the first opening of a bimester after the first: the previous bimester's
+    // rows are copied into the table, each target field taking the named source field of the
+    // previous row (an empty source writes 0). No pairs: no carry-over.
+    QList<QPair<QString, QString>> carry;
+    // A window's own carry-over instead; returns false on failure (Err() filled).
+    std::function<bool(TextBoxAnnex &, const QString &previousKey)> carryOver;
+    // After the boxes were loaded (also when the bimester has no rows).
+    std::function<void(TextBoxAnnex &)> afterLoad;
+    // Check before a save; a non-empty message refuses it.
+    std::function<QString(TextBoxAnnex &)> beforeSave;
+
+    QString loadError = QStringLiteral("Erro ao tentar carregar registro.");
+    QString saveError = QStringLiteral("Erro ao tentar gravar registro.");
+};
+
+class TextBoxAnnex : public QWidget {
+    Q_OBJECT
+public:
+    TextBoxAnnex(StatementSpec spec, QWidget *parent = nullptr);
+
+    const StatementSpec &spec() const { return m_spec; }
+
+    // Boxes and labels by name, without regard to letter case.
+    QLineEdit *caixa(const QString &name) const;
+    QLabel *rotulo(const QString &name) const;
+    // The box of a line and column (nullptr when it has none).
+    QLineEdit *caixa(int campo, int col) const;
+    // The text of a line's cell (box or label).
+    QString texto(int campo, int col) const;
+    void defineTexto(int campo, int col, const QString &text);
+    // The amount a line's cell shows; blank or unreadable text counts as 0.
+    Money valor(int campo, int col) const;
+    Money valor(const QString &name) const;
+
+    // Loads the bimester's rows (or the carry-over) into the boxes, with the period captions.
+    bool PreencheCampos();
+    // Recomputes every derived box and label in line order.
+    bool totaliza();
+    // Rewrites a box as an amount with two decimals; anything else is left as it is.
+    void FormataCampo(QLineEdit *box);
+    void cmdGravar_Click();
+    void cmdAjuda_Click();
+    void cmdFechar_Click();
+
+    QWidget *ControleAtual = nullptr; // the box of the last key press
+    QPushButton *cmdGravar = nullptr;
+    QPushButton *cmdAjuda = nullptr;
+    QPushButton *cmdFechar = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct CellRef {
+        int campo;
+        int col;
+    };
+    void build();
+    void setCaptions();
+    bool loadRows(bool *found);
+    bool carryOver(const QString &previousKey);
+    void leaveBox(QLineEdit *box);
+    const StatementLine *lineOf(int campo) const;
+
+    StatementSpec m_spec;
+    QHash<QString, QWidget *> m_byName;           // lower-case name -> box or label
+    QHash<int, QList<QWidget *>> m_cellsByCampo;  // per line: one widget (or null) per column
+    QHash<QWidget *, CellRef> m_refs;
+    QHash<QLineEdit *, QString> m_textOnEntry;
+};
+
+} // namespace kova

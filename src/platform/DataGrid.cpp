@@ -554,13 +554,13 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     const QModelIndex cur = currentIndex();
     // Leaving the new-row line downwards (or past its last cell) commits it; the grid then
     // stands on the fresh new-row line.
-    if (cur.isValid() && isNewRow(cur.row()) && editRow() == cur.row()) {
+    if (cur.isValid() && isNewRow(cur.row())) {
         int lastVisible = columnCountDefined() - 1;
         while (lastVisible > 0 && isColumnHidden(lastVisible)) --lastVisible;
-        const bool leaves = action == MoveDown || action == MovePageDown || action == MoveEnd ||
+        const bool leaves = action == MoveDown || action == MovePageDown ||
                             (action == MoveNext && cur.column() >= lastVisible);
-        if (leaves) {
-            commitCellEditor();
+        if (leaves) commitCellEditor();
+        if (leaves && editRow() == cur.row()) {
             if (!commitRow()) return cur;
             int col = cur.column();
             if (action == MoveNext) {

@@ -244,6 +244,15 @@ private slots:
         QVERIFY(grid->isNewRow(grid->currentRow()));
         // The default of the amount column came with the new row.
         QCOMPARE(grid->text(0, 1), QStringLiteral("0,00"));
+        // Down straight from an open cell editor commits the cell and the row.
+        QVERIFY(grid->setCurrentCell(1, 3));
+        QVERIFY(test::type(QStringLiteral("obs")));
+        QVERIFY(grid->cellEditor());
+        QVERIFY(test::key(Qt::Key_Down));
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->cachedValue(1, 0).toString(), QStringLiteral("K2"));
+        QCOMPARE(rec.stored.last().value(3).toString(), QStringLiteral("obs"));
+        QCOMPARE(grid->currentRow(), 2);
     }
 
     void refusedRowCheckKeepsUserOnRow()

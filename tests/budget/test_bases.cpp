@@ -1,0 +1,295 @@
+// The two annex-window bases on small statements of their own, for what annexes V, VII and IX
+// do not use: numbering within the bimester and a key, a key typed only on the new row with its
+// picker button, row styles, the upsert and cache-only store policies, a save refused by the
+// window's check, a window's own carry-over, and the captions of a period outside the table.
+#include "BudgetFixture.h"
+#include "Database.h"
+#include "DataGrid.h"
+#include "GridAnnex.h"
+#include "Messages.h"
+#include "State.h"
+#include "TestMain.h"
+#include "TextBoxAnnex.h"
+#include "Typing.h"
+#include "frmAnexo05.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kova;
+using test::BudgetFixture;
+
+namespace {
+
+bool digita(DataGrid *g, int row, int col, const QString &text)
+{
+    if (!g->setCurrentCell(row, col)) return false;
+    if (!test::type(text)) return false;
+    g->commitCellEditor();
+    return true;
+}
+
+enum { Codigo, Seq, Descricao, Valor };
+
+// Lines numbered within the bimester and their code; the code is typed (or picked) only on the
+// new row; "TOT" lines are grey.
+GridAnnexSpec especieComCodigo()
+{
+    GridAnnexSpec s;
+    s.gridName = QStringLiteral("GridTeste");
+    s.table = QStringLiteral("tabTesteGrade");
+    s.columns = {
+        GridAnnexColumn::texto(QStringLiteral("Código"), 800, 3, QStringLiteral("Codigo")).chave().novaLinha().botao().estilo(QStringLiteral("cinza")),
+        GridAnnexColumn::inteiro(QStringLiteral("Seq"), 0, 10, QStringLiteral("Seq")).oculta().chave(),
+        GridAnnexColumn::texto(QStringLiteral("Descrição"), 3000, 50, QStringLiteral("Descricao")).estilo(QStringLiteral("Amarelo")),
+        GridAnnexColumn::valor(QStringLiteral("Valor"), 1500, 20, QStringLiteral("Valor")),
+    };
+    s.orderBy = QStringLiteral("m.Codigo, m.Seq");
+    s.seqColumn = Seq;
+    s.seqScope = SeqScope::BimesterAndKeys;
+    s.requiredColumns = {Codigo};
+    s.requiredMessage = QStringLiteral("Informe o Código.");
+    s.button = [](GridAnnex &, GridRow &row, int col) { row.set(col, QStringLiteral("03")); };
+    s.rowStyle = [](const GridAnnex &a, int row) {
+        return a.grid()->cachedValue(row, Codigo).toString() == QLatin1String("TOT") ? textos::EstiloCinza : QString();
+    };
+    return s;
+}
+
+// The lines of a fixed catalogue, each stored only once it is typed (upsert).
+GridAnnexSpec especieCatalogo(StorePolicy store)
+{
+    GridAnnexSpec s;
+    s.gridName = QStringLiteral("GridCatalogo");
+    s.table = QStringLiteral("tabTesteGrade");
+    s.columns = {
+        GridAnnexColumn::texto(QStringLiteral("Código"), 800, 3, QStringLiteral("Codigo")).chave().somenteLeitura(),
+        GridAnnexColumn::inteiro(QStringLiteral("Seq"), 0, 10, QStringLiteral("Seq")).oculta().chave(),
+        GridAnnexColumn::texto(QStringLiteral("Descrição"), 3000, 50, QStringLiteral("Descricao")).somenteLeitura(),
+        GridAnnexColumn::valor(QStringLiteral("Valor"), 1500, 20, QStringLiteral("Valor")),
+    };
+    s.select = QStringLiteral("SELECT c.Codigo, 1, c.Descricao, m.Valor FROM tabTesteCatalogo c "
+                              "LEFT JOIN tabTesteGrade m ON m.Codigo = c.Codigo AND m.Seq = 1 AND m.BimReferencia = ? "
+                              "ORDER BY c.Codigo");
+    s.allowAdd = false;
+    s.allowDelete = false;
+    s.nullsAsZero = true;
+    s.store = store;
+    return s;
+}
+
+const QString kGrade = QStringLiteral("SELECT Codigo, Seq, Descricao, Valor FROM tabTesteGrade WHERE BimReferencia = ? ORDER BY Codigo, Seq");
+
+} // namespace
+
+class TestGridAnnexBase : public QObject {
+    Q_OBJECT
+    BudgetFixture fx;
+    std::unique_ptr<MessageRecorder> rec;
+    std::unique_ptr<QWidget> janela;
+    DataGrid *g = nullptr;
+    GridAnnex *annex = nullptr;
+
+    void abre(GridAnnexSpec spec)
+    {
+        janela = std::make_unique<QWidget>();
+        g = new DataGrid(janela.get());
+        annex = new GridAnnex(g, std::move(spec), janela.get());
+        QVERIFY(annex->Formatagrid());
+        QVERIFY(annex->PreencheGrid());
+        QVERIFY(BudgetFixture::mostra(janela.get()));
+        g->resize(janela->size());
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(fx.abre(QStringLiteral("200402")));
+        QVERIFY(BudgetFixture::exec(QStringLiteral(
+            "CREATE TABLE tabTesteGrade (BimReferencia TEXT NOT NULL, Codigo TEXT NOT NULL, Seq INTEGER NOT NULL, "
+            "Descricao TEXT, Valor INTEGER, PRIMARY KEY (BimReferencia, Codigo, Seq))")));
+        QVERIFY(BudgetFixture::exec(QStringLiteral("CREATE TABLE tabTesteCatalogo (Codigo TEXT PRIMARY KEY, Descricao TEXT)")));
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteCatalogo VALUES ('A', 'Primeira'), ('B', 'Segunda'), ('TOT', 'Total')")));
+        rec = std::make_unique<MessageRecorder>();
+    }
+    void cleanup()
+    {
+        janela.reset();
+        rec.reset();
+        fx.fecha();
+    }
+
+    void numbersWithinBimesterAndCode()
+    {
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteGrade VALUES ('200401', '01', 7, 'outro bimestre', 0)")));
+        abre(especieComCodigo());
+        for (const QString &codigo : {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("02")}) {
+            const int r = g->rowCount();
+            QVERIFY(digita(g, r, Codigo, codigo));
+            QVERIFY(digita(g, r, Valor, QStringLiteral("10")));
+            QVERIFY(test::key(Qt::Key_Down));
+        }
+        const auto db = BudgetFixture::rows(kGrade, {gBimReferencia});
+        QCOMPARE(db.size(), 3);
+        QCOMPARE((QList<int>{db[0][1].toInt(), db[1][1].toInt(), db[2][1].toInt()}), (QList<int>{1, 2, 1}));
+        // The code of a stored row is read-only; its picker button shows on the new row only.
+        QVERIFY(g->setCurrentCell(0, Descricao));
+        QVERIFY(g->setCurrentCell(0, Codigo));
+        QVERIFY(!g->cellEditor());
+        QVERIFY(test::type(QStringLiteral("9")));
+        QVERIFY(!g->cellEditor());
+        QVERIFY(g->setCurrentCell(g->rowCount(), Codigo));
+        auto *editor = qobject_cast<QLineEdit *>(g->cellEditor());
+        QVERIFY(editor);
+        QAction *button = editor->findChild<QAction *>(QStringLiteral("btnReticencias"));
+        QVERIFY(button);
+        button->trigger();
+        QCOMPARE(editor->text(), QStringLiteral("03"));
+        QVERIFY(g->setCurrentCell(0, Valor));
+        QCOMPARE(BudgetFixture::rows(kGrade, {gBimReferencia}).size(), 4);
+        QCOMPARE(g->cachedValue(3, Codigo).toString(), QStringLiteral("03"));
+    }
+
+    void stylesOfRowsAndColumns()
+    {
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteGrade VALUES ('200402', 'A', 1, 'linha', 0), "
+                                                   "('200402', 'TOT', 1, 'total', 0)")));
+        abre(especieComCodigo());
+        const auto back = [&](int r, int c) { return g->model()->data(g->model()->index(r, c), Qt::BackgroundRole).value<QColor>(); };
+        QCOMPARE(back(0, Codigo), QColor(224, 224, 224));
+        QCOMPARE(back(0, Descricao), QColor(255, 255, 192));
+        QVERIFY(!back(0, Valor).isValid());
+        QCOMPARE(back(1, Valor), QColor(224, 224, 224)); // the total row is grey throughout
+    }
+
+    void upsertStoresTypedCatalogueLines()
+    {
+        abre(especieCatalogo(StorePolicy::Upsert));
+        QCOMPARE(g->rowCount(), 3);
+        QCOMPARE(g->text(1, Valor), QStringLiteral("0,00"));
+        QVERIFY(digita(g, 1, Valor, QStringLiteral("25")));
+        QVERIFY(g->setCurrentCell(0, Valor));
+        QVERIFY(digita(g, 0, Valor, QStringLiteral("5")));
+        QVERIFY(g->setCurrentCell(1, Valor));
+        QVERIFY(digita(g, 1, Valor, QStringLiteral("30")));
+        QVERIFY(g->setCurrentCell(2, Valor));
+        const auto db = BudgetFixture::rows(kGrade, {gBimReferencia});
+        QCOMPARE(db.size(), 2);
+        QCOMPARE(db[0][0].toString(), QStringLiteral("A"));
+        QCOMPARE(Money::fromVariant(db[0][3]), Money::fromUnits(5));
+        QCOMPARE(db[1][0].toString(), QStringLiteral("B"));
+        QCOMPARE(Money::fromVariant(db[1][3]), Money::fromUnits(30));
+        QVERIFY(rec->shown().isEmpty());
+    }
+
+    void cacheOnlyUntilSaved()
+    {
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteGrade VALUES ('200402', 'B', 1, 'velha', 990000)")));
+        abre(especieCatalogo(StorePolicy::CacheOnly));
+        QCOMPARE(g->text(1, Valor), QStringLiteral("99,00"));
+        QVERIFY(digita(g, 0, Valor, QStringLiteral("7")));
+        QVERIFY(g->setCurrentCell(2, Valor));
+        QCOMPARE(g->cachedValue(0, Valor).value<Money>(), Money::fromUnits(7));
+        QCOMPARE(BudgetFixture::rows(kGrade, {gBimReferencia}).size(), 1); // nothing written yet
+        {
+            Transaction t(dbOrgao());
+            QVERIFY(annex->gravaTudo());
+            QVERIFY(t.commit());
+        }
+        const auto db = BudgetFixture::rows(kGrade, {gBimReferencia});
+        QCOMPARE(db.size(), 3);
+        QCOMPARE(Money::fromVariant(db[0][3]), Money::fromUnits(7));
+        QCOMPARE(Money::fromVariant(db[1][3]), Money::fromUnits(99));
+        QCOMPARE(Money::fromVariant(db[2][3]), Money());
+    }
+};
+
+class TestTextBoxAnnexBase : public QObject {
+    Q_OBJECT
+    BudgetFixture fx;
+    QPointer<TextBoxAnnex> w;
+
+    static StatementSpec especie(bool recusa)
+    {
+        StatementSpec s;
+        s.name = QStringLiteral("frmTeste");
+        s.caption = QStringLiteral("Teste");
+        s.table = QStringLiteral("tabTesteCaixas");
+        s.fields = {QStringLiteral("Valor")};
+        s.lines = {StatementLine::digitada(1, QStringLiteral("Parcela"), 1),
+                   StatementLine::derivada(2, QStringLiteral("Dobro"), 1,
+                                           [](const TextBoxAnnex &a, int c) { return a.valor(1, c) * 2; })};
+        s.carryOver = [](TextBoxAnnex &a, const QString &anterior) {
+            // Only the typed line comes over, plus one.
+            return execSql(dbOrgao(),
+                           QStringLiteral("INSERT INTO tabTesteCaixas (BimReferencia, Campo, Valor) "
+                                          "SELECT ?, Campo, Valor + 10000 FROM tabTesteCaixas WHERE BimReferencia = ? AND Campo = 1"),
+                           {gBimReferencia, anterior}) &&
+                   a.spec().table == QLatin1String("tabTesteCaixas");
+        };
+        if (recusa)
+            s.beforeSave = [](TextBoxAnnex &a) {
+                return a.valor(1, 0) > Money::fromUnits(100) ? QStringLiteral("Valor acima do limite.") : QString();
+            };
+        return s;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(fx.abre(QStringLiteral("200402")));
+        QVERIFY(BudgetFixture::exec(QStringLiteral(
+            "CREATE TABLE tabTesteCaixas (BimReferencia TEXT NOT NULL, Campo INTEGER NOT NULL, Valor INTEGER, "
+            "PRIMARY KEY (BimReferencia, Campo))")));
+    }
+    void cleanup()
+    {
+        delete w;
+        fx.fecha();
+    }
+
+    void ownCarryOverAndRefusedSave()
+    {
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteCaixas VALUES ('200401', 1, 40000), ('200401', 2, 80000)")));
+        MessageRecorder rec;
+        w = new TextBoxAnnex(especie(true));
+        QVERIFY(BudgetFixture::mostra(w));
+        QCOMPARE(w->caixa(QStringLiteral("txt1a"))->text(), QStringLiteral("5,00"));
+        QCOMPARE(w->caixa(QStringLiteral("txt2a"))->text(), QStringLiteral("10,00"));
+        QLineEdit *box = w->caixa(QStringLiteral("txt1a"));
+        box->setFocus();
+        QVERIFY(test::type(QStringLiteral("150")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QCOMPARE(w->caixa(QStringLiteral("txt2a"))->text(), QStringLiteral("300,00"));
+        w->cmdGravar->click();
+        QCOMPARE(rec.lastText(), QStringLiteral("Valor acima do limite."));
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Valor FROM tabTesteCaixas WHERE BimReferencia = '200402'")),
+                 (QList<QVariantList>{{QVariant(qlonglong(50000))}}));
+        box->setFocus();
+        QVERIFY(test::type(QStringLiteral("60")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        w->cmdGravar->click();
+        QCOMPARE(rec.lastText(), QStringLiteral("Valores gravados com sucesso!"));
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Campo, Valor FROM tabTesteCaixas WHERE BimReferencia = '200402' ORDER BY Campo")),
+                 (QList<QVariantList>{{1, qlonglong(600000)}, {2, qlonglong(1200000)}}));
+    }
+
+    void periodOutsideTheTableKeepsDesignCaptions()
+    {
+        fx.fecha();
+        QVERIFY(fx.abre(QStringLiteral("200501")));
+        MessageRecorder rec;
+        w = new frmAnexo05;
+        QVERIFY(BudgetFixture::mostra(w));
+        QCOMPARE(w->rotulo(QStringLiteral("labTitulo_B"))->text(), QStringLiteral("Em <bim. anterior>"));
+        QCOMPARE(w->rotulo(QStringLiteral("lblesp"))->text(), QStringLiteral("<até o bim.>"));
+        QVERIFY(rec.shown().isEmpty());
+    }
+};
+
+KOVA_TEST_CLASS(TestGridAnnexBase)
+KOVA_TEST_CLASS(TestTextBoxAnnexBase)
+#include "test_bases.moc"

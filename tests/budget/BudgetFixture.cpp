@@ -1,6 +1,8 @@
 #include "BudgetFixture.h"
 
+#include "DataGrid.h"
 #include "Database.h"
+#include "Typing.h"
 #include "State.h"
 
 #include <QApplication>
@@ -71,6 +73,13 @@ QList<QVariantList> BudgetFixture::rows(const QString &sql, const QVariantList &
         out << row;
     }
     return out;
+}
+
+bool digita(DataGrid *grid, int row, int col, const QString &text)
+{
+    if (!grid->setCurrentCell(row, col) || !type(text)) return false;
+    grid->commitCellEditor();
+    return true;
 }
 
 bool BudgetFixture::mostra(QWidget *w)

@@ -8,7 +8,14 @@
 #include <QWidget>
 #include <memory>
 
+namespace kova {
+class DataGrid;
+}
+
 namespace kova::test {
+
+// Types a grid cell's text into its editor and commits it to the row, as leaving the cell does.
+bool digita(DataGrid *grid, int row, int col, const QString &text);
 
 class BudgetFixture {
 public:

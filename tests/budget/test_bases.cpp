@@ -21,16 +21,10 @@
 
 using namespace kova;
 using test::BudgetFixture;
+using test::digita;
 
 namespace {
 
-bool digita(DataGrid *g, int row, int col, const QString &text)
-{
-    if (!g->setCurrentCell(row, col)) return false;
-    if (!test::type(text)) return false;
-    g->commitCellEditor();
-    return true;
-}
 
 enum { Codigo, Seq, Descricao, Valor };
 

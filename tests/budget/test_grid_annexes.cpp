@@ -17,17 +17,10 @@
 
 using namespace kova;
 using test::BudgetFixture;
+using test::digita;
 
 namespace {
 
-// Types a cell's text and commits it to the row, as leaving the cell does.
-bool digita(DataGrid *g, int row, int col, const QString &text)
-{
-    if (!g->setCurrentCell(row, col)) return false;
-    if (!test::type(text)) return false;
-    g->commitCellEditor();
-    return true;
-}
 
 const QString kSelect07 = QStringLiteral(
     "SELECT Codigo_Poder, Seq, Orgao, RPPInscritosExercAnt, RPPInscritosExercRef, RPPCancelados, RPPPagos, RPPAPagar, "

@@ -8,10 +8,13 @@
 #include "GridAnnex.h"
 #include "Messages.h"
 #include "State.h"
+#include "TableList.h"
 #include "TestMain.h"
 #include "TextBoxAnnex.h"
 #include "Typing.h"
 #include "frmAnexo05.h"
+#include "frmAnexo07.h"
+#include "frmAnexo09.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -284,6 +287,42 @@ private slots:
     }
 };
 
+// The annex windows name only tables and columns of the body database.
+class TestAnnexNames : public QObject {
+    Q_OBJECT
+    static bool known(const QString &table, const QStringList &fields)
+    {
+        const QByteArray t = table.toUtf8();
+        const schema::Table *found = schema::findTable(std::string_view(t.constData(), size_t(t.size())));
+        if (!found || found->database != schema::Database::Body) return false;
+        for (const QString &f : fields) {
+            const QByteArray c = f.toUtf8();
+            if (!schema::hasColumn(*found, std::string_view(c.constData(), size_t(c.size())))) return false;
+        }
+        return true;
+    }
+    static QStringList fieldsOf(const GridAnnexSpec &s)
+    {
+        QStringList out{s.periodField};
+        for (const GridAnnexColumn &c : s.columns)
+            if (!c.field.isEmpty()) out << c.field;
+        return out;
+    }
+
+private slots:
+    void declaredNamesExist()
+    {
+        QVERIFY(known(frmAnexo07::definicao().table, fieldsOf(frmAnexo07::definicao())));
+        QVERIFY(known(frmAnexo09::definicao().table, fieldsOf(frmAnexo09::definicao())));
+        QVERIFY(known(QStringLiteral("tabAnexo07Poderes"), {QStringLiteral("Codigo")}));
+        const StatementSpec v = frmAnexo05::definicao();
+        QVERIFY(known(v.table, v.fields + QStringList{QStringLiteral("BimReferencia"), QStringLiteral("Campo")}));
+        for (const auto &[target, source] : v.carry) QVERIFY(known(v.table, {target, source.isEmpty() ? target : source}));
+        QVERIFY(!known(QStringLiteral("tabAnexo07Movimento"), {QStringLiteral("SemColuna")}));
+    }
+};
+
+KOVA_TEST_CLASS(TestAnnexNames)
 KOVA_TEST_CLASS(TestGridAnnexBase)
 KOVA_TEST_CLASS(TestTextBoxAnnexBase)
 #include "test_bases.moc"

@@ -464,6 +464,8 @@ GridAnnexWindow::GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec 
     setObjectName(info.name);
     setWindowTitle(info.caption);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The main window opens annex windows maximised.
+    setProperty("abrirMaximizada", true);
     auto *layout = new QVBoxLayout(this);
     montaCabecalho(layout, this, info.headings, info.unitLine);
     m_grid = new DataGrid(this);
@@ -485,6 +487,7 @@ GridAnnexWindow::GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec 
 void GridAnnexWindow::Form_Load()
 {
     FormataGridEX(this);
+    m_grid->setFocus();
     if (!Formatagrid()) return;
     PreencheGrid();
 }

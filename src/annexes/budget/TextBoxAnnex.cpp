@@ -89,6 +89,8 @@ TextBoxAnnex::TextBoxAnnex(StatementSpec spec, QWidget *parent) : QWidget(parent
     setObjectName(m_spec.name);
     setWindowTitle(m_spec.caption);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The main window opens annex windows maximised.
+    setProperty("abrirMaximizada", true);
     build();
     PreencheCampos();
     totaliza();

@@ -5,6 +5,7 @@
 #include "BudgetFixture.h"
 #include "Database.h"
 #include "DataGrid.h"
+#include "Environment.h"
 #include "GridAnnex.h"
 #include "Messages.h"
 #include "State.h"
@@ -16,6 +17,7 @@
 #include "frmAnexo07.h"
 #include "frmAnexo09.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -107,7 +109,7 @@ private slots:
         QVERIFY(fx.abre(QStringLiteral("200402")));
         QVERIFY(BudgetFixture::exec(QStringLiteral(
             "CREATE TABLE tabTesteGrade (BimReferencia TEXT NOT NULL, Codigo TEXT NOT NULL, Seq INTEGER NOT NULL, "
-            "Descricao TEXT, Valor INTEGER, PRIMARY KEY (BimReferencia, Codigo, Seq))")));
+            "Descricao TEXT, Valor INTEGER, Data TEXT, PRIMARY KEY (BimReferencia, Codigo, Seq))")));
         QVERIFY(BudgetFixture::exec(QStringLiteral("CREATE TABLE tabTesteCatalogo (Codigo TEXT PRIMARY KEY, Descricao TEXT)")));
         QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteCatalogo VALUES ('A', 'Primeira'), ('B', 'Segunda'), ('TOT', 'Total')")));
         rec = std::make_unique<MessageRecorder>();
@@ -121,7 +123,7 @@ private slots:
 
     void numbersWithinBimesterAndCode()
     {
-        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteGrade VALUES ('200401', '01', 7, 'outro bimestre', 0)")));
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteGrade (BimReferencia, Codigo, Seq, Descricao, Valor) VALUES ('200401', '01', 7, 'outro bimestre', 0)")));
         abre(especieComCodigo());
         for (const QString &codigo : {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("02")}) {
             const int r = g->rowCount();
@@ -150,9 +152,44 @@ private slots:
         QCOMPARE(g->cachedValue(3, Codigo).toString(), QStringLiteral("03"));
     }
 
+    void dateCells_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("eight digits") << "01022004" << "01/02/2004" << "2004-02-01" << "";
+        QTest::newRow("letters refused") << "1a5x0/32004" << "15/03/2004" << "2004-03-15" << "";
+        QTest::newRow("no such day") << "31022004" << "10/05/2004" << "2004-05-10" << "Data Inválida.";
+        QTest::newRow("before 1900") << "31121899" << "10/05/2004" << "2004-05-10" << "A Data não pode ser Antes de 1900.";
+    }
+    void dateCells()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        setClock([] { return QDateTime(QDate(2004, 5, 10), QTime(9, 0)); });
+        GridAnnexSpec s;
+        s.gridName = QStringLiteral("GridDatas");
+        s.table = QStringLiteral("tabTesteGrade");
+        s.columns = {GridAnnexColumn::texto(QStringLiteral("Código"), 800, 3, QStringLiteral("Codigo")).chave(),
+                     GridAnnexColumn::inteiro(QStringLiteral("Seq"), 0, 10, QStringLiteral("Seq")).oculta().chave(),
+                     GridAnnexColumn::data(QStringLiteral("Data"), 1500, QStringLiteral("Data"))};
+        s.seqColumn = 1;
+        abre(s);
+        QVERIFY(digita(g, 0, 0, QStringLiteral("X")));
+        QVERIFY(digita(g, 0, 2, typed));
+        QCOMPARE(g->text(0, 2), shown);
+        QVERIFY(test::key(Qt::Key_Down));
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Data FROM tabTesteGrade")).value(0).value(0).toString(), stored);
+        QCOMPARE(rec->lastText(), message);
+        setClock({});
+    }
+
     void stylesOfRowsAndColumns()
     {
-        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteGrade VALUES ('200402', 'A', 1, 'linha', 0), "
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteGrade (BimReferencia, Codigo, Seq, Descricao, Valor) VALUES ('200402', 'A', 1, 'linha', 0), "
                                                    "('200402', 'TOT', 1, 'total', 0)")));
         abre(especieComCodigo());
         const auto back = [&](int r, int c) { return g->model()->data(g->model()->index(r, c), Qt::BackgroundRole).value<QColor>(); };
@@ -184,7 +221,7 @@ private slots:
 
     void cacheOnlyUntilSaved()
     {
-        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteGrade VALUES ('200402', 'B', 1, 'velha', 990000)")));
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteGrade (BimReferencia, Codigo, Seq, Descricao, Valor) VALUES ('200402', 'B', 1, 'velha', 990000)")));
         abre(especieCatalogo(StorePolicy::CacheOnly));
         QCOMPARE(g->text(1, Valor), QStringLiteral("99,00"));
         QVERIFY(digita(g, 0, Valor, QStringLiteral("7")));

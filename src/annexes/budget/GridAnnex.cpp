@@ -10,6 +10,7 @@
 #include "State.h"
 #include "Ui.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QVBoxLayout>
@@ -347,6 +348,10 @@ bool GridAnnex::beforeCellUpdate(DataGrid &, int, int col, const QVariant &, QSt
         text = FormataValor(text);
         return true;
     }
+    if (m_spec.columns[col].grid.format == GridFormat::Date) {
+        text = ValidaData(text);
+        return true;
+    }
     text.remove(u'\'');
     return true;
 }
@@ -439,6 +444,16 @@ int GridAnnex::keyFilter(DataGrid &, int, int col, int keyCode)
     if (keyCode == 8) return keyCode;
     const int k = BloqueiaApostrofo(keyCode);
     if (k == 0) return 0;
+    if (m_spec.columns[col].grid.format == GridFormat::Date) {
+        if (ValidaTeclaNumero(k) == 0) return 0;
+        // Typing the eight digits of a date puts its slashes in.
+        auto *editor = qobject_cast<QLineEdit *>(m_grid->cellEditor());
+        if (editor && k != 13 && !editor->hasSelectedText()) {
+            const QString completed = CompletaData(editor->text());
+            if (!completed.isEmpty()) editor->setText(completed);
+        }
+        return k;
+    }
     return m_spec.columns[col].isMoney() ? ValidaTeclaDecimal(k) : k;
 }
 

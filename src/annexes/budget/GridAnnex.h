@@ -12,6 +12,7 @@
 #include "Money.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -49,6 +50,8 @@ struct GridAnnexColumn {
     // Money ("standard" format, right-aligned); money columns take the decimal key filter.
     static GridAnnexColumn valor(const QString &caption, int widthTwips, int maxLength, const QString &field);
     static GridAnnexColumn inteiro(const QString &caption, int widthTwips, int maxLength, const QString &field);
+    // A date (stored ISO, shown dd/mm/yyyy): digits only, the slashes put in while typing, and
+    // the date checked when the cell is left.
     static GridAnnexColumn data(const QString &caption, int widthTwips, const QString &field);
     // A drop-down list of stored values and shown texts.
     static GridAnnexColumn lista(const QString &caption, int widthTwips, const QString &field,
@@ -206,7 +209,7 @@ private:
     bool runUpdate(GridRow &row, bool *found);
     QVariantList keyValues(int row) const;
 
-    DataGrid *m_grid;
+    QPointer<DataGrid> m_grid;
     GridAnnexSpec m_spec;
     QList<int> m_stored;   // columns with a field
     QList<int> m_updated;  // stored columns that an update sets

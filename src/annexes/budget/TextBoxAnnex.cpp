@@ -108,8 +108,12 @@ void TextBoxAnnex::build()
     const int columns = int(m_spec.fields.size());
     const QColor derivedBack = QApplication::palette("QMenu").color(QPalette::Window);
     int row = 0;
+    bool afterLine = false;
     for (const StatementLine &line : m_spec.lines) {
         if (line.campo == 0) {
+            // A heading after statement lines opens a new block.
+            if (afterLine) grid->setRowMinimumHeight(row++, 14);
+            afterLine = false;
             for (const HeadingCell &h : line.heading) {
                 auto *l = new QLabel(h.text, sheet);
                 if (!h.name.isEmpty()) {
@@ -142,6 +146,7 @@ void TextBoxAnnex::build()
                     box->setEnabled(false);
                     QPalette p = box->palette();
                     p.setColor(QPalette::Disabled, QPalette::Base, derivedBack);
+                    p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
                     box->setPalette(p);
                 } else {
                     box->installEventFilter(this);
@@ -163,6 +168,7 @@ void TextBoxAnnex::build()
             cells << w;
         }
         m_cellsByCampo.insert(line.campo, cells);
+        afterLine = true;
         ++row;
     }
     grid->setRowStretch(row, 1);

@@ -557,7 +557,7 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("lines");
-        QTest::newRow("IV") << "tabAnexo04Campos" << "1-42";
+        QTest::newRow("IV") << "tabAnexo04Campos" << "1-43";
         QTest::newRow("V") << "tabAnexo05Campos" << "1-11";
         QTest::newRow("VI") << "tabAnexo06Campos" << "1-37,39";
         QTest::newRow("VIII") << "tabAnexo08Campos" << "1-5";

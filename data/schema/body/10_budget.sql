@@ -114,7 +114,7 @@ CREATE TABLE tabAnexo03Campos (
   esfera    TEXT(2) NOT NULL COLLATE NOCASE
 );
 
--- Annex IV, own pension scheme: lines 1 to 38, result 39, balances 40 to 42.
+-- Annex IV, own pension scheme: lines 1 to 38, result 39, balances 40 to 43.
 CREATE TABLE tabAnexo04Movimento (
   BimReferencia        TEXT(6) NOT NULL COLLATE NOCASE,
   Campo                INTEGER NOT NULL,

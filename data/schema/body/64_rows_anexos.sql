@@ -33,7 +33,8 @@ INSERT INTO tabAnexo03Campos (campo, descricao, grupo, esfera) VALUES
   ('25', 'Dedução de Receita para Formação do FUNDEF', 0, 'EM'),
   ('3', 'RECEITA CORRENTE LÍQUIDA (I - II)', 1, 'EM');
 
--- Annex IV: lines 1 to 38, the pension result 39 and the balances 40 to 42.
+-- Annex IV: lines 1 to 38, the pension result 39 and the balances 40 to 43 (43 holds the
+-- investments of the scheme).
 INSERT INTO tabAnexo04Campos (Campo, Descricao) VALUES
   (1, 'RECEITAS CORRENTES'),
   (2, 'Receita de Contribuição'),
@@ -76,7 +77,8 @@ INSERT INTO tabAnexo04Campos (Campo, Descricao) VALUES
   (39, 'RESULTADAO PREVIDENCIÁRIO     (I - II)'),
   (40, 'Caixa'),
   (41, 'Bancos Conta Movimento'),
-  (42, 'Aplicações Financeiras');
+  (42, 'Aplicações Financeiras'),
+  (43, 'Investimentos');
 
 -- Annex V.
 INSERT INTO tabAnexo05Campos (Campo, Descricao) VALUES

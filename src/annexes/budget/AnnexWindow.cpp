@@ -30,10 +30,12 @@ BotoesAnexo montaBotoes(QBoxLayout *layout, QWidget *janela, const QString &nome
     auto *row = new QHBoxLayout;
     row->addStretch();
     BotoesAnexo b;
-    b.primeiro = criaBotao(janela, nomePrimeiro, textoPrimeiro);
+    if (!nomePrimeiro.isEmpty()) {
+        b.primeiro = criaBotao(janela, nomePrimeiro, textoPrimeiro);
+        row->addWidget(b.primeiro);
+    }
     b.ajuda = criaBotao(janela, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
     b.fechar = criaBotao(janela, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
-    row->addWidget(b.primeiro);
     row->addWidget(b.ajuda);
     row->addWidget(b.fechar);
     layout->addLayout(row);

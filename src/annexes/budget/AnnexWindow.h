@@ -15,7 +15,7 @@ namespace kova {
 void montaCabecalho(QBoxLayout *layout, QWidget *janela, const QStringList &headings, const QString &unitLine);
 
 // The buttons of an annex window, right-aligned: the window's own first button (objectName and
-// text given), "&Ajuda" (cmdAjuda) and "&Fechar" (cmdFechar).
+// text given; none when the name is empty), "&Ajuda" (cmdAjuda) and "&Fechar" (cmdFechar).
 struct BotoesAnexo {
     QPushButton *primeiro = nullptr;
     QPushButton *ajuda = nullptr;

@@ -13,6 +13,7 @@
 #include "Ui.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -92,24 +94,51 @@ TextBoxAnnex::TextBoxAnnex(StatementSpec spec, QWidget *parent) : QWidget(parent
     // The main window opens annex windows maximised.
     setProperty("abrirMaximizada", true);
     build();
+    if (m_spec.beforeLoad && !m_spec.beforeLoad(*this)) MostraErro(m_spec.loadError);
     PreencheCampos();
     totaliza();
+    if (m_spec.check)
+        if (const auto refusal = m_spec.check(*this, nullptr)) msgBox(refusal->message);
 }
 
 void TextBoxAnnex::build()
 {
     auto *layout = new QVBoxLayout(this);
     montaCabecalho(layout, this, m_spec.headings, m_spec.unitLine);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    auto *sheet = new QWidget(scroll);
-    auto *grid = new QGridLayout(sheet);
-    grid->setColumnStretch(0, 1);
+    // One sheet, or one per page of a tab widget.
+    struct Sheet {
+        QWidget *widget;
+        QGridLayout *grid;
+        int row = 0;
+        bool afterLine = false;
+    };
+    QList<Sheet> sheets;
+    const auto newSheet = [&](QWidget *parent) {
+        auto *scroll = new QScrollArea(parent);
+        scroll->setWidgetResizable(true);
+        auto *sheet = new QWidget(scroll);
+        auto *grid = new QGridLayout(sheet);
+        grid->setColumnStretch(0, 1);
+        scroll->setWidget(sheet);
+        sheets.append(Sheet{sheet, grid});
+        return scroll;
+    };
+    if (m_spec.pages.isEmpty()) {
+        layout->addWidget(newSheet(this), 1);
+    } else {
+        m_pages = new QTabWidget(this);
+        m_pages->setObjectName(m_spec.pagesName);
+        for (const QString &p : m_spec.pages) m_pages->addTab(newSheet(m_pages), p);
+        layout->addWidget(m_pages, 1);
+    }
     const int columns = int(m_spec.fields.size());
     const QColor derivedBack = QApplication::palette("QMenu").color(QPalette::Window);
-    int row = 0;
-    bool afterLine = false;
     for (const StatementLine &line : m_spec.lines) {
+        Sheet &page = sheets[std::clamp(line.page, 0, int(sheets.size()) - 1)];
+        QWidget *sheet = page.widget;
+        QGridLayout *grid = page.grid;
+        int &row = page.row;
+        bool &afterLine = page.afterLine;
         if (line.campo == 0) {
             // A heading after statement lines opens a new block.
             if (afterLine) grid->setRowMinimumHeight(row++, 14);
@@ -132,6 +161,11 @@ void TextBoxAnnex::build()
         }
         auto *caption = new QLabel(line.caption, sheet);
         caption->setWordWrap(true);
+        if (line.bold) {
+            QFont f = caption->font();
+            f.setBold(true);
+            caption->setFont(f);
+        }
         grid->addWidget(caption, row, 0);
         QList<QWidget *> cells;
         for (int c = 0; c < columns; ++c) {
@@ -171,9 +205,7 @@ void TextBoxAnnex::build()
         afterLine = true;
         ++row;
     }
-    grid->setRowStretch(row, 1);
-    scroll->setWidget(sheet);
-    layout->addWidget(scroll, 1);
+    for (Sheet &page : sheets) page.grid->setRowStretch(page.row, 1);
 
     const BotoesAnexo b = montaBotoes(layout, this, QStringLiteral("cmdGravar"), QStringLiteral("&Gravar"));
     cmdGravar = b.primeiro;
@@ -217,12 +249,27 @@ void TextBoxAnnex::FormataCampo(QLineEdit *box)
     if (const auto m = Money::parse(box->text())) box->setText(m->format());
 }
 
+bool TextBoxAnnex::celula(const QWidget *w, int *campo, int *col) const
+{
+    const auto it = m_refs.constFind(const_cast<QWidget *>(w));
+    if (it == m_refs.cend()) return false;
+    *campo = it->campo;
+    *col = it->col;
+    return true;
+}
+
 bool TextBoxAnnex::totaliza()
 {
-    for (const StatementLine &line : m_spec.lines) {
+    const auto compute = [this](const StatementLine &line) {
         const QList<QWidget *> cells = m_cellsByCampo.value(line.campo);
         for (int c = 0; c < line.cells.size() && c < cells.size(); ++c)
             if (line.cells[c].formula && cells[c]) setTextOf(cells[c], line.cells[c].formula(*this, c).format());
+    };
+    if (m_spec.computeOrder.isEmpty()) {
+        for (const StatementLine &line : m_spec.lines) compute(line);
+    } else {
+        for (int campo : m_spec.computeOrder)
+            if (const StatementLine *line = lineOf(campo)) compute(*line);
     }
     return true;
 }
@@ -261,7 +308,19 @@ void TextBoxAnnex::leaveBox(QLineEdit *box)
     }
     FormataCampo(box);
     const StatementLine *line = lineOf(m_refs.value(box).campo);
-    if (!line || line->feedsTotals) totaliza();
+    if (line && !line->feedsTotals) return;
+    if (m_spec.check) {
+        if (const auto refusal = m_spec.check(*this, box)) {
+            msgBox(refusal->message);
+            if (QLineEdit *back = refusal->box) {
+                back->setText(kZero);
+                // The focus is still moving on; take it back once it has arrived.
+                QTimer::singleShot(0, back, [back] { back->setFocus(); });
+            }
+            return;
+        }
+    }
+    totaliza();
 }
 
 // --- Loading -------------------------------------------------------------------------------
@@ -286,9 +345,12 @@ bool TextBoxAnnex::loadRows(bool *found)
     if (!q.exec({gBimReferencia})) return false;
     while (q.next()) {
         *found = true;
-        const QList<QWidget *> cells = m_cellsByCampo.value(q.value(0).toInt());
+        const int campo = q.value(0).toInt();
+        const StatementLine *line = lineOf(campo);
+        const QList<QWidget *> cells = m_cellsByCampo.value(campo);
         for (int c = 0; c < cells.size(); ++c)
-            if (cells[c]) setTextOf(cells[c], q.money(c + 1).format());
+            if (cells[c] && (!line || !line->loadedColumns || line->loadedColumns->contains(c)))
+                setTextOf(cells[c], q.money(c + 1).format());
     }
     return true;
 }
@@ -335,7 +397,7 @@ void TextBoxAnnex::cmdGravar_Click()
     if (m_spec.beforeSave) {
         const QString message = m_spec.beforeSave(*this);
         if (!message.isEmpty()) {
-            MostraMensagem(message);
+            msgBox(message);
             return;
         }
     }

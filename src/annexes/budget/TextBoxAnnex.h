@@ -17,11 +17,13 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace kova {
 
@@ -59,6 +61,10 @@ struct StatementLine {
     bool feedsTotals = true;    // leaving one of its boxes recomputes the statement
     bool stored = true;         // the save writes a row for it
     QList<HeadingCell> heading; // heading rows only
+    int page = 0;               // page of a tabbed sheet (StatementSpec::pages)
+    bool bold = false;          // caption in bold
+    // The columns that the load fills from the stored row; unset: every column.
+    std::optional<QList<int>> loadedColumns;
 
     // Typed boxes in every column.
     static StatementLine digitada(int campo, const QString &caption, int columns);
@@ -67,6 +73,12 @@ struct StatementLine {
     // Labels with the given names in the columns where a name is given.
     static StatementLine rotulos(int campo, const QString &caption, const QStringList &names, const StatementFormula &f);
     static StatementLine titulo(const QList<HeadingCell> &cells);
+};
+
+// A box that breaks a rule of the statement, and the message that says so.
+struct StatementRefusal {
+    QLineEdit *box = nullptr;
+    QString message;
 };
 
 struct StatementSpec {
@@ -78,6 +90,13 @@ struct StatementSpec {
     QString table;
     QStringList fields;   // the table column of each statement column, in letter order
     QList<StatementLine> lines;
+    // A tabbed sheet: one page per caption, in a tab widget named pagesName; each line goes on
+    // its page. No pages: one sheet.
+    QStringList pages;
+    QString pagesName;
+    // The lines whose derived cells totaliza computes, in this order; empty: every line in
+    // line order. Within a line the cells are computed from column a on.
+    QList<int> computeOrder;
 
     // Period captions: labels (by name) that the current period key sets; a key without an
     // entry leaves the design captions.
@@ -90,9 +109,17 @@ struct StatementSpec {
     QList<QPair<QString, QString>> carry;
     // A window's own carry-over instead; returns false on failure (Err() filled).
     std::function<bool(TextBoxAnnex &, const QString &previousKey)> carryOver;
+    // At the opening only, before the first load: figures that come from elsewhere (other
+    // annexes, the previous year). false: the load error is shown and the opening goes on.
+    std::function<bool(TextBoxAnnex &)> beforeLoad;
     // After the boxes were loaded (also when the bimester has no rows).
     std::function<void(TextBoxAnnex &)> afterLoad;
-    // Check before a save; a non-empty message refuses it.
+    // The rules of the statement, checked when a box of a line that feeds the totals is left
+    // (left: that box) and once after the opening (left: nullptr). A refusal on leaving shows
+    // its message, sets its box to "0,00", gives it the focus and skips the recomputation; after
+    // the opening the message is shown and nothing is changed.
+    std::function<std::optional<StatementRefusal>(TextBoxAnnex &, QLineEdit *left)> check;
+    // Check before a save; a non-empty message refuses it (shown with the program's title).
     std::function<QString(TextBoxAnnex &)> beforeSave;
 
     QString loadError = QStringLiteral("Erro ao tentar carregar registro.");
@@ -114,6 +141,9 @@ public:
     // The text of a line's cell (box or label).
     QString texto(int campo, int col) const;
     void defineTexto(int campo, int col, const QString &text);
+    // The line and column of a box or label; false when it is none of the statement's cells.
+    bool celula(const QWidget *w, int *campo, int *col) const;
+    QTabWidget *paginas() const { return m_pages; }
     // The amount a line's cell shows; blank or unreadable text counts as 0.
     Money valor(int campo, int col) const;
     Money valor(const QString &name) const;
@@ -153,6 +183,7 @@ private:
     QHash<int, QList<QWidget *>> m_cellsByCampo;  // per line: one widget (or null) per column
     QHash<QWidget *, CellRef> m_refs;
     QHash<QLineEdit *, QString> m_textOnEntry;
+    QTabWidget *m_pages = nullptr;
 };
 
 } // namespace kova

@@ -1,9 +1,14 @@
 #include "Registro.h"
 
 #include "WindowRegistry.h"
+#include "frmAnexo03.h"
+#include "frmAnexo04.h"
 #include "frmAnexo05.h"
+#include "frmAnexo06.h"
 #include "frmAnexo07.h"
+#include "frmAnexo08.h"
 #include "frmAnexo09.h"
+#include "frmAnexo10.h"
 #include "frmConfSistema.h"
 #include "frmControleMov.h"
 #include "frmGerarDisquete.h"
@@ -14,9 +19,14 @@ namespace kova {
 void registraJanelas()
 {
     registraJanelasShell();
+    WindowRegistry::add(QStringLiteral("frmAnexo03"), [] { return new frmAnexo03; });
+    WindowRegistry::add(QStringLiteral("frmAnexo04"), [] { return new frmAnexo04; });
     WindowRegistry::add(QStringLiteral("frmAnexo05"), [] { return new frmAnexo05; });
+    WindowRegistry::add(QStringLiteral("frmAnexo06"), [] { return new frmAnexo06; });
     WindowRegistry::add(QStringLiteral("frmAnexo07"), [] { return new frmAnexo07; });
+    WindowRegistry::add(QStringLiteral("frmAnexo08"), [] { return new frmAnexo08; });
     WindowRegistry::add(QStringLiteral("frmAnexo09"), [] { return new frmAnexo09; });
+    WindowRegistry::add(QStringLiteral("frmAnexo10"), [] { return new frmAnexo10; });
     WindowRegistry::add(QStringLiteral("frmGerarDisquete"), [] { return new frmGerarDisquete; });
     WindowRegistry::add(QStringLiteral("frmConfSistema"), [] { return new frmConfSistema; });
     WindowRegistry::add(QStringLiteral("frmControleMov"), [] { return new frmControleMov; });

@@ -1,0 +1,65 @@
+#include "JanelaDemonstrativo.h"
+
+#include "Database.h"
+#include "State.h"
+
+namespace kova {
+
+using namespace demonstrativo;
+
+Leitor leitorDe(const TextBoxAnnex &w)
+{
+    return [&w](int campo, int coluna) { return w.valor(campo, coluna); };
+}
+
+StatementFormula formulaDe(const QVector<Derivacao> &derivacoes, int campo)
+{
+    QVector<Derivacao> daLinha;
+    for (const Derivacao &d : derivacoes)
+        if (d.campo == campo) daLinha << d;
+    return [daLinha](const TextBoxAnnex &w, int col) {
+        for (const Derivacao &d : daLinha)
+            if (d.colunas.contains(col)) return calcula(d.termos, col, leitorDe(w));
+        return w.valor(daLinha.isEmpty() ? 0 : daLinha.first().campo, col);
+    };
+}
+
+QList<int> ordemDe(const QVector<Derivacao> &derivacoes)
+{
+    QList<int> ordem;
+    for (const Derivacao &d : derivacoes)
+        if (!ordem.contains(d.campo)) ordem << d.campo;
+    return ordem;
+}
+
+std::optional<StatementRefusal> recusaDe(TextBoxAnnex &w, const QVector<Limite> &limites)
+{
+    const auto r = verificaLimites(leitorDe(w), limites);
+    if (!r) return std::nullopt;
+    return StatementRefusal{w.caixa(r->campo, r->coluna), r->mensagem};
+}
+
+void escreveFolha(TextBoxAnnex &w, const Folha &folha, const QList<int> &colunas)
+{
+    for (int campo : folha.campos())
+        for (int c : colunas)
+            if (w.caixa(campo, c)) w.defineTexto(campo, c, folha.valor(campo, c).format());
+}
+
+QMap<QString, QStringList> legendasDoAno(const std::function<QStringList(const QString &)> &textos)
+{
+    QMap<QString, QStringList> m;
+    for (int b = 1; b <= 6; ++b) {
+        const QString chave = QString::fromLatin1(kAnoColeta) + QStringLiteral("0") + QString::number(b);
+        m.insert(chave, textos(chave));
+    }
+    return m;
+}
+
+QString tipoMenuDoOrgao()
+{
+    return scalar(dbOrgao(), QStringLiteral("SELECT TipoMenu FROM tabOrgaos WHERE Codigo = ?"), {gCodigoOrgao.trimmed()})
+        .toString();
+}
+
+} // namespace kova

@@ -1,0 +1,30 @@
+#pragma once
+// The statement computations (Demonstrativo.h) on the boxes of a text-box annex window: the
+// formula of each derived cell and the order of the recomputation come from the statement's
+// declared derivations, the checks from its declared limits.
+#include "Demonstrativo.h"
+#include "TextBoxAnnex.h"
+
+#include <QMap>
+#include <QStringList>
+#include <functional>
+
+namespace kova {
+
+// The window's cells as operands.
+demonstrativo::Leitor leitorDe(const TextBoxAnnex &w);
+// The formula of a line's derived cells: the derivation of that line and column.
+StatementFormula formulaDe(const QVector<demonstrativo::Derivacao> &derivacoes, int campo);
+// The lines of the derivations, in their order (each once).
+QList<int> ordemDe(const QVector<demonstrativo::Derivacao> &derivacoes);
+// The first limit that the window's boxes break, with the box to put back to zero.
+std::optional<StatementRefusal> recusaDe(TextBoxAnnex &w, const QVector<demonstrativo::Limite> &limites);
+// Writes the sheet's amounts of the given columns into the window's boxes (cells of lines that
+// the window has).
+void escreveFolha(TextBoxAnnex &w, const demonstrativo::Folha &folha, const QList<int> &colunas);
+// Period captions of the six bimesters of the collection year: the texts of each key.
+QMap<QString, QStringList> legendasDoAno(const std::function<QStringList(const QString &bimReferencia)> &textos);
+// The body's menu type (tabOrgaos.TipoMenu), "" when it has no row.
+QString tipoMenuDoOrgao();
+
+} // namespace kova

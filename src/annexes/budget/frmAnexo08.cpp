@@ -1,0 +1,92 @@
+#include "frmAnexo08.h"
+
+#include "Anexo08Dados.h"
+#include "JanelaDemonstrativo.h"
+#include "State.h"
+
+#include <QLabel>
+
+namespace kova {
+
+namespace {
+
+using namespace anexo08;
+
+QList<StatementLine> cabecalho(bool receita)
+{
+    const QString n = receita ? QStringLiteral("1") : QStringLiteral("2");
+    return {StatementLine::titulo({{receita ? QStringLiteral("RECEITAS ") : QStringLiteral("DESPESAS")},
+                                   {receita ? QStringLiteral("PREVISÃO\nATUALIZADA") : QStringLiteral("DOTAÇÃO\nATUALIZADA"), {}, 1},
+                                   {receita ? QStringLiteral("RECEITAS REALIZADAS") : QStringLiteral("DESPESAS LIQUIDADAS"), {}, 2, 2},
+                                   {QStringLiteral("SALDO A REALIZAR    (b - a)"), {}, 4}}),
+            StatementLine::titulo({{QStringLiteral("(a)"), {}, 1},
+                                   {QStringLiteral("No Bimestre"), QStringLiteral("lblbim") + n, 2},
+                                   {QStringLiteral("<ate o bim. atual>"), QStringLiteral("lblateobim") + n, 3}}),
+            StatementLine::titulo({{QStringLiteral("(b)"), {}, 3}})};
+}
+
+// Columns a to c typed (lines 1 and 2 filled from annex I), column d derived.
+StatementLine linha(const Linha &l)
+{
+    StatementLine s = StatementLine::digitada(l.campo, l.rotulo, kColunas);
+    s.cells[kColD] = StatementCell{BoxKind::Derived, {}, formulaDe(derivacoes(), l.campo)};
+    s.bold = l.campo == 1;
+    // Lines 1 and 2 come from annex I at every opening and are never loaded.
+    if (l.campo <= 2) s.loadedColumns = QList<int>{};
+    return s;
+}
+
+bool abertura(TextBoxAnnex &w)
+{
+    const QString tipo = tipoMenuDoOrgao();
+    if (tipo.compare(QLatin1String("A"), Qt::CaseInsensitive) != 0 && tipo.compare(QLatin1String("F"), Qt::CaseInsensitive) != 0)
+        for (const char *n : {"lblbim1", "lblbim2"})
+            if (QLabel *l = w.rotulo(QString::fromLatin1(n))) l->setText(QStringLiteral("No semestre"));
+    demonstrativo::Folha folha;
+    if (!importaAnexo1(gBimReferencia, folha)) return false;
+    escreveFolha(w, folha, {kColA, kColB, kColC});
+    return true;
+}
+
+} // namespace
+
+StatementSpec frmAnexo08::definicao()
+{
+    StatementSpec s;
+    s.name = QStringLiteral("frmAnexo08");
+    s.caption = QStringLiteral("Anexo VIII - Demonstrativo das Receitas de Operações de Crédito e Despesas de Capital");
+    s.helpId = 800;
+    s.headings = {QStringLiteral("LRF. art. 53,§ 1º inciso II - anexo VIII")};
+    s.unitLine = QStringLiteral("em R$");
+    s.table = QStringLiteral("tabAnexo08Movimento");
+    s.fields = {QStringLiteral("Atualizada"), QStringLiteral("NoBimestre"), QStringLiteral("AteBimAtual"), QStringLiteral("Saldo")};
+
+    const QVector<Linha> &ls = linhas();
+    s.lines << cabecalho(true) << linha(ls[0]) << cabecalho(false);
+    for (int i = 1; i < 4; ++i) s.lines << linha(ls[i]);
+    StatementLine liquida = StatementLine::derivada(5, ls[4].rotulo, kColunas, formulaDe(derivacoes(), 5));
+    liquida.bold = true;
+    s.lines << liquida;
+    StatementLine diferenca = StatementLine::rotulos(
+        kDiferenca, QStringLiteral("DIFERENÇA (I - II)"),
+        {QStringLiteral("lbltotal_a"), QStringLiteral("lbltotal_b"), QStringLiteral("lbltotal_c"), QStringLiteral("lbltotal_d")},
+        formulaDe(derivacoes(), kDiferenca));
+    diferenca.bold = true;
+    diferenca.stored = false;
+    diferenca.loadedColumns = QList<int>{};
+    s.lines << diferenca;
+
+    s.computeOrder = ordemDe(derivacoes());
+    s.periodLabels = {QStringLiteral("lblateobim1"), QStringLiteral("lblateobim2")};
+    s.periodCaptions = legendasDoAno([](const QString &bim) {
+        const QString atual = *demonstrativo::ateOBimestre(bim, QString::fromLatin1(kAnoColeta));
+        return QStringList{atual, atual};
+    });
+    s.beforeLoad = abertura;
+    s.check = [](TextBoxAnnex &w, QLineEdit *) { return recusaDe(w, limites()); };
+    return s;
+}
+
+frmAnexo08::frmAnexo08(QWidget *parent) : TextBoxAnnex(definicao(), parent) {}
+
+} // namespace kova

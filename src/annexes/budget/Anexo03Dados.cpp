@@ -231,6 +231,9 @@ bool Dados::carrega()
     QVector<Movimento> movimentos;
     while (m.next()) movimentos.push_back({m.text(0), m.text(1), m.money(2)});
     pivota(linhas, m_chaves, m_tot, m_pa, movimentos);
+    // The forecast from annex I writes the deduction lines but not their group line "2" nor
+    // line "3": both follow from their parts, as when a forecast is typed.
+    if (m_municipal) somaGrupos(linhas, posicao(QStringLiteral("2")), kColPrevisao);
 
     // Every line gets explicit rows for the two current months, its twelve-month total and its
     // forecast.

@@ -88,9 +88,10 @@ public:
 
     QVector<Linha> linhas;
 
-    // Opening: the forecast from annex I (municipal bodies), the sphere's lines with their
-    // stored values, and the rewrite of the two current months, each line's twelve-month total
-    // and its forecast (one transaction). false with Err() filled on failure; the lines read
+    // Opening: the forecast from annex I (municipal bodies, with the forecast of lines "2" and
+    // "3" summed from their parts), the sphere's lines with their stored values, and the
+    // rewrite of the two current months, each line's twelve-month total and its forecast (one
+    // transaction). false with Err() filled on failure; the lines read
     // so far stay.
     bool carrega();
     // The forecast of each line from the period's annex I revenue, in one transaction; lines

@@ -532,6 +532,12 @@ void DataGrid::updateFrozenGeometry()
     for (int c = 0; c < std::min(m_frozen, columnCountDefined()); ++c)
         if (!isColumnHidden(c)) width += columnWidth(c);
     m_frozenView->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    // Its rows keep the grid's height whatever its own font would ask for.
+    QHeaderView *rows = m_frozenView->verticalHeader();
+    if (rows->defaultSectionSize() != verticalHeader()->defaultSectionSize()) {
+        rows->setMinimumSectionSize(std::min(verticalHeader()->minimumSectionSize(), verticalHeader()->defaultSectionSize()));
+        rows->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    }
     m_frozenView->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), width,
                               viewport()->height() + horizontalHeader()->height());
     m_frozenView->setVisible(width > 0);

@@ -26,7 +26,7 @@ StatementLine linha(const Linha &l)
     StatementLine s;
     s.campo = l.campo;
     s.caption = l.rotulo;
-    s.bold = !l.digitada[kColPrimeira];
+    s.bold = l.campo == 1 || l.campo == 2 || l.campo == 5 || l.campo == 8;
     for (int c = 0; c < kColunas; ++c)
         s.cells << StatementCell{l.digitada[c] ? BoxKind::Typed : BoxKind::Derived, nomeCaixa(l.campo, c),
                                  l.digitada[c] ? StatementFormula() : formulaDe(derivacoes(), l.campo)};

@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "State.h"
 
+#include <QLabel>
+
 namespace kova {
 
 using namespace demonstrativo;
@@ -60,6 +62,15 @@ QString tipoMenuDoOrgao()
 {
     return scalar(dbOrgao(), QStringLiteral("SELECT TipoMenu FROM tabOrgaos WHERE Codigo = ?"), {gCodigoOrgao.trimmed()})
         .toString();
+}
+
+void legendaDoSemestre(TextBoxAnnex &w, const QStringList &rotulos)
+{
+    const QString tipo = tipoMenuDoOrgao();
+    if (tipo.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0 || tipo.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
+        return;
+    for (const QString &n : rotulos)
+        if (QLabel *l = w.rotulo(n)) l->setText(QStringLiteral("No semestre"));
 }
 
 } // namespace kova

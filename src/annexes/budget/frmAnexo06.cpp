@@ -5,7 +5,6 @@
 #include "Rotinas.h"
 #include "State.h"
 
-#include <QLabel>
 #include <QLineEdit>
 
 namespace kova {
@@ -81,11 +80,9 @@ bool importaAnexo1NaJanela(TextBoxAnnex &w)
 
 bool abertura(TextBoxAnnex &w)
 {
-    // Bodies that report by semester see "No semestre" over the bimester's column.
-    const QString tipo = tipoMenuDoOrgao();
-    if (tipo.compare(QLatin1String("A"), Qt::CaseInsensitive) != 0 && tipo.compare(QLatin1String("F"), Qt::CaseInsensitive) != 0)
-        for (int p = 1; p <= 5; ++p)
-            if (QLabel *l = w.rotulo(QStringLiteral("lblbim") + QString::number(p))) l->setText(QStringLiteral("No semestre"));
+    QStringList bimestre;
+    for (int p = 1; p <= 5; ++p) bimestre << QStringLiteral("lblbim") + QString::number(p);
+    legendaDoSemestre(w, bimestre);
     return importaAnexo1NaJanela(w);
 }
 

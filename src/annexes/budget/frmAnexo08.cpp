@@ -4,7 +4,6 @@
 #include "JanelaDemonstrativo.h"
 #include "State.h"
 
-#include <QLabel>
 
 namespace kova {
 
@@ -38,10 +37,7 @@ StatementLine linha(const Linha &l)
 
 bool abertura(TextBoxAnnex &w)
 {
-    const QString tipo = tipoMenuDoOrgao();
-    if (tipo.compare(QLatin1String("A"), Qt::CaseInsensitive) != 0 && tipo.compare(QLatin1String("F"), Qt::CaseInsensitive) != 0)
-        for (const char *n : {"lblbim1", "lblbim2"})
-            if (QLabel *l = w.rotulo(QString::fromLatin1(n))) l->setText(QStringLiteral("No semestre"));
+    legendaDoSemestre(w, {QStringLiteral("lblbim1"), QStringLiteral("lblbim2")});
     demonstrativo::Folha folha;
     if (!importaAnexo1(gBimReferencia, folha)) return false;
     escreveFolha(w, folha, {kColA, kColB, kColC});

@@ -1,6 +1,7 @@
 #include "Registro.h"
 
 #include "WindowRegistry.h"
+#include "frmAnexo02_Codigo.h"
 #include "frmAnexo03.h"
 #include "frmAnexo04.h"
 #include "frmAnexo05.h"
@@ -9,6 +10,7 @@
 #include "frmAnexo08.h"
 #include "frmAnexo09.h"
 #include "frmAnexo10.h"
+#include "frmAnexo1D_Codigo.h"
 #include "frmConfSistema.h"
 #include "frmControleMov.h"
 #include "frmGerarDisquete.h"
@@ -27,6 +29,8 @@ void registraJanelas()
     WindowRegistry::add(QStringLiteral("frmAnexo08"), [] { return new frmAnexo08; });
     WindowRegistry::add(QStringLiteral("frmAnexo09"), [] { return new frmAnexo09; });
     WindowRegistry::add(QStringLiteral("frmAnexo10"), [] { return new frmAnexo10; });
+    WindowRegistry::add(QStringLiteral("frmAnexo1D_Codigo"), [] { return new frmAnexo1D_Codigo; });
+    WindowRegistry::add(QStringLiteral("frmAnexo02_Codigo"), [] { return new frmAnexo02_Codigo; });
     WindowRegistry::add(QStringLiteral("frmGerarDisquete"), [] { return new frmGerarDisquete; });
     WindowRegistry::add(QStringLiteral("frmConfSistema"), [] { return new frmConfSistema; });
     WindowRegistry::add(QStringLiteral("frmControleMov"), [] { return new frmControleMov; });

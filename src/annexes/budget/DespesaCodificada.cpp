@@ -1,0 +1,189 @@
+#include "DespesaCodificada.h"
+
+#include "Database.h"
+#include "State.h"
+#include "TableList.h"
+
+namespace kova {
+
+namespace {
+
+using schema::findTable;
+using schema::hasColumn;
+namespace n = schema::names;
+static_assert(hasColumn(*findTable(n::tabDespesaMovimento), "Codigo_tabDespesaElementoDespesa"));
+static_assert(hasColumn(*findTable(n::tabDespFuncMovimento), "Codigo_tabDespFuncSubFuncao"));
+static_assert(hasColumn(*findTable(n::tabDespesaElementoDespesa), "descricao"));
+static_assert(hasColumn(*findTable(n::tabDespFuncSubFuncao), "descricao"));
+
+// A table or column name of the fixed lists above, checked to be a plain identifier.
+QString nome(const QString &identificador) { return withIdentifiers(QStringLiteral("{0}"), {identificador}); }
+
+const QString kValores = QStringLiteral("ValorDotInicial, ValorDotAtualizada, ValorEmpBimestre, ValorEmpExercicio, "
+                                        "ValorLiqBimestre, ValorLiqExercicio");
+
+// " AND <part> = ?" for every part of the code.
+QString filtroCodigo(const TabelaCodificada &t)
+{
+    QString s;
+    for (const ParteCodigo &p : t.partes) s += QStringLiteral(" AND ") + nome(p.campo) + QStringLiteral(" = ?");
+    return s;
+}
+
+QVariantList comPartes(QVariantList valores, const TabelaCodificada &t, const QString &codigo)
+{
+    for (const QString &p : t.corta(codigo)) valores << p;
+    return valores;
+}
+
+// The first bimester key of the year of a period key ("200403" -> "200401").
+QString primeiroBimestre(const QString &bim) { return bim.left(4) + QStringLiteral("01"); }
+
+} // namespace
+
+int TabelaCodificada::tamanhoCodigo() const
+{
+    int n = 0;
+    for (const ParteCodigo &p : partes) n += p.tamanho;
+    return n;
+}
+
+QStringList TabelaCodificada::corta(const QString &codigo) const
+{
+    QStringList out;
+    int pos = 0;
+    for (const ParteCodigo &p : partes) {
+        out << codigo.mid(pos, p.tamanho);
+        pos += p.tamanho;
+    }
+    return out;
+}
+
+QString TabelaCodificada::codigoSql(const QString &alias) const
+{
+    QStringList campos;
+    for (const ParteCodigo &p : partes) campos << alias + nome(p.campo);
+    return campos.join(QStringLiteral(" || "));
+}
+
+const TabelaCodificada &tabelaDespesa()
+{
+    static const TabelaCodificada t{
+        QStringLiteral("tabDespesaMovimento"),
+        {{QStringLiteral("Codigo_tabDespesaCategoriaEconomica"), 1, QStringLiteral("tabDespesaCategoriaEconomica")},
+         {QStringLiteral("Codigo_tabDespesaGrupoDespesa"), 1, QStringLiteral("tabDespesaGrupoDespesa")},
+         {QStringLiteral("Codigo_tabDespesaModalidadeAplicacao"), 2, QStringLiteral("tabDespesaModalidadeAplicacao")},
+         {QStringLiteral("Codigo_tabDespesaElementoDespesa"), 2, QStringLiteral("tabDespesaElementoDespesa")}},
+        QStringLiteral("tabDespesaElementoDespesa"),
+        3};
+    return t;
+}
+
+const TabelaCodificada &tabelaDespFunc()
+{
+    static const TabelaCodificada t{
+        QStringLiteral("tabDespFuncMovimento"),
+        {{QStringLiteral("Codigo_tabDespFuncFuncao"), 2, QStringLiteral("tabDespFuncFuncao")},
+         {QStringLiteral("Codigo_tabDespFuncSubFuncao"), 3, QStringLiteral("tabDespFuncSubFuncao")}},
+        QStringLiteral("tabDespFuncSubFuncao"),
+        1};
+    return t;
+}
+
+std::optional<Acumulado> calculaacumulado(const TabelaCodificada &t, const QString &bim, const QString &codigo)
+{
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT COALESCE(SUM(ValorEmpBimestre), 0), COALESCE(SUM(ValorLiqBimestre), 0) "
+                                         "FROM ") + nome(t.tabela) +
+                              QStringLiteral(" WHERE BimReferencia >= ? AND BimReferencia < ?") + filtroCodigo(t));
+    if (!q.execList(comPartes({primeiroBimestre(bim), bim}, t, codigo))) return std::nullopt;
+    Acumulado a;
+    if (q.next()) {
+        a.empenhado = q.money(0);
+        a.liquidado = q.money(1);
+    }
+    return a;
+}
+
+std::optional<ValoresDespesa> leLinha(const TabelaCodificada &t, const QString &bim, const QString &codigo, bool *ok)
+{
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT ") + kValores + QStringLiteral(" FROM ") + nome(t.tabela) +
+                              QStringLiteral(" WHERE BimReferencia = ?") + filtroCodigo(t));
+    const bool executou = q.execList(comPartes({bim}, t, codigo));
+    if (ok) *ok = executou;
+    if (!executou || !q.next()) return std::nullopt;
+    return ValoresDespesa{q.money(0), q.money(1), q.money(2), q.money(3), q.money(4), q.money(5)};
+}
+
+std::optional<Dotacao> verificainicial(const TabelaCodificada &t, const QString &bim, const QString &codigo)
+{
+    bool ok = true;
+    const auto linha = leLinha(t, primeiroBimestre(bim), codigo, &ok);
+    if (!ok) return std::nullopt;
+    if (!linha) return Dotacao{};
+    return Dotacao{linha->dotInicial, linha->dotAtualizada};
+}
+
+QString descricaoCodigo(const TabelaCodificada &t, const QString &codigo)
+{
+    const QStringList partes = t.corta(codigo);
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM ") + nome(t.tabelaDescricao) +
+                              QStringLiteral(" WHERE Codigo = ?"));
+    if (q.exec({partes.value(t.parteDescricao)}) && q.next()) return q.text(0);
+    return QString();
+}
+
+std::optional<QList<bool>> partesValidas(const TabelaCodificada &t, const QString &codigo)
+{
+    QStringList existe;
+    for (const ParteCodigo &p : t.partes)
+        existe << QStringLiteral("EXISTS (SELECT 1 FROM ") + nome(p.catalogo) + QStringLiteral(" WHERE Codigo = ?)");
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT ") + existe.join(QStringLiteral(", ")));
+    if (!q.execList(comPartes({}, t, codigo)) || !q.next()) return std::nullopt;
+    QList<bool> validas;
+    for (int i = 0; i < t.partes.size(); ++i) validas << (q.value(i).toInt() != 0);
+    return validas;
+}
+
+QString ordemDosValores(const ValoresDespesa &v)
+{
+    if (v.liqExercicio > v.empExercicio)
+        return QStringLiteral("Valor Liquidado no Exercício não pode ser maior que Valor Empenhado no Exercício.");
+    if (v.liqExercicio > v.dotAtualizada)
+        return QStringLiteral("Valor Liquidado no Exercício não pode ser maior que Valor Atualizado.");
+    if (v.empExercicio > v.dotAtualizada)
+        return QStringLiteral("Valor Empenhado no Exercício não pode ser maior que Valor Atualizado.");
+    return QString();
+}
+
+QString Valida(const QString &codigo, const QList<bool> &validas, const ValoresDespesa &v)
+{
+    const bool reserva = codigo.left(1) == QLatin1String("9");
+    // Checks of the code, the contingency reserve and the bimester against the year: the last
+    // one that fails gives the message.
+    const std::pair<bool, const char *> grupo1[] = {
+        {!validas.value(0), "Código da Categoria Econômica inválido."},
+        {!validas.value(1), "Código do Grupo de Despesa inválido."},
+        {!validas.value(2), "Código da Modalidade de Aplicação inválido."},
+        {!validas.value(3), "Código do Elemento de Despesa inválido."},
+        {v.empExercicio < v.empBimestre, "O valor Empenhado no Exercício não pode ser inferior ao do Bimestre."},
+        {reserva && !v.empBimestre.isZero(),
+         "Em Reserva de Contingência, o valor emp. no bimestre não pode ser diferente de nulo."},
+        {reserva && !v.empExercicio.isZero(),
+         "Em Reserva de Contingência, o valor emp. no exercício não pode ser diferente de nulo."},
+        {v.liqExercicio < v.liqBimestre, "O valor Liquidado no Exercício não pode ser inferior ao do Bimestre."},
+        {reserva && !v.liqBimestre.isZero(),
+         "Em Reserva de Contingência, o valor liq. no bimestre não pode ser diferente de nulo."},
+        {reserva && !v.liqExercicio.isZero(),
+         "Em Reserva de Contingência, o valor liq. no exercício não pode ser diferente de nulo."},
+    };
+    QString msg;
+    for (const auto &[falha, texto] : grupo1)
+        if (falha) msg = QString::fromUtf8(texto) + u'\n';
+    // The order of the year's amounts wins over all of those.
+    const QString ordem = ordemDosValores(v);
+    if (!ordem.isEmpty()) msg = ordem;
+    if (msg.isEmpty()) return msg;
+    return msg + QStringLiteral("\n Pressione 'Esc' para cancelar!");
+}
+
+} // namespace kova

@@ -1,0 +1,93 @@
+#include "SeletorCodigo.h"
+
+#include "Desktop.h"
+#include "Messages.h"
+#include "Rotinas.h"
+#include "Ui.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kova {
+
+SeletorCodigo::SeletorCodigo(const QString &nomeJanela, const QString &titulo, const QList<Lista> &listas,
+                             QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_listas(listas)
+{
+    setObjectName(nomeJanela);
+    setWindowTitle(titulo);
+    auto *layout = new QVBoxLayout(this);
+    auto *grade = new QGridLayout;
+    for (int i = 0; i < listas.size(); ++i) {
+        auto *combo = criaControle<QComboBox>(this, listas[i].nome);
+        combo->setEditable(false);
+        combo->setMinimumWidth(twips(5500));
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        if (!listas[i].dica.isEmpty()) combo->setToolTip(listas[i].dica);
+        grade->addWidget(criaRotulo(this, listas[i].rotulo, combo), i, 0);
+        grade->addWidget(combo, i, 1);
+        m_combos << combo;
+        preenche(combo, listas[i].sql);
+    }
+    layout->addLayout(grade);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    cmdOk = criaBotao(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    cmdAjuda = criaBotao(this, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
+    cmdFechar = criaBotao(this, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    cmdOk->setAutoDefault(false);
+    cmdAjuda->setAutoDefault(false);
+    cmdFechar->setAutoDefault(false);
+    botoes->addWidget(cmdOk);
+    botoes->addWidget(cmdAjuda);
+    botoes->addWidget(cmdFechar);
+    layout->addLayout(botoes);
+    connect(cmdOk, &QPushButton::clicked, this, &SeletorCodigo::cmdOk_Click);
+    connect(cmdFechar, &QPushButton::clicked, this, &SeletorCodigo::cmdFechar_Click);
+    // "&Ajuda" of the pickers opens nothing.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    CentralizaForm(this);
+}
+
+void SeletorCodigo::preenche(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores)
+{
+    combo->clear();
+    CarregaComboCodigo(combo, sql, valores);
+    combo->setCurrentIndex(-1);
+}
+
+void SeletorCodigo::cmdOk_Click()
+{
+    QString codigo;
+    for (int i = 0; i < m_combos.size(); ++i) {
+        QComboBox *c = m_combos[i];
+        if (c->currentIndex() < 0) {
+            msgBox(m_listas[i].alerta, QStringLiteral("Alerta"), MsgIcon::Critical);
+            c->setFocus();
+            return;
+        }
+        codigo += c->currentText().left(m_listas[i].caracteres);
+    }
+    nCod = codigo;
+    accept();
+}
+
+void SeletorCodigo::cmdFechar_Click()
+{
+    nCod.clear();
+    reject();
+}
+
+QString escolheCodigo(SeletorCodigo &seletor)
+{
+    seletor.nCod.clear();
+    runModal(seletor);
+    return seletor.nCod;
+}
+
+} // namespace kova

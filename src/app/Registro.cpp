@@ -11,6 +11,7 @@
 #include "frmAnexo09.h"
 #include "frmAnexo10.h"
 #include "frmAnexo1D_Codigo.h"
+#include "frmAnexo1R.h"
 #include "frmConfSistema.h"
 #include "frmControleMov.h"
 #include "frmGerarDisquete.h"
@@ -29,6 +30,7 @@ void registraJanelas()
     WindowRegistry::add(QStringLiteral("frmAnexo08"), [] { return new frmAnexo08; });
     WindowRegistry::add(QStringLiteral("frmAnexo09"), [] { return new frmAnexo09; });
     WindowRegistry::add(QStringLiteral("frmAnexo10"), [] { return new frmAnexo10; });
+    WindowRegistry::add(QStringLiteral("frmAnexo1R"), [] { return new frmAnexo1R; });
     WindowRegistry::add(QStringLiteral("frmAnexo1D_Codigo"), [] { return new frmAnexo1D_Codigo; });
     WindowRegistry::add(QStringLiteral("frmAnexo02_Codigo"), [] { return new frmAnexo02_Codigo; });
     WindowRegistry::add(QStringLiteral("frmGerarDisquete"), [] { return new frmGerarDisquete; });

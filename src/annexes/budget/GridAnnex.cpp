@@ -11,6 +11,7 @@
 #include "Ui.h"
 
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QSqlError>
 #include <QVBoxLayout>
@@ -29,6 +30,23 @@ GridAnnexColumn coluna(const QString &caption, int width, int maxLength, const Q
     c.grid.format = format;
     c.field = field;
     return c;
+}
+
+// The failure box of a standard step: the step's text with the failure, or the failure's
+// description alone when the window gives no text.
+void mostraFalha(const QString &texto)
+{
+    if (QApplication::overrideCursor()) QApplication::changeOverrideCursor(Qt::ArrowCursor);
+    if (texto.isEmpty()) MostraFalhaDescricao();
+    else MostraErro(texto);
+}
+
+// A step's message of success, when the window has one.
+void mostraSucesso(const QString &texto)
+{
+    if (texto.isEmpty()) return;
+    if (QApplication::overrideCursor()) QApplication::changeOverrideCursor(Qt::ArrowCursor);
+    msgBox(texto);
 }
 
 } // namespace
@@ -216,7 +234,7 @@ bool GridAnnex::Formatagrid()
     m_grid->setAllowDelete(m_spec.allowDelete);
     m_grid->setFrozenColumns(m_spec.frozenColumns);
     if (!m_valid) {
-        MostraErro(m_spec.texts.formatar);
+        mostraFalha(m_spec.texts.formatar);
         return false;
     }
     return true;
@@ -225,16 +243,21 @@ bool GridAnnex::Formatagrid()
 bool GridAnnex::PreencheGrid()
 {
     WaitCursor hourglass;
+    if (m_spec.read) {
+        if (m_spec.read(*this)) return true;
+        mostraFalha(m_spec.texts.exibicao);
+        return false;
+    }
     SqlQuery q(dbOrgao(), m_selectSql);
     const QVariantList values = m_spec.selectValues ? m_spec.selectValues() : QVariantList{gBimReferencia};
     const bool periodBound = m_spec.selectValues || !m_spec.periodField.isEmpty();
     if (!q.execList(periodBound ? values : QVariantList{})) {
-        MostraErro(m_spec.texts.exibicao);
+        mostraFalha(m_spec.texts.exibicao);
         return false;
     }
     if (!m_grid->fillFromQuery(q.raw(), m_spec.nullsAsZero)) {
         Db::setFailure(q.raw().lastError());
-        MostraErro(m_spec.texts.exibicao);
+        mostraFalha(m_spec.texts.exibicao);
         return false;
     }
     return true;
@@ -398,7 +421,8 @@ bool GridAnnex::insertRow(DataGrid &, int row)
     } else {
         ok = runInsert(r);
     }
-    if (!ok) MostraErro(m_spec.texts.inclusao);
+    if (!ok) mostraFalha(m_spec.texts.inclusao);
+    else mostraSucesso(m_spec.texts.incluido);
     return ok;
 }
 
@@ -410,14 +434,15 @@ bool GridAnnex::updateRow(DataGrid &, int row)
     bool found = true;
     bool ok = runUpdate(r, &found);
     if (ok && !found && m_spec.store == StorePolicy::Upsert) ok = runInsert(r);
-    if (!ok) MostraErro(m_spec.texts.atualizacao);
+    if (!ok) mostraFalha(m_spec.texts.atualizacao);
     return ok;
 }
 
-bool GridAnnex::beforeDelete(DataGrid &, int)
+bool GridAnnex::beforeDelete(DataGrid &, int row)
 {
-    if (m_spec.deleteQuestion.isEmpty()) return true;
-    return askYesNo(m_spec.deleteQuestion,
+    const QString question = m_spec.deleteQuestionFor ? m_spec.deleteQuestionFor(*this, row) : m_spec.deleteQuestion;
+    if (question.isEmpty()) return true;
+    return askYesNo(question,
                     m_spec.deleteTitle.isEmpty() ? QString::fromLatin1(kProgramTitle) : m_spec.deleteTitle,
                     MsgAnswer::No);
 }
@@ -428,9 +453,10 @@ bool GridAnnex::deleteRow(DataGrid &, int row)
     WaitCursor hourglass;
     SqlQuery q(dbOrgao(), m_deleteSql);
     if (!q.execList(keyValues(row))) {
-        MostraErro(m_spec.texts.exclusao);
+        mostraFalha(m_spec.texts.exclusao);
         return false;
     }
+    mostraSucesso(m_spec.texts.excluido);
     return true;
 }
 
@@ -501,6 +527,7 @@ GridAnnexWindow::GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec 
 
 void GridAnnexWindow::Form_Load()
 {
+    if (m_annex->spec().beforeOpen && !m_annex->spec().beforeOpen()) MostraErro(textos::ErroCarregarFormulario);
     FormataGridEX(this);
     m_grid->setFocus();
     if (!Formatagrid()) return;

@@ -106,12 +106,16 @@ private:
     int m_row;
 };
 
+// The texts of the failures (a text left empty shows the database's description alone, in the
+// warning box "Erro") and of the successes (none when empty).
 struct GridAnnexTexts {
     QString formatar = textos::ErroFormatarGrid;
     QString exibicao = textos::ErroExibicao;
     QString inclusao = textos::ErroInclusao;
     QString atualizacao = textos::ErroAtualizacao;
     QString exclusao = textos::ErroExclusao;
+    QString incluido; // after a row is inserted
+    QString excluido; // after a row is deleted
 };
 
 struct GridAnnexSpec {
@@ -130,6 +134,13 @@ struct GridAnnexSpec {
     QString select;
     std::function<QVariantList()> selectValues;
     bool nullsAsZero = false;
+    // Reads the rows itself in place of the query (fills the cache with DataGrid::setRows), for
+    // grids whose rows are computed; false (Err() filled) on failure.
+    std::function<bool(GridAnnex &)> read;
+    // Runs first when the standard window opens, before the grid is formatted and read (a
+    // carry-over into the bimester); false (Err() filled) shows the opening failure, and the
+    // window goes on reading what is stored.
+    std::function<bool()> beforeOpen;
 
     bool allowAdd = true;
     bool allowDelete = true;
@@ -147,6 +158,8 @@ struct GridAnnexSpec {
     // The delete question; empty: rows are deleted without one.
     QString deleteQuestion = textos::PerguntaExclusao;
     QString deleteTitle = textos::TituloAtencao;
+    // The delete question naming the row; when set it replaces deleteQuestion.
+    std::function<QString(const GridAnnex &, int row)> deleteQuestionFor;
     GridAnnexTexts texts;
 
     // Derived cells of a row, after a change in one of computeOn (every column when empty).

@@ -1,6 +1,7 @@
 #include "Registro.h"
 
 #include "WindowRegistry.h"
+#include "frmAnexo02.h"
 #include "frmAnexo02_Codigo.h"
 #include "frmAnexo03.h"
 #include "frmAnexo04.h"
@@ -10,6 +11,7 @@
 #include "frmAnexo08.h"
 #include "frmAnexo09.h"
 #include "frmAnexo10.h"
+#include "frmAnexo1D.h"
 #include "frmAnexo1D_Codigo.h"
 #include "frmAnexo1R.h"
 #include "frmConfSistema.h"
@@ -31,6 +33,8 @@ void registraJanelas()
     WindowRegistry::add(QStringLiteral("frmAnexo09"), [] { return new frmAnexo09; });
     WindowRegistry::add(QStringLiteral("frmAnexo10"), [] { return new frmAnexo10; });
     WindowRegistry::add(QStringLiteral("frmAnexo1R"), [] { return new frmAnexo1R; });
+    WindowRegistry::add(QStringLiteral("frmAnexo1D"), [] { return new frmAnexo1D; });
+    WindowRegistry::add(QStringLiteral("frmAnexo02"), [] { return new frmAnexo02; });
     WindowRegistry::add(QStringLiteral("frmAnexo1D_Codigo"), [] { return new frmAnexo1D_Codigo; });
     WindowRegistry::add(QStringLiteral("frmAnexo02_Codigo"), [] { return new frmAnexo02_Codigo; });
     WindowRegistry::add(QStringLiteral("frmGerarDisquete"), [] { return new frmGerarDisquete; });

@@ -45,27 +45,12 @@ QList<qint64> armazenado(const QString &bim, const QString &codigo)
 
 } // namespace
 
-class TestAnexo1R : public QObject {
+class TestAnexo1R : public QObject, test::JanelaTeste<frmAnexo1R> {
     Q_OBJECT
-    std::unique_ptr<test::Corpo> corpo;
-    std::unique_ptr<MessageRecorder> rec;
-    QPointer<frmAnexo1R> w;
-    DataGrid *g = nullptr;
+public:
+    TestAnexo1R() : JanelaTeste(QStringLiteral("GridServicos")) {}
 
-    bool abreCorpo(const QString &periodo, const QString &sigla = QStringLiteral("P001"))
-    {
-        delete w;
-        corpo.reset(); // one installation at a time
-        corpo = std::make_unique<test::Corpo>();
-        return corpo->abre(periodo, sigla);
-    }
-    bool abreJanela()
-    {
-        delete w;
-        w = new frmAnexo1R;
-        g = w->findChild<DataGrid *>(QStringLiteral("GridServicos"));
-        return g && BudgetFixture::mostra(w);
-    }
+private:
     void fechaJanela()
     {
         w->cmdFechar->click();
@@ -89,13 +74,8 @@ class TestAnexo1R : public QObject {
     }
 
 private slots:
-    void init() { rec = std::make_unique<MessageRecorder>(); }
-    void cleanup()
-    {
-        delete w;
-        rec.reset();
-        corpo.reset();
-    }
+    void init() { preparaCaso(); }
+    void cleanup() { encerraCaso(); }
 
     // A municipal body sees the lines 'EM' and 'M'; any other body 'EM' and 'E'.
     void linhasDaEsfera()

@@ -7,7 +7,6 @@
 #include "State.h"
 #include "TestMain.h"
 
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace kova;
@@ -19,33 +18,13 @@ Money r(qint64 units) { return test::reais(units); }
 
 const QString kEsc = QStringLiteral("\n Pressione 'Esc' para cancelar!");
 
-// A row of a coded table (code as text, amounts in whole units).
-bool linha(const TabelaCodificada &t, const QString &bim, const QString &codigo, std::array<qint64, 6> v)
-{
-    QStringList campos{QStringLiteral("BimReferencia")};
-    QVariantList valores{bim};
-    const QStringList partes = t.corta(codigo);
-    for (int i = 0; i < t.partes.size(); ++i) {
-        campos << t.partes[i].campo;
-        valores << partes[i];
-    }
-    campos << QStringLiteral("ValorDotInicial") << QStringLiteral("ValorDotAtualizada") << QStringLiteral("ValorEmpBimestre")
-           << QStringLiteral("ValorEmpExercicio") << QStringLiteral("ValorLiqBimestre") << QStringLiteral("ValorLiqExercicio");
-    for (qint64 x : v) valores << r(x).toVariant();
-    QSqlQuery q(dbOrgao());
-    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(t.tabela, campos.join(u','), QStringList(campos.size(), QStringLiteral("?")).join(u',')));
-    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
-    return q.exec();
-}
-
 bool despesa(const QString &bim, const QString &codigo, std::array<qint64, 6> v)
 {
-    return linha(tabelaDespesa(), bim, codigo, v);
+    return test::insereLinha(tabelaDespesa(), bim, codigo, v);
 }
 bool despFunc(const QString &bim, const QString &codigo, std::array<qint64, 6> v)
 {
-    return linha(tabelaDespFunc(), bim, codigo, v);
+    return test::insereLinha(tabelaDespFunc(), bim, codigo, v);
 }
 
 } // namespace

@@ -14,20 +14,9 @@
 
 using namespace kova;
 using test::Corpo;
+using test::escolheNaLista;
 
 namespace {
-
-// Chooses the item whose text begins with the code, as a click on it does.
-bool escolhe(QComboBox *c, const QString &codigo)
-{
-    for (int i = 0; i < c->count(); ++i)
-        if (c->itemText(i).startsWith(codigo + QStringLiteral(" - "))) {
-            c->setCurrentIndex(i);
-            emit c->activated(i);
-            return true;
-        }
-    return false;
-}
 
 QStringList codigos(QComboBox *c)
 {
@@ -57,11 +46,11 @@ private slots:
             QCOMPARE(s.cmbCatEconom->itemData(0).toInt(), 3);
             // The group list first holds every group, then those of the chosen category.
             QCOMPARE(codigos(s.cmbGrupoDesp), (QStringList{"1", "2", "3", "4", "5", "6", "9"}));
-            QVERIFY(escolhe(s.cmbCatEconom, "3"));
+            QVERIFY(escolheNaLista(s.cmbCatEconom, "3"));
             QCOMPARE(codigos(s.cmbGrupoDesp), (QStringList{"1", "2", "3"}));
-            QVERIFY(escolhe(s.cmbGrupoDesp, "1"));
-            QVERIFY(escolhe(s.cmbModalAplic, "90"));
-            QVERIFY(escolhe(s.cmbElemDesp, "11"));
+            QVERIFY(escolheNaLista(s.cmbGrupoDesp, "1"));
+            QVERIFY(escolheNaLista(s.cmbModalAplic, "90"));
+            QVERIFY(escolheNaLista(s.cmbElemDesp, "11"));
             listasOk = true;
             s.cmdOk->click();
         });
@@ -84,7 +73,7 @@ private slots:
                 s.cmdOk->click();
                 QVERIFY(d.isVisible());
                 focos << (d.focusWidget() ? d.focusWidget()->objectName() : QString());
-                QVERIFY(escolhe(combo, QString::fromLatin1(codigo)));
+                QVERIFY(escolheNaLista(combo, QString::fromLatin1(codigo)));
             }
             s.cmdOk->click();
         });
@@ -105,10 +94,10 @@ private slots:
         frmAnexo1D_Codigo seletor;
         queueModalScript([](QDialog &d) {
             auto &s = static_cast<frmAnexo1D_Codigo &>(d);
-            escolhe(s.cmbCatEconom, "3");
-            escolhe(s.cmbGrupoDesp, "3");
-            escolhe(s.cmbModalAplic, "90");
-            escolhe(s.cmbElemDesp, "30");
+            escolheNaLista(s.cmbCatEconom, "3");
+            escolheNaLista(s.cmbGrupoDesp, "3");
+            escolheNaLista(s.cmbModalAplic, "90");
+            escolheNaLista(s.cmbElemDesp, "30");
             s.cmdOk->click();
         });
         QCOMPARE(escolheCodigo(seletor), QStringLiteral("339030"));
@@ -129,9 +118,9 @@ private slots:
             auto &s = static_cast<frmAnexo02_Codigo &>(d);
             QCOMPARE(s.windowTitle(), QStringLiteral("Selecionar código de Despesa por Função"));
             s.cmdOk->click();
-            QVERIFY(escolhe(s.cmbFuncao, "01"));
+            QVERIFY(escolheNaLista(s.cmbFuncao, "01"));
             s.cmdOk->click();
-            QVERIFY(escolhe(s.cmbSubFuncao, "031"));
+            QVERIFY(escolheNaLista(s.cmbSubFuncao, "031"));
             s.cmdOk->click();
         });
         QCOMPARE(frmAnexo02_Codigo::escolhe(), QStringLiteral("01031"));
@@ -148,8 +137,8 @@ private slots:
         WindowRegistry::add(QStringLiteral("frmAnexo02_Codigo"), [] { return new frmAnexo02_Codigo; });
         queueModalScript([](QDialog &d) {
             auto &s = static_cast<frmAnexo02_Codigo &>(d);
-            escolhe(s.cmbFuncao, "12");
-            escolhe(s.cmbSubFuncao, "361");
+            escolheNaLista(s.cmbFuncao, "12");
+            escolheNaLista(s.cmbSubFuncao, "361");
             s.cmdOk->click();
         });
         QCOMPARE(EscolheCodigo(QStringLiteral("frmAnexo02_Codigo")), QStringLiteral("12361"));

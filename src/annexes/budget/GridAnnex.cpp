@@ -534,6 +534,12 @@ void GridAnnexWindow::Form_Load()
     PreencheGrid();
 }
 
+void GridAnnexWindow::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    m_grid->setFocus();
+}
+
 void GridAnnexWindow::cmdExcluir_Click() { m_grid->deleteCurrentRow(); }
 
 void GridAnnexWindow::cmdAjuda_Click() { MostraAjuda(m_info.helpId); }

@@ -258,6 +258,10 @@ public:
     void cmdAjuda_Click();
     void cmdFechar_Click();
 
+protected:
+    // A window that comes up has the focus in its grid, ready for typing.
+    void showEvent(QShowEvent *e) override;
+
 private:
     // Opening: the common grid look, Formatagrid, PreencheGrid.
     void Form_Load();

@@ -100,6 +100,28 @@ private slots:
         QCOMPARE(g->text(0, EmpExercicio), QStringLiteral("350,00"));
     }
 
+    // Amounts left blank are stored as 0; a bimester amount typed before the code counts in the
+    // year's amounts carried in.
+    void valoresEmBrancoEDigitadosAntes()
+    {
+        QVERIFY(abre(QStringLiteral("200402")));
+        QVERIFY(insereFuncao("200401", "10301", {400, 500, 60, 60, 20, 20}));
+        QVERIFY(abreJanela());
+        QVERIFY(digita(g, 0, EmpBimestre, QStringLiteral("15")));
+        QVERIFY(digita(g, 0, Codigo, QStringLiteral("10301")));
+        QCOMPARE(textos(0), (QStringList{"10301", "Atenção Básica", "400,00", "500,00", "15,00", "75,00", "", "20,00"}));
+        QVERIFY(g->commitRow());
+        QCOMPARE(armazenado("200402", "10301"), (QList<qint64>{40000, 50000, 1500, 7500, 0, 2000}));
+        QVERIFY(digita(g, 1, Codigo, QStringLiteral("04122")));
+        QVERIFY(digita(g, 1, DotAtualizada, QStringLiteral("9")));
+        QVERIFY(g->commitRow());
+        QCOMPARE(armazenado("200402", "04122"), (QList<qint64>{0, 900, 0, 0, 0, 0}));
+        QCOMPARE(scalar(dbOrgao(), QStringLiteral("SELECT COUNT(*) FROM tabDespFuncMovimento WHERE ValorDotInicial IS NULL "
+                                                  "OR ValorEmpBimestre IS NULL OR ValorLiqExercicio IS NULL"))
+                     .toInt(),
+                 0);
+    }
+
     // The picker's code runs the same look-ups as a typed one.
     void codigoPeloSeletor()
     {

@@ -44,10 +44,16 @@ GridAnnexSpec grade(const Grade &g)
     s.beforeInsert = [tp](GridRow &r) {
         const QStringList cortes = tp->corta(r.value(Codigo).toString());
         for (int i = 0; i < cortes.size(); ++i) r.set(Partes + i, cortes[i]);
+        for (int c = DotInicial; c <= LiqExercicio; ++c) zeraSeVazio(r, c);
     };
     s.deleteQuestionFor = perguntaExclusao;
     s.deleteTitle = TituloExcluir;
     return s;
+}
+
+void zeraSeVazio(GridRow &r, int col)
+{
+    if (col >= DotInicial && col <= LiqExercicio && r.blank(col)) r.setMoney(col, Money());
 }
 
 void acumula(GridRow &r, const TabelaCodificada &t, Acumula qual)

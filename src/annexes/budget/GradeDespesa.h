@@ -19,8 +19,13 @@ struct Grade {
 };
 
 // The common declaration: columns, reading (the bimester's lines of codes whose described part
-// is in its catalogue, ordered by code), nulls read as 0, the code's parts written on insert.
+// is in its catalogue, ordered by code), nulls read as 0, the code's parts written on insert
+// with 0 in the amounts left blank.
 GridAnnexSpec grade(const Grade &g);
+
+// An amount cell left blank counts and is stored as 0: a changed amount cell that is blank becomes
+// 0 (the windows call this first for every changed cell).
+void zeraSeVazio(GridRow &r, int col);
 
 // The commitment and settlement of the earlier bimesters of the row's code, added to the
 // bimester's amounts of the row into the year's: either or both.

@@ -32,6 +32,8 @@ void frmAnexo02::codigoAlterado(GridRow &r)
     r.setMoney(DotAtualizada, anterior->dotAtualizada);
     r.setMoney(EmpExercicio, anterior->empExercicio);
     r.setMoney(LiqExercicio, anterior->liqExercicio);
+    // Bimester amounts typed before the code count in the year's amounts.
+    if (!r.money(EmpBimestre).isZero() || !r.money(LiqBimestre).isZero()) acumula(r, t, Acumula::Ambos);
 }
 
 GridAnnexSpec frmAnexo02::definicao()
@@ -42,6 +44,7 @@ GridAnnexSpec frmAnexo02::definicao()
                               QStringLiteral("Liq. Exercício")},
                              false});
     s.cellChanged = [](GridAnnex &, GridRow &r, int col) {
+        zeraSeVazio(r, col);
         if (col == Codigo) codigoAlterado(r);
         else if (col == EmpBimestre || col == LiqBimestre) acumula(r, tabelaDespFunc(), Acumula::Ambos);
     };

@@ -89,6 +89,7 @@ private slots:
         QCOMPARE(g->text(0, DotAtualizada), QStringLiteral("1.500,00"));
         QVERIFY(g->commitRow());
         QCOMPARE(rec->texts(), QStringList{QStringLiteral("Registro incluído com sucesso!")});
+        QCOMPARE(g->currentColumn(), int(Codigo)); // back to the code after the write
         QCOMPARE(armazenado("200403", "01031"), (QList<qint64>{100000, 150000, 5000, 35000, 2000, 12000}));
         // A code without a previous line keeps what it holds.
         QVERIFY(digita(g, 1, Codigo, QStringLiteral("01032")));

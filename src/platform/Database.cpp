@@ -276,11 +276,15 @@ bool Attachment::detach()
 
 QString withIdentifiers(const QString &sql, std::initializer_list<QString> names)
 {
-    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    // A name is an identifier (optionally alias.name, or a quoted number such as "2004"), or a
+    // comma-separated list of identifiers, of "identifier = ?" assignments, or of "?" markers.
+    static const QString id = QStringLiteral("(?:[A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?|\"[A-Za-z0-9_]+\")");
+    static const QString item = QStringLiteral("(?:%1(?:\\s*=\\s*\\?)?|\\?)").arg(id);
+    static const QRegularExpression fragment(QStringLiteral("^\\s*%1(?:\\s*,\\s*%1)*\\s*$").arg(item));
     QString out = sql;
     int i = 0;
     for (const QString &n : names) {
-        if (!ident.match(n).hasMatch()) {
+        if (!fragment.match(n).hasMatch()) {
             Err().set(QString::fromLatin1(kFailureSource), 3075,
                       QStringLiteral("Nome inválido em instrução SQL: '%1'.").arg(n));
             return QString();

@@ -82,8 +82,9 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, std::initializer_lis
                 bool *ok = nullptr);
 
 // Puts table/column names of the code's fixed lists into SQL text: "{0}", "{1}"... are replaced
-// by the names, each checked to be a plain identifier (optionally alias.name). Returns an empty
-// text (Err() filled) when a name is not.
+// by the names. Each must be a plain identifier (optionally alias.name), or a comma-separated
+// list of identifiers, of "identifier = ?" assignments or of "?" markers. Returns an empty text
+// (Err() filled) when one is not.
 QString withIdentifiers(const QString &sql, std::initializer_list<QString> names);
 
 // Transaction guard: rolls back on destruction unless committed.

@@ -44,11 +44,10 @@ bool CopiaResponsavel(Responsavel r, const QString &bimReferencia)
 {
     // One statement: the row of the latest earlier bimester, only when the bimester has none.
     const QString sql = withIdentifiers(
-        QStringLiteral("INSERT INTO {0} (BimReferencia, %1) SELECT ?, %1 FROM {0} "
+        QStringLiteral("INSERT INTO {0} (BimReferencia, {1}) SELECT ?, {1} FROM {0} "
                        "WHERE BimReferencia = (SELECT MAX(BimReferencia) FROM {0} WHERE BimReferencia < ?) "
-                       "AND NOT EXISTS (SELECT 1 FROM {0} WHERE BimReferencia = ?)")
-            .arg(listaColunasDados(r)),
-        {tabelaResponsavel(r)});
+                       "AND NOT EXISTS (SELECT 1 FROM {0} WHERE BimReferencia = ?)"),
+        {tabelaResponsavel(r), listaColunasDados(r)});
     return execSql(dbOrgao(), sql, {bimReferencia, bimReferencia, bimReferencia});
 }
 

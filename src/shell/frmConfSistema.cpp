@@ -173,6 +173,17 @@ frmConfSistema::frmConfSistema(QWidget *parent) : QDialog(parent)
 
 frmConfSistema::~frmConfSistema() = default;
 
+QPair<QString, QString> frmConfSistema::listasDe(const QList<Campo> &campos)
+{
+    QStringList atribuicoes, colunas;
+    for (const Campo &c : campos) {
+        atribuicoes << c.coluna + QStringLiteral(" = ?");
+        colunas << c.coluna;
+    }
+    return {colunas.join(QStringLiteral(", ")), atribuicoes.join(QStringLiteral(", "))};
+}
+
+
 void frmConfSistema::montaJanela()
 {
     auto *layout = new QVBoxLayout(this);
@@ -352,7 +363,8 @@ void frmConfSistema::CarregaConfiguracao()
     QStringList colunas;
     for (const Campo &c : m_campos[0]) colunas << c.coluna;
     SqlQuery chave(dbOrgao(),
-                   QStringLiteral("SELECT Codigo_tabOrgaos, %1 FROM tabChave").arg(colunas.join(QStringLiteral(", "))));
+                   withIdentifiers(QStringLiteral("SELECT Codigo_tabOrgaos, {0} FROM tabChave"),
+                                   {colunas.join(QStringLiteral(", "))}));
     if (!chave.exec()) {
         MostraErro(erro);
         return;
@@ -413,9 +425,8 @@ void frmConfSistema::carregaResponsavel(Responsavel r, const QString &mensagemEr
     const QList<Campo> &campos = camposDe(r);
     QStringList colunas;
     for (const Campo &c : campos) colunas << c.coluna;
-    SqlQuery q(dbOrgao(), withIdentifiers(QStringLiteral("SELECT %1 FROM {0} WHERE BimReferencia = ?")
-                                              .arg(colunas.join(QStringLiteral(", "))),
-                                          {tabelaResponsavel(r)}));
+    SqlQuery q(dbOrgao(), withIdentifiers(QStringLiteral("SELECT {1} FROM {0} WHERE BimReferencia = ?"),
+                                          {tabelaResponsavel(r), colunas.join(QStringLiteral(", "))}));
     if (!q.exec({gBimReferencia})) {
         MostraErro(mensagemErro);
         return;
@@ -564,36 +575,25 @@ bool frmConfSistema::SalvaConfiguracao()
     bool ok = t.started();
     if (ok) {
         const QList<Campo> &campos = m_campos[0];
-        QStringList atribuicoes, colunas;
-        for (const Campo &c : campos) {
-            atribuicoes << c.coluna + QStringLiteral(" = ?");
-            colunas << c.coluna;
-        }
+        const auto [colunas, atribuicoes] = listasDe(campos);
         const QVariantList v = valores(campos);
-        ok = gravaLinha(db, QStringLiteral("UPDATE tabChave SET ") + atribuicoes.join(QStringLiteral(", ")), v,
-                        QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, RevisaoAtual, %1) "
-                                       "VALUES (%2)")
-                            .arg(colunas.join(QStringLiteral(", ")), marcadores(int(colunas.size()) + 3)),
+        ok = gravaLinha(db, withIdentifiers(QStringLiteral("UPDATE tabChave SET {0}"), {atribuicoes}), v,
+                        withIdentifiers(QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, "
+                                                       "RevisaoAtual, {0}) VALUES ({1})"),
+                                        {colunas, marcadores(int(campos.size()) + 3)}),
                         QVariantList{txtCod->text(), QString::fromLatin1(kVersao), QString::fromLatin1(kRevisaoTexto)} + v);
     }
     for (Responsavel r : kResponsaveis) {
         if (!ok) break;
         const QList<Campo> &campos = camposDe(r);
-        QStringList atribuicoes, colunas;
-        for (const Campo &c : campos) {
-            atribuicoes << c.coluna + QStringLiteral(" = ?");
-            colunas << c.coluna;
-        }
+        const auto [colunas, atribuicoes] = listasDe(campos);
         const QVariantList v = valores(campos);
         const QString tabela = tabelaResponsavel(r);
         ok = gravaLinha(db,
-                        withIdentifiers(QStringLiteral("UPDATE {0} SET %1 WHERE BimReferencia = ?")
-                                            .arg(atribuicoes.join(QStringLiteral(", "))),
-                                        {tabela}),
+                        withIdentifiers(QStringLiteral("UPDATE {0} SET {1} WHERE BimReferencia = ?"), {tabela, atribuicoes}),
                         v + QVariantList{gBimReferencia},
-                        withIdentifiers(QStringLiteral("INSERT INTO {0} (BimReferencia, %1) VALUES (%2)")
-                                            .arg(colunas.join(QStringLiteral(", ")), marcadores(int(colunas.size()) + 1)),
-                                        {tabela}),
+                        withIdentifiers(QStringLiteral("INSERT INTO {0} (BimReferencia, {1}) VALUES ({2})"),
+                                        {tabela, colunas, marcadores(int(campos.size()) + 1)}),
                         QVariantList{gBimReferencia} + v);
     }
     if (ok) ok = t.commit();
@@ -820,7 +820,7 @@ bool frmConfSistema::AbreBanco2003()
         {tabelaResponsavel(Responsavel::Preenchimento), colunasResponsavel(Responsavel::Preenchimento).join(u',')},
         {tabelaResponsavel(Responsavel::Contabilidade), colunasResponsavel(Responsavel::Contabilidade).join(u',')}};
     for (const auto &[tabela, colunas] : exigidas) {
-        SqlQuery q(dbOrgao(), withIdentifiers(QStringLiteral("SELECT %1 FROM kova2003.{0} LIMIT 0").arg(colunas), {tabela}));
+        SqlQuery q(dbOrgao(), withIdentifiers(QStringLiteral("SELECT {1} FROM kova2003.{0} LIMIT 0"), {tabela, colunas}));
         if (!q.exec()) return recusaArquivo();
     }
     m_banco2003 = std::move(anexo);
@@ -845,9 +845,10 @@ bool frmConfSistema::importa(QStringList *relatorio)
         const QString lista = colunas.join(QStringLiteral(", "));
         if (!execSql(db, QStringLiteral("DELETE FROM main.tabChave WHERE Codigo_tabOrgaos = ?"), {codigo})) return false;
         if (!execSql(db,
-                     QStringLiteral("INSERT INTO main.tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, RevisaoAtual, %1) "
-                                    "SELECT ?, ?, ?, %1 FROM kova2003.tabChave WHERE Codigo_tabOrgaos = ? LIMIT 1")
-                         .arg(lista),
+                     withIdentifiers(QStringLiteral("INSERT INTO main.tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, "
+                                                    "RevisaoAtual, {0}) SELECT ?, ?, ?, {0} FROM kova2003.tabChave "
+                                                    "WHERE Codigo_tabOrgaos = ? LIMIT 1"),
+                                     {lista}),
                      {codigo, QString::fromLatin1(kVersao), QString::fromLatin1(kRevisaoTexto), codigo}))
             return false;
         *relatorio << QStringLiteral("Dados do Órgão Importados com Sucesso.");
@@ -886,10 +887,9 @@ bool frmConfSistema::importa(QStringList *relatorio)
                      {gBimReferencia}))
             return false;
         if (!execSql(db,
-                     withIdentifiers(QStringLiteral("INSERT INTO main.{0} (BimReferencia, %1) SELECT ?, %1 "
-                                                    "FROM kova2003.{0} WHERE BimReferencia = ?")
-                                         .arg(lista),
-                                     {tabela}),
+                     withIdentifiers(QStringLiteral("INSERT INTO main.{0} (BimReferencia, {1}) SELECT ?, {1} "
+                                                    "FROM kova2003.{0} WHERE BimReferencia = ?"),
+                                     {tabela, lista}),
                      {gBimReferencia, ultimo}))
             return false;
         *relatorio << QString::fromUtf8(p.importado);

@@ -93,6 +93,8 @@ private:
     bool abreBancoOrgao();
     bool importa(QStringList *relatorio);
     const QList<Campo> &camposDe(Responsavel r) const;
+    // Column list ("a, b") and assignments ("a = ?, b = ?") of a table's fields.
+    static QPair<QString, QString> listasDe(const QList<Campo> &campos);
 
     QHash<QString, QWidget *> m_controles;
     QList<Campo> m_campos[4]; // key row, informant, filler, accountant

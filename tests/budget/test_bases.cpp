@@ -92,11 +92,11 @@ class TestGridAnnexBase : public QObject {
     DataGrid *g = nullptr;
     GridAnnex *annex = nullptr;
 
-    void abre(GridAnnexSpec spec)
+    void abre(GridAnnexSpec decl)
     {
         janela = std::make_unique<QWidget>();
         g = new DataGrid(janela.get());
-        annex = new GridAnnex(g, std::move(spec), janela.get());
+        annex = new GridAnnex(g, std::move(decl), janela.get());
         QVERIFY(annex->Formatagrid());
         QVERIFY(annex->PreencheGrid());
         QVERIFY(BudgetFixture::mostra(janela.get()));
@@ -262,7 +262,7 @@ class TestTextBoxAnnexBase : public QObject {
                            QStringLiteral("INSERT INTO tabTesteCaixas (BimReferencia, Campo, Valor) "
                                           "SELECT ?, Campo, Valor + 10000 FROM tabTesteCaixas WHERE BimReferencia = ? AND Campo = 1"),
                            {gBimReferencia, anterior}) &&
-                   a.spec().table == QLatin1String("tabTesteCaixas");
+                   a.decl().table == QLatin1String("tabTesteCaixas");
         };
         if (recusa)
             s.beforeSave = [](TextBoxAnnex &a) {

@@ -70,10 +70,10 @@ QStringList columnsOf(const QSqlDatabase &db, const QString &table)
 }
 
 // "1-5,7" -> 1 2 3 4 5 7
-QList<int> numbers(const QString &spec)
+QList<int> numbers(const QString &decl)
 {
     QList<int> out;
-    for (const QString &part : spec.split(',')) {
+    for (const QString &part : decl.split(',')) {
         const QStringList ab = part.split('-');
         for (int i = ab.first().toInt(); i <= ab.last().toInt(); ++i)
             out << i;

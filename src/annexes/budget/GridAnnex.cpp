@@ -138,8 +138,8 @@ GridAnnexColumn GridAnnexColumn::alinhamento(Qt::Alignment a) &&
 
 // --- The controller ------------------------------------------------------------------------
 
-GridAnnex::GridAnnex(DataGrid *grid, GridAnnexSpec spec, QObject *parent)
-    : QObject(parent), m_grid(grid), m_spec(std::move(spec))
+GridAnnex::GridAnnex(DataGrid *grid, GridAnnexSpec decl, QObject *parent)
+    : QObject(parent), m_grid(grid), m_spec(std::move(decl))
 {
     m_grid->setObjectName(m_spec.gridName);
     m_grid->setEvents(this);
@@ -499,7 +499,7 @@ QString GridAnnex::rowStyle(const DataGrid &, int row) { return m_spec.rowStyle 
 
 // --- The standard window -------------------------------------------------------------------
 
-GridAnnexWindow::GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec spec, QWidget *parent)
+GridAnnexWindow::GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec decl, QWidget *parent)
     : QWidget(parent), m_info(info)
 {
     setObjectName(info.name);
@@ -511,8 +511,8 @@ GridAnnexWindow::GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec 
     montaCabecalho(layout, this, info.headings, info.unitLine);
     m_grid = new DataGrid(this);
     layout->addWidget(m_grid, 1);
-    const bool canDelete = spec.allowDelete;
-    m_annex = new GridAnnex(m_grid, std::move(spec), this);
+    const bool canDelete = decl.allowDelete;
+    m_annex = new GridAnnex(m_grid, std::move(decl), this);
     const BotoesAnexo b = montaBotoes(layout, this, QStringLiteral("cmdExcluir"), QStringLiteral("E&xcluir"));
     cmdExcluir = b.primeiro;
     cmdAjuda = b.ajuda;
@@ -527,7 +527,7 @@ GridAnnexWindow::GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec 
 
 void GridAnnexWindow::Form_Load()
 {
-    if (m_annex->spec().beforeOpen && !m_annex->spec().beforeOpen()) MostraErro(textos::ErroCarregarFormulario);
+    if (m_annex->decl().beforeOpen && !m_annex->decl().beforeOpen()) MostraErro(textos::ErroCarregarFormulario);
     FormataGridEX(this);
     m_grid->setFocus();
     if (!Formatagrid()) return;

@@ -181,11 +181,11 @@ struct GridAnnexSpec {
 class GridAnnex : public QObject, public DataGridEvents {
     Q_OBJECT
 public:
-    GridAnnex(DataGrid *grid, GridAnnexSpec spec, QObject *parent = nullptr);
+    GridAnnex(DataGrid *grid, GridAnnexSpec decl, QObject *parent = nullptr);
     ~GridAnnex() override;
 
     DataGrid *grid() const { return m_grid; }
-    const GridAnnexSpec &spec() const { return m_spec; }
+    const GridAnnexSpec &decl() const { return m_spec; }
 
     // Styles "Cinza" and "Amarelo", then the columns in order; no rows.
     bool Formatagrid();
@@ -244,7 +244,7 @@ struct GridAnnexWindowInfo {
 class GridAnnexWindow : public QWidget {
     Q_OBJECT
 public:
-    GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec spec, QWidget *parent = nullptr);
+    GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec decl, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     GridAnnex *annex() const { return m_annex; }

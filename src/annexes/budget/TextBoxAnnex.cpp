@@ -86,7 +86,7 @@ StatementLine StatementLine::titulo(const QList<HeadingCell> &cells)
 
 // --- The window ----------------------------------------------------------------------------
 
-TextBoxAnnex::TextBoxAnnex(StatementSpec spec, QWidget *parent) : QWidget(parent), m_spec(std::move(spec))
+TextBoxAnnex::TextBoxAnnex(StatementSpec decl, QWidget *parent) : QWidget(parent), m_spec(std::move(decl))
 {
     setObjectName(m_spec.name);
     setWindowTitle(m_spec.caption);

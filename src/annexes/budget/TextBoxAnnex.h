@@ -129,9 +129,9 @@ struct StatementSpec {
 class TextBoxAnnex : public QWidget {
     Q_OBJECT
 public:
-    TextBoxAnnex(StatementSpec spec, QWidget *parent = nullptr);
+    TextBoxAnnex(StatementSpec decl, QWidget *parent = nullptr);
 
-    const StatementSpec &spec() const { return m_spec; }
+    const StatementSpec &decl() const { return m_spec; }
 
     // Boxes and labels by name, without regard to letter case.
     QLineEdit *caixa(const QString &name) const;

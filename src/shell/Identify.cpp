@@ -20,7 +20,6 @@
 namespace kova {
 
 namespace {
-const QString kTituloErro = QStringLiteral("Erro");
 
 QPixmap cadeado()
 {

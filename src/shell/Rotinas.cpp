@@ -24,8 +24,6 @@
 namespace kova {
 
 namespace {
-const QString kTituloSistema = QStringLiteral("Mensagem do Sistema");
-const QString kTituloErro = QStringLiteral("Erro");
 
 void arrowCursor()
 {

@@ -14,6 +14,11 @@ class QWidget;
 
 namespace kova {
 
+// Titles of the program's message boxes.
+inline const QString kTituloErro = QStringLiteral("Erro");
+inline const QString kTituloColeta = QStringLiteral("KOVA - Coleta");
+inline const QString kTituloSistema = QStringLiteral("Mensagem do Sistema");
+
 // --- Messages ----------------------------------------------------------------------------
 // The standard error box: the caller's text, then the failure's source, number and description.
 void MostraErro(const QString &texto);

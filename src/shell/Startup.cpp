@@ -22,7 +22,6 @@
 namespace kova {
 
 namespace {
-const QString kTituloColeta = QStringLiteral("KOVA - Coleta");
 const QString kConexaoRevisao = QStringLiteral("kova_revisao");
 } // namespace
 

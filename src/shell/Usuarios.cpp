@@ -21,8 +21,6 @@
 namespace kova {
 
 namespace {
-const QString kTituloErro = QStringLiteral("Erro");
-const QString kTituloColeta = QStringLiteral("KOVA - Coleta");
 // Placeholder shown in the password box for a stored password that was not retyped.
 const QString kSenhaGuardada(10, u' ');
 

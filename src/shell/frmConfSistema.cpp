@@ -34,8 +34,6 @@
 namespace kova {
 
 namespace {
-const QString kTituloColeta = QStringLiteral("KOVA - Coleta");
-const QString kTituloErro = QStringLiteral("Erro");
 const QString kErroGravar = QStringLiteral("Erro ao tentar Gravar dados de Configuração do KOVA 2004.");
 const QString kErroImportar = QStringLiteral("Erro ao tentar realizar Importação.");
 const QString kSemOrgao = QStringLiteral("Impossível gravar: \nUm órgão deve ser selecionado.");

@@ -22,8 +22,6 @@
 namespace kova {
 
 namespace {
-const QString kTituloColeta = QStringLiteral("KOVA - Coleta");
-const QString kTituloErro = QStringLiteral("Erro");
 const QString kFechado = QStringLiteral("FECHADO");
 
 enum Coluna { ColMarcador, ColBimestre, ColAbertura, ColSituacao, ColFechamento, ColReabertura };

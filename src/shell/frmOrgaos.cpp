@@ -18,8 +18,6 @@
 namespace kova {
 
 namespace {
-const QString kTituloColeta = QStringLiteral("KOVA - Coleta");
-const QString kTituloErro = QStringLiteral("Erro");
 // The item keeps the catalogue code (the folder name) of its body.
 constexpr int kCodigoRole = Qt::UserRole;
 } // namespace

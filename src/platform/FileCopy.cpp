@@ -61,7 +61,6 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
     QDir srcDir = src.absoluteDir();
     const QString pattern = src.fileName();
     const bool wildcard = pattern.contains(u'*') || pattern.contains(u'?');
-    const bool destIsDir = QFileInfo(destination).isDir() || wildcard;
 
     QStringList files;
     if (wildcard)
@@ -73,8 +72,8 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
                kCopyErrorTitle, MsgIcon::Critical);
         return CopyResult::Failed;
     }
-    if (destIsDir && !QDir().mkpath(destination)) {
-        msgBox(QStringLiteral("Não é possível criar a pasta '%1'.").arg(QDir::toNativeSeparators(destination)),
+    if (!QFileInfo(destination).isDir()) {
+        msgBox(QStringLiteral("Não foi possível encontrar a pasta '%1'.").arg(QDir::toNativeSeparators(destination)),
                kCopyErrorTitle, MsgIcon::Critical);
         return CopyResult::Failed;
     }
@@ -90,9 +89,10 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
 
     qint64 done = 0;
     bool failed = false;
+    bool skipped = false;
     for (const QString &f : files) {
         const QString from = srcDir.filePath(f);
-        const QString to = destIsDir ? QDir(destination).filePath(f) : destination;
+        const QString to = QDir(destination).filePath(f);
         if (QFileInfo::exists(to)) {
             const MsgAnswer a =
                 msgBox(QStringLiteral("Este local já contém um arquivo chamado '%1'.\r\n\r\n"
@@ -101,7 +101,10 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
                        QStringLiteral("Confirmar substituição de arquivo"), MsgIcon::Question,
                        MsgButtons::YesNoCancel, MsgAnswer::Yes);
             if (a == MsgAnswer::Cancel) return CopyResult::Cancelled;
-            if (a == MsgAnswer::No) continue;
+            if (a == MsgAnswer::No) {
+                skipped = true;
+                continue;
+            }
         }
         bool cancelled = false;
         if (!copyOne(from, to, progress, done, cancelled)) {
@@ -110,7 +113,8 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
         }
     }
     progress.setValue(progress.maximum());
-    return failed ? CopyResult::Failed : CopyResult::Done;
+    if (failed) return CopyResult::Failed;
+    return skipped ? CopyResult::Skipped : CopyResult::Done;
 }
 
 } // namespace kova

@@ -4,13 +4,15 @@
 
 namespace kova {
 
-enum class CopyResult { Done, Cancelled, Failed };
+// Done: every file copied; Skipped: the user kept at least one existing file (No to the
+// overwrite question); Cancelled: the user stopped the copy; Failed: an error was shown.
+enum class CopyResult { Done, Skipped, Cancelled, Failed };
 
 // Copies the files matching source (a path whose file name may hold the wildcards * and ?;
-// folders never match) into the destination folder, or onto the destination file when source
-// names one file and destination is not a folder. Each file is written under a temporary name,
-// flushed and renamed. An existing file is replaced only after a Yes to the overwrite question
-// (No skips it, Cancel stops). Errors are shown to the user; nothing is thrown.
-CopyResult copyFilesWithProgress(const QString &source, const QString &destination);
+// folders never match) into the destination folder, which must exist (a missing folder, such
+// as a drive without its diskette, is a failed copy). Each file is written under a temporary
+// name, flushed and renamed. An existing file is replaced only after a Yes to the overwrite
+// question (No skips it, Cancel stops). Errors are shown to the user; nothing is thrown.
+CopyResult copyFilesWithProgress(const QString &source, const QString &destinationFolder);
 
 } // namespace kova

@@ -8,11 +8,12 @@ namespace kova {
 Money Money::fromVariant(const QVariant &v)
 {
     if (v.isNull() || !v.isValid()) return {};
+    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>();
+    // Text is an amount in the Brazilian form; a stored integer is ten-thousandths.
+    if (v.metaType() == QMetaType::fromType<QString>()) return parse(v.toString()).value_or(Money{});
     bool ok = false;
     const qlonglong r = v.toLongLong(&ok);
-    if (ok) return fromRaw(r);
-    // Text in a numeric column (should not happen): read it as an amount.
-    return parse(v.toString()).value_or(Money{});
+    return ok ? fromRaw(r) : Money{};
 }
 
 std::optional<Money> Money::parse(QStringView text)

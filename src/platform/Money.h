@@ -17,7 +17,8 @@ public:
     static constexpr Money fromUnits(qint64 units) { return fromRaw(units * Scale); }
     // Whole cents, e.g. fromCents(123456) is 1.234,56.
     static constexpr Money fromCents(qint64 cents) { return fromRaw(cents * 100); }
-    // A stored column value: NULL and empty read as 0.
+    // A value: a Money as it is, a stored integer as ten-thousandths, a text as a Brazilian
+    // amount; NULL and anything else read as 0.
     static Money fromVariant(const QVariant &v);
 
     // Brazilian amount text: optional "R$", sign before or after ("-3", "3-"), points between

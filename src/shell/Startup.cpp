@@ -184,12 +184,12 @@ bool ExecutaAtualizacao()
     return false;
 }
 
-bool CopiaArquivos(const QString &origem, const QString &destino)
+CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino)
 {
-    const CopyResult r = copyFilesWithProgress(origem, destino);
+    const CopyResult r = copyFilesWithProgress(origem, pastaDestino);
     if (r == CopyResult::Cancelled)
-        msgBox(QStringLiteral("Operação de cópia falhou."), QStringLiteral("Erro"), MsgIcon::Critical);
-    return r == CopyResult::Done;
+        msgBox(QStringLiteral("Operação de cópia falhou."), kTituloErro, MsgIcon::Critical);
+    return r;
 }
 
 int Main(QApplication &app)

@@ -178,7 +178,8 @@ void frmOrgaos::Command2_Click()
             }
             // The row is written only once the body has its database: a cancelled or failed
             // copy leaves neither the row nor the new folder.
-            if (!CopiaArquivos(QDir(programPath(QStringLiteral("data"))).filePath(QStringLiteral("*")), caminho)) {
+            if (CopiaArquivos(QDir(programPath(QStringLiteral("data"))).filePath(QStringLiteral("*")), caminho) !=
+                CopyResult::Done) {
                 QDir(caminho).removeRecursively();
                 continue;
             }

@@ -30,16 +30,6 @@ namespace {
 
 const QColor kCinza(0xE0, 0xE0, 0xE0);
 
-// Whether the copy on the diskette holds the same bytes as the file of the body folder.
-bool mesmoConteudo(const QString &a, const QString &b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) return false;
-    while (!fa.atEnd())
-        if (fa.read(1 << 20) != fb.read(1 << 20)) return false;
-    return true;
-}
-
 } // namespace
 
 frmGerarDisquete::frmGerarDisquete(QWidget *parent) : QDialog(parent)
@@ -166,16 +156,11 @@ void frmGerarDisquete::GeraArquivos()
                               "Insira um disquete na unidade A: e clique em 'OK'."),
                QString::fromLatin1(kProgramTitle), MsgIcon::Information);
         status(QStringLiteral("Copiando para A:\\ ..."));
-        const QString remessa = exportacao.caminhoRemessa();
-        const QString copia = QDir(driveAFolder()).filePath(NomeArquivoRemessa(gBimReferencia));
-        // Copied onto its name in the drive's folder: a drive folder that is missing (no
-        // diskette) is a failed copy, not a file named after the drive.
-        if (CopiaArquivos(remessa, copia)) {
-            copiado = mesmoConteudo(remessa, copia);
-            // The copy was skipped (the file on the diskette was kept): say so.
-            if (!copiado)
-                MostraMensagem(QStringLiteral("O arquivo %1 não foi copiado para A:\\.").arg(NomeArquivoRemessa(gBimReferencia)));
-        }
+        const CopyResult r = CopiaArquivos(exportacao.caminhoRemessa(), driveAFolder());
+        copiado = r == CopyResult::Done;
+        // The file on the diskette was kept (No to the overwrite question): say so.
+        if (r == CopyResult::Skipped)
+            MostraMensagem(QStringLiteral("O arquivo %1 não foi copiado para A:\\.").arg(NomeArquivoRemessa(gBimReferencia)));
     }
     GeraResumo(this);
     status(copiado ? QStringLiteral("Informações gravadas com sucesso.")

@@ -85,6 +85,11 @@ private slots:
         QCOMPARE(formatPercent(*Money::percent(Money::fromUnits(500000), Money::fromUnits(1000000))), QStringLiteral("50,00"));
         QVERIFY(!Money::percent(Money::fromUnits(1), Money{}).has_value());
         QCOMPARE(Money::fromVariant(QVariant()), Money{});
+        // By type: a stored integer is ten-thousandths, a text a Brazilian amount, a Money itself.
+        QCOMPARE(Money::fromVariant(QVariant(qlonglong(12345))).raw(), 12345LL);
+        QCOMPARE(Money::fromVariant(QString("1234")), Money::fromUnits(1234));
+        QCOMPARE(Money::fromVariant(QString("1.234,50")).raw(), 12345000LL);
+        QCOMPARE(Money::fromVariant(QVariant::fromValue(Money::fromCents(250))), Money::fromCents(250));
     }
 };
 
@@ -281,7 +286,8 @@ private slots:
             MessageRecorder rec;
             rec.answerNo();  // a.mdb
             rec.answer(MsgAnswer::Yes); // b.rpt
-            QCOMPARE(copyFilesWithProgress(QDir(src.path()).filePath("*"), dst.path()), CopyResult::Done);
+            // A kept file is reported, so that a caller never takes it for a copy.
+            QCOMPARE(copyFilesWithProgress(QDir(src.path()).filePath("*"), dst.path()), CopyResult::Skipped);
             QCOMPARE(rec.shown().size(), 2);
             QVERIFY(rec.shown()[0].text.contains("a.mdb"));
         }
@@ -296,6 +302,15 @@ private slots:
         {
             MessageRecorder rec;
             QCOMPARE(copyFilesWithProgress(QDir(src.path()).filePath("*.xyz"), dst.path()), CopyResult::Failed);
+            QCOMPARE(rec.shown().size(), 1);
+        }
+        {
+            // A missing destination folder (a drive without its diskette) fails; nothing is
+            // written in its place.
+            MessageRecorder rec;
+            const QString missing = QDir(dst.path()).filePath("B");
+            QCOMPARE(copyFilesWithProgress(QDir(src.path()).filePath("a.mdb"), missing), CopyResult::Failed);
+            QVERIFY(!QFileInfo::exists(missing));
             QCOMPARE(rec.shown().size(), 1);
         }
     }

@@ -303,6 +303,18 @@ QString BimAnterior(const QString &k)
     return k.left(4) + QString::number(bim - 1).rightJustified(2, u'0');
 }
 
+QString PrimeiroBimestre(const QString &k) { return k.left(4) + QStringLiteral("01"); }
+
+bool EhPrimeiroBimestre(const QString &k) { return k.mid(4, 2) == QLatin1String("01"); }
+
+QString TipoMenuOrgao()
+{
+    return scalar(dbOrgao(), QStringLiteral("SELECT TipoMenu FROM tabOrgaos WHERE Codigo = ?"), {gCodigoOrgao.trimmed()})
+        .toString()
+        .trimmed()
+        .toUpper();
+}
+
 // --- Windows and controls ----------------------------------------------------------------
 
 void CentralizaForm(QWidget *janela)

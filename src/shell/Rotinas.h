@@ -83,6 +83,11 @@ QString TelaParaBim(const QString &tela);            // "032004" -> "200403"
 QString FormataPeriodo(const QString &bimReferencia); // "200403" -> "03/2004"
 // The previous bimester's key in the same year ("200403" -> "200402"; "200401" -> "").
 QString BimAnterior(const QString &bimReferencia);
+// The key of the year's first bimester ("200403" -> "200401"), and whether the key is it.
+QString PrimeiroBimestre(const QString &bimReferencia);
+bool EhPrimeiroBimestre(const QString &bimReferencia);
+// The current body's kind (tabOrgaos.TipoMenu, trimmed and upper-cased); "" when unknown.
+QString TipoMenuOrgao();
 
 // --- Windows and controls ----------------------------------------------------------------
 void CentralizaForm(QWidget *janela);

@@ -119,13 +119,6 @@ void frmMenu::separador(QMenu *menu, const QString &array, int indice)
     m_porNome.insert(s->objectName(), s);
 }
 
-QString frmMenu::tipoMenuOrgao() const
-{
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT TipoMenu FROM tabOrgaos WHERE Codigo = ?"));
-    if (q.exec({gCodigoOrgao.trimmed()}) && q.next()) return q.text(0).trimmed().toUpper();
-    return QString();
-}
-
 void frmMenu::criaMenus()
 {
     QMenuBar *barra = menuBar();
@@ -210,8 +203,8 @@ void frmMenu::criaMenus()
             const QString q = i == 15 ? fixa("frmAnexo16") : fixa("frmAnexo17");
             const QString s = q + QStringLiteral("mn");
             // The quadrimestral window serves the types "A" and "F" and a body without a type.
-            it.janela = [this, q, s] {
-                const QString t = tipoMenuOrgao();
+            it.janela = [q, s] {
+                const QString t = TipoMenuOrgao();
                 return (t.isEmpty() || t == QLatin1String("A") || t == QLatin1String("F")) ? q : s;
             };
             it.variantes = {q, s};

@@ -65,7 +65,6 @@ private:
     void criaMenus();
     void executa(QAction *a);
     void atualizaDisponiveis();
-    QString tipoMenuOrgao() const;
     void aposLogin();
     void centralizaLogin();
 

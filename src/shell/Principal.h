@@ -16,6 +16,8 @@ public:
     virtual ~JanelaPrincipal() = default;
     virtual void habilitaMenu() = 0;
     virtual void fechaJanelasAnexos() = 0;
+    // Shows the logged-in user's name in the status bar.
+    virtual void mostraUsuario() = 0;
     virtual QWidget *widget() = 0;
 };
 void setJanelaPrincipal(JanelaPrincipal *janela);

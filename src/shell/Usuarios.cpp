@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "Desktop.h"
 #include "Messages.h"
+#include "Principal.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "Ui.h"
@@ -75,6 +76,16 @@ void criaBotoesCadastro(QDialog *janela, QBoxLayout *layout, int ajuda, QPushBut
     layout->addLayout(botoes);
     QObject::connect(botaoAjuda, &QPushButton::clicked, janela, [ajuda] { MostraAjuda(ajuda); });
     QObject::connect(fechar, &QPushButton::clicked, janela, &QDialog::reject);
+}
+
+// The user is the only one left in group "01" (total rights).
+bool ultimoDoGrupoTotal(const QString &codigo)
+{
+    return scalar(dbOrgao(),
+                  QStringLiteral("SELECT (SELECT Codigo_tabGrupos FROM tabUsuarios WHERE Codigo = ?) = '01' AND "
+                                 "(SELECT count(*) FROM tabUsuarios WHERE Codigo_tabGrupos = '01' AND Codigo <> ?) = 0"),
+                  {codigo, codigo})
+        .toBool();
 }
 
 QString proximoCodigo(const QString &sql, int digitos)
@@ -164,10 +175,17 @@ void frmUsuarios::grdUsuarios_Click(int row)
     txtNome->setText(q.text(1));
     txtUser->setText(q.text(2));
     PosicionaCombo(cmbGrupo, q.text(3), 0);
+    mostraSenhaGuardada();
+    txtNome->setFocus();
+}
+
+void frmUsuarios::mostraSenhaGuardada()
+{
+    // The stored password never comes back: the box shows blanks and is locked until
+    // "Alterar..." hands a new password's hash.
     m_hashNovo.clear();
     txtSenha->setText(kSenhaGuardada);
     txtSenha->setEnabled(false);
-    txtNome->setFocus();
 }
 
 void frmUsuarios::cmdNovo_Click()
@@ -211,8 +229,7 @@ void frmUsuarios::cmdExcluir_Click()
                    QStringLiteral("O usuário '%1' está utilizando o sistema neste momento.").arg(usuario), txtNome);
             return;
         }
-        if (grupo == QLatin1String("01") &&
-            scalar(dbOrgao(), QStringLiteral("SELECT count(*) FROM tabUsuarios WHERE Codigo_tabGrupos = '01'")).toInt() <= 1) {
+        if (grupo == QLatin1String("01") && ultimoDoGrupoTotal(codigo)) {
             recusa(QStringLiteral("Impossível excluir: "),
                    QStringLiteral("O usuário '%1' é o último usuário do Grupo '01' (Permissão Total).").arg(usuario), txtNome);
             return;
@@ -258,6 +275,11 @@ bool frmUsuarios::GravaUsuario()
     }
     const QString grupo = QString::number(cmbGrupo->currentData().toInt()).rightJustified(2, u'0');
     const QString hash = m_hashNovo.isEmpty() ? HashSenha(senha) : m_hashNovo;
+    if (hash.isEmpty()) {
+        Err().set(QString::fromLatin1(kFailureSource), 5, QStringLiteral("Não foi possível cifrar a senha."));
+        MostraFalhaDescricao();
+        return false;
+    }
     const QString codigo = txtCod->text().trimmed();
 
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo FROM tabUsuarios WHERE Username = ?"));
@@ -272,6 +294,15 @@ bool frmUsuarios::GravaUsuario()
                      txtUser);
         return false;
     }
+    // The last user with total rights cannot leave group "01": the program must stay usable.
+    if (!codigo.isEmpty() && grupo != QLatin1String("01") && ultimoDoGrupoTotal(codigo)) {
+        recusaGravar(QStringLiteral("O usuário '%1' é o último usuário do Grupo '01' (Permissão Total).").arg(usuario),
+                     cmbGrupo);
+        return false;
+    }
+    const QString usuarioAntes =
+        codigo.isEmpty() ? QString()
+                         : scalar(dbOrgao(), QStringLiteral("SELECT Username FROM tabUsuarios WHERE Codigo = ?"), {codigo}).toString();
     bool ok = false;
     if (codigo.isEmpty()) {
         const QString novo = proximoCodigo(QStringLiteral("SELECT MAX(Codigo) FROM tabUsuarios"), 3);
@@ -280,21 +311,21 @@ bool frmUsuarios::GravaUsuario()
                      {nome, usuario, hash, grupo, novo});
         if (ok) txtCod->setText(novo);
     } else {
-        // A stored password that was not retyped stays as it is.
-        const bool mantemSenha = m_hashNovo.isEmpty() && senha == kSenhaGuardada;
-        ok = mantemSenha ? execSql(dbOrgao(),
-                                   QStringLiteral("UPDATE tabUsuarios SET Nome = ?, Username = ?, Codigo_tabGrupos = ? WHERE Codigo = ?"),
-                                   {nome, usuario, grupo, codigo})
-                         : execSql(dbOrgao(),
-                                   QStringLiteral("UPDATE tabUsuarios SET Nome = ?, Username = ?, Senha = ?, Codigo_tabGrupos = ? "
-                                                  "WHERE Codigo = ?"),
-                                   {nome, usuario, hash, grupo, codigo});
+        ok = execSql(dbOrgao(),
+                     QStringLiteral("UPDATE tabUsuarios SET Nome = ?, Username = ?, Senha = ?, Codigo_tabGrupos = ? "
+                                    "WHERE Codigo = ?"),
+                     {nome, usuario, hash, grupo, codigo});
     }
     if (!ok) {
         MostraFalhaDescricao();
         return false;
     }
-    m_hashNovo.clear();
+    // The logged-in user renamed: the program follows the new name.
+    if (!usuarioAntes.isEmpty() && usuarioAntes.compare(gUsuario, Qt::CaseInsensitive) == 0 && usuario != gUsuario) {
+        gUsuario = usuario;
+        if (JanelaPrincipal *p = janelaPrincipal()) p->mostraUsuario();
+    }
+    mostraSenhaGuardada();
     msgBox(QStringLiteral("Informações registradas com sucesso."), kTituloColeta, MsgIcon::Information);
     PreencheGrid();
     return true;

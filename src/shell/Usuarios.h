@@ -35,6 +35,7 @@ public:
 private:
     void PreencheGrid();
     void LimpaCampos();
+    void mostraSenhaGuardada();
     QString m_hashNovo;
 };
 

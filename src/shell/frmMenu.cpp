@@ -467,10 +467,12 @@ void frmMenu::aposLogin()
 {
     if (m_login) m_login->close();
     m_painel1->setText(QDir::toNativeSeparators(programFolder()));
-    m_painel2->setText(QStringLiteral("Usuário: ") + gUsuario);
+    mostraUsuario();
     MostraAnexosDoBimestre();
     HabilitaMenu();
 }
+
+void frmMenu::mostraUsuario() { m_painel2->setText(QStringLiteral("Usuário: ") + gUsuario); }
 
 void frmMenu::efetuaLogoff()
 {

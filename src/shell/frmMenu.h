@@ -34,6 +34,7 @@ public:
     // JanelaPrincipal
     void habilitaMenu() override;
     void fechaJanelasAnexos() override;
+    void mostraUsuario() override;
     QWidget *widget() override { return this; }
 
     // Opens a registered window: a dialog modally, any other window as a child (one instance;

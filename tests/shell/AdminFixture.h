@@ -23,6 +23,7 @@ public:
     ~JanelaPrincipalFalsa() override { setJanelaPrincipal(nullptr); }
     void habilitaMenu() override { ++menus; }
     void fechaJanelasAnexos() override { ++fechamentos; }
+    void mostraUsuario() override {}
     QWidget *widget() override { return &janela; }
     int menus = 0;
     int fechamentos = 0;

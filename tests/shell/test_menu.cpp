@@ -476,10 +476,49 @@ private slots:
         QVERIFY(ConfereSenha("nova123", scalar(dbOrgao(), "SELECT Senha FROM tabUsuarios WHERE Codigo = '002'").toString()));
         QVERIFY(!scalar(dbOrgao(), "SELECT Senha FROM tabUsuarios WHERE Codigo = '002'").toString().contains("nova123"));
 
+        // A second "&Ok" does not store the box's placeholder as a password.
+        QVERIFY(!w.GravaUsuario());
+        QCOMPARE(rec.lastText(), QStringLiteral("Impossível gravar: \nO campo 'Senha' não pode estar vazio."));
+        QVERIFY(ConfereSenha("nova123", scalar(dbOrgao(), "SELECT Senha FROM tabUsuarios WHERE Codigo = '002'").toString()));
+
         // A name that another user has is refused.
+        w.cmdNovo_Click();
+        QTest::keyClicks(w.txtNome, "Outro");
         w.txtUser->setText("admin");
+        QTest::keyClicks(w.txtSenha, "abcd");
+        w.cmbGrupo->setCurrentIndex(0);
         QVERIFY(!w.GravaUsuario());
         QCOMPARE(rec.lastText(), QStringLiteral("Impossível gravar: \nJá existe um Usuário com a identificação 'admin'."));
+    }
+
+    void renamingAndRegroupingKeepTheProgramUsable()
+    {
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('02', 'Digitadores', 'P03;')"));
+        MessageRecorder rec;
+        frmUsuarios w;
+        auto passwordOf = [](frmUsuarios &u, const char *nova) {
+            queueModalScript([nova](QDialog &d) {
+                auto &s = dynamic_cast<frmAlteraSenha &>(d);
+                QTest::keyClicks(s.txtSenhaAnt, kSenha);
+                QTest::keyClicks(s.txtSenhaNova, nova);
+                QTest::keyClicks(s.txtConSenha, nova);
+                s.cmdOk_Click();
+            });
+            u.cmdAlterar_Click();
+        };
+        // The last user with total rights cannot be moved out of group "01".
+        w.grdUsuarios_Click(0);
+        passwordOf(w, kSenha.toLatin1().constData());
+        w.cmbGrupo->setCurrentIndex(w.cmbGrupo->findData(2));
+        QVERIFY(!w.GravaUsuario());
+        QCOMPARE(rec.lastText(), QStringLiteral("Impossível gravar: \nO usuário 'ADMIN' é o último usuário do Grupo '01' (Permissão Total)."));
+        QCOMPARE(scalar(dbOrgao(), "SELECT Codigo_tabGrupos FROM tabUsuarios WHERE Codigo = '001'").toString(), QStringLiteral("01"));
+        // The logged-in user renamed keeps the rights of the new name.
+        w.cmbGrupo->setCurrentIndex(w.cmbGrupo->findData(1));
+        w.txtUser->setText("CHEFE");
+        QVERIFY(w.GravaUsuario());
+        QCOMPARE(gUsuario, QStringLiteral("CHEFE"));
+        QVERIFY(VerificaAcesso("P01"));
     }
 
     void passwordWindowRefusals()

@@ -6,6 +6,7 @@
 #include "FileCopy.h"
 #include "HelpWindow.h"
 #include "Messages.h"
+#include "Principal.h"
 #include "Rotinas.h"
 #include "Splash.h"
 #include "State.h"
@@ -82,6 +83,13 @@ Abertura AbreBancos()
     return Abertura::Abertos;
 }
 
+void DefinePeriodo(const QString &bimReferencia)
+{
+    // No annex window may keep writing under the period it loaded.
+    if (bimReferencia != gBimReferencia) FechaJanelasAnexos();
+    gBimReferencia = bimReferencia;
+}
+
 void CarregaPeriodo()
 {
     SqlQuery p(dbOrgao(), QStringLiteral("SELECT BimReferencia FROM tabControleMovimento "
@@ -90,20 +98,18 @@ void CarregaPeriodo()
         MostraErro(QStringLiteral("Erro ao tentar Consultar Periodos."));
         return;
     }
-    if (p.next()) {
-        gBimReferencia = p.text(0).trimmed();
-        gBimestre = gBimReferencia.mid(4, 2);
-    } else {
-        gBimReferencia.clear();
-        gBimestre.clear();
-    }
+    const QString chave = p.next() ? p.text(0).trimmed() : QString();
     p.finish();
+    DefinePeriodo(chave);
+    gBimestre = chave.mid(4, 2);
     SqlQuery c(dbOrgao(), QStringLiteral("SELECT Codigo_tabOrgaos FROM tabChave"));
     if (!c.exec()) {
         MostraErro(QStringLiteral("Erro ao tentar Consultar Periodos."));
         return;
     }
-    gCodigoOrgao = c.next() ? c.text(0) : QString();
+    const QString codigo = c.next() ? c.text(0) : QString();
+    if (codigo != gCodigoOrgao) FechaJanelasAnexos();
+    gCodigoOrgao = codigo;
 }
 
 namespace {

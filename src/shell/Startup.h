@@ -16,6 +16,8 @@ enum class Abertura { Abertos, Falha, Encerrar };
 Abertura AbreBancos();
 // Current period and body code from the body database.
 void CarregaPeriodo();
+// Makes the key the current period; annex windows open under another key are closed first.
+void DefinePeriodo(const QString &bimReferencia);
 // The revision stamp. Returns true when the program must end (the updater was started).
 bool VerificaVersao();
 // Starts the updater. Returns true when the program must end; false when there is no updater.

@@ -390,7 +390,7 @@ void frmConfSistema::CarregaConfiguracao()
             return;
         }
         m_chaveCriada = true;
-        gBimReferencia = QStringLiteral("200401");
+        DefinePeriodo(QStringLiteral("200401"));
         SqlQuery o(dbOrgao(), QStringLiteral("SELECT descricao FROM tabOrgaos WHERE Codigo = ?"));
         if (o.exec({gCodigoOrgao}) && o.next()) gDescricaoOrgao = o.text(0);
         gPrimeiroAcesso = false;

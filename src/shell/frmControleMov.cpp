@@ -8,6 +8,7 @@
 #include "Principal.h"
 #include "Responsaveis.h"
 #include "Rotinas.h"
+#include "Startup.h"
 #include "State.h"
 #include "Ui.h"
 
@@ -270,8 +271,6 @@ void frmControleMov::NovoMovimento()
         return;
     }
     abertos.finish();
-    // No annex window may keep writing under the period it loaded.
-    FechaJanelasAnexos();
     if (!execSql(dbOrgao(),
                  QStringLiteral("INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, Situacao) "
                                 "VALUES (?, ?, 'ABERTO')"),
@@ -279,7 +278,7 @@ void frmControleMov::NovoMovimento()
         mostraFalha(MsgIcon::Information);
         return;
     }
-    gBimReferencia = novo;
+    DefinePeriodo(novo);
     copiaResponsaveis();
     msgBox(QStringLiteral("O novo bimestre ") + FormataPeriodo(novo) + QStringLiteral(" foi aberto com sucesso."),
            kTituloColeta, MsgIcon::Information);
@@ -366,12 +365,11 @@ void frmControleMov::ReabreMovimento()
                MsgIcon::Information);
         return;
     }
-    FechaJanelasAnexos();
     if (!atualizaBimestre(QStringLiteral("UPDATE tabControleMovimento SET Situacao = 'REABERTO', DataReabertura = ?, "
                                          "DataFechamento = NULL, MotivoReabertura = ? WHERE BimReferencia = ?"),
                           {hojeIso(), motivo, chave}, chave))
         return;
-    gBimReferencia = chave;
+    DefinePeriodo(chave);
     copiaResponsaveis();
     msgBox(QStringLiteral("Reabertura efetuada com sucesso.\nApós correção dos dados, faça nova geração do disquete "
                           "para o VKT."),

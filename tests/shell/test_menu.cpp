@@ -355,6 +355,21 @@ private slots:
         QVERIFY(!m.item("mnuRelatorios", 12)->isEnabled());
     }
 
+    void periodChangeClosesAnnexWindows()
+    {
+        queueModalScript([](QDialog &d) { d.accept(); });
+        frmMenu m;
+        login(m, "ADMIN", kSenha);
+        m.item("mnuRegistrar", 6)->trigger();
+        QCOMPARE(filhosAbertos(m, "frmAnexo07"), 1);
+        // The bimester is closed elsewhere; the due-annex window reloads the period.
+        QVERIFY(execSql(dbOrgao(), "UPDATE tabControleMovimento SET Situacao = 'FECHADO'"));
+        queueModalScript([](QDialog &d) { d.accept(); });
+        m.item("mnuAjuda", 2)->trigger();
+        QVERIFY(gBimReferencia.isEmpty());
+        QTRY_COMPARE(filhosAbertos(m, "frmAnexo07"), 0);
+    }
+
     void submissionNeedsP03ThenP04()
     {
         QVERIFY(execSql(dbOrgao(), "INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('02', 'Digitadores', 'P03;')"));

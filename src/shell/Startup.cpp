@@ -68,10 +68,7 @@ Abertura AbreBancos()
                kTituloColeta, MsgIcon::Information);
         msgBox(QStringLiteral("Uma tela de configuração será exibida para que você informe os dados do órgão."),
                kTituloColeta, MsgIcon::Information);
-        if (QWidget *w = WindowRegistry::create(QStringLiteral("frmConfSistema"))) {
-            if (auto *d = qobject_cast<QDialog *>(w)) runModal(*d);
-            delete w;
-        }
+        WindowRegistry::runModal(QStringLiteral("frmConfSistema"));
     }
     if (gPastaDados.trimmed().isEmpty()) return Abertura::Encerrar;
 

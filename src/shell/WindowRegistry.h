@@ -17,6 +17,11 @@ public:
     // A new instance, or nullptr when the name is not registered.
     static QWidget *create(const QString &name);
     static void remove(const QString &name);
+    // Creates the window and runs it modally: a dialog as it is, any other window inside a modal
+    // frame of its caption. `after` reads the window before it is destroyed. Returns false when
+    // the name is not registered.
+    static bool runModal(const QString &name, QWidget *parent = nullptr,
+                         const std::function<void(QWidget &)> &after = {});
 };
 
 } // namespace kova

@@ -615,8 +615,7 @@ void frmConfSistema::cmdAplicarConf_Click()
                                     "digitados anteriormente no KOVA 2003 inclusive dados digitados para 2004 para o "
                                     "Programa KOVA 2004.  \n\nDeseja importar os dados do programa KOVA 2003?"),
                      kTituloColeta)) {
-            std::unique_ptr<QWidget> janela(WindowRegistry::create(migracao));
-            if (auto *d = qobject_cast<QDialog *>(janela.get())) runModal(*d);
+            WindowRegistry::runModal(migracao, this);
         }
     }
     MostraMensagem(QStringLiteral("Configurações Salvas com Sucesso."));

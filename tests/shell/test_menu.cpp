@@ -355,6 +355,23 @@ private slots:
         QVERIFY(!m.item("mnuRelatorios", 12)->isEnabled());
     }
 
+    void anyRegisteredWindowRunsModally()
+    {
+        WindowRegistry::add("frmModalTeste", [] { return new JanelaTeste("frmModalTeste"); });
+        bool dentro = false;
+        queueModalScript([&](QDialog &moldura) {
+            QWidget *w = moldura.findChild<QWidget *>("frmModalTeste");
+            dentro = w && w->isVisible();
+            w->close(); // a window that closes itself ends the modal run
+        });
+        QString lido;
+        QVERIFY(WindowRegistry::runModal("frmModalTeste", nullptr, [&](QWidget &w) { lido = w.objectName(); }));
+        QVERIFY(dentro);
+        QCOMPARE(lido, QStringLiteral("frmModalTeste"));
+        QVERIFY(!WindowRegistry::runModal("naoRegistrada"));
+        WindowRegistry::remove("frmModalTeste");
+    }
+
     void periodChangeClosesAnnexWindows()
     {
         queueModalScript([](QDialog &d) { d.accept(); });

@@ -1,7 +1,5 @@
 #include "Encerramento.h"
 
-#include "Database.h"
-#include "Desktop.h"
 #include "Principal.h"
 #include "State.h"
 
@@ -10,19 +8,23 @@
 namespace kova {
 
 namespace {
-int g_pedidos = 0;
+std::function<void()> &encerramento()
+{
+    static std::function<void()> f;
+    return f;
 }
+} // namespace
 
 void EncerraPrograma()
 {
-    ++g_pedidos;
     gPastaDados.clear();
     gCodigoOrgao.clear();
-    if (modalScriptsActive() || !janelaPrincipal()) return;
-    QCoreApplication::exit(0);
+    if (encerramento())
+        encerramento()();
+    else if (janelaPrincipal())
+        QCoreApplication::exit(0);
 }
 
-int pedidosEncerramento() { return g_pedidos; }
-void zeraPedidosEncerramento() { g_pedidos = 0; }
+void setEncerramento(std::function<void()> encerra) { encerramento() = std::move(encerra); }
 
 } // namespace kova

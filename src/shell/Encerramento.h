@@ -7,8 +7,8 @@
 namespace kova {
 
 void EncerraPrograma();
-// Times the program was asked to end (tests). In modal test mode the loops are never left.
-int pedidosEncerramento();
-void zeraPedidosEncerramento();
+// Replaces what follows the request once the body is forgotten (tests keep their event loop
+// and count the requests); an empty function restores leaving the application's loops.
+void setEncerramento(std::function<void()> encerra);
 
 } // namespace kova

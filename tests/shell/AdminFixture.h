@@ -2,6 +2,7 @@
 // Fixture pieces shared by the administration tests: catalogue rows of the template body
 // database, a stand-in main window that counts its services, and the administration windows
 // registered as the composition root registers them.
+#include "Encerramento.h"
 #include "Fixture.h"
 #include "Principal.h"
 #include "WindowRegistry.h"
@@ -29,6 +30,19 @@ public:
     int fechamentos = 0;
     QWidget janela;
 };
+
+// Requests to end the program, counted instead of leaving the test's event loop.
+inline int &contadorEncerramento()
+{
+    static int n = 0;
+    return n;
+}
+inline int pedidosEncerramento() { return contadorEncerramento(); }
+inline void zeraPedidosEncerramento()
+{
+    contadorEncerramento() = 0;
+    setEncerramento([] { ++contadorEncerramento(); });
+}
 
 // Types the text into the widget key by key, accents and quotes included (keyClicks takes
 // ASCII only).

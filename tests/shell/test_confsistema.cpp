@@ -28,6 +28,8 @@
 #include <QTest>
 
 using namespace kova;
+using test::pedidosEncerramento;
+using test::zeraPedidosEncerramento;
 
 namespace {
 const QDate kHoje(2004, 2, 10);

@@ -2,6 +2,7 @@
 // Several QtTest classes in one executable (one executable per library): each test file
 // registers its classes with KOVA_TEST_CLASS, and KOVA_TEST_MAIN runs them all.
 #include "Desktop.h"
+#include "Encerramento.h"
 #include "HelpWindow.h"
 #include "Messages.h"
 
@@ -46,6 +47,7 @@ inline int runRegisteredTests(int argc, char **argv)
     setMessageService(&unexpected);
     HelpSystem::setRecordOnly(true);
     setDocumentOpener([](const QString &, bool) { return true; });
+    setEncerramento([] {}); // the test run keeps its event loop
     QByteArray only;
     std::vector<char *> args(argv, argv + argc);
     if (args.size() >= 3 && QByteArray(args[1]) == "-class") {

@@ -16,7 +16,7 @@ QString pastaKovaAnterior()
 
 QString bancoKovaAnterior(const QString &pastaDados)
 {
-    return QDir(QDir(pastaKovaAnterior()).filePath(pastaDados.trimmed())).filePath(QStringLiteral("Kova.mdb"));
+    return QDir(QDir(pastaKovaAnterior()).filePath(pastaDados.trimmed())).filePath(kNomeBanco);
 }
 
 } // namespace kova

@@ -38,9 +38,15 @@ void EscreveAtalhoInternet()
     f.commit();
 }
 
+bool AbreBancoOrgao()
+{
+    if (gNomeBanco.isEmpty()) gNomeBanco = kNomeBanco;
+    return Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal);
+}
+
 Abertura AbreBancos()
 {
-    gNomeBanco = QStringLiteral("Kova.mdb");
+    gNomeBanco = kNomeBanco;
     if (!Db::openExisting(kConexaoSistema, programPath(QStringLiteral("data.mdb")))) {
         MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         return Abertura::Falha;
@@ -73,7 +79,7 @@ Abertura AbreBancos()
     if (gPastaDados.trimmed().isEmpty()) return Abertura::Encerrar;
 
     // The body database may already be open: the configuration window opens it on the first run.
-    if (!Db::isOpen(kConexaoOrgao) && !Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal)) {
+    if (!Db::isOpen(kConexaoOrgao) && !AbreBancoOrgao()) {
         MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         return Abertura::Falha;
     }

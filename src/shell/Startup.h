@@ -14,6 +14,8 @@ enum class Abertura { Abertos, Falha, Encerrar };
 // Opens the program database and the current body's database (choosing or creating the body
 // first when needed). Encerrar: no body was chosen and the program ends silently.
 Abertura AbreBancos();
+// Opens the current body's database (gPastaDados, gNomeBanco) as dbOrgao.
+bool AbreBancoOrgao();
 // Current period and body code from the body database.
 void CarregaPeriodo();
 // Makes the key the current period; annex windows open under another key are closed first.

@@ -22,7 +22,8 @@ inline const QString kConexaoOrgao = QStringLiteral("dbOrgao");
 QSqlDatabase dbSistema();
 QSqlDatabase dbOrgao();
 
-inline QString gNomeBanco;       // file name of every body database: "Kova.mdb"
+inline const QString kNomeBanco = QStringLiteral("Kova.mdb");
+inline QString gNomeBanco;       // file name of every body database: kNomeBanco
 inline QString gPastaDados;      // "/" + the current body's folder + "/"; empty until a body is chosen
 inline QString gCodigoOrgao;     // current body code, such as "G001"
 inline QString gDescricaoOrgao;  // current body's description

@@ -623,12 +623,6 @@ void frmConfSistema::cmdAplicarConf_Click()
 
 // --- Choosing the body -----------------------------------------------------------------------
 
-bool frmConfSistema::abreBancoOrgao()
-{
-    if (gNomeBanco.isEmpty()) gNomeBanco = QStringLiteral("Kova.mdb");
-    return Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal);
-}
-
 void frmConfSistema::cmdLoc_Click()
 {
     QStringList configurados;
@@ -650,11 +644,11 @@ void frmConfSistema::cmdLoc_Click()
     if (gPastaDados.trimmed().isEmpty()) return;
     // No annex window may keep writing into the body it loaded.
     if (gPastaDados != pastaAntes && Db::isOpen(kConexaoOrgao)) FechaJanelasAnexos();
-    if (!abreBancoOrgao()) {
+    if (!AbreBancoOrgao()) {
         MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         gPastaDados = pastaAntes;
         gCodigoOrgao = codigoAntes;
-        if (!pastaAntes.isEmpty()) abreBancoOrgao();
+        if (!pastaAntes.isEmpty()) AbreBancoOrgao();
         CarregaConfiguracao();
         return;
     }

@@ -90,7 +90,6 @@ private:
     void posicionaCombo(QComboBox *combo, const QString &valor);
     void excluiOrgao();
     void aposFechar();
-    bool abreBancoOrgao();
     bool importa(QStringList *relatorio);
     const QList<Campo> &camposDe(Responsavel r) const;
     // Column list ("a, b") and assignments ("a = ?, b = ?") of a table's fields.

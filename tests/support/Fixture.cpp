@@ -2,12 +2,13 @@
 
 #include "Database.h"
 #include "Environment.h"
+#include "Startup.h"
 #include "State.h"
+
+#include <QTest>
 
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUuid>
 
 namespace kova::test {
@@ -55,80 +56,69 @@ Installation::~Installation()
 QString Installation::path() const { return m_dir->path(); }
 QString Installation::file(const QString &relative) const { return QDir(path()).filePath(relative); }
 
-bool Installation::execOn(const QString &dbFile, const QString &sql, const QVariantList &binds)
+namespace {
+// Runs one statement on a database file through the program's own database layer, on a
+// connection of its own: a missing file is an error, never a new empty database.
+bool runOn(const QString &dbFile, const QString &sql, const QVariantList &binds, QVariant *first)
 {
     const QString name = QStringLiteral("fixture_") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbFile);
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.prepare(sql);
-            for (int i = 0; ok && i < binds.size(); ++i) q.bindValue(i, binds[i]);
-            ok = ok && q.exec();
-            if (!ok) qWarning("fixture SQL failed: %s (%s)", qPrintable(q.lastError().text()), qPrintable(sql));
-        }
-        db.close();
+    bool ok = Db::openExisting(name, dbFile);
+    if (ok) {
+        SqlQuery q(Db::get(name), sql);
+        ok = q.execList(binds);
+        if (ok && first && q.next()) *first = q.value(0);
     }
-    QSqlDatabase::removeDatabase(name);
+    if (!ok) qWarning("fixture SQL failed on %s: %s (%s)", qPrintable(dbFile), qPrintable(Err().description), qPrintable(sql));
+    Db::close(name);
     return ok;
+}
+} // namespace
+
+bool Installation::execOn(const QString &dbFile, const QString &sql, const QVariantList &binds)
+{
+    return runOn(dbFile, sql, binds, nullptr);
 }
 
 QVariant Installation::queryOn(const QString &dbFile, const QString &sql, const QVariantList &binds)
 {
-    const QString name = QStringLiteral("fixture_") + QUuid::createUuid().toString(QUuid::Id128);
     QVariant v;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbFile);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(sql);
-            for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-            if (q.exec() && q.next()) v = q.value(0);
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    runOn(dbFile, sql, binds, &v);
     return v;
 }
 
 QString Installation::addBody(const QString &sigla, const QString &pasta, bool keyRow, const QString &periodo)
 {
     const QString folder = file(pasta);
-    QDir().mkpath(folder);
+    bool ok = QDir().mkpath(folder);
     for (const QFileInfo &fi : QDir(file(QStringLiteral("data"))).entryInfoList(QDir::Files))
-        QFile::copy(fi.absoluteFilePath(), QDir(folder).filePath(fi.fileName()));
-    const QString body = QDir(folder).filePath(QStringLiteral("Kova.mdb"));
-    execOn(file(QStringLiteral("data.mdb")), QStringLiteral("INSERT INTO OrgaosCad (Codigo_Lrf, Pasta_Dados) VALUES (?, ?)"),
-           {sigla, pasta});
-    if (keyRow)
-        execOn(body,
-               QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, RevisaoAtual) "
-                              "VALUES (?, '5.0', '003')"),
-               {sigla});
-    if (!periodo.isEmpty())
-        execOn(body,
-               QStringLiteral("INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, Situacao) "
-                              "VALUES (?, '2004-01-05', 'ABERTO')"),
-               {periodo});
+        ok = ok && QFile::copy(fi.absoluteFilePath(), QDir(folder).filePath(fi.fileName()));
+    const QString body = QDir(folder).filePath(kNomeBanco);
+    ok = ok && execOn(file(QStringLiteral("data.mdb")),
+                      QStringLiteral("INSERT INTO OrgaosCad (Codigo_Lrf, Pasta_Dados) VALUES (?, ?)"), {sigla, pasta});
+    if (ok && keyRow)
+        ok = execOn(body,
+                    QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, RevisaoAtual) "
+                                   "VALUES (?, '5.0', '003')"),
+                    {sigla});
+    if (ok && !periodo.isEmpty())
+        ok = execOn(body,
+                    QStringLiteral("INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, Situacao) "
+                                   "VALUES (?, '2004-01-05', 'ABERTO')"),
+                    {periodo});
+    if (!ok) QTest::qFail("the fixture could not configure the body", __FILE__, __LINE__);
     return folder;
 }
 
 bool Installation::openBody(const QString &sigla, const QString &pasta)
 {
-    gNomeBanco = QStringLiteral("Kova.mdb");
+    // As start-up does for the body, then the period as the login's due-annex window loads it.
+    gNomeBanco = kNomeBanco;
     gPastaDados = u'/' + pasta + u'/';
-    gCodigoOrgao = sigla;
     if (!Db::openExisting(kConexaoSistema, file(QStringLiteral("data.mdb")))) return false;
-    if (!Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal)) return false;
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT BimReferencia FROM tabControleMovimento WHERE Situacao <> 'FECHADO' "
-                                         "ORDER BY BimReferencia"));
-    if (q.exec() && q.next()) {
-        gBimReferencia = q.text(0);
-        gBimestre = gBimReferencia.mid(4, 2);
-    }
+    if (!AbreBancoOrgao()) return false;
+    gCodigoOrgao = sigla;
+    CarregaPeriodo();
+    if (gCodigoOrgao.isEmpty()) gCodigoOrgao = sigla; // a body without its key row yet
     return true;
 }
 

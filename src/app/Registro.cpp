@@ -14,8 +14,6 @@
 #include "frmAnexo1D.h"
 #include "frmAnexo1D_Codigo.h"
 #include "frmAnexo1R.h"
-#include "frmConfSistema.h"
-#include "frmControleMov.h"
 #include "frmGerarDisquete.h"
 #include "frmMenu.h"
 
@@ -38,8 +36,6 @@ void registraJanelas()
     WindowRegistry::add(QStringLiteral("frmAnexo1D_Codigo"), [] { return new frmAnexo1D_Codigo; });
     WindowRegistry::add(QStringLiteral("frmAnexo02_Codigo"), [] { return new frmAnexo02_Codigo; });
     WindowRegistry::add(QStringLiteral("frmGerarDisquete"), [] { return new frmGerarDisquete; });
-    WindowRegistry::add(QStringLiteral("frmConfSistema"), [] { return new frmConfSistema; });
-    WindowRegistry::add(QStringLiteral("frmControleMov"), [] { return new frmControleMov; });
 }
 
 } // namespace kova

@@ -509,6 +509,8 @@ void frmMenu::closeEvent(QCloseEvent *e)
 
 #include "About.h"
 #include "Usuarios.h"
+#include "frmConfSistema.h"
+#include "frmControleMov.h"
 
 namespace kova {
 
@@ -519,6 +521,8 @@ void registraJanelasShell()
     WindowRegistry::add(QStringLiteral("frmGrupos"), [] { return new frmGrupos; });
     WindowRegistry::add(QStringLiteral("About"), [] { return new About; });
     WindowRegistry::add(QStringLiteral("frmFaleVKT"), [] { return new frmFaleVKT; });
+    WindowRegistry::add(QStringLiteral("frmConfSistema"), [] { return new frmConfSistema; });
+    WindowRegistry::add(QStringLiteral("frmControleMov"), [] { return new frmControleMov; });
 }
 
 } // namespace kova

@@ -101,10 +101,4 @@ inline bool configuraOrgao(const QString &bodyDb, const QString &bim = QStringLi
                                 {bim});
 }
 
-inline void registraJanelasAdministracao()
-{
-    WindowRegistry::add(QStringLiteral("frmConfSistema"), [] { return new frmConfSistema; });
-    WindowRegistry::add(QStringLiteral("frmControleMov"), [] { return new frmControleMov; });
-}
-
 } // namespace kova::test

@@ -2,6 +2,7 @@
 // the order of the mandatory-field checks, the CPF/CNPJ/date boxes, the one-transaction save,
 // the change of body, and the import of the previous year's configuration.
 #include "AdminFixture.h"
+#include "frmMenu.h"
 #include "AnoAnterior.h"
 #include "Database.h"
 #include "Desktop.h"
@@ -163,7 +164,7 @@ private slots:
         setOpenFileAnswerer({});
         setClock([] { return QDateTime(kHoje, QTime(9, 30)); });
         HelpSystem::setHelpFolder(inst->file("help"));
-        test::registraJanelasAdministracao();
+        registraJanelasShell();
         anterior = inst->file("KOVA 2003");
         qputenv("KOVA_PREVIOUS_HOME", anterior.toLocal8Bit());
     }

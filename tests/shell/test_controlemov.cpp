@@ -1,6 +1,7 @@
 // Period control: opening, closing and reopening bimesters through the real window, the copies
 // of the responsible persons, and the refresh of the due annexes when the period changed.
 #include "AdminFixture.h"
+#include "frmMenu.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "Environment.h"
@@ -100,7 +101,7 @@ private slots:
         inst->addBody("P001", "10001", true, QString());
         QVERIFY(inst->openBody());
         HelpSystem::setHelpFolder(inst->file("help"));
-        test::registraJanelasAdministracao();
+        registraJanelasShell();
         principal = std::make_unique<test::JanelaPrincipalFalsa>();
     }
 

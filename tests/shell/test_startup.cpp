@@ -9,6 +9,7 @@
 #include "TestMain.h"
 #include "Startup.h"
 #include "State.h"
+#include "frmMenu.h"
 #include "frmOrgaos.h"
 
 #include <QDir>
@@ -94,7 +95,13 @@ void TestStartup::severalBodiesAskEveryStart()
 
 void TestStartup::firstRunWritesShortcutAndEndsWithoutBody()
 {
+    registraJanelasShell();
     MessageRecorder rec;
+    // The configuration window opens; closed without a body, the program ends.
+    queueModalScript([](QDialog &d) {
+        QCOMPARE(d.objectName(), QStringLiteral("frmConfSistema"));
+        d.findChild<QPushButton *>("cmdFechar")->click();
+    });
     QCOMPARE(AbreBancos(), Abertura::Encerrar);
     QVERIFY(gPrimeiroAcesso);
     QFile url(inst->file("vkt.url"));

@@ -1,5 +1,6 @@
 #include "Find.h"
 
+#include "Database.h"
 #include "Failure.h"
 #include "Rotinas.h"
 #include "State.h"
@@ -51,7 +52,10 @@ Find::Find(const QString &sql, QWidget *parent) : QDialog(parent)
     Grid->setModel(m_proxy);
     if (!sql.isEmpty()) {
         QSqlQuery q(dbSistema());
-        q.exec(sql);
+        if (!q.exec(sql)) {
+            Db::setFailure(q.lastError());
+            MostraFalhaDescricao();
+        }
         m_model->setQuery(std::move(q));
         while (m_model->canFetchMore()) m_model->fetchMore();
         if (m_model->rowCount() > 0) Grid->selectRow(0);

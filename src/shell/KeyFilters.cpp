@@ -9,11 +9,10 @@
 
 namespace kova {
 
-int codigoTecla(const QKeyEvent *e) { return keyCodeOf(e); }
 
 bool aplicaFiltroTecla(QLineEdit *caixa, QKeyEvent *e, FiltroTecla filtro, int decimais)
 {
-    const int k = codigoTecla(e);
+    const int k = keyCodeOf(e);
     if (k == 0 || k == 13) return false;
     int r = k;
     switch (filtro) {

@@ -9,9 +9,6 @@ namespace kova {
 
 enum class FiltroTecla { Valor, Decimal, Numero, NumeroTraco, Data, Apostrofo };
 
-// The key code of a key press as the filters see it: the typed character, 8 for Backspace,
-// 13 for Enter; 0 for keys that type nothing (arrows, Tab, Delete, shortcuts).
-int codigoTecla(const QKeyEvent *e);
 
 // Runs the filter on a key press aimed at the box. Returns true when the event was consumed
 // (refused, or replaced by another character that was typed instead).

@@ -58,7 +58,7 @@ void MostraFalhaNumerada()
     msgBox(QString::number(Err().number) + QStringLiteral(" - ") + Err().description, kTituloErro, MsgIcon::Critical);
 }
 
-void MostraFalhaDescricao() { msgBox(Err().description, kTituloErro, MsgIcon::Warning); }
+void MostraFalhaDescricao(MsgIcon icone) { msgBox(Err().description, kTituloErro, icone); }
 
 // --- Entry fields ------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #pragma once
 // Shared routines called by every window: message boxes, key filters, conversions of amounts,
 // dates, CPF/CNPJ and period keys, combo loading, window placement, files, log and lookups.
+#include "Messages.h"
 #include "Money.h"
 
 #include <QSqlDatabase>
@@ -26,8 +27,8 @@ void MostraErro(const QString &texto);
 void MostraMensagem(const QString &texto);
 // "<number> - <description>" of the failure being handled, error icon, title "Erro".
 void MostraFalhaNumerada();
-// The failure's description alone, warning icon, title "Erro".
-void MostraFalhaDescricao();
+// The failure's description alone, title "Erro" (warning icon unless another is given).
+void MostraFalhaDescricao(MsgIcon icone = MsgIcon::Warning);
 // The text of the standard error box (for tests and for callers that log it).
 QString textoErroPadrao(const QString &texto);
 

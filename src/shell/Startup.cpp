@@ -4,7 +4,6 @@
 #include "Desktop.h"
 #include "Environment.h"
 #include "FileCopy.h"
-#include "HelpWindow.h"
 #include "Messages.h"
 #include "Principal.h"
 #include "Rotinas.h"
@@ -131,7 +130,7 @@ void carimbaTodosOsOrgaos()
     while (q.next()) pastas << q.text(0).trimmed();
     q.finish();
     for (const QString &pasta : pastas) {
-        const QString arquivo = QDir(QDir(programFolder()).filePath(pasta)).filePath(gNomeBanco);
+        const QString arquivo = QDir(programPath(pasta)).filePath(gNomeBanco);
         bool ok = Db::openExisting(kConexaoRevisao, arquivo);
         if (ok) ok = execSql(Db::get(kConexaoRevisao), kAtualizaRevisao, {QString::fromLatin1(kRevisaoTexto)});
         Db::close(kConexaoRevisao);
@@ -218,7 +217,6 @@ int Main(QApplication &app)
         }
         if (a == Abertura::Encerrar) return 0;
         if (VerificaVersao()) return 0;
-        HelpSystem::setHelpFolder(programPath(QStringLiteral("help")));
         splash.close();
 
         QWidget *principal = WindowRegistry::create(QStringLiteral("frmMenu"));

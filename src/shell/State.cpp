@@ -41,7 +41,7 @@ QString pastaOrgao()
     QString folder = gPastaDados.trimmed();
     while (folder.startsWith(u'/') || folder.startsWith(u'\\')) folder.remove(0, 1);
     while (folder.endsWith(u'/') || folder.endsWith(u'\\')) folder.chop(1);
-    return QDir(programFolder()).filePath(folder.trimmed());
+    return programPath(folder.trimmed());
 }
 
 QString arquivoOrgao(const QString &fileName) { return QDir(pastaOrgao()).filePath(fileName); }

@@ -29,8 +29,6 @@ enum Coluna { ColMarcador, ColBimestre, ColAbertura, ColSituacao, ColFechamento,
 // The period key of a row, kept beside its shown form.
 constexpr int kChaveRole = Qt::UserRole;
 
-void mostraFalha(MsgIcon icone) { msgBox(Err().description, kTituloErro, icone); }
-
 QString hojeIso() { return today().toString(Qt::ISODate); }
 
 QLineEdit *caixaData(QWidget *pai, const QString &nome)
@@ -129,7 +127,7 @@ void frmControleMov::PreencheGrid()
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT BimReferencia, DataAbertura, Situacao, DataFechamento, DataReabertura "
                                          "FROM tabControleMovimento ORDER BY BimReferencia DESC"));
     if (!q.exec()) {
-        mostraFalha(MsgIcon::Warning);
+        MostraFalhaDescricao();
         return;
     }
     int linha = 0;
@@ -207,7 +205,7 @@ void frmControleMov::MostraLinhaSelecionada()
     if (!linhaAtual(&chave, &situacao)) return;
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT MotivoReabertura FROM tabControleMovimento WHERE BimReferencia = ?"));
     if (!q.exec({chave})) {
-        mostraFalha(MsgIcon::Warning);
+        MostraFalhaDescricao();
         return;
     }
     if (q.next()) txtMotivo->setPlainText(q.text(0));
@@ -246,7 +244,7 @@ void frmControleMov::NovoMovimento()
                          .toString()
                          .trimmed();
     if (!ok) {
-        mostraFalha(MsgIcon::Information);
+        MostraFalhaDescricao(MsgIcon::Information);
         return;
     }
     if (ultimo.left(4) != ano) ultimo = ano + QStringLiteral("00");
@@ -261,7 +259,7 @@ void frmControleMov::NovoMovimento()
         return;
     SqlQuery abertos(dbOrgao(), QStringLiteral("SELECT 1 FROM tabControleMovimento WHERE NOT Situacao = 'FECHADO' LIMIT 1"));
     if (!abertos.exec()) {
-        mostraFalha(MsgIcon::Information);
+        MostraFalhaDescricao(MsgIcon::Information);
         return;
     }
     if (abertos.next()) {
@@ -275,7 +273,7 @@ void frmControleMov::NovoMovimento()
                  QStringLiteral("INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, Situacao) "
                                 "VALUES (?, ?, 'ABERTO')"),
                  {novo, hojeIso()})) {
-        mostraFalha(MsgIcon::Information);
+        MostraFalhaDescricao(MsgIcon::Information);
         return;
     }
     DefinePeriodo(novo);
@@ -290,14 +288,14 @@ bool frmControleMov::atualizaBimestre(const QString &sql, const QVariantList &va
 {
     SqlQuery u(dbOrgao(), sql);
     if (!u.execList(valores)) {
-        mostraFalha(MsgIcon::Warning);
+        MostraFalhaDescricao();
         return false;
     }
     if (u.rowsAffected() == 1) return true;
     // The row went away behind the window's back: nothing is reported as done.
     Err().set(QString::fromLatin1(kFailureSource), 3021,
               QStringLiteral("O bimestre %1 não foi encontrado.").arg(FormataPeriodo(chave)));
-    mostraFalha(MsgIcon::Warning);
+    MostraFalhaDescricao();
     PreencheGrid();
     selecionaPeriodo(chave);
     return false;
@@ -357,7 +355,7 @@ void frmControleMov::ReabreMovimento()
                                                   "WHERE Situacao <> 'FECHADO'"),
                                    {}, &ok);
     if (!ok) {
-        mostraFalha(MsgIcon::Warning);
+        MostraFalhaDescricao();
         return;
     }
     if (!aberto.isNull() && chave > aberto.toString().trimmed()) {

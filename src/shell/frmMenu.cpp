@@ -298,8 +298,13 @@ void frmMenu::criaMenus()
                {{QStringLiteral("Relação dos &Suprimentos de Fundos..."), QStringLiteral("Relatório - Anexo XXV (Suprimento de Fundos)")},
                 {QStringLiteral("&Prestação de Contas..."), QStringLiteral("Relatório - Anexo XXV (Prestação de Contas)")}});
     adiciona(rel, R, 26, QString::fromUtf8(registros[25].texto), relatorio(QStringLiteral("Relatório - Anexo XXVI"), 27));
-    // Annex XXVII has no report: the item checks the permission and shows nothing.
-    adiciona(rel, R, 27, QStringLiteral("Anexo XXVII - Informações do FUNDEF..."), relatorio(QString(), 28));
+    // Annex XXVII has no report: the item checks the permission and opens nothing.
+    {
+        Item semRelatorio;
+        semRelatorio.verificacoes << P05;
+        semRelatorio.slot = 28;
+        adiciona(rel, R, 27, QStringLiteral("Anexo XXVII - Informações do FUNDEF..."), semRelatorio);
+    }
 
     // --- Importação de Dados ---------------------------------------------------------------
     QMenu *imp = barra->addMenu(QStringLiteral("&Importação de Dados"));
@@ -395,7 +400,6 @@ void frmMenu::executa(QAction *a)
     for (const QString &codigo : it.verificacoes)
         if (!VerificaAcesso(codigo)) return;
     if (!it.janela) return;
-    if (it.janela() == QLatin1String("frmRelatorios") && it.titulo.isEmpty()) return;
     abreJanela(it.janela(), it.titulo);
 }
 

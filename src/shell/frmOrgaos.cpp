@@ -156,7 +156,7 @@ void frmOrgaos::Command2_Click()
             const QString pasta = cat.text(1).trimmed();
             const QString nome = cat.text(2).trimmed();
             cat.finish();
-            const QString caminho = QDir(programFolder()).filePath(pasta);
+            const QString caminho = programPath(pasta);
             const QString inserir = QStringLiteral("INSERT INTO OrgaosCad (Codigo_Lrf, Pasta_Dados) VALUES (?, ?)");
             if (QDir(caminho).exists()) {
                 // The folder is there already: the body is registered, its files are left alone.

@@ -248,6 +248,20 @@ private slots:
     }
 
     // Groups, totals, formats, formulas by name and a bound parameter in the query.
+    void documentedExampleLoads()
+    {
+        // The example of the format guide must stay a valid template.
+        QFile doc(QStringLiteral(KOVA_SOURCE_DIR "/docs/reports.md"));
+        QVERIFY(doc.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString texto = QString::fromUtf8(doc.readAll());
+        const qsizetype inicio = texto.indexOf(QStringLiteral("```\n## Annex IV"));
+        QVERIFY(inicio >= 0);
+        const qsizetype fim = texto.indexOf(QStringLiteral("```"), inicio + 3);
+        ReportTemplate t;
+        QVERIFY2(ReportTemplate::parse(texto.mid(inicio + 4, fim - inicio - 4), QStringLiteral("exemplo"), &t),
+                 qPrintable(Err().description));
+    }
+
     void fillsGroupsAndTotals()
     {
         const QString path = writeText(m_dir.filePath("lanc.rpt"), kLancamentos);

@@ -376,6 +376,12 @@ protected:
     {
         return m_grid->edit(index, trigger, event);
     }
+    // Tab and Enter from an editor of a frozen column move as in the grid itself (the columns
+    // past the frozen ones are hidden here, so this view alone would jump to the next row).
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        return m_grid->moveCursor(action, modifiers);
+    }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
         const QModelIndex i = indexAt(event->position().toPoint());

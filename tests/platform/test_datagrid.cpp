@@ -404,6 +404,9 @@ private slots:
         QCOMPARE(grid->cellEditor()->parentWidget()->parentWidget(), frozen);
         QVERIFY(test::key(Qt::Key_Tab));
         QCOMPARE(grid->text(0, 0), QStringLiteral("F"));
+        // Tab from the last frozen column goes on to the first column beside it, same row.
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(grid->currentIndex().column(), 1);
     }
 
     void noticesOfNavigation()

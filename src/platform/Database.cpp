@@ -113,8 +113,9 @@ bool replaceFile(const QString &tmp, const QString &target)
             f.close();
         }
     }
-    QFile::remove(target + QStringLiteral("-wal"));
-    QFile::remove(target + QStringLiteral("-shm"));
+    // The old file's journals belong to the old file: replayed into the new one they would
+    // corrupt it.
+    for (const char *sufixo : {"-wal", "-shm", "-journal"}) QFile::remove(target + QLatin1String(sufixo));
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);
     if (ec) {
@@ -163,12 +164,12 @@ bool vacuumReplace(const QSqlDatabase &db, const QString &target)
 
 bool compactFile(const QString &path)
 {
-    const QString tmp = path + QStringLiteral(".compact");
-    QFile::remove(tmp); // left over by an interrupted run
     const QString conn = QStringLiteral("kova_compact");
     if (!openExisting(conn, path)) return false;
+    const QString tmp = path + QStringLiteral(".compact");
+    QFile::remove(tmp); // left over by an interrupted run
     bool ok = vacuumInto(get(conn), tmp);
-    close(conn);
+    close(conn); // the file is replaced only once nothing holds it open
     if (!ok) {
         QFile::remove(tmp);
         return false;

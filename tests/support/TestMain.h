@@ -34,8 +34,10 @@ public:
     MsgAnswer show(const QString &text, const QString &title, MsgIcon, MsgButtons buttons, MsgAnswer def) override
     {
         qWarning("unexpected message box [%s]: %s", qPrintable(title), qPrintable(text));
+        ++count;
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : def;
     }
+    int count = 0;
 };
 
 // Runs every registered class; with "-class Name" as the first arguments, only that class.
@@ -58,7 +60,13 @@ inline int runRegisteredTests(int argc, char **argv)
     for (auto &[name, make] : registeredTests()) {
         if (!only.isEmpty() && only != name) continue;
         auto t = make();
+        const int before = unexpected.count;
         failures += QTest::qExec(t.get(), int(args.size()), args.data());
+        // A box that no test expected is a failure of the class that showed it.
+        if (unexpected.count != before) {
+            qWarning("FAIL!  : %s showed %d unexpected message box(es)", name, unexpected.count - before);
+            ++failures;
+        }
     }
     return failures == 0 ? 0 : 1;
 }

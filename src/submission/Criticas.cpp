@@ -5,7 +5,6 @@
 #include "Money.h"
 #include "Rotinas.h"
 
-#include <QDate>
 #include <QSqlError>
 
 namespace kova {
@@ -552,7 +551,7 @@ bool Criticas::CriticaAnexo28()
                           if (vazio(1)) conta(folha, QStringLiteral("Matrícula Branco."), QStringLiteral("Preencher a Matrícula na Tabela."));
                           if (vazio(2)) conta(folha, QStringLiteral("CPF  em Branco."), QStringLiteral("Preencher o CPF na Tabela."));
                           if (vazio(3)) conta(folha, QStringLiteral("Vínculo  em Branco."), QStringLiteral("Preencher o Vínculo na Tabela."));
-                          if (!QDate::fromString(q.text(4).left(10), Qt::ISODate).isValid() || q.text(4).size() != 10)
+                          if (DataParaTela(q.value(4)).isEmpty())
                               conta(folha, QStringLiteral("Data de Admissão Inválida."), QStringLiteral("Preencher Data de Admissão na Tabela."));
                           if (vazio(5))
                               conta(folha, QStringLiteral("Situação Funcional em Branco."), QStringLiteral("Preencher a Situação Funcional na Tabela."));

@@ -225,10 +225,7 @@ bool Exportacao::geraBanco()
         }
         ok = ok && orgao.detach();
     }
-    if (!ok) {
-        m_acompanhamento->desmarcaAnexos();
-        descartaRascunho();
-    }
+    if (!ok) descartaRascunho();
     return ok;
 }
 

@@ -40,7 +40,6 @@ public:
     virtual ~AcompanhamentoGeracao() = default;
     virtual void status(const QString &texto) {}
     virtual void marcaAnexo(int slot, qint64 linhas) {}
-    virtual void desmarcaAnexos() {}
     virtual void compressao(qint64 feito, qint64 total) {}
 };
 

@@ -11,6 +11,7 @@
 #include "frmProblemas.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
@@ -377,6 +378,35 @@ private slots:
         }
         QCOMPARE(relatorios.saidas.size(), 1); // no summary after a failure
         Q_UNUSED(exportAnterior);
+    }
+
+    // A failure after the copy (compaction or compression): the rows copied are not written
+    // anywhere, so no grid row keeps its mark and no summary is shown.
+    void falhaDepoisDaCopiaDesmarcaGrade_data()
+    {
+        QTest::addColumn<QString>("obstaculo"); // a folder where the step writes its file
+        QTest::newRow("compaction") << "export.mdb.compact";
+        QTest::newRow("compression") << "data0104.lrf";
+    }
+    void falhaDepoisDaCopiaDesmarcaGrade()
+    {
+        QFETCH(QString, obstaculo);
+        OrgaoTeste orgao({1, 14});
+        QVERIFY(orgao.ok());
+        linhasBimestre01();
+        QVERIFY(QDir().mkpath(QDir(orgao.arquivo(obstaculo)).filePath("ocupado")));
+        Relatorios relatorios;
+        frmGerarDisquete janela;
+        gravar(janela);
+        QVERIFY2(orgao.mensagens.contains("Erro ao Gravar no Banco de Dados"), qPrintable(orgao.mensagens.texts().join("|")));
+        QCOMPARE(status(janela), QString("Geração interrompida: o arquivo não foi gravado."));
+        QCOMPARE(textoGrade(janela, 1), QString());
+        QCOMPARE(textoGrade(janela, 14), QString());
+        auto *grade = janela.findChild<QTableWidget *>("grd");
+        for (int r = 0; r < grade->rowCount(); ++r)
+            QCOMPARE(grade->item(r, 1)->background(), QBrush());
+        QVERIFY(!QFileInfo(orgao.arquivo("data0104.lrf")).isFile());
+        QCOMPARE(relatorios.saidas.size(), 0);
     }
 
     // More rows than a 16-bit count holds, in one slot: counted and marked in full.

@@ -11,7 +11,6 @@ namespace kova {
 
 namespace {
 
-const QString kCampoInvalido = QStringLiteral(" - Foi digitado um movimento para um campo inválido.");
 const QString kExcluirCampo = QStringLiteral("Excluir o(s) registro(s) com este campo.");
 const QString kNaoInformado = QStringLiteral("Movimento do Anexo não informado.");
 const QString kDigitarAnexo = QStringLiteral("Digitar informações do Anexo.");

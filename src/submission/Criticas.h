@@ -19,10 +19,6 @@ public:
     // Checks of the period key bimReferencia ("200403") on the body database.
     Criticas(const QSqlDatabase &db, const QString &bimReferencia, ListaProblemas *problemas);
 
-    // Whether slot 3 (annex III) is due: the net current revenue tests of slots 15 and 23 run
-    // only then.
-    void setAnexo03Obrigatorio(bool devido) { m_anexo03Devido = devido; }
-
     // The check of one slot (1 to 28).
     void CriticaAnexo(int slot);
     void CriticaResponsavel();
@@ -65,6 +61,8 @@ private:
     QString m_bim;
     ListaProblemas *m_problemas;
     int m_contador = 0;
+    // Whether slot 3 (annex III) is due: the net current revenue tests of slots 15 and 23 run
+    // only then.
     bool m_anexo03Devido = false;
 };
 

@@ -193,7 +193,6 @@ bool Exportacao::LimpaBancoExportacao()
 
 bool Exportacao::geraBanco()
 {
-    m_linhas.clear();
     if (!LimpaBancoExportacao()) {
         descartaRascunho();
         return false;
@@ -211,15 +210,18 @@ bool Exportacao::geraBanco()
             Transaction tr(novo);
             ok = tr.started();
             const auto &tabelas = tabelasExportadas();
+            qint64 doAnexo = 0; // rows copied so far of the slot (its tables come together)
             for (int i = 0; ok && i < tabelas.size(); ++i) {
                 const TabelaExportada &t = tabelas[i];
                 if (t.slot != 0 && !m_obrigatorio[t.slot]) continue;
                 qint64 copiadas = 0;
                 ok = copiaTabela(t, &copiadas);
                 if (!ok || !t.conta) continue;
-                m_linhas[t.slot] += copiadas;
+                doAnexo += copiadas;
                 const bool ultimaDoAnexo = i + 1 == tabelas.size() || tabelas[i + 1].slot != t.slot;
-                if (ultimaDoAnexo) m_acompanhamento->marcaAnexo(t.slot, m_linhas[t.slot]);
+                if (!ultimaDoAnexo) continue;
+                m_acompanhamento->marcaAnexo(t.slot, doAnexo);
+                doAnexo = 0;
             }
             ok = ok && tr.commit();
         }

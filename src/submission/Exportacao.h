@@ -6,7 +6,7 @@
 // "export.mdb") and compressed into "data" + bimester + two-digit year + ".lrf" through a
 // temporary file renamed over the old one. A failure at any step leaves the previous export
 // database and the previous submission file as they were: never half-written, never mixed.
-#include <QMap>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -65,8 +65,6 @@ public:
     QString caminhoRemessa() const;
     // The error box text of the step that failed.
     QString textoErro() const { return m_textoErro; }
-    // Rows copied per due slot.
-    const QMap<int, qint64> &linhasPorAnexo() const { return m_linhas; }
 
 private:
     bool copiaTabela(const TabelaExportada &t, qint64 *copiadas);
@@ -79,7 +77,6 @@ private:
     AcompanhamentoGeracao *m_acompanhamento;
     AcompanhamentoGeracao m_nada;
     QString m_textoErro;
-    QMap<int, qint64> m_linhas;
 };
 
 } // namespace kova

@@ -110,6 +110,12 @@ void Criticas::adiciona(const QString &anexo, const QString &descricao, const QS
     m_problemas->append({anexo, descricao, solucao});
 }
 
+void Criticas::conta(const QString &anexo, const QString &descricao, const QString &solucao)
+{
+    ++m_contador;
+    adiciona(anexo, descricao, solucao);
+}
+
 bool Criticas::linhas(const QString &sql, std::initializer_list<QVariant> valores,
                       const std::function<void(SqlQuery &)> &cadaLinha)
 {
@@ -210,8 +216,7 @@ bool Criticas::criticaFamilia(int slot)
                 : QStringLiteral("SELECT {1} FROM {0} WHERE BimReferencia = ? AND {1} NOT IN (SELECT {3} FROM {2})"),
         {tabela, QString::fromLatin1(f.coluna), QString::fromLatin1(f.catalogo), QString::fromLatin1(f.colunaCatalogo)});
     const auto cadaInvalida = [&](SqlQuery &q) {
-        ++m_contador;
-        adiciona(rotulo, QStringLiteral("Campo: ") + q.text(0) + QString::fromUtf8(f.descricao), kExcluirCampo);
+        conta(rotulo, QStringLiteral("Campo: ") + q.text(0) + QString::fromUtf8(f.descricao), kExcluirCampo);
     };
     if (!(anexo03 ? linhas(invalidas, {}, cadaInvalida) : linhas(invalidas, {m_bim}, cadaInvalida))) return false;
 
@@ -227,11 +232,10 @@ bool Criticas::criticaFamilia(int slot)
             const bool good = linhas(sql, {m_bim, f.rclCampo}, [&](SqlQuery &q) {
                 const Money gravada = q.money(0);
                 if (gravada == rcl) return;
-                ++m_contador;
-                adiciona(QString::fromUtf8(f.rclRotulo),
-                         QStringLiteral("Valor da RCL gravada (") + gravada.format(2, true) +
-                             QStringLiteral(") não confere com o Anexo 3 (") + rcl.format(2, true) + QStringLiteral("). "),
-                         QString::fromUtf8(f.rclSolucao));
+                conta(QString::fromUtf8(f.rclRotulo),
+                      QStringLiteral("Valor da RCL gravada (") + gravada.format(2, true) +
+                          QStringLiteral(") não confere com o Anexo 3 (") + rcl.format(2, true) + QStringLiteral("). "),
+                      QString::fromUtf8(f.rclSolucao));
             });
             if (!good) return false;
         }
@@ -299,17 +303,15 @@ bool Criticas::CriticaAnexo13()
                                     "AND NOT EXISTS (SELECT 1 FROM tabAnexo13Movimento m WHERE m.BimReferencia = a.BimReferencia "
                                     "AND m.Numero_Processo = a.Numero_Processo)"),
                      {m_bim}, [&](SqlQuery &q) {
-                         ++m_contador;
-                         adiciona(QStringLiteral("XIII - Aditivos"), QStringLiteral("Aditivo: ") + q.text(0) + naoCadastrada,
-                                  cadastrar);
+                         conta(QStringLiteral("XIII - Aditivos"), QStringLiteral("Aditivo: ") + q.text(0) + naoCadastrada,
+                               cadastrar);
                      });
     ok = ok && linhas(QStringLiteral("SELECT i.CGC_Empresa_Participante FROM tabAnexo13ItensMovimento i WHERE i.BimReferencia = ? "
                                      "AND NOT EXISTS (SELECT 1 FROM tabAnexo13Movimento m WHERE m.BimReferencia = i.BimReferencia "
                                      "AND m.Numero_Processo = i.Numero_Processo)"),
                       {m_bim}, [&](SqlQuery &q) {
-                          ++m_contador;
-                          adiciona(QStringLiteral("XIII - Participantes"),
-                                   QStringLiteral("CGC Participante: ") + q.text(0) + naoCadastrada, cadastrar);
+                          conta(QStringLiteral("XIII - Participantes"),
+                                QStringLiteral("CGC Participante: ") + q.text(0) + naoCadastrada, cadastrar);
                       });
     if (!ok) return false;
     if (m_contador > 0) return true;
@@ -328,11 +330,10 @@ bool Criticas::CriticaAnexo14()
                        "(SELECT COALESCE(SUM(p.Valor_Pago), 0) FROM tabAnexo14Pagamentos p WHERE p.Numero_Empenho = e.Numero_Empenho) + "
                        "(SELECT COALESCE(SUM(a.Valor_Anulado), 0) FROM tabAnexo14Anulacoes a WHERE a.Numero_Empenho = e.Numero_Empenho)"),
         {m_bim}, [&](SqlQuery &q) {
-            ++m_contador;
-            adiciona(QStringLiteral("XIV - Empenhos/Pagamentos/Anulações"),
-                     QStringLiteral("Empenho: ") + q.text(0) +
-                         QStringLiteral(" - Soma de pagamentos e anulações maior que o valor empenhado."),
-                     QStringLiteral("Corriga o valor empenhado ou o valor pago ou o valor anulado."));
+            conta(QStringLiteral("XIV - Empenhos/Pagamentos/Anulações"),
+                  QStringLiteral("Empenho: ") + q.text(0) +
+                      QStringLiteral(" - Soma de pagamentos e anulações maior que o valor empenhado."),
+                  QStringLiteral("Corriga o valor empenhado ou o valor pago ou o valor anulado."));
         });
     // 2. Commitments above R$ 8000,00 of elements that need a bid, with no bid process found.
     ok = ok && linhas(QStringLiteral("SELECT e.Numero_Empenho, e.Valor_Empenhado FROM tabAnexo14Movimento e "
@@ -341,12 +342,11 @@ bool Criticas::CriticaAnexo14()
                                      "AND substr(e.Elemento_Despesa, 5, 2) NOT IN ('14', '51', '71', '77', '91') AND ") +
                           QString::fromLatin1(kSemLicitacao).arg(QStringLiteral("e.Processo_Licitacao")),
                       {m_bim, Money::fromUnits(8000).toVariant()}, [&](SqlQuery &q) {
-                          ++m_contador;
-                          adiciona(QStringLiteral("XIII - Licitações / XIV - Empenhos"),
-                                   QStringLiteral("Empenho: ") + q.text(0) + QStringLiteral(" - Valor do empenho (") +
-                                       q.money(1).format(2, true) +
-                                       QStringLiteral(") maior que R$ 8000,00 s/ proc. de licitação"),
-                                   QStringLiteral("Verif. empenhos e cadastrar licitação destes."));
+                          conta(QStringLiteral("XIII - Licitações / XIV - Empenhos"),
+                                QStringLiteral("Empenho: ") + q.text(0) + QStringLiteral(" - Valor do empenho (") +
+                                    q.money(1).format(2, true) +
+                                    QStringLiteral(") maior que R$ 8000,00 s/ proc. de licitação"),
+                                QStringLiteral("Verif. empenhos e cadastrar licitação destes."));
                       });
     // 3. Payments without an invoice number, over every bimester.
     ok = ok && linhas(QStringLiteral("SELECT e.Numero_Empenho FROM tabAnexo14Movimento e JOIN tabAnexo14Pagamentos p "
@@ -356,10 +356,9 @@ bool Criticas::CriticaAnexo14()
                                      "AND COALESCE(trim(p.Numero_Nota_Fiscal), '') = '' "
                                      "ORDER BY e.BimReferencia, e.Numero_Empenho"),
                       {}, [&](SqlQuery &q) {
-                          ++m_contador;
-                          adiciona(rotuloEmpenhos,
-                                   QStringLiteral("Empenho: ") + q.text(0) + QStringLiteral(" - Pagamento sem número de nota fiscal"),
-                                   QStringLiteral("Verif. pagamentos e registrar o nº da nota fiscal."));
+                          conta(rotuloEmpenhos,
+                                QStringLiteral("Empenho: ") + q.text(0) + QStringLiteral(" - Pagamento sem número de nota fiscal"),
+                                QStringLiteral("Verif. pagamentos e registrar o nº da nota fiscal."));
                       });
     if (!ok) return false;
     if (m_contador > 0) return true;
@@ -374,9 +373,8 @@ bool Criticas::CriticaAnexo21()
                                           "AND NOT EXISTS (SELECT 1 FROM tabAnexo21Movimento m WHERE m.BimReferencia = a.BimReferencia "
                                           "AND m.Numero_Processo = a.Numero_Processo AND m.Elemento_Despesa = a.Elemento_Despesa)"),
                            {m_bim}, [&](SqlQuery &q) {
-                               ++m_contador;
-                               adiciona(rotulo, QStringLiteral("Número Aditivo: ") + q.text(0) + QStringLiteral(" - Convênio não cadastrado"),
-                                        QStringLiteral("Cadastrar o convênio para o aditivo"));
+                               conta(rotulo, QStringLiteral("Número Aditivo: ") + q.text(0) + QStringLiteral(" - Convênio não cadastrado"),
+                                     QStringLiteral("Cadastrar o convênio para o aditivo"));
                            });
     if (!ok) return false;
     if (m_contador > 0) return true;
@@ -393,10 +391,6 @@ bool Criticas::CriticaAnexo24()
 {
     const QString naoCadastradaContratada = QStringLiteral(" - Cód. Contratada da Obra não cadastrado");
     const QString cadastrarContratada = QStringLiteral("Cadastrar a Contratada da Obra");
-    auto conta = [&](const QString &anexo, const QString &descricao, const QString &solucao) {
-        ++m_contador;
-        adiciona(anexo, descricao, solucao);
-    };
     bool ok = linhas(QStringLiteral("SELECT c.ProcessoLicitacao FROM tabAnexo23Contratadas c WHERE c.BimReferencia = ? AND ") +
                          QString::fromLatin1(kSemLicitacao).arg(QStringLiteral("c.ProcessoLicitacao")),
                      {m_bim}, [&](SqlQuery &q) {
@@ -487,10 +481,6 @@ bool Criticas::CriticaAnexo27()
 bool Criticas::CriticaAnexo28()
 {
     const QString folha = QStringLiteral("XXVII - Informações do FUNDEF - Folha de Pagamento");
-    auto conta = [&](const QString &anexo, const QString &descricao, const QString &solucao) {
-        ++m_contador;
-        adiciona(anexo, descricao, solucao);
-    };
     bool ok = linhas(QStringLiteral("SELECT p.CodGrauInstrucao FROM tabAnexo27Pessoal p WHERE p.BimReferencia = ? "
                                     "AND p.CodGrauInstrucao NOT IN (SELECT Codigo FROM tabAnexo27GrauInstrucao)"),
                      {m_bim}, [&](SqlQuery &q) {

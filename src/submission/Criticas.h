@@ -47,6 +47,9 @@ private:
     bool criticaFamilia(int slot);
 
     void adiciona(const QString &anexo, const QString &descricao, const QString &solucao = QString());
+    // Adds a problem of the slot's detail checks: the slot's "not informed" test runs only
+    // when none was counted.
+    void conta(const QString &anexo, const QString &descricao, const QString &solucao);
     // Runs the query with bound values; each row is handed to the function. false on failure.
     bool linhas(const QString &sql, std::initializer_list<QVariant> valores, const std::function<void(SqlQuery &)> &cadaLinha);
     // Whether the query returns a row (ok false on failure).

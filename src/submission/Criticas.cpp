@@ -242,12 +242,10 @@ bool Criticas::criticaFamilia(int slot)
     }
 
     if (m_contador > 0) return true;
+    if (!anexo03) return semMovimento(tabela, QString(), rotulo, kNaoInformado, kDigitarAnexo);
+    // Annex III has no period column: the row of month bb of the period's year.
     bool ok = false;
-    const bool tem = anexo03
-                         ? existe(QStringLiteral("SELECT 1 FROM tabAnexo03Movimento WHERE AnoMes = ? LIMIT 1"),
-                                  {bb + m_bim.left(4)}, &ok)
-                         : existe(withIdentifiers(QStringLiteral("SELECT 1 FROM {0} WHERE BimReferencia = ? LIMIT 1"), {tabela}),
-                                  {m_bim}, &ok);
+    const bool tem = existe(QStringLiteral("SELECT 1 FROM tabAnexo03Movimento WHERE AnoMes = ? LIMIT 1"), {bb + m_bim.left(4)}, &ok);
     if (!ok) return false;
     if (!tem) adiciona(rotulo, kNaoInformado, kDigitarAnexo);
     return true;
@@ -255,18 +253,10 @@ bool Criticas::criticaFamilia(int slot)
 
 bool Criticas::CriticaAnexo01()
 {
-    bool ok = false;
-    if (!existe(QStringLiteral("SELECT 1 FROM tabReceitaMovimento WHERE BimReferencia = ? LIMIT 1"), {m_bim}, &ok)) {
-        if (!ok) return false;
-        adiciona(QStringLiteral("I - Receita"), QStringLiteral("Movimento de Receita não informado."),
-                 QStringLiteral("Digitar informações de Receita do Anexo I."));
-    }
-    if (!existe(QStringLiteral("SELECT 1 FROM tabDespesaMovimento WHERE BimReferencia = ? LIMIT 1"), {m_bim}, &ok)) {
-        if (!ok) return false;
-        adiciona(QStringLiteral("I - Despesa"), QStringLiteral("Movimento não informado."),
-                 QStringLiteral("Digitar informações de Despesa do Anexo I."));
-    }
-    return true;
+    return semMovimento(QStringLiteral("tabReceitaMovimento"), QString(), QStringLiteral("I - Receita"),
+                        QStringLiteral("Movimento de Receita não informado."), QStringLiteral("Digitar informações de Receita do Anexo I.")) &&
+           semMovimento(QStringLiteral("tabDespesaMovimento"), QString(), QStringLiteral("I - Despesa"),
+                        QStringLiteral("Movimento não informado."), QStringLiteral("Digitar informações de Despesa do Anexo I."));
 }
 
 bool Criticas::CriticaAnexo02()
@@ -548,13 +538,8 @@ bool Criticas::CriticaAnexo28()
                       });
     if (!ok) return false;
     if (m_contador > 0) return true;
-    bool existeOk = false;
-    if (!existe(QStringLiteral("SELECT 1 FROM tabAnexo27Movimento WHERE BimReferencia = ? LIMIT 1"), {m_bim}, &existeOk)) {
-        if (!existeOk) return false;
-        adiciona(QStringLiteral("XXVII - Informações do FUNDEF"), QStringLiteral("Movimento do Anexo 27 não informado."),
-                 QStringLiteral("Digitar informações do Anexo XXVII."));
-    }
-    return true;
+    return semMovimento(QStringLiteral("tabAnexo27Movimento"), QString(), QStringLiteral("XXVII - Informações do FUNDEF"),
+                        QStringLiteral("Movimento do Anexo 27 não informado."), QStringLiteral("Digitar informações do Anexo XXVII."));
 }
 
 bool Criticas::criticaResponsavel()

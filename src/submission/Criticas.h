@@ -56,7 +56,8 @@ private:
     bool existe(const QString &sql, std::initializer_list<QVariant> valores, bool *ok);
     // The register question: true when the user goes on without rows.
     static bool prossegue(const QString &primeiraLinha);
-    // Adds the not-informed row of a register annex after a No to the question.
+    // When the table has no row of the bimester, adds the not-informed row: at once without a
+    // question, else only after a No to it. false when the query fails.
     bool semMovimento(const QString &tabela, const QString &pergunta, const QString &anexo, const QString &descricao,
                       const QString &solucao);
 

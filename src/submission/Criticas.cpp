@@ -487,27 +487,28 @@ bool Criticas::CriticaAnexo28()
                       });
     // Payroll codes missing from their registers (the bimester's registers, or the fixed lists).
     struct Codigo {
-        const char *coluna, *tabela, *detalhe, *descricao, *solucao;
+        const char *coluna, *tabela, *chave, *detalhe, *descricao, *solucao; // chave: the register's key column
         bool doBimestre, vazioConta;
     };
     static const Codigo codigos[] = {
-        {"CPF", "tabAnexo27Pessoal", "CPF: ", " - CPF não existente no cadastro de Pessoal.", "Incluir o CPF no cadastro de pessoal.", true, true},
-        {"CodLotacao", "tabAnexo27Lotacao", "Cód. Lotação: ", " - Código Lotação não existente no cadastro de Lotações.",
+        {"CPF", "tabAnexo27Pessoal", "CPF", "CPF: ", " - CPF não existente no cadastro de Pessoal.", "Incluir o CPF no cadastro de pessoal.",
+         true, true},
+        {"CodLotacao", "tabAnexo27Lotacao", "Codigo", "Cód. Lotação: ", " - Código Lotação não existente no cadastro de Lotações.",
          "Incluir a Lotação no cadastro de Lotações.", true, true},
-        {"CodFormaIngresso", "tabAnexo27FormaIngresso", "Forma Ingresso: ",
+        {"CodFormaIngresso", "tabAnexo27FormaIngresso", "Codigo", "Forma Ingresso: ",
          " - Código Forma Ingresso não existente no cadastro de Formas Ingresso.",
          "Incluir a Forma Ingresso no cadastro de Formas Ingresso.", false, false},
-        {"CodFormaAfastamento", "tabAnexo27FormaAfastamento", "Forma Afastamento: ",
+        {"CodFormaAfastamento", "tabAnexo27FormaAfastamento", "Codigo", "Forma Afastamento: ",
          " - Código Forma Afastamento não existente no cadastro de Formas Afastamento.",
          "Incluir a Forma Afastamento no cadastro de Formas Afastamento.", false, false},
-        {"CodCargo", "tabAnexo27Cargo", "Cargo: ", " - Código Cargo não existente no cadastro de Cargos.",
+        {"CodCargo", "tabAnexo27Cargo", "Codigo", "Cargo: ", " - Código Cargo não existente no cadastro de Cargos.",
          "Incluir a Cargo no cadastro de Cargos.", true, false},
-        {"CodNivelFuncional", "tabAnexo27NivelFuncional", "", " - Nível Funcional não existente no cadastro de Níveis Funcionais.",
+        {"CodNivelFuncional", "tabAnexo27NivelFuncional", "Codigo", "",
+         " - Nível Funcional não existente no cadastro de Níveis Funcionais.",
          "Incluir o Nível Funcional no cadastro de Níveis Funcionais.", true, false},
     };
     for (const Codigo &c : codigos) {
         if (!ok) break;
-        const QString chave = QString::fromLatin1(c.coluna) == QLatin1String("CPF") ? QStringLiteral("CPF") : QStringLiteral("Codigo");
         // A code left empty counts only where the row must name one (CPF, workplace); the entry
         // and leave forms, the post and the level may be left empty.
         const QString sql = withIdentifiers(
@@ -516,7 +517,7 @@ bool Criticas::CriticaAnexo28()
                 QStringLiteral("AND NOT EXISTS (SELECT 1 FROM {1} r WHERE r.{2} = m.{0}") +
                 QString::fromLatin1(c.doBimestre ? " AND r.BimReferencia = m.BimReferencia)" : ")") +
                 QStringLiteral(" ORDER BY m.idAnexo27"),
-            {QString::fromLatin1(c.coluna), QString::fromLatin1(c.tabela), chave});
+            {QString::fromLatin1(c.coluna), QString::fromLatin1(c.tabela), QString::fromLatin1(c.chave)});
         ok = linhas(sql, {m_bim}, [&](SqlQuery &q) {
             conta(folha, QString::fromUtf8(c.detalhe) + q.text(0) + QString::fromUtf8(c.descricao), QString::fromUtf8(c.solucao));
         });

@@ -1,5 +1,6 @@
 #include "Criticas.h"
 
+#include "Anexo03Dados.h"
 #include "Database.h"
 #include "Messages.h"
 #include "Money.h"
@@ -222,10 +223,8 @@ bool Criticas::criticaFamilia(int slot)
 
     if (f.rclColuna) {
         bool ok = false;
-        const QVariant v = scalar(m_db, QStringLiteral("SELECT valor FROM tabAnexo03Movimento WHERE campo = '3' AND AnoMes = ?"),
-                                  {QStringLiteral("TOT") + bb}, &ok);
+        const Money rcl = anexo03::receitaCorrenteLiquida(m_bim, &ok);
         if (!ok) return false;
-        const Money rcl = Money::fromVariant(v);
         if (m_anexo03Devido) {
             const QString sql = withIdentifiers(QStringLiteral("SELECT {1} FROM {0} WHERE BimReferencia = ? AND Campo = ?"),
                                                 {tabela, QString::fromLatin1(f.rclColuna)});

@@ -36,8 +36,9 @@ bool colunas(const QSqlDatabase &db, const QString &schema, const QString &tabel
     return true;
 }
 
-// A column name as an SQL identifier (some columns are named by years, such as "2004").
-QString identificador(const QString &nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+// A column name of the program's table list as withIdentifiers takes it: the names of years
+// (such as "2004") quoted, the others as they are.
+QString identificador(const QString &nome) { return nome.front().isDigit() ? u'"' + nome + u'"' : nome; }
 
 } // namespace
 
@@ -277,13 +278,15 @@ bool Exportacao::copiaTabela(const TabelaExportada &t, qint64 *copiadas)
     }
     }
 
-    SqlQuery conta(novo, withIdentifiers(QStringLiteral("SELECT count(*) FROM orgao.{0}"), {tabela}) + condicao);
+    const QString selecao = withIdentifiers(QStringLiteral("SELECT count(*) FROM orgao.{0}"), {tabela});
+    const QString insercao = withIdentifiers(QStringLiteral("INSERT INTO main.{0} ({1}) SELECT {1} FROM orgao.{0}"), {tabela, lista});
+    if (selecao.isEmpty() || insercao.isEmpty()) return false; // a name refused (Err() filled)
+    SqlQuery conta(novo, selecao + condicao);
     if (!conta.execList(valores) || !conta.next()) return false;
     const qint64 selecionadas = conta.value(0).toLongLong();
     conta.finish();
 
-    SqlQuery copia(novo, withIdentifiers(QStringLiteral("INSERT INTO main.{0} ("), {tabela}) + lista + QStringLiteral(") SELECT ") +
-                             lista + withIdentifiers(QStringLiteral(" FROM orgao.{0}"), {tabela}) + condicao);
+    SqlQuery copia(novo, insercao + condicao);
     if (!copia.execList(valores)) return false;
     const qint64 gravadas = copia.rowsAffected();
     if (gravadas != selecionadas)

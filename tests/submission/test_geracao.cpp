@@ -409,6 +409,26 @@ private slots:
         QCOMPARE(relatorios.saidas.size(), 0);
     }
 
+    // Columns named by years are copied with their values (not as the numbers themselves).
+    void colunasComNomeDeAno()
+    {
+        OrgaoTeste orgao({12});
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo12Movimento (BimReferencia, Campo, ateoBimestre) VALUES ('200401', 1, 10)"));
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo12EvolucaoMovimento (BimReferencia, Minimo, \"2000\", \"2001\", \"2002\", "
+                                "\"2003\", \"2004\") VALUES ('200401', '1', 15, 17.5, 20, 22.5, 25)"));
+        Relatorios relatorios;
+        frmGerarDisquete janela;
+        gravar(janela);
+        QCOMPARE(status(janela), QString("Informações gravadas com sucesso."));
+        QCOMPARE(textoGrade(janela, 12), QString("2 registros gravados"));
+        Remessa r(orgao.arquivo("data0104.lrf"));
+        QCOMPARE(r.valor("SELECT group_concat(\"2000\" || '/' || \"2001\" || '/' || \"2002\" || '/' || \"2003\" || '/' || \"2004\") "
+                         "FROM tabAnexo12EvolucaoMovimento WHERE Minimo = '1'")
+                     .toString(),
+                 QString("15.0/17.5/20.0/22.5/25.0"));
+    }
+
     // More rows than a 16-bit count holds, in one slot: counted and marked in full.
     void maisDe32767Linhas()
     {

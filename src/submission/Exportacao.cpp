@@ -97,23 +97,6 @@ const QList<TabelaExportada> &tabelasExportadas()
     return tabelas;
 }
 
-const QStringList &tabelasLimpeza()
-{
-    static const QStringList tabelas = {
-        "tabChave", "tabReceitaMovimento", "tabDespesaMovimento", "tabDespFuncMovimento", "tabAnexo03Movimento",
-        "tabAnexo04Movimento", "tabAnexo05Movimento", "tabAnexo06Movimento", "tabAnexo07Movimento", "tabAnexo08Movimento",
-        "tabAnexo09Movimento", "tabAnexo10Movimento", "tabAnexo11Movimento", "tabAnexo12EvolucaoMovimento",
-        "tabAnexo12Movimento", "tabAnexo13Movimento", "tabAnexo13ItensMovimento", "tabAnexo13Aditivos",
-        "tabAnexo14Pagamentos", "tabAnexo14Anulacoes", "tabAnexo14Movimento", "tabAnexo15Movimento", "tabAnexo16Movimento",
-        "tabAnexo17Movimento", "tabAnexo18Movimento", "tabAnexo19Movimento", "tabAnexo20Movimento", "tabAnexo21Aditivos",
-        "tabAnexo21Movimento", "tabAnexo22aMovimento", "tabAnexo22bMovimento", "tabAnexo23Obras", "tabAnexo23Contratadas",
-        "tabAnexo23Acompanhamentos", "tabAnexo23Aditivos", "tabAnexo23Fotos", "tabAnexo24Movimento", "tabAnexo25Movimento",
-        "tabAnexo25PrestacaoContas", "tabResponsavelInformacao", "tabResponsavelPreenchimento",
-        "tabResponsavelContabilidade", "tabAnexo26Extratos", "tabAnexo27Movimento", "tabAnexo27Pessoal", "tabAnexo27Cargo",
-        "tabAnexo27Lotacao", "tabAnexo27NivelFuncional"};
-    return tabelas;
-}
-
 QStringList ChavesAnexo03(const QString &bimReferencia)
 {
     const int ano = bimReferencia.left(4).toInt();
@@ -167,7 +150,8 @@ bool Exportacao::LimpaBancoExportacao()
     Attachment modelo(novo, caminhoExportacao(), kModelo);
     if (!modelo.ok()) return false;
     QStringList definicoes;
-    for (const QString &t : tabelasLimpeza()) {
+    for (const TabelaExportada &exportada : tabelasExportadas()) {
+        const QString t = QString::fromLatin1(exportada.nome);
         SqlQuery q(novo, QStringLiteral("SELECT type, sql FROM modelo.sqlite_master WHERE tbl_name = ? COLLATE NOCASE "
                                         "AND sql IS NOT NULL AND type IN ('table', 'index', 'trigger') "
                                         "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, name"));

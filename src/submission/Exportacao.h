@@ -23,10 +23,8 @@ struct TabelaExportada {
     bool conta;        // counted for the slot's mark
 };
 
-// The tables copied, in copy order.
+// The tables of the export database, in copy order.
 const QList<TabelaExportada> &tabelasExportadas();
-// The tables emptied before the copy, in that order (the same tables).
-const QStringList &tabelasLimpeza();
 
 // AnoMes keys of annex III for a period: bimester 01 the twelve months from March of the
 // previous year to February, then TOT01 and PA01; later bimesters their two months, TOTbb, PAbb.

@@ -1,6 +1,6 @@
 #pragma once
 // The export database and the submission file. The new export is built in an empty scratch
-// database with the table definitions of the body folder's export database: the key row, the
+// database with the body database's definitions of the exported tables: the key row, the
 // bimester's rows of every due annex and the responsible persons, one statement per table inside
 // SQLite, row counts checked. It is then compacted (VACUUM INTO a temporary file renamed over
 // "export.mdb") and compressed into "data" + bimester + two-digit year + ".lrf" through a
@@ -48,7 +48,8 @@ public:
 
     ~Exportacao();
 
-    // Starts an empty export: a scratch database with the export database's tables.
+    // Starts an empty export: a scratch database with the exported tables (and their indexes)
+    // as the body database defines them.
     bool LimpaBancoExportacao();
     // LimpaBancoExportacao, then stamps the program's revision into the key row and copies the
     // tables. false with Err() filled and textoErro() set.

@@ -287,12 +287,14 @@ private slots:
     }
 
     // No annex due: the key row and the responsible persons only; no grid rows, no heading.
-    // Temporaries left by an interrupted run are no obstacle.
+    // Temporaries left by an interrupted run, or a body folder without its export database, are
+    // no obstacle.
     void semAnexoDevido()
     {
         OrgaoTeste orgao({});
         QVERIFY(orgao.ok());
         linhasBimestre01();
+        QVERIFY(QFile::remove(orgao.exportacao()));
         for (const char *sufixo : {".compact", ".novo"}) {
             QFile sobra(orgao.exportacao() + sufixo);
             QVERIFY(sobra.open(QIODevice::WriteOnly));
@@ -313,6 +315,7 @@ private slots:
         QCOMPARE(r.conta("tabAnexo03Movimento"), 0);
         QVERIFY(!QFile::exists(orgao.exportacao() + ".compact"));
         QVERIFY(!QFile::exists(orgao.exportacao() + ".novo"));
+        QCOMPARE(Installation::queryOn(orgao.exportacao(), "SELECT count(*) FROM tabChave").toInt(), 1);
         QCOMPARE(relatorios.saidas.size(), 1);
     }
 
@@ -347,8 +350,9 @@ private slots:
         }
         const QByteArray anterior = conteudo(lrf);
         const QByteArray exportAnterior = conteudo(orgao.exportacao());
-        QVERIFY(Installation::execOn(orgao.exportacao(), "CREATE TRIGGER falha BEFORE INSERT ON tabAnexo14Movimento "
-                                                         "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+        // Annex XIV's table gets a column the program does not know: its copy, after annex I's
+        // tables, is refused rather than sent without that column's values.
+        QVERIFY(OrgaoTeste::sql("ALTER TABLE tabAnexo14Movimento ADD COLUMN Observacao TEXT"));
         QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorRealizadoBimestre) "
                                 "VALUES ('200401', '11130000', 7)"));
         for (const QString &bim : {QStringLiteral("200401"), QStringLiteral("200402")}) {
@@ -365,7 +369,7 @@ private slots:
             QCOMPARE(gBimReferencia, bim);
             gravar(janela);
             QVERIFY2(orgao.mensagens.contains("Erro ao Gravar no Banco de Dados"), qPrintable(orgao.mensagens.texts().join("|")));
-            QVERIFY(orgao.mensagens.contains("disco cheio"));
+            QVERIFY(orgao.mensagens.contains("As colunas da tabela tabAnexo14Movimento no banco do órgão não conferem"));
             QCOMPARE(status(janela), QString("Geração interrompida: o arquivo não foi gravado."));
             QCOMPARE(textoGrade(janela, 1), QString());
             QVERIFY(!janela.findChild<QPushButton *>("Command1")->isEnabled());

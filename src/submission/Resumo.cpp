@@ -7,8 +7,6 @@
 #include "Rotinas.h"
 #include "State.h"
 
-#include <QApplication>
-
 namespace kova {
 
 namespace {
@@ -120,7 +118,6 @@ bool FigurasResumo(const QSqlDatabase &db, const QString &bimReferencia, const i
 bool GeraResumo(AcompanhamentoGeracao *acompanhamento)
 {
     if (acompanhamento) acompanhamento->status(QStringLiteral("Gerando relatório das informações..."));
-    QApplication::processEvents();
     QList<QPair<QString, QString>> figuras;
     bool ok = FigurasResumo(dbOrgao(), gBimReferencia, gAnexoObrigatorio.data(), &figuras);
     if (ok) {

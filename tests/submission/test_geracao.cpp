@@ -105,6 +105,15 @@ QString textoGrade(frmGerarDisquete &j, int slot)
 void gravar(frmGerarDisquete &j) { j.findChild<QPushButton *>("Command1")->click(); }
 QString status(frmGerarDisquete &j) { return j.findChild<QLabel *>("lblStatus")->text(); }
 
+// A generation through a new window: its status line and the grid text of a slot afterwards.
+std::pair<QString, QString> gera(int slot)
+{
+    frmGerarDisquete janela;
+    gravar(janela);
+    return {status(janela), textoGrade(janela, slot)};
+}
+const QString kSucesso = QStringLiteral("Informações gravadas com sucesso.");
+
 // Rows of a bimester 01 with annexes I, III, XIV and XXVII, plus rows of other bimesters that
 // must stay out of the file.
 void linhasBimestre01()
@@ -422,10 +431,7 @@ private slots:
         QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo12EvolucaoMovimento (BimReferencia, Minimo, \"2000\", \"2001\", \"2002\", "
                                 "\"2003\", \"2004\") VALUES ('200401', '1', 15, 17.5, 20, 22.5, 25)"));
         Relatorios relatorios;
-        frmGerarDisquete janela;
-        gravar(janela);
-        QCOMPARE(status(janela), QString("Informações gravadas com sucesso."));
-        QCOMPARE(textoGrade(janela, 12), QString("2 registros gravados"));
+        QCOMPARE(gera(12), std::pair(kSucesso, QString("2 registros gravados")));
         Remessa r(orgao.arquivo("data0104.lrf"));
         QCOMPARE(r.valor("SELECT group_concat(\"2000\" || '/' || \"2001\" || '/' || \"2002\" || '/' || \"2003\" || '/' || \"2004\") "
                          "FROM tabAnexo12EvolucaoMovimento WHERE Minimo = '1'")
@@ -440,10 +446,7 @@ private slots:
         QVERIFY(orgao.ok());
         folha("200401", 33000);
         Relatorios relatorios;
-        frmGerarDisquete janela;
-        gravar(janela);
-        QCOMPARE(status(janela), QString("Informações gravadas com sucesso."));
-        QCOMPARE(textoGrade(janela, 28), QString("33004 registros gravados"));
+        QCOMPARE(gera(28), std::pair(kSucesso, QString("33004 registros gravados")));
         Remessa r(orgao.arquivo("data0104.lrf"));
         QCOMPARE(r.conta("tabAnexo27Movimento"), 33000);
     }

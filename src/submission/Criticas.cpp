@@ -1,18 +1,17 @@
 #include "Criticas.h"
 
+#include "Anexo03Dados.h"
 #include "Database.h"
 #include "Messages.h"
 #include "Money.h"
 #include "Rotinas.h"
 
-#include <QDate>
 #include <QSqlError>
 
 namespace kova {
 
 namespace {
 
-const QString kCampoInvalido = QStringLiteral(" - Foi digitado um movimento para um campo inválido.");
 const QString kExcluirCampo = QStringLiteral("Excluir o(s) registro(s) com este campo.");
 const QString kNaoInformado = QStringLiteral("Movimento do Anexo não informado.");
 const QString kDigitarAnexo = QStringLiteral("Digitar informações do Anexo.");
@@ -110,6 +109,12 @@ QString Criticas::textoErro(int slot)
 void Criticas::adiciona(const QString &anexo, const QString &descricao, const QString &solucao)
 {
     m_problemas->append({anexo, descricao, solucao});
+}
+
+void Criticas::conta(const QString &anexo, const QString &descricao, const QString &solucao)
+{
+    ++m_contador;
+    adiciona(anexo, descricao, solucao);
 }
 
 bool Criticas::linhas(const QString &sql, std::initializer_list<QVariant> valores,
@@ -212,40 +217,34 @@ bool Criticas::criticaFamilia(int slot)
                 : QStringLiteral("SELECT {1} FROM {0} WHERE BimReferencia = ? AND {1} NOT IN (SELECT {3} FROM {2})"),
         {tabela, QString::fromLatin1(f.coluna), QString::fromLatin1(f.catalogo), QString::fromLatin1(f.colunaCatalogo)});
     const auto cadaInvalida = [&](SqlQuery &q) {
-        ++m_contador;
-        adiciona(rotulo, QStringLiteral("Campo: ") + q.text(0) + QString::fromUtf8(f.descricao), kExcluirCampo);
+        conta(rotulo, QStringLiteral("Campo: ") + q.text(0) + QString::fromUtf8(f.descricao), kExcluirCampo);
     };
     if (!(anexo03 ? linhas(invalidas, {}, cadaInvalida) : linhas(invalidas, {m_bim}, cadaInvalida))) return false;
 
     if (f.rclColuna) {
         bool ok = false;
-        const QVariant v = scalar(m_db, QStringLiteral("SELECT valor FROM tabAnexo03Movimento WHERE campo = '3' AND AnoMes = ?"),
-                                  {QStringLiteral("TOT") + bb}, &ok);
+        const Money rcl = anexo03::receitaCorrenteLiquida(m_bim, &ok);
         if (!ok) return false;
-        const Money rcl = Money::fromVariant(v);
         if (m_anexo03Devido) {
             const QString sql = withIdentifiers(QStringLiteral("SELECT {1} FROM {0} WHERE BimReferencia = ? AND Campo = ?"),
                                                 {tabela, QString::fromLatin1(f.rclColuna)});
             const bool good = linhas(sql, {m_bim, f.rclCampo}, [&](SqlQuery &q) {
                 const Money gravada = q.money(0);
                 if (gravada == rcl) return;
-                ++m_contador;
-                adiciona(QString::fromUtf8(f.rclRotulo),
-                         QStringLiteral("Valor da RCL gravada (") + gravada.format(2, true) +
-                             QStringLiteral(") não confere com o Anexo 3 (") + rcl.format(2, true) + QStringLiteral("). "),
-                         QString::fromUtf8(f.rclSolucao));
+                conta(QString::fromUtf8(f.rclRotulo),
+                      QStringLiteral("Valor da RCL gravada (") + gravada.format(2, true) +
+                          QStringLiteral(") não confere com o Anexo 3 (") + rcl.format(2, true) + QStringLiteral("). "),
+                      QString::fromUtf8(f.rclSolucao));
             });
             if (!good) return false;
         }
     }
 
     if (m_contador > 0) return true;
+    if (!anexo03) return semMovimento(tabela, QString(), rotulo, kNaoInformado, kDigitarAnexo);
+    // Annex III has no period column: the row of month bb of the period's year.
     bool ok = false;
-    const bool tem = anexo03
-                         ? existe(QStringLiteral("SELECT 1 FROM tabAnexo03Movimento WHERE AnoMes = ? LIMIT 1"),
-                                  {bb + m_bim.left(4)}, &ok)
-                         : existe(withIdentifiers(QStringLiteral("SELECT 1 FROM {0} WHERE BimReferencia = ? LIMIT 1"), {tabela}),
-                                  {m_bim}, &ok);
+    const bool tem = existe(QStringLiteral("SELECT 1 FROM tabAnexo03Movimento WHERE AnoMes = ? LIMIT 1"), {bb + m_bim.left(4)}, &ok);
     if (!ok) return false;
     if (!tem) adiciona(rotulo, kNaoInformado, kDigitarAnexo);
     return true;
@@ -253,18 +252,10 @@ bool Criticas::criticaFamilia(int slot)
 
 bool Criticas::CriticaAnexo01()
 {
-    bool ok = false;
-    if (!existe(QStringLiteral("SELECT 1 FROM tabReceitaMovimento WHERE BimReferencia = ? LIMIT 1"), {m_bim}, &ok)) {
-        if (!ok) return false;
-        adiciona(QStringLiteral("I - Receita"), QStringLiteral("Movimento de Receita não informado."),
-                 QStringLiteral("Digitar informações de Receita do Anexo I."));
-    }
-    if (!existe(QStringLiteral("SELECT 1 FROM tabDespesaMovimento WHERE BimReferencia = ? LIMIT 1"), {m_bim}, &ok)) {
-        if (!ok) return false;
-        adiciona(QStringLiteral("I - Despesa"), QStringLiteral("Movimento não informado."),
-                 QStringLiteral("Digitar informações de Despesa do Anexo I."));
-    }
-    return true;
+    return semMovimento(QStringLiteral("tabReceitaMovimento"), QString(), QStringLiteral("I - Receita"),
+                        QStringLiteral("Movimento de Receita não informado."), QStringLiteral("Digitar informações de Receita do Anexo I.")) &&
+           semMovimento(QStringLiteral("tabDespesaMovimento"), QString(), QStringLiteral("I - Despesa"),
+                        QStringLiteral("Movimento não informado."), QStringLiteral("Digitar informações de Despesa do Anexo I."));
 }
 
 bool Criticas::CriticaAnexo02()
@@ -301,17 +292,15 @@ bool Criticas::CriticaAnexo13()
                                     "AND NOT EXISTS (SELECT 1 FROM tabAnexo13Movimento m WHERE m.BimReferencia = a.BimReferencia "
                                     "AND m.Numero_Processo = a.Numero_Processo)"),
                      {m_bim}, [&](SqlQuery &q) {
-                         ++m_contador;
-                         adiciona(QStringLiteral("XIII - Aditivos"), QStringLiteral("Aditivo: ") + q.text(0) + naoCadastrada,
-                                  cadastrar);
+                         conta(QStringLiteral("XIII - Aditivos"), QStringLiteral("Aditivo: ") + q.text(0) + naoCadastrada,
+                               cadastrar);
                      });
     ok = ok && linhas(QStringLiteral("SELECT i.CGC_Empresa_Participante FROM tabAnexo13ItensMovimento i WHERE i.BimReferencia = ? "
                                      "AND NOT EXISTS (SELECT 1 FROM tabAnexo13Movimento m WHERE m.BimReferencia = i.BimReferencia "
                                      "AND m.Numero_Processo = i.Numero_Processo)"),
                       {m_bim}, [&](SqlQuery &q) {
-                          ++m_contador;
-                          adiciona(QStringLiteral("XIII - Participantes"),
-                                   QStringLiteral("CGC Participante: ") + q.text(0) + naoCadastrada, cadastrar);
+                          conta(QStringLiteral("XIII - Participantes"),
+                                QStringLiteral("CGC Participante: ") + q.text(0) + naoCadastrada, cadastrar);
                       });
     if (!ok) return false;
     if (m_contador > 0) return true;
@@ -330,11 +319,10 @@ bool Criticas::CriticaAnexo14()
                        "(SELECT COALESCE(SUM(p.Valor_Pago), 0) FROM tabAnexo14Pagamentos p WHERE p.Numero_Empenho = e.Numero_Empenho) + "
                        "(SELECT COALESCE(SUM(a.Valor_Anulado), 0) FROM tabAnexo14Anulacoes a WHERE a.Numero_Empenho = e.Numero_Empenho)"),
         {m_bim}, [&](SqlQuery &q) {
-            ++m_contador;
-            adiciona(QStringLiteral("XIV - Empenhos/Pagamentos/Anulações"),
-                     QStringLiteral("Empenho: ") + q.text(0) +
-                         QStringLiteral(" - Soma de pagamentos e anulações maior que o valor empenhado."),
-                     QStringLiteral("Corriga o valor empenhado ou o valor pago ou o valor anulado."));
+            conta(QStringLiteral("XIV - Empenhos/Pagamentos/Anulações"),
+                  QStringLiteral("Empenho: ") + q.text(0) +
+                      QStringLiteral(" - Soma de pagamentos e anulações maior que o valor empenhado."),
+                  QStringLiteral("Corriga o valor empenhado ou o valor pago ou o valor anulado."));
         });
     // 2. Commitments above R$ 8000,00 of elements that need a bid, with no bid process found.
     ok = ok && linhas(QStringLiteral("SELECT e.Numero_Empenho, e.Valor_Empenhado FROM tabAnexo14Movimento e "
@@ -343,12 +331,11 @@ bool Criticas::CriticaAnexo14()
                                      "AND substr(e.Elemento_Despesa, 5, 2) NOT IN ('14', '51', '71', '77', '91') AND ") +
                           QString::fromLatin1(kSemLicitacao).arg(QStringLiteral("e.Processo_Licitacao")),
                       {m_bim, Money::fromUnits(8000).toVariant()}, [&](SqlQuery &q) {
-                          ++m_contador;
-                          adiciona(QStringLiteral("XIII - Licitações / XIV - Empenhos"),
-                                   QStringLiteral("Empenho: ") + q.text(0) + QStringLiteral(" - Valor do empenho (") +
-                                       q.money(1).format(2, true) +
-                                       QStringLiteral(") maior que R$ 8000,00 s/ proc. de licitação"),
-                                   QStringLiteral("Verif. empenhos e cadastrar licitação destes."));
+                          conta(QStringLiteral("XIII - Licitações / XIV - Empenhos"),
+                                QStringLiteral("Empenho: ") + q.text(0) + QStringLiteral(" - Valor do empenho (") +
+                                    q.money(1).format(2, true) +
+                                    QStringLiteral(") maior que R$ 8000,00 s/ proc. de licitação"),
+                                QStringLiteral("Verif. empenhos e cadastrar licitação destes."));
                       });
     // 3. Payments without an invoice number, over every bimester.
     ok = ok && linhas(QStringLiteral("SELECT e.Numero_Empenho FROM tabAnexo14Movimento e JOIN tabAnexo14Pagamentos p "
@@ -358,10 +345,9 @@ bool Criticas::CriticaAnexo14()
                                      "AND COALESCE(trim(p.Numero_Nota_Fiscal), '') = '' "
                                      "ORDER BY e.BimReferencia, e.Numero_Empenho"),
                       {}, [&](SqlQuery &q) {
-                          ++m_contador;
-                          adiciona(rotuloEmpenhos,
-                                   QStringLiteral("Empenho: ") + q.text(0) + QStringLiteral(" - Pagamento sem número de nota fiscal"),
-                                   QStringLiteral("Verif. pagamentos e registrar o nº da nota fiscal."));
+                          conta(rotuloEmpenhos,
+                                QStringLiteral("Empenho: ") + q.text(0) + QStringLiteral(" - Pagamento sem número de nota fiscal"),
+                                QStringLiteral("Verif. pagamentos e registrar o nº da nota fiscal."));
                       });
     if (!ok) return false;
     if (m_contador > 0) return true;
@@ -376,9 +362,8 @@ bool Criticas::CriticaAnexo21()
                                           "AND NOT EXISTS (SELECT 1 FROM tabAnexo21Movimento m WHERE m.BimReferencia = a.BimReferencia "
                                           "AND m.Numero_Processo = a.Numero_Processo AND m.Elemento_Despesa = a.Elemento_Despesa)"),
                            {m_bim}, [&](SqlQuery &q) {
-                               ++m_contador;
-                               adiciona(rotulo, QStringLiteral("Número Aditivo: ") + q.text(0) + QStringLiteral(" - Convênio não cadastrado"),
-                                        QStringLiteral("Cadastrar o convênio para o aditivo"));
+                               conta(rotulo, QStringLiteral("Número Aditivo: ") + q.text(0) + QStringLiteral(" - Convênio não cadastrado"),
+                                     QStringLiteral("Cadastrar o convênio para o aditivo"));
                            });
     if (!ok) return false;
     if (m_contador > 0) return true;
@@ -395,10 +380,6 @@ bool Criticas::CriticaAnexo24()
 {
     const QString naoCadastradaContratada = QStringLiteral(" - Cód. Contratada da Obra não cadastrado");
     const QString cadastrarContratada = QStringLiteral("Cadastrar a Contratada da Obra");
-    auto conta = [&](const QString &anexo, const QString &descricao, const QString &solucao) {
-        ++m_contador;
-        adiciona(anexo, descricao, solucao);
-    };
     bool ok = linhas(QStringLiteral("SELECT c.ProcessoLicitacao FROM tabAnexo23Contratadas c WHERE c.BimReferencia = ? AND ") +
                          QString::fromLatin1(kSemLicitacao).arg(QStringLiteral("c.ProcessoLicitacao")),
                      {m_bim}, [&](SqlQuery &q) {
@@ -489,10 +470,6 @@ bool Criticas::CriticaAnexo27()
 bool Criticas::CriticaAnexo28()
 {
     const QString folha = QStringLiteral("XXVII - Informações do FUNDEF - Folha de Pagamento");
-    auto conta = [&](const QString &anexo, const QString &descricao, const QString &solucao) {
-        ++m_contador;
-        adiciona(anexo, descricao, solucao);
-    };
     bool ok = linhas(QStringLiteral("SELECT p.CodGrauInstrucao FROM tabAnexo27Pessoal p WHERE p.BimReferencia = ? "
                                     "AND p.CodGrauInstrucao NOT IN (SELECT Codigo FROM tabAnexo27GrauInstrucao)"),
                      {m_bim}, [&](SqlQuery &q) {
@@ -509,27 +486,28 @@ bool Criticas::CriticaAnexo28()
                       });
     // Payroll codes missing from their registers (the bimester's registers, or the fixed lists).
     struct Codigo {
-        const char *coluna, *tabela, *detalhe, *descricao, *solucao;
+        const char *coluna, *tabela, *chave, *detalhe, *descricao, *solucao; // chave: the register's key column
         bool doBimestre, vazioConta;
     };
     static const Codigo codigos[] = {
-        {"CPF", "tabAnexo27Pessoal", "CPF: ", " - CPF não existente no cadastro de Pessoal.", "Incluir o CPF no cadastro de pessoal.", true, true},
-        {"CodLotacao", "tabAnexo27Lotacao", "Cód. Lotação: ", " - Código Lotação não existente no cadastro de Lotações.",
+        {"CPF", "tabAnexo27Pessoal", "CPF", "CPF: ", " - CPF não existente no cadastro de Pessoal.", "Incluir o CPF no cadastro de pessoal.",
+         true, true},
+        {"CodLotacao", "tabAnexo27Lotacao", "Codigo", "Cód. Lotação: ", " - Código Lotação não existente no cadastro de Lotações.",
          "Incluir a Lotação no cadastro de Lotações.", true, true},
-        {"CodFormaIngresso", "tabAnexo27FormaIngresso", "Forma Ingresso: ",
+        {"CodFormaIngresso", "tabAnexo27FormaIngresso", "Codigo", "Forma Ingresso: ",
          " - Código Forma Ingresso não existente no cadastro de Formas Ingresso.",
          "Incluir a Forma Ingresso no cadastro de Formas Ingresso.", false, false},
-        {"CodFormaAfastamento", "tabAnexo27FormaAfastamento", "Forma Afastamento: ",
+        {"CodFormaAfastamento", "tabAnexo27FormaAfastamento", "Codigo", "Forma Afastamento: ",
          " - Código Forma Afastamento não existente no cadastro de Formas Afastamento.",
          "Incluir a Forma Afastamento no cadastro de Formas Afastamento.", false, false},
-        {"CodCargo", "tabAnexo27Cargo", "Cargo: ", " - Código Cargo não existente no cadastro de Cargos.",
+        {"CodCargo", "tabAnexo27Cargo", "Codigo", "Cargo: ", " - Código Cargo não existente no cadastro de Cargos.",
          "Incluir a Cargo no cadastro de Cargos.", true, false},
-        {"CodNivelFuncional", "tabAnexo27NivelFuncional", "", " - Nível Funcional não existente no cadastro de Níveis Funcionais.",
+        {"CodNivelFuncional", "tabAnexo27NivelFuncional", "Codigo", "",
+         " - Nível Funcional não existente no cadastro de Níveis Funcionais.",
          "Incluir o Nível Funcional no cadastro de Níveis Funcionais.", true, false},
     };
     for (const Codigo &c : codigos) {
         if (!ok) break;
-        const QString chave = QString::fromLatin1(c.coluna) == QLatin1String("CPF") ? QStringLiteral("CPF") : QStringLiteral("Codigo");
         // A code left empty counts only where the row must name one (CPF, workplace); the entry
         // and leave forms, the post and the level may be left empty.
         const QString sql = withIdentifiers(
@@ -538,7 +516,7 @@ bool Criticas::CriticaAnexo28()
                 QStringLiteral("AND NOT EXISTS (SELECT 1 FROM {1} r WHERE r.{2} = m.{0}") +
                 QString::fromLatin1(c.doBimestre ? " AND r.BimReferencia = m.BimReferencia)" : ")") +
                 QStringLiteral(" ORDER BY m.idAnexo27"),
-            {QString::fromLatin1(c.coluna), QString::fromLatin1(c.tabela), chave});
+            {QString::fromLatin1(c.coluna), QString::fromLatin1(c.tabela), QString::fromLatin1(c.chave)});
         ok = linhas(sql, {m_bim}, [&](SqlQuery &q) {
             conta(folha, QString::fromUtf8(c.detalhe) + q.text(0) + QString::fromUtf8(c.descricao), QString::fromUtf8(c.solucao));
         });
@@ -552,7 +530,7 @@ bool Criticas::CriticaAnexo28()
                           if (vazio(1)) conta(folha, QStringLiteral("Matrícula Branco."), QStringLiteral("Preencher a Matrícula na Tabela."));
                           if (vazio(2)) conta(folha, QStringLiteral("CPF  em Branco."), QStringLiteral("Preencher o CPF na Tabela."));
                           if (vazio(3)) conta(folha, QStringLiteral("Vínculo  em Branco."), QStringLiteral("Preencher o Vínculo na Tabela."));
-                          if (!QDate::fromString(q.text(4).left(10), Qt::ISODate).isValid() || q.text(4).size() != 10)
+                          if (DataParaTela(q.value(4)).isEmpty())
                               conta(folha, QStringLiteral("Data de Admissão Inválida."), QStringLiteral("Preencher Data de Admissão na Tabela."));
                           if (vazio(5))
                               conta(folha, QStringLiteral("Situação Funcional em Branco."), QStringLiteral("Preencher a Situação Funcional na Tabela."));
@@ -560,13 +538,8 @@ bool Criticas::CriticaAnexo28()
                       });
     if (!ok) return false;
     if (m_contador > 0) return true;
-    bool existeOk = false;
-    if (!existe(QStringLiteral("SELECT 1 FROM tabAnexo27Movimento WHERE BimReferencia = ? LIMIT 1"), {m_bim}, &existeOk)) {
-        if (!existeOk) return false;
-        adiciona(QStringLiteral("XXVII - Informações do FUNDEF"), QStringLiteral("Movimento do Anexo 27 não informado."),
-                 QStringLiteral("Digitar informações do Anexo XXVII."));
-    }
-    return true;
+    return semMovimento(QStringLiteral("tabAnexo27Movimento"), QString(), QStringLiteral("XXVII - Informações do FUNDEF"),
+                        QStringLiteral("Movimento do Anexo 27 não informado."), QStringLiteral("Digitar informações do Anexo XXVII."));
 }
 
 bool Criticas::criticaResponsavel()

@@ -16,12 +16,9 @@ class SqlQuery;
 
 class Criticas {
 public:
-    // Checks of the period key bimReferencia ("200403") on the body database.
+    // Checks of the period key bimReferencia ("200403") on the body database (annex III's net
+    // current revenue is read by annex III's own routine, on the program's body connection).
     Criticas(const QSqlDatabase &db, const QString &bimReferencia, ListaProblemas *problemas);
-
-    // Whether slot 3 (annex III) is due: the net current revenue tests of slots 15 and 23 run
-    // only then.
-    void setAnexo03Obrigatorio(bool devido) { m_anexo03Devido = devido; }
 
     // The check of one slot (1 to 28).
     void CriticaAnexo(int slot);
@@ -51,13 +48,17 @@ private:
     bool criticaFamilia(int slot);
 
     void adiciona(const QString &anexo, const QString &descricao, const QString &solucao = QString());
+    // Adds a problem of the slot's detail checks: the slot's "not informed" test runs only
+    // when none was counted.
+    void conta(const QString &anexo, const QString &descricao, const QString &solucao);
     // Runs the query with bound values; each row is handed to the function. false on failure.
     bool linhas(const QString &sql, std::initializer_list<QVariant> valores, const std::function<void(SqlQuery &)> &cadaLinha);
     // Whether the query returns a row (ok false on failure).
     bool existe(const QString &sql, std::initializer_list<QVariant> valores, bool *ok);
     // The register question: true when the user goes on without rows.
     static bool prossegue(const QString &primeiraLinha);
-    // Adds the not-informed row of a register annex after a No to the question.
+    // When the table has no row of the bimester, adds the not-informed row: at once without a
+    // question, else only after a No to it. false when the query fails.
     bool semMovimento(const QString &tabela, const QString &pergunta, const QString &anexo, const QString &descricao,
                       const QString &solucao);
 
@@ -65,6 +66,8 @@ private:
     QString m_bim;
     ListaProblemas *m_problemas;
     int m_contador = 0;
+    // Whether slot 3 (annex III) is due: the net current revenue tests of slots 15 and 23 run
+    // only then.
     bool m_anexo03Devido = false;
 };
 

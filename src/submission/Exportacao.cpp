@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 
@@ -16,7 +17,6 @@ namespace {
 
 const QString kConexao = QStringLiteral("kova_exportacao");
 const QString kOrgao = QStringLiteral("orgao");
-const QString kModelo = QStringLiteral("modelo");
 const QString kErroLimpar = QStringLiteral("Erro ao Limpar Banco de Dados");
 const QString kErroGravar = QStringLiteral("Erro ao Gravar no Banco de Dados");
 
@@ -26,18 +26,19 @@ bool falha(const QString &texto)
     return false;
 }
 
-// Column names of a table in one schema of the connection, in table order.
-bool colunas(const QSqlDatabase &db, const QString &schema, const QString &tabela, QStringList *out)
+// Column names, in lower case, of a table of the body database attached to the connection.
+bool colunasDoOrgao(const QSqlDatabase &db, const QString &tabela, QSet<QString> *out)
 {
-    SqlQuery q(db, QStringLiteral("SELECT name FROM pragma_table_info(?, ?) ORDER BY cid"));
-    if (!q.exec({tabela, schema})) return false;
+    SqlQuery q(db, QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"));
+    if (!q.exec({tabela, kOrgao})) return false;
     out->clear();
-    while (q.next()) *out << q.text(0);
+    while (q.next()) out->insert(q.text(0).toLower());
     return true;
 }
 
-// A column name as an SQL identifier (some columns are named by years, such as "2004").
-QString identificador(const QString &nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+// A column name of the program's table list as withIdentifiers takes it: the names of years
+// (such as "2004") quoted, the others as they are.
+QString identificador(const QString &nome) { return nome.front().isDigit() ? u'"' + nome + u'"' : nome; }
 
 } // namespace
 
@@ -96,23 +97,6 @@ const QList<TabelaExportada> &tabelasExportadas()
     return tabelas;
 }
 
-const QStringList &tabelasLimpeza()
-{
-    static const QStringList tabelas = {
-        "tabChave", "tabReceitaMovimento", "tabDespesaMovimento", "tabDespFuncMovimento", "tabAnexo03Movimento",
-        "tabAnexo04Movimento", "tabAnexo05Movimento", "tabAnexo06Movimento", "tabAnexo07Movimento", "tabAnexo08Movimento",
-        "tabAnexo09Movimento", "tabAnexo10Movimento", "tabAnexo11Movimento", "tabAnexo12EvolucaoMovimento",
-        "tabAnexo12Movimento", "tabAnexo13Movimento", "tabAnexo13ItensMovimento", "tabAnexo13Aditivos",
-        "tabAnexo14Pagamentos", "tabAnexo14Anulacoes", "tabAnexo14Movimento", "tabAnexo15Movimento", "tabAnexo16Movimento",
-        "tabAnexo17Movimento", "tabAnexo18Movimento", "tabAnexo19Movimento", "tabAnexo20Movimento", "tabAnexo21Aditivos",
-        "tabAnexo21Movimento", "tabAnexo22aMovimento", "tabAnexo22bMovimento", "tabAnexo23Obras", "tabAnexo23Contratadas",
-        "tabAnexo23Acompanhamentos", "tabAnexo23Aditivos", "tabAnexo23Fotos", "tabAnexo24Movimento", "tabAnexo25Movimento",
-        "tabAnexo25PrestacaoContas", "tabResponsavelInformacao", "tabResponsavelPreenchimento",
-        "tabResponsavelContabilidade", "tabAnexo26Extratos", "tabAnexo27Movimento", "tabAnexo27Pessoal", "tabAnexo27Cargo",
-        "tabAnexo27Lotacao", "tabAnexo27NivelFuncional"};
-    return tabelas;
-}
-
 QStringList ChavesAnexo03(const QString &bimReferencia)
 {
     const int ano = bimReferencia.left(4).toInt();
@@ -162,23 +146,21 @@ bool Exportacao::LimpaBancoExportacao()
     m_acompanhamento->status(QStringLiteral("Gerando banco de dados..."));
     if (!Db::createScratch(kConexao, caminhoRascunho())) return false;
     const QSqlDatabase novo = Db::get(kConexao);
-    // The tables (with their indexes and triggers) of the body folder's export database, empty.
-    Attachment modelo(novo, caminhoExportacao(), kModelo);
-    if (!modelo.ok()) return false;
-    QStringList definicoes;
-    for (const QString &t : tabelasLimpeza()) {
-        SqlQuery q(novo, QStringLiteral("SELECT type, sql FROM modelo.sqlite_master WHERE tbl_name = ? COLLATE NOCASE "
-                                        "AND sql IS NOT NULL AND type IN ('table', 'index', 'trigger') "
-                                        "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, name"));
-        if (!q.exec({t})) return false;
-        bool tabela = false;
-        while (q.next()) {
-            tabela = tabela || q.text(0) == QLatin1String("table");
-            definicoes << q.text(1);
-        }
-        if (!tabela) return falha(QStringLiteral("A tabela %1 não existe no banco de exportação.").arg(t));
+    // The exported tables with their indexes, empty, defined as in the body database (whose
+    // rows they receive); its own triggers stay there.
+    QHash<QString, QStringList> tabelas, indices; // by table name in lower case
+    {
+        SqlQuery q(m_db, QStringLiteral("SELECT type, tbl_name, sql FROM main.sqlite_master "
+                                        "WHERE sql IS NOT NULL AND type IN ('table', 'index') ORDER BY name"));
+        if (!q.exec()) return false;
+        while (q.next()) (q.text(0) == QLatin1String("table") ? tabelas : indices)[q.text(1).toLower()] << q.text(2);
     }
-    if (!modelo.detach()) return false;
+    QStringList definicoes;
+    for (const TabelaExportada &t : tabelasExportadas()) {
+        const QString nome = QString::fromLatin1(t.nome).toLower();
+        if (!tabelas.contains(nome)) return falha(QStringLiteral("A tabela %1 não existe no banco do órgão.").arg(QLatin1String(t.nome)));
+        definicoes << tabelas.value(nome) << indices.value(nome);
+    }
     Transaction tr(novo);
     if (!tr.started()) return false;
     for (const QString &d : definicoes) {
@@ -193,7 +175,6 @@ bool Exportacao::LimpaBancoExportacao()
 
 bool Exportacao::geraBanco()
 {
-    m_linhas.clear();
     if (!LimpaBancoExportacao()) {
         descartaRascunho();
         return false;
@@ -211,31 +192,31 @@ bool Exportacao::geraBanco()
             Transaction tr(novo);
             ok = tr.started();
             const auto &tabelas = tabelasExportadas();
+            qint64 doAnexo = 0; // rows copied so far of the slot (its tables come together)
             for (int i = 0; ok && i < tabelas.size(); ++i) {
                 const TabelaExportada &t = tabelas[i];
                 if (t.slot != 0 && !m_obrigatorio[t.slot]) continue;
                 qint64 copiadas = 0;
                 ok = copiaTabela(t, &copiadas);
                 if (!ok || !t.conta) continue;
-                m_linhas[t.slot] += copiadas;
+                doAnexo += copiadas;
                 const bool ultimaDoAnexo = i + 1 == tabelas.size() || tabelas[i + 1].slot != t.slot;
-                if (ultimaDoAnexo) m_acompanhamento->marcaAnexo(t.slot, m_linhas[t.slot]);
+                if (!ultimaDoAnexo) continue;
+                m_acompanhamento->marcaAnexo(t.slot, doAnexo);
+                doAnexo = 0;
             }
             ok = ok && tr.commit();
         }
         ok = ok && orgao.detach();
     }
-    if (!ok) {
-        m_acompanhamento->desmarcaAnexos();
-        descartaRascunho();
-    }
+    if (!ok) descartaRascunho();
     return ok;
 }
 
 bool Exportacao::copiaTabela(const TabelaExportada &t, qint64 *copiadas)
 {
     const QString tabela = QString::fromLatin1(t.nome);
-    // Named columns from the program's table list; both databases must hold exactly those
+    // Named columns from the program's table list; the body table must hold exactly those
     // columns, or rows would reach the court without some of their values.
     const schema::Table *definicao = schema::findTable(t.nome);
     if (!definicao) return falha(QStringLiteral("A tabela %1 não está na lista de tabelas do programa.").arg(tabela));
@@ -247,15 +228,11 @@ bool Exportacao::copiaTabela(const TabelaExportada &t, qint64 *copiadas)
         nomes << identificador(nome);
     }
     const QSqlDatabase novo = Db::get(kConexao);
-    for (const QString &schemaNome : {kOrgao, QStringLiteral("main")}) {
-        QStringList atuais;
-        if (!colunas(novo, schemaNome, tabela, &atuais)) return false;
-        QSet<QString> conjunto;
-        for (const QString &c : atuais) conjunto.insert(c.toLower());
-        if (conjunto != esperadas)
-            return falha(QStringLiteral("As colunas da tabela %1 no banco %2 não conferem com as do programa.")
-                             .arg(tabela, schemaNome == kOrgao ? QStringLiteral("do órgão") : QStringLiteral("de exportação")));
-    }
+    // The export table has the body table's definition, so one check covers both.
+    QSet<QString> atuais;
+    if (!colunasDoOrgao(novo, tabela, &atuais)) return false;
+    if (atuais != esperadas)
+        return falha(QStringLiteral("As colunas da tabela %1 no banco do órgão não conferem com as do programa.").arg(tabela));
     const QString lista = nomes.join(QStringLiteral(", "));
 
     QString condicao;
@@ -278,13 +255,15 @@ bool Exportacao::copiaTabela(const TabelaExportada &t, qint64 *copiadas)
     }
     }
 
-    SqlQuery conta(novo, withIdentifiers(QStringLiteral("SELECT count(*) FROM orgao.{0}"), {tabela}) + condicao);
+    const QString selecao = withIdentifiers(QStringLiteral("SELECT count(*) FROM orgao.{0}"), {tabela});
+    const QString insercao = withIdentifiers(QStringLiteral("INSERT INTO main.{0} ({1}) SELECT {1} FROM orgao.{0}"), {tabela, lista});
+    if (selecao.isEmpty() || insercao.isEmpty()) return false; // a name refused (Err() filled)
+    SqlQuery conta(novo, selecao + condicao);
     if (!conta.execList(valores) || !conta.next()) return false;
     const qint64 selecionadas = conta.value(0).toLongLong();
     conta.finish();
 
-    SqlQuery copia(novo, withIdentifiers(QStringLiteral("INSERT INTO main.{0} ("), {tabela}) + lista + QStringLiteral(") SELECT ") +
-                             lista + withIdentifiers(QStringLiteral(" FROM orgao.{0}"), {tabela}) + condicao);
+    SqlQuery copia(novo, insercao + condicao);
     if (!copia.execList(valores)) return false;
     const qint64 gravadas = copia.rowsAffected();
     if (gravadas != selecionadas)

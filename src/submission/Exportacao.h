@@ -1,12 +1,12 @@
 #pragma once
 // The export database and the submission file. The new export is built in an empty scratch
-// database with the table definitions of the body folder's export database: the key row, the
+// database with the body database's definitions of the exported tables: the key row, the
 // bimester's rows of every due annex and the responsible persons, one statement per table inside
 // SQLite, row counts checked. It is then compacted (VACUUM INTO a temporary file renamed over
 // "export.mdb") and compressed into "data" + bimester + two-digit year + ".lrf" through a
 // temporary file renamed over the old one. A failure at any step leaves the previous export
 // database and the previous submission file as they were: never half-written, never mixed.
-#include <QMap>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -23,10 +23,8 @@ struct TabelaExportada {
     bool conta;        // counted for the slot's mark
 };
 
-// The tables copied, in copy order.
+// The tables of the export database, in copy order.
 const QList<TabelaExportada> &tabelasExportadas();
-// The tables emptied before the copy, in that order (the same tables).
-const QStringList &tabelasLimpeza();
 
 // AnoMes keys of annex III for a period: bimester 01 the twelve months from March of the
 // previous year to February, then TOT01 and PA01; later bimesters their two months, TOTbb, PAbb.
@@ -40,7 +38,6 @@ public:
     virtual ~AcompanhamentoGeracao() = default;
     virtual void status(const QString &texto) {}
     virtual void marcaAnexo(int slot, qint64 linhas) {}
-    virtual void desmarcaAnexos() {}
     virtual void compressao(qint64 feito, qint64 total) {}
 };
 
@@ -51,7 +48,8 @@ public:
 
     ~Exportacao();
 
-    // Starts an empty export: a scratch database with the export database's tables.
+    // Starts an empty export: a scratch database with the exported tables (and their indexes)
+    // as the body database defines them.
     bool LimpaBancoExportacao();
     // LimpaBancoExportacao, then stamps the program's revision into the key row and copies the
     // tables. false with Err() filled and textoErro() set.
@@ -66,8 +64,6 @@ public:
     QString caminhoRemessa() const;
     // The error box text of the step that failed.
     QString textoErro() const { return m_textoErro; }
-    // Rows copied per due slot.
-    const QMap<int, qint64> &linhasPorAnexo() const { return m_linhas; }
 
 private:
     bool copiaTabela(const TabelaExportada &t, qint64 *copiadas);
@@ -80,7 +76,6 @@ private:
     AcompanhamentoGeracao *m_acompanhamento;
     AcompanhamentoGeracao m_nada;
     QString m_textoErro;
-    QMap<int, qint64> m_linhas;
 };
 
 } // namespace kova

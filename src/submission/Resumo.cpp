@@ -1,12 +1,11 @@
 #include "Resumo.h"
 
+#include "Anexo03Dados.h"
 #include "Database.h"
 #include "Exportacao.h"
 #include "ReportEngine.h"
 #include "Rotinas.h"
 #include "State.h"
-
-#include <QApplication>
 
 namespace kova {
 
@@ -14,8 +13,9 @@ namespace {
 
 enum class Tipo { Soma, SomaNI, Contagem, Valor, Receita };
 
-// Each query gives the figure and the number of rows it read; "?" is the period key, or
-// "TOT" + bimester for annex III.
+// Each query gives the figure and the number of rows it read; "?" is the period key, or annex
+// III's total key of the bimester. Annex III's figure is read here rather than through its net
+// current revenue routine because the summary tells a missing row ("0,00") from a stored 0.
 struct Figura {
     int slot;
     const char *rotulo;
@@ -93,7 +93,7 @@ bool FigurasResumo(const QSqlDatabase &db, const QString &bimReferencia, const i
     figuras->clear();
     for (const Figura &f : kFiguras) {
         if (!obrigatorio[f.slot]) continue;
-        const QVariant chave = f.slot == 3 ? QStringLiteral("TOT") + bimReferencia.mid(4, 2) : bimReferencia;
+        const QVariant chave = f.slot == 3 ? anexo03::chaveTotal(bimReferencia.mid(4, 2)) : bimReferencia;
         SqlQuery q(db, QString::fromLatin1(f.sql));
         if (!q.exec({chave})) return false;
         const bool linha = q.next();
@@ -118,7 +118,6 @@ bool FigurasResumo(const QSqlDatabase &db, const QString &bimReferencia, const i
 bool GeraResumo(AcompanhamentoGeracao *acompanhamento)
 {
     if (acompanhamento) acompanhamento->status(QStringLiteral("Gerando relatório das informações..."));
-    QApplication::processEvents();
     QList<QPair<QString, QString>> figuras;
     bool ok = FigurasResumo(dbOrgao(), gBimReferencia, gAnexoObrigatorio.data(), &figuras);
     if (ok) {

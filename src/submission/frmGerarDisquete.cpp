@@ -148,6 +148,8 @@ void frmGerarDisquete::GeraArquivos()
         }
         m_compressao->hide();
         if (!ok) {
+            // Nothing was written: no row may still claim its records were.
+            desmarcaAnexos();
             MostraErro(exportacao.textoErro());
             status(QStringLiteral("Geração interrompida: o arquivo não foi gravado."));
             return;

@@ -28,7 +28,8 @@ private:
     void GeraArquivos();
     void status(const QString &texto) override;
     void marcaAnexo(int slot, qint64 linhas) override { MarcaAnexoGravado(slot, linhas); }
-    void desmarcaAnexos() override;
+    // Clears every row's mark (after a failed generation).
+    void desmarcaAnexos();
     void compressao(qint64 feito, qint64 total) override;
 
     QTableWidget *m_grd;

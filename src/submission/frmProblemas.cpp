@@ -64,8 +64,6 @@ void frmProblemas::AdicionaProblemas(const ListaProblemas &problemas)
     m_grid->resizeRowsToContents();
 }
 
-int frmProblemas::quantidade() const { return m_grid->rowCount(); }
-
 bool frmProblemas::ImprimeProblemas()
 {
     WaitCursor espera;

@@ -17,7 +17,6 @@ public:
 
     void AdicionaProblema(const Problema &problema);
     void AdicionaProblemas(const ListaProblemas &problemas);
-    int quantidade() const;
     // Copies the rows into tabProblemas and shows the problem report.
     bool ImprimeProblemas();
 

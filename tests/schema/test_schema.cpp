@@ -2,6 +2,7 @@
 // code names (shell/TableList.h), the export database against the body database, the keys
 // and indexes, and the catalogue rows that the installation ships.
 #include "shell/TableList.h"
+#include "submission/Exportacao.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +163,12 @@ private slots:
         inExport.sort();
         listed.sort();
         QCOMPARE(inExport, listed);
+        // The submission copies exactly these tables.
+        QStringList copied;
+        for (const kova::TabelaExportada &t : kova::tabelasExportadas())
+            copied << QString::fromLatin1(t.nome);
+        copied.sort();
+        QCOMPARE(copied, listed);
     }
 
     // Text key and code columns compare without regard to case, in every key and index.

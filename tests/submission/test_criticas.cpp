@@ -169,15 +169,17 @@ private slots:
         const QString folha = "INSERT INTO tabAnexo27Movimento (idAnexo27, BimReferencia, Matricula, CPF, Vinculo, DataAdmissao, "
                               "CodCargo, CodNivelFuncional, CodLotacao, CodFormaIngresso, CodFormaAfastamento, SituacaoFuncional, "
                               "VencimentoBase) VALUES ";
+        const QStringList cadastros27 = {
+            "INSERT INTO tabAnexo27Lotacao (Codigo, Descricao, BimReferencia) VALUES ('L1', 'Escola', '200402')",
+            "INSERT INTO tabAnexo27Cargo (Codigo, Descricao, CodTipoCargo, BimReferencia) VALUES ('C1', 'Prof', '01', '200402')",
+            "INSERT INTO tabAnexo27NivelFuncional (Codigo, Descricao, BimReferencia) VALUES ('N1', 'I', '200402')"};
         QTest::newRow("XXVII registers and required fields")
             << QList<int>{28}
             << QStringList{"INSERT INTO tabAnexo27Pessoal (BimReferencia, CPF, CodGrauInstrucao) VALUES "
-                           "('200402', '11144477735', '01'), ('200402', '22233344405', '77')",
-                           "INSERT INTO tabAnexo27Lotacao (Codigo, Descricao, BimReferencia) VALUES ('L1', 'Escola', '200402')",
-                           "INSERT INTO tabAnexo27Cargo (Codigo, Descricao, CodTipoCargo, BimReferencia) VALUES ('C1', 'Prof', '01', '200402')",
-                           "INSERT INTO tabAnexo27NivelFuncional (Codigo, Descricao, BimReferencia) VALUES ('N1', 'I', '200402')",
-                           folha + "(1, '200402', 'M1', '11144477735', 'V', '2000-02-01', 'C1', 'N1', 'L1', '01', '', 'A', 100000)",
-                           folha + "(2, '200402', 'M2', '99999999999', 'V', 'xx', 'C1', '', 'LX', '01', NULL, 'A', NULL)"}
+                           "('200402', '11144477735', '01'), ('200402', '22233344405', '77')"} +
+                   cadastros27 +
+                   QStringList{folha + "(1, '200402', 'M1', '11144477735', 'V', '2000-02-01', 'C1', 'N1', 'L1', '01', '', 'A', 100000)",
+                               folha + "(2, '200402', 'M2', '99999999999', 'V', 'xx', 'C1', '', 'LX', '01', NULL, 'A', NULL)"}
             << ""
             << QStringList{"XXVII - Informações do FUNDEF - Pessoal|Cód. Grau Instrução: 77 - Grau de Instrução não encontrado no "
                            "cadastro.|Cadastrar o Grau de Instrução.",
@@ -189,6 +191,20 @@ private slots:
                            "Admissão na Tabela.",
                            "XXVII - Informações do FUNDEF - Folha de Pagamento|Vencimento Base em Branco.|Preencher o "
                            "VencimentoBase na Tabela."};
+
+        // An admission date stored with a time of day is a date; an impossible day or none is not.
+        QTest::newRow("XXVII admission dates")
+            << QList<int>{28}
+            << QStringList{"INSERT INTO tabAnexo27Pessoal (BimReferencia, CPF, CodGrauInstrucao) VALUES ('200402', '11144477735', '01')"} +
+                   cadastros27 +
+                   QStringList{folha + "(1, '200402', 'M1', '11144477735', 'V', '2000-02-01 00:00:00', 'C1', 'N1', 'L1', '01', '', 'A', 1)",
+                               folha + "(2, '200402', 'M2', '11144477735', 'V', '2004-02-30', 'C1', 'N1', 'L1', '01', '', 'A', 1)",
+                               folha + "(3, '200402', 'M3', '11144477735', 'V', NULL, 'C1', 'N1', 'L1', '01', '', 'A', 1)"}
+            << ""
+            << QStringList{"XXVII - Informações do FUNDEF - Folha de Pagamento|Data de Admissão Inválida.|Preencher Data de "
+                           "Admissão na Tabela.",
+                           "XXVII - Informações do FUNDEF - Folha de Pagamento|Data de Admissão Inválida.|Preencher Data de "
+                           "Admissão na Tabela."};
 
         QTest::newRow("responsible persons missing")
             << QList<int>{}

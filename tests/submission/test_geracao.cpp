@@ -11,6 +11,7 @@
 #include "frmProblemas.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
@@ -103,6 +104,15 @@ QString textoGrade(frmGerarDisquete &j, int slot)
 
 void gravar(frmGerarDisquete &j) { j.findChild<QPushButton *>("Command1")->click(); }
 QString status(frmGerarDisquete &j) { return j.findChild<QLabel *>("lblStatus")->text(); }
+
+// A generation through a new window: its status line and the grid text of a slot afterwards.
+std::pair<QString, QString> gera(int slot)
+{
+    frmGerarDisquete janela;
+    gravar(janela);
+    return {status(janela), textoGrade(janela, slot)};
+}
+const QString kSucesso = QStringLiteral("Informações gravadas com sucesso.");
 
 // Rows of a bimester 01 with annexes I, III, XIV and XXVII, plus rows of other bimesters that
 // must stay out of the file.
@@ -286,12 +296,14 @@ private slots:
     }
 
     // No annex due: the key row and the responsible persons only; no grid rows, no heading.
-    // Temporaries left by an interrupted run are no obstacle.
+    // Temporaries left by an interrupted run, or a body folder without its export database, are
+    // no obstacle.
     void semAnexoDevido()
     {
         OrgaoTeste orgao({});
         QVERIFY(orgao.ok());
         linhasBimestre01();
+        QVERIFY(QFile::remove(orgao.exportacao()));
         for (const char *sufixo : {".compact", ".novo"}) {
             QFile sobra(orgao.exportacao() + sufixo);
             QVERIFY(sobra.open(QIODevice::WriteOnly));
@@ -312,6 +324,7 @@ private slots:
         QCOMPARE(r.conta("tabAnexo03Movimento"), 0);
         QVERIFY(!QFile::exists(orgao.exportacao() + ".compact"));
         QVERIFY(!QFile::exists(orgao.exportacao() + ".novo"));
+        QCOMPARE(Installation::queryOn(orgao.exportacao(), "SELECT count(*) FROM tabChave").toInt(), 1);
         QCOMPARE(relatorios.saidas.size(), 1);
     }
 
@@ -346,8 +359,9 @@ private slots:
         }
         const QByteArray anterior = conteudo(lrf);
         const QByteArray exportAnterior = conteudo(orgao.exportacao());
-        QVERIFY(Installation::execOn(orgao.exportacao(), "CREATE TRIGGER falha BEFORE INSERT ON tabAnexo14Movimento "
-                                                         "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+        // Annex XIV's table gets a column the program does not know: its copy, after annex I's
+        // tables, is refused rather than sent without that column's values.
+        QVERIFY(OrgaoTeste::sql("ALTER TABLE tabAnexo14Movimento ADD COLUMN Observacao TEXT"));
         QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorRealizadoBimestre) "
                                 "VALUES ('200401', '11130000', 7)"));
         for (const QString &bim : {QStringLiteral("200401"), QStringLiteral("200402")}) {
@@ -364,7 +378,7 @@ private slots:
             QCOMPARE(gBimReferencia, bim);
             gravar(janela);
             QVERIFY2(orgao.mensagens.contains("Erro ao Gravar no Banco de Dados"), qPrintable(orgao.mensagens.texts().join("|")));
-            QVERIFY(orgao.mensagens.contains("disco cheio"));
+            QVERIFY(orgao.mensagens.contains("As colunas da tabela tabAnexo14Movimento no banco do órgão não conferem"));
             QCOMPARE(status(janela), QString("Geração interrompida: o arquivo não foi gravado."));
             QCOMPARE(textoGrade(janela, 1), QString());
             QVERIFY(!janela.findChild<QPushButton *>("Command1")->isEnabled());
@@ -379,6 +393,52 @@ private slots:
         Q_UNUSED(exportAnterior);
     }
 
+    // A failure after the copy (compaction or compression): the rows copied are not written
+    // anywhere, so no grid row keeps its mark and no summary is shown.
+    void falhaDepoisDaCopiaDesmarcaGrade_data()
+    {
+        QTest::addColumn<QString>("obstaculo"); // a folder where the step writes its file
+        QTest::newRow("compaction") << "export.mdb.compact";
+        QTest::newRow("compression") << "data0104.lrf";
+    }
+    void falhaDepoisDaCopiaDesmarcaGrade()
+    {
+        QFETCH(QString, obstaculo);
+        OrgaoTeste orgao({1, 14});
+        QVERIFY(orgao.ok());
+        linhasBimestre01();
+        QVERIFY(QDir().mkpath(QDir(orgao.arquivo(obstaculo)).filePath("ocupado")));
+        Relatorios relatorios;
+        frmGerarDisquete janela;
+        gravar(janela);
+        QVERIFY2(orgao.mensagens.contains("Erro ao Gravar no Banco de Dados"), qPrintable(orgao.mensagens.texts().join("|")));
+        QCOMPARE(status(janela), QString("Geração interrompida: o arquivo não foi gravado."));
+        QCOMPARE(textoGrade(janela, 1), QString());
+        QCOMPARE(textoGrade(janela, 14), QString());
+        auto *grade = janela.findChild<QTableWidget *>("grd");
+        for (int r = 0; r < grade->rowCount(); ++r)
+            QCOMPARE(grade->item(r, 1)->background(), QBrush());
+        QVERIFY(!QFileInfo(orgao.arquivo("data0104.lrf")).isFile());
+        QCOMPARE(relatorios.saidas.size(), 0);
+    }
+
+    // Columns named by years are copied with their values (not as the numbers themselves).
+    void colunasComNomeDeAno()
+    {
+        OrgaoTeste orgao({12});
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo12Movimento (BimReferencia, Campo, ateoBimestre) VALUES ('200401', 1, 10)"));
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo12EvolucaoMovimento (BimReferencia, Minimo, \"2000\", \"2001\", \"2002\", "
+                                "\"2003\", \"2004\") VALUES ('200401', '1', 15, 17.5, 20, 22.5, 25)"));
+        Relatorios relatorios;
+        QCOMPARE(gera(12), std::pair(kSucesso, QString("2 registros gravados")));
+        Remessa r(orgao.arquivo("data0104.lrf"));
+        QCOMPARE(r.valor("SELECT group_concat(\"2000\" || '/' || \"2001\" || '/' || \"2002\" || '/' || \"2003\" || '/' || \"2004\") "
+                         "FROM tabAnexo12EvolucaoMovimento WHERE Minimo = '1'")
+                     .toString(),
+                 QString("15.0/17.5/20.0/22.5/25.0"));
+    }
+
     // More rows than a 16-bit count holds, in one slot: counted and marked in full.
     void maisDe32767Linhas()
     {
@@ -386,10 +446,7 @@ private slots:
         QVERIFY(orgao.ok());
         folha("200401", 33000);
         Relatorios relatorios;
-        frmGerarDisquete janela;
-        gravar(janela);
-        QCOMPARE(status(janela), QString("Informações gravadas com sucesso."));
-        QCOMPARE(textoGrade(janela, 28), QString("33004 registros gravados"));
+        QCOMPARE(gera(28), std::pair(kSucesso, QString("33004 registros gravados")));
         Remessa r(orgao.arquivo("data0104.lrf"));
         QCOMPARE(r.conta("tabAnexo27Movimento"), 33000);
     }

@@ -1,5 +1,7 @@
 #include "DataGrid.h"
 
+#include "Dates.h"
+
 #include <QAbstractTableModel>
 #include <functional>
 #include <QAction>
@@ -733,8 +735,9 @@ QString DataGrid::formatValue(int col, const QVariant &v) const
     case GridFormat::Integer:
         return QString::number(v.toLongLong());
     case GridFormat::Date: {
-        const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
+        // A stored text that is no date is shown as it is, so that it can be seen and mended.
+        const QString s = storedDateToScreen(v);
+        return s.isEmpty() ? v.toString() : s;
     }
     case GridFormat::Text:
         break;
@@ -766,7 +769,7 @@ bool DataGrid::parseText(int col, const QString &text, QVariant *value) const
         return true;
     }
     case GridFormat::Date: {
-        QDate d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+        const QDate d = screenToDate(t);
         if (!d.isValid()) return false;
         *value = d.toString(Qt::ISODate);
         return true;

@@ -1,5 +1,7 @@
 #include "ReportTemplate.h"
 
+#include "Dates.h"
+
 #include "Failure.h"
 #include "Money.h"
 
@@ -311,13 +313,12 @@ QString formatReportValue(const QVariant &value, const QString &format)
     if (format.startsWith(QLatin1String("number:")))
         return formatNumber(static_cast<long double>(value.toDouble()), format.mid(7).toInt(), true);
     if (format == QLatin1String("date")) {
-        const QDate d = value.typeId() == QMetaType::QDate ? value.toDate()
-                                                           : QDate::fromString(value.toString().left(10), Qt::ISODate);
-        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : value.toString();
+        const QString s = storedDateToScreen(value);
+        return s.isEmpty() ? value.toString() : s;
     }
     if (format == QLatin1String("period")) {
-        const QString k = value.toString().trimmed();
-        return k.size() == 6 ? k.mid(4, 2) + u'/' + k.left(4) : k;
+        const QString s = periodToScreen(value.toString());
+        return s.isEmpty() ? value.toString().trimmed() : s;
     }
     if (format == QLatin1String("upper")) return value.toString().toUpper();
     return value.toString();

@@ -1,6 +1,7 @@
 #include "Rotinas.h"
 
 #include "Database.h"
+#include "Dates.h"
 #include "Desktop.h"
 #include "Environment.h"
 #include "Failure.h"
@@ -174,15 +175,7 @@ QString SoNumeros(const QString &texto)
     return out;
 }
 
-QDate LeData(const QString &texto)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})\\s*$"));
-    const auto m = re.match(texto);
-    if (!m.hasMatch()) return {};
-    int ano = m.captured(3).toInt();
-    if (m.captured(3).size() == 2) ano += ano < 30 ? 2000 : 1900;
-    return QDate(ano, m.captured(2).toInt(), m.captured(1).toInt());
-}
+QDate LeData(const QString &texto) { return screenToDate(texto); }
 
 QString ValidaData(const QString &texto)
 {
@@ -200,12 +193,7 @@ QString ValidaData(const QString &texto)
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QString DataParaTela(const QVariant &iso)
-{
-    if (iso.isNull()) return QString();
-    const QDate d = QDate::fromString(iso.toString().left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
+QString DataParaTela(const QVariant &iso) { return storedDateToScreen(iso); }
 
 QVariant TelaParaData(const QString &tela)
 {
@@ -288,12 +276,7 @@ QString FormataCpfCnpj(const QString &t, int modo)
 QString BimParaTela(const QString &k) { return k.mid(4, 2) + k.mid(0, 4); }
 QString TelaParaBim(const QString &t) { return t.mid(2, 4) + t.mid(0, 2); }
 
-QString FormataPeriodo(const QString &k)
-{
-    if (k.size() != 6) return QString();
-    const QString t = BimParaTela(k);
-    return t.left(2) + u'/' + t.mid(2);
-}
+QString FormataPeriodo(const QString &k) { return periodToScreen(k); }
 
 QString BimAnterior(const QString &k)
 {

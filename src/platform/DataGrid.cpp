@@ -46,10 +46,10 @@ bool isMoneyFormat(GridFormat f) { return f == GridFormat::Standard || f == Grid
 
 bool isNumberFormat(GridFormat f) { return isMoneyFormat(f) || f == GridFormat::Integer; }
 
+// A cell's amount; nothing for an empty cell or a text that is no amount.
 std::optional<Money> moneyOf(const QVariant &v)
 {
     if (v.isNull() || !v.isValid()) return std::nullopt;
-    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>();
     if (v.metaType().id() == QMetaType::QString) return Money::parse(v.toString());
     return Money::fromVariant(v);
 }
@@ -658,21 +658,7 @@ bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero)
                     row[c] = formats[c] == GridFormat::Integer ? QVariant(qlonglong(0)) : QVariant::fromValue(Money());
                 continue;
             }
-            switch (formats[c]) {
-            case GridFormat::Standard:
-            case GridFormat::Fixed:
-                row[c] = QVariant::fromValue(Money::fromVariant(v));
-                break;
-            case GridFormat::Integer:
-                row[c] = v.toLongLong();
-                break;
-            case GridFormat::Date:
-                row[c] = v.toString().left(10);
-                break;
-            case GridFormat::Text:
-                row[c] = v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString());
-                break;
-            }
+            row[c] = normalize(c, v);
         }
         rows.append(std::move(row));
     }

@@ -22,9 +22,6 @@ SingleInstance::SingleInstance(const QString &folder)
     // Never stale by age; a lock whose process is gone is stale and taken over.
     m_lock->setStaleLockTime(0);
     m_acquired = m_lock->tryLock(0);
-    if (!m_acquired && m_lock->error() == QLockFile::LockFailedError) {
-        if (m_lock->removeStaleLockFile()) m_acquired = m_lock->tryLock(0);
-    }
 }
 
 SingleInstance::~SingleInstance()

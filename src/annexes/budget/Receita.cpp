@@ -147,21 +147,4 @@ bool importadados(const QString &bim)
     return tr.commit();
 }
 
-bool gravaLinha(const QString &bim, const Linha &l)
-{
-    SqlQuery upd(dbOrgao(), QStringLiteral("UPDATE tabReceitaMovimento SET ValorPrevistoInicial = ?, "
-                                           "ValorPrevistoAtualizado = ?, ValorRealizadoBimestre = ?, "
-                                           "ValorRealizadoExercicio = ? "
-                                           "WHERE BimReferencia = ? AND Codigo_tabReceitaCodigo = ?"));
-    if (!upd.exec({l.inicial.toVariant(), l.atualizada.toVariant(), l.bimestre.toVariant(), l.exercicio.toVariant(),
-                   bim, l.codigo}))
-        return false;
-    if (upd.rowsAffected() > 0) return true;
-    SqlQuery ins(dbOrgao(), QStringLiteral("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, "
-                                           "ValorPrevistoInicial, ValorPrevistoAtualizado, ValorRealizadoBimestre, "
-                                           "ValorRealizadoExercicio) VALUES (?, ?, ?, ?, ?, ?)"));
-    return ins.exec({bim, l.codigo, l.inicial.toVariant(), l.atualizada.toVariant(), l.bimestre.toVariant(),
-                     l.exercicio.toVariant()});
-}
-
 } // namespace kova::receita

@@ -51,19 +51,6 @@ void mostraSucesso(const QString &texto)
 
 } // namespace
 
-QString nomeSql(const QString &identifier) { return withIdentifiers(QStringLiteral("{0}"), {identifier}); }
-
-bool valorDigitavel(const QString &text)
-{
-    const QString t = text.trimmed();
-    for (const QChar c : t)
-        if (!(c.isDigit() || c == u',' || c == u'.')) return false;
-    if (t.count(u',') > 1) return false;
-    const qsizetype comma = t.indexOf(u',');
-    if (comma >= 0 && t.size() - comma - 1 > 2) return false;
-    return Money::parse(t).has_value();
-}
-
 GridAnnexColumn GridAnnexColumn::texto(const QString &caption, int w, int maxLength, const QString &field)
 {
     return coluna(caption, w, maxLength, field, GridFormat::Text);

@@ -8,6 +8,7 @@
 // window around one such grid (headings, the grid, "E&xcluir", "&Ajuda", "&Fechar").
 //
 // Columns are counted from 0 in the declarations (the first grid column is 0).
+#include "AnnexWindow.h"
 #include "DataGrid.h"
 #include "Money.h"
 
@@ -33,7 +34,6 @@ inline const QString ErroAtualizacao = QStringLiteral("Erro na Atualização.");
 inline const QString ErroExclusao = QStringLiteral("Erro na Exclusão.");
 inline const QString PerguntaExclusao = QStringLiteral("Confirma a Exclusão da Linha ?");
 inline const QString TituloAtencao = QStringLiteral("Atenção");
-inline const QString ValorInvalido = QStringLiteral("Valor Inválido.");
 inline const QString EstiloCinza = QStringLiteral("Cinza");
 inline const QString EstiloAmarelo = QStringLiteral("Amarelo");
 } // namespace textos
@@ -269,13 +269,5 @@ private:
     DataGrid *m_grid = nullptr;
     GridAnnex *m_annex = nullptr;
 };
-
-// A table or column name of the code's fixed lists, checked to be a plain identifier ("" and
-// Err() filled when it is not).
-QString nomeSql(const QString &identifier);
-
-// An amount as the value key filters let it be typed: digits, one decimal comma (points only
-// between thousands), at most two decimals, never negative. Pasted text is held to the same.
-bool valorDigitavel(const QString &text);
 
 } // namespace kova

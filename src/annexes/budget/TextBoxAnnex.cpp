@@ -5,7 +5,6 @@
 #include "Database.h"
 #include "Desktop.h"
 #include "Failure.h"
-#include "GridAnnex.h"
 #include "KeyFilters.h"
 #include "Messages.h"
 #include "Rotinas.h"

@@ -2,6 +2,7 @@
 
 #include "AnnexWindow.h"
 #include "Database.h"
+#include "Rotinas.h"
 #include "State.h"
 #include "TableList.h"
 
@@ -33,9 +34,6 @@ QVariantList comPartes(QVariantList valores, const TabelaCodificada &t, const QS
     for (const QString &p : t.corta(codigo)) valores << p;
     return valores;
 }
-
-// The first bimester key of the year of a period key ("200403" -> "200401").
-QString primeiroBimestre(const QString &bim) { return bim.left(4) + QStringLiteral("01"); }
 
 } // namespace
 
@@ -93,7 +91,7 @@ std::optional<Acumulado> calculaacumulado(const TabelaCodificada &t, const QStri
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT COALESCE(SUM(ValorEmpBimestre), 0), COALESCE(SUM(ValorLiqBimestre), 0) "
                                          "FROM ") + nomeSql(t.tabela) +
                               QStringLiteral(" WHERE BimReferencia >= ? AND BimReferencia < ?") + filtroCodigo(t));
-    if (!q.execList(comPartes({primeiroBimestre(bim), bim}, t, codigo))) return std::nullopt;
+    if (!q.execList(comPartes({PrimeiroBimestre(bim), bim}, t, codigo))) return std::nullopt;
     Acumulado a;
     if (q.next()) {
         a.empenhado = q.money(0);
@@ -115,7 +113,7 @@ std::optional<ValoresDespesa> leLinha(const TabelaCodificada &t, const QString &
 std::optional<Dotacao> verificainicial(const TabelaCodificada &t, const QString &bim, const QString &codigo)
 {
     bool ok = true;
-    const auto linha = leLinha(t, primeiroBimestre(bim), codigo, &ok);
+    const auto linha = leLinha(t, PrimeiroBimestre(bim), codigo, &ok);
     if (!ok) return std::nullopt;
     if (!linha) return Dotacao{};
     return Dotacao{linha->dotInicial, linha->dotAtualizada};

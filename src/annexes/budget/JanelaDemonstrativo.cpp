@@ -1,6 +1,6 @@
 #include "JanelaDemonstrativo.h"
 
-#include "Database.h"
+#include "Rotinas.h"
 #include "State.h"
 
 #include <QLabel>
@@ -58,17 +58,10 @@ QMap<QString, QStringList> legendasDoAno(const std::function<QStringList(const Q
     return m;
 }
 
-QString tipoMenuDoOrgao()
-{
-    return scalar(dbOrgao(), QStringLiteral("SELECT TipoMenu FROM tabOrgaos WHERE Codigo = ?"), {gCodigoOrgao.trimmed()})
-        .toString();
-}
-
 void legendaDoSemestre(TextBoxAnnex &w, const QStringList &rotulos)
 {
-    const QString tipo = tipoMenuDoOrgao();
-    if (tipo.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0 || tipo.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
-        return;
+    const QString tipo = TipoMenuOrgao();
+    if (tipo == QLatin1String("A") || tipo == QLatin1String("F")) return;
     for (const QString &n : rotulos)
         if (QLabel *l = w.rotulo(n)) l->setText(QStringLiteral("No semestre"));
 }

@@ -24,8 +24,6 @@ std::optional<StatementRefusal> recusaDe(TextBoxAnnex &w, const QVector<demonstr
 void escreveFolha(TextBoxAnnex &w, const demonstrativo::Folha &folha, const QList<int> &colunas);
 // Period captions of the six bimesters of the collection year: the texts of each key.
 QMap<QString, QStringList> legendasDoAno(const std::function<QStringList(const QString &bimReferencia)> &textos);
-// The body's menu type (tabOrgaos.TipoMenu), "" when it has no row.
-QString tipoMenuDoOrgao();
 // Bodies that do not report by quadrimester (menu type other than "A" and "F") read
 // "No semestre" over the bimester's column: the labels of that column get it.
 void legendaDoSemestre(TextBoxAnnex &w, const QStringList &rotulos);

@@ -5,6 +5,7 @@
 #include "Desktop.h"
 #include "GridAnnex.h"
 #include "Messages.h"
+#include "Receita.h"
 #include "Rotinas.h"
 #include "State.h"
 
@@ -39,9 +40,9 @@ frmAnexo03::frmAnexo03(QWidget *parent) : QWidget(parent)
     connect(cmdFechar, &QPushButton::clicked, this, [this] { fechaJanela(this); });
     resize(1000, 560);
 
-    const bool municipal = gCodigoOrgao.startsWith(QLatin1Char('P'), Qt::CaseInsensitive);
+    const bool municipal = receita::esferaDoOrgao(gCodigoOrgao) == receita::Esfera::Municipal;
     m_dados = std::make_unique<anexo03::Dados>(gBimReferencia, municipal);
-    m_primeiroBimestre = gBimReferencia.right(2) == QLatin1String("01");
+    m_primeiroBimestre = EhPrimeiroBimestre(gBimReferencia);
     Form_Load();
 }
 

@@ -239,6 +239,34 @@ private slots:
         QCOMPARE(Money::fromVariant(db[1][3]), Money::fromUnits(99));
         QCOMPARE(Money::fromVariant(db[2][3]), Money());
     }
+
+    // A table without a period key: the save replaces the whole table by the grid's rows.
+    void cacheOnlyWithoutPeriodKey()
+    {
+        QVERIFY(BudgetFixture::exec(QStringLiteral("CREATE TABLE tabTesteSemPeriodo (Codigo TEXT PRIMARY KEY, Valor INTEGER)")));
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteSemPeriodo VALUES ('Z', 50000)")));
+        GridAnnexSpec s;
+        s.gridName = QStringLiteral("GridSemPeriodo");
+        s.table = QStringLiteral("tabTesteSemPeriodo");
+        s.periodField.clear();
+        s.columns = {GridAnnexColumn::texto(QStringLiteral("Código"), 800, 3, QStringLiteral("Codigo")).chave(),
+                     GridAnnexColumn::valor(QStringLiteral("Valor"), 1500, 20, QStringLiteral("Valor"))};
+        s.orderBy = QStringLiteral("m.Codigo");
+        s.store = StorePolicy::CacheOnly;
+        abre(s);
+        QCOMPARE(g->rowCount(), 1);
+        QVERIFY(digita(g, 1, 0, QStringLiteral("A")));
+        QVERIFY(digita(g, 1, 1, QStringLiteral("7")));
+        QVERIFY(g->commitRow());
+        {
+            Transaction t(dbOrgao());
+            QVERIFY(annex->gravaTudo());
+            QVERIFY(t.commit());
+        }
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Codigo, Valor FROM tabTesteSemPeriodo ORDER BY Codigo")),
+                 (QList<QVariantList>{{QStringLiteral("A"), qlonglong(70000)}, {QStringLiteral("Z"), qlonglong(50000)}}));
+        QVERIFY(rec->shown().isEmpty());
+    }
 };
 
 class TestTextBoxAnnexBase : public QObject {

@@ -328,7 +328,9 @@ bool GridAnnex::runUpdate(GridRow &row, bool *found)
 
 bool GridAnnex::gravaTudo()
 {
-    if (!execSql(dbOrgao(), m_deleteAllSql, {gBimReferencia})) return false;
+    // A table without a period key is the grid's content as a whole.
+    SqlQuery del(dbOrgao(), m_deleteAllSql);
+    if (!del.execList(m_spec.periodField.isEmpty() ? QVariantList{} : QVariantList{gBimReferencia})) return false;
     SqlQuery ins(dbOrgao(), m_insertSql);
     for (int r = 0; r < m_grid->rowCount(); ++r) {
         QVariantList values;

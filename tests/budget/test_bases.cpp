@@ -240,6 +240,45 @@ private slots:
         QCOMPARE(Money::fromVariant(db[2][3]), Money());
     }
 
+    // An amount cell takes what the key filter lets through; a minus sign only when the cell
+    // already showed one (a negative amount edited in part), never a new one.
+    void amountTextChecked_data()
+    {
+        QTest::addColumn<QVariant>("old");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("shown");
+        const QVariant negative = QVariant::fromValue(Money::fromUnits(-100));
+        const QVariant positive = QVariant::fromValue(Money::fromUnits(100));
+        QTest::newRow("minus kept") << negative << "-200,00" << true << "-200,00";
+        QTest::newRow("minus kept, thousands") << negative << " -1.250,5" << true << "-1.250,50";
+        QTest::newRow("minus removed") << negative << "200" << true << "200,00";
+        QTest::newRow("cleared") << negative << "" << true << "";
+        QTest::newRow("new minus") << positive << "-200" << false << "";
+        QTest::newRow("minus on a blank cell") << QVariant() << "-5" << false << "";
+        QTest::newRow("two minus signs") << negative << "--200" << false << "";
+        QTest::newRow("minus inside") << negative << "-2-00" << false << "";
+        QTest::newRow("minus alone") << negative << "-" << false << "";
+        QTest::newRow("three decimals") << negative << "-2,001" << false << "";
+        QTest::newRow("letters") << positive << "2a" << false << "";
+    }
+    void amountTextChecked()
+    {
+        QFETCH(QVariant, old);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, shown);
+        abre(especieCatalogo(StorePolicy::Upsert));
+        QString text = typed;
+        QCOMPARE(annex->beforeCellUpdate(*g, 0, Valor, old, text), accepted);
+        if (accepted) {
+            QCOMPARE(text, shown);
+            QVERIFY(rec->shown().isEmpty());
+        } else {
+            QCOMPARE(rec->texts(), QStringList{textos::ValorInvalido});
+        }
+    }
+
     // A table without a period key: the save replaces the whole table by the grid's rows.
     void cacheOnlyWithoutPeriodKey()
     {

@@ -349,11 +349,14 @@ bool GridAnnex::beforeEdit(DataGrid &, int row, int col)
     return !m_spec.canEdit || m_spec.canEdit(*this, row, col);
 }
 
-bool GridAnnex::beforeCellUpdate(DataGrid &, int, int col, const QVariant &, QString &text)
+bool GridAnnex::beforeCellUpdate(DataGrid &, int, int col, const QVariant &oldValue, QString &text)
 {
     if (m_spec.columns[col].isMoney()) {
-        // Typed amounts pass the key filter already; a pasted one is checked here.
-        if (!text.trimmed().isEmpty() && !valorDigitavel(text)) {
+        // Typed amounts pass the key filter already; a pasted one is checked here. The key filter
+        // never types a minus sign, but a negative amount changed in part keeps the one it showed.
+        const QString t = text.trimmed();
+        const bool keptMinus = t.startsWith(u'-') && Money::fromVariant(oldValue) < Money();
+        if (!t.isEmpty() && !valorDigitavel(keptMinus ? t.mid(1) : t)) {
             MostraMensagem(textos::ValorInvalido);
             return false;
         }

@@ -279,6 +279,39 @@ private slots:
         }
     }
 
+    // A column whose blank amount is 0: an amount never typed is stored (and then shown) as 0,
+    // a cleared one becomes 0 at once. Without it a blank amount stays blank.
+    void blankAmountAsZero_data()
+    {
+        QTest::addColumn<bool>("blankIsZero");
+        QTest::newRow("blank is zero") << true;
+        QTest::newRow("blank stays blank") << false;
+    }
+    void blankAmountAsZero()
+    {
+        QFETCH(bool, blankIsZero);
+        GridAnnexSpec s = especieComCodigo();
+        if (blankIsZero) s.columns[Valor] = std::move(s.columns[Valor]).vazioZero();
+        const auto stored = [] {
+            const QVariant v = BudgetFixture::rows(kGrade, {gBimReferencia}).value(0).value(Valor);
+            return v.isNull() ? QStringLiteral("NULL") : v.toString();
+        };
+        abre(s);
+        QVERIFY(digita(g, 0, Codigo, QStringLiteral("01")));
+        QVERIFY(g->commitRow());
+        QCOMPARE(g->text(0, Valor), blankIsZero ? QStringLiteral("0,00") : QString());
+        QCOMPARE(stored(), blankIsZero ? QStringLiteral("0") : QStringLiteral("NULL"));
+        QVERIFY(digita(g, 0, Valor, QStringLiteral("12")));
+        QVERIFY(g->setCurrentCell(0, Valor));
+        QVERIFY(test::key(Qt::Key_F2));
+        qobject_cast<QLineEdit *>(g->cellEditor())->clear();
+        g->commitCellEditor();
+        QCOMPARE(g->text(0, Valor), blankIsZero ? QStringLiteral("0,00") : QString());
+        QVERIFY(g->commitRow());
+        QCOMPARE(stored(), blankIsZero ? QStringLiteral("0") : QStringLiteral("NULL"));
+        QVERIFY(rec->shown().isEmpty());
+    }
+
     // A table without a period key: the save replaces the whole table by the grid's rows.
     void cacheOnlyWithoutPeriodKey()
     {

@@ -122,6 +122,11 @@ GridAnnexColumn GridAnnexColumn::alinhamento(Qt::Alignment a) &&
     grid.alignment = a;
     return std::move(*this);
 }
+GridAnnexColumn GridAnnexColumn::vazioZero() &&
+{
+    blankIsZero = true;
+    return std::move(*this);
+}
 
 // --- The controller ------------------------------------------------------------------------
 
@@ -360,7 +365,7 @@ bool GridAnnex::beforeCellUpdate(DataGrid &, int, int col, const QVariant &oldVa
             MostraMensagem(textos::ValorInvalido);
             return false;
         }
-        text = FormataValor(text);
+        text = t.isEmpty() && m_spec.columns[col].blankIsZero ? Money().format() : FormataValor(text);
         return true;
     }
     if (m_spec.columns[col].grid.format == GridFormat::Date) {
@@ -398,9 +403,16 @@ bool GridAnnex::beforeRowCommit(DataGrid &, int row)
     return true;
 }
 
+void GridAnnex::zeroBlanks(GridRow &row) const
+{
+    for (int c = 0; c < m_spec.columns.size(); ++c)
+        if (m_spec.columns[c].blankIsZero && row.blank(c)) row.setMoney(c, Money());
+}
+
 bool GridAnnex::insertRow(DataGrid &, int row)
 {
     GridRow r(*m_grid, row);
+    zeroBlanks(r);
     if (m_spec.store == StorePolicy::CacheOnly) {
         if (m_spec.periodColumn >= 0) r.set(m_spec.periodColumn, gBimReferencia);
         return true;
@@ -420,9 +432,10 @@ bool GridAnnex::insertRow(DataGrid &, int row)
 
 bool GridAnnex::updateRow(DataGrid &, int row)
 {
+    GridRow r(*m_grid, row);
+    zeroBlanks(r);
     if (m_spec.store == StorePolicy::CacheOnly) return true;
     WaitCursor hourglass;
-    GridRow r(*m_grid, row);
     bool found = true;
     bool ok = runUpdate(r, &found);
     if (ok && !found && m_spec.store == StorePolicy::Upsert) ok = runInsert(r);

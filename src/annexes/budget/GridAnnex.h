@@ -44,6 +44,7 @@ struct GridAnnexColumn {
     QString field;           // table column (read and stored); empty: shown only
     bool key = false;        // part of the row's key: WHERE of update and delete, never updated
     bool newRowOnly = false; // typed (and its button shown) only on the new-row line
+    bool blankIsZero = false; // money: a cleared cell becomes 0, and a blank one is stored as 0
 
     // Declarations: GridAnnexColumn::texto("Orgão.", 4000, 50, "Orgao").chave() ...
     static GridAnnexColumn texto(const QString &caption, int widthTwips, int maxLength, const QString &field);
@@ -65,6 +66,7 @@ struct GridAnnexColumn {
     GridAnnexColumn padrao(const QVariant &value) &&; // value of a new row
     GridAnnexColumn estilo(const QString &style) &&;  // cell style ("Cinza", "Amarelo")
     GridAnnexColumn alinhamento(Qt::Alignment a) &&;
+    GridAnnexColumn vazioZero() &&;                   // a blank amount counts and is stored as 0
 
     bool isMoney() const { return grid.format == GridFormat::Standard || grid.format == GridFormat::Fixed; }
 };
@@ -220,6 +222,8 @@ private:
     bool nextSeq(GridRow &row);
     bool runInsert(GridRow &row);
     bool runUpdate(GridRow &row, bool *found);
+    // The row's blank cells of the columns whose blank amount is 0 get that 0.
+    void zeroBlanks(GridRow &row) const;
     QVariantList keyValues(int row) const;
 
     QPointer<DataGrid> m_grid;

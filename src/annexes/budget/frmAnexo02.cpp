@@ -44,7 +44,6 @@ GridAnnexSpec frmAnexo02::definicao()
                               QStringLiteral("Liq. Exercício")},
                              false});
     s.cellChanged = [](GridAnnex &, GridRow &r, int col) {
-        zeraSeVazio(r, col);
         if (col == Codigo) codigoAlterado(r);
         else if (col == EmpBimestre || col == LiqBimestre) acumula(r, tabelaDespFunc(), Acumula::Ambos);
     };

@@ -32,7 +32,6 @@ GridAnnexSpec frmAnexo1D::definicao()
     // "Dot. Inicial" is typed only in bimester 01.
     s.canEdit = [](GridAnnex &, int, int col) { return col != DotInicial || EhPrimeiroBimestre(gBimReferencia); };
     s.cellChanged = [](GridAnnex &, GridRow &r, int col) {
-        zeraSeVazio(r, col);
         if (col == Codigo) codigoAlterado(r);
         else if (col == EmpBimestre) acumula(r, tabelaDespesa(), Acumula::Empenho);
         else if (col == LiqBimestre) acumula(r, tabelaDespesa(), Acumula::Liquidacao);

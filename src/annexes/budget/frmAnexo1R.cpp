@@ -61,7 +61,7 @@ void somaNaGrade(DataGrid &g)
 GridAnnexSpec frmAnexo1R::definicao()
 {
     const auto valor = [](const QString &caption, const QString &field) {
-        return GridAnnexColumn::valor(caption, 1500, 20, field).padrao(QVariant::fromValue(Money()));
+        return GridAnnexColumn::valor(caption, 1500, 20, field).padrao(QVariant::fromValue(Money())).vazioZero();
     };
     GridAnnexSpec s;
     s.gridName = QStringLiteral("GridServicos");

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace kova {
 
@@ -136,6 +137,10 @@ GridAnnex::GridAnnex(DataGrid *grid, GridAnnexSpec decl, QObject *parent)
     m_grid->setObjectName(m_spec.gridName);
     m_grid->setEvents(this);
     buildStatements();
+    // The grid takes a deleted row out of its rows after deleteRow; afterDelete follows that.
+    connect(m_grid->model(), &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (std::exchange(m_deleted, false) && m_spec.afterDelete) m_spec.afterDelete(*this);
+    });
 }
 
 GridAnnex::~GridAnnex()
@@ -454,14 +459,16 @@ bool GridAnnex::beforeDelete(DataGrid &, int row)
 
 bool GridAnnex::deleteRow(DataGrid &, int row)
 {
-    if (m_spec.store == StorePolicy::CacheOnly) return true;
-    WaitCursor hourglass;
-    SqlQuery q(dbOrgao(), m_deleteSql);
-    if (!q.execList(keyValues(row))) {
-        mostraFalha(m_spec.texts.exclusao);
-        return false;
+    if (m_spec.store != StorePolicy::CacheOnly) {
+        WaitCursor hourglass;
+        SqlQuery q(dbOrgao(), m_deleteSql);
+        if (!q.execList(keyValues(row))) {
+            mostraFalha(m_spec.texts.exclusao);
+            return false;
+        }
+        mostraSucesso(m_spec.texts.excluido);
     }
-    mostraSucesso(m_spec.texts.excluido);
+    m_deleted = true;
     return true;
 }
 

@@ -174,6 +174,8 @@ struct GridAnnexSpec {
     // Further rule for opening a cell editor.
     std::function<bool(GridAnnex &, int row, int col)> canEdit;
     std::function<void(GridAnnex &, int row)> afterStored;
+    // After a stored row was deleted ("E&xcluir" or the Delete key) and the grid has let it go.
+    std::function<void(GridAnnex &)> afterDelete;
     std::function<QString(const GridAnnex &, int row)> rowStyle;
     // The ellipsis button of a cell (a picker writes the row through GridRow::set).
     std::function<void(GridAnnex &, GridRow &, int col)> button;
@@ -234,6 +236,7 @@ private:
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_seqSql, m_deleteAllSql;
     bool m_implicitPeriod = false; // the period key is written without a column of its own
     bool m_valid = true;
+    bool m_deleted = false; // a row was deleted; the grid lets it go next
 };
 
 // The standard window of a grid annex: headings, the grid, "E&xcluir", "&Ajuda", "&Fechar".

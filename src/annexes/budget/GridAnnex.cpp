@@ -150,6 +150,8 @@ GridAnnex::~GridAnnex()
 
 void GridAnnex::buildStatements()
 {
+    // A grid that reads and stores its rows itself has no statements of its own.
+    if (m_spec.table.isEmpty() && m_spec.read && m_spec.store == StorePolicy::Custom) return;
     // Every name comes from the declaration; one that is not a plain identifier spoils the grid.
     const auto nome = [this](const QString &identifier) {
         const QString n = nomeSql(identifier);
@@ -418,6 +420,7 @@ bool GridAnnex::insertRow(DataGrid &, int row)
 {
     GridRow r(*m_grid, row);
     zeroBlanks(r);
+    if (m_spec.store == StorePolicy::Custom) return m_spec.storeRow && m_spec.storeRow(*this, r);
     if (m_spec.store == StorePolicy::CacheOnly) {
         if (m_spec.periodColumn >= 0) r.set(m_spec.periodColumn, gBimReferencia);
         return true;
@@ -439,6 +442,7 @@ bool GridAnnex::updateRow(DataGrid &, int row)
 {
     GridRow r(*m_grid, row);
     zeroBlanks(r);
+    if (m_spec.store == StorePolicy::Custom) return m_spec.storeRow && m_spec.storeRow(*this, r);
     if (m_spec.store == StorePolicy::CacheOnly) return true;
     WaitCursor hourglass;
     bool found = true;

@@ -81,7 +81,8 @@ enum class SeqScope {
 enum class StorePolicy {
     Immediate, // each committed row is written at once (INSERT, UPDATE, DELETE)
     Upsert,    // a committed row updates its stored row, or is inserted when there is none
-    CacheOnly  // rows stay in the grid until the window saves them all (gravaTudo)
+    CacheOnly, // rows stay in the grid until the window saves them all (gravaTudo)
+    Custom     // the window stores each committed row itself (GridAnnexSpec::storeRow)
 };
 
 class GridAnnex;
@@ -122,7 +123,7 @@ struct GridAnnexTexts {
 
 struct GridAnnexSpec {
     QString gridName;  // objectName of the grid ("GridAnexo7")
-    QString table;     // the annex table
+    QString table;     // the annex table; empty for a grid that reads (read) and stores (Custom) itself
     QString periodField = QStringLiteral("BimReferencia"); // empty: the table has no period key
     QList<GridAnnexColumn> columns;
 
@@ -151,6 +152,10 @@ struct GridAnnexSpec {
     SeqScope seqScope = SeqScope::Bimester;
     int periodColumn = -1;  // column that receives the period key on insert
     StorePolicy store = StorePolicy::Immediate;
+    // StorePolicy::Custom: stores a committed row, new or changed, with the window's own
+    // statements, hourglass and messages; false: nothing was stored (the grid shows the row as
+    // it was). A deletion, where allowed, stays the standard one (on the declared table).
+    std::function<bool(GridAnnex &, GridRow &)> storeRow;
 
     // Row check: the first blank required column refuses the row with the message.
     QList<int> requiredColumns;

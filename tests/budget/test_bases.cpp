@@ -411,6 +411,37 @@ private slots:
                  (QList<QVariantList>{{1, qlonglong(600000)}, {2, qlonglong(1200000)}}));
     }
 
+    // Derived boxes and total labels without a formula of their own compute the statement's
+    // derivations, in the derivations' order (line 2 reads line 3, computed first); a total
+    // line is never loaded nor stored.
+    void derivationsComputeInTheirOrder()
+    {
+        using namespace demonstrativo;
+        StatementSpec s;
+        s.name = QStringLiteral("frmTeste");
+        s.caption = QStringLiteral("Teste");
+        s.table = QStringLiteral("tabTesteCaixas");
+        s.fields = {QStringLiteral("Valor")};
+        s.lines = {StatementLine::digitada(1, QStringLiteral("Parcela"), 1),
+                   StatementLine::totais(2, QStringLiteral("Dobro menos parcela"), {QStringLiteral("lblTotal")}),
+                   StatementLine::derivada(3, QStringLiteral("Dobro"), 1)};
+        s.derivations = {soma(3, {0}, {mais(1), mais(1)}), soma(2, {0}, {mais(3), menos(1)})};
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteCaixas VALUES ('200402', 2, 990000)")));
+        MessageRecorder rec;
+        w = new TextBoxAnnex(s);
+        QVERIFY(BudgetFixture::mostra(w));
+        QCOMPARE(w->rotulo(QStringLiteral("lblTotal"))->text(), QStringLiteral("0,00"));
+        w->caixa(QStringLiteral("txt1a"))->setFocus();
+        QVERIFY(test::type(QStringLiteral("5")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QCOMPARE(w->caixa(QStringLiteral("txt3a"))->text(), QStringLiteral("10,00"));
+        QCOMPARE(w->rotulo(QStringLiteral("lblTotal"))->text(), QStringLiteral("5,00"));
+        w->cmdGravar->click();
+        QCOMPARE(rec.lastText(), QStringLiteral("Valores gravados com sucesso!"));
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Campo, Valor FROM tabTesteCaixas WHERE BimReferencia = '200402' ORDER BY Campo")),
+                 (QList<QVariantList>{{1, qlonglong(50000)}, {3, qlonglong(100000)}}));
+    }
+
     void periodOutsideTheTableKeepsDesignCaptions()
     {
         fx.fecha();

@@ -14,26 +14,6 @@ Leitor leitorDe(const TextBoxAnnex &w)
     return [&w](int campo, int coluna) { return w.valor(campo, coluna); };
 }
 
-StatementFormula formulaDe(const QVector<Derivacao> &derivacoes, int campo)
-{
-    QVector<Derivacao> daLinha;
-    for (const Derivacao &d : derivacoes)
-        if (d.campo == campo) daLinha << d;
-    return [daLinha](const TextBoxAnnex &w, int col) {
-        for (const Derivacao &d : daLinha)
-            if (d.colunas.contains(col)) return calcula(d.termos, col, leitorDe(w));
-        return w.valor(daLinha.isEmpty() ? 0 : daLinha.first().campo, col);
-    };
-}
-
-QList<int> ordemDe(const QVector<Derivacao> &derivacoes)
-{
-    QList<int> ordem;
-    for (const Derivacao &d : derivacoes)
-        if (!ordem.contains(d.campo)) ordem << d.campo;
-    return ordem;
-}
-
 std::optional<StatementRefusal> recusaDe(TextBoxAnnex &w, const QVector<Limite> &limites)
 {
     const auto r = verificaLimites(leitorDe(w), limites);

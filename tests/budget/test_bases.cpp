@@ -346,13 +346,20 @@ class TestTextBoxAnnexBase : public QObject {
     BudgetFixture fx;
     QPointer<TextBoxAnnex> w;
 
-    static StatementSpec especie(bool recusa)
+    // A one-column statement on tabTesteCaixas, without lines.
+    static StatementSpec folha()
     {
         StatementSpec s;
         s.name = QStringLiteral("frmTeste");
         s.caption = QStringLiteral("Teste");
         s.table = QStringLiteral("tabTesteCaixas");
         s.fields = {QStringLiteral("Valor")};
+        return s;
+    }
+
+    static StatementSpec especie(bool recusa)
+    {
+        StatementSpec s = folha();
         s.lines = {StatementLine::digitada(1, QStringLiteral("Parcela"), 1),
                    StatementLine::derivada(2, QStringLiteral("Dobro"), 1,
                                            [](const TextBoxAnnex &a, int c) { return a.valor(1, c) * 2; })};
@@ -417,11 +424,7 @@ private slots:
     void derivationsComputeInTheirOrder()
     {
         using namespace demonstrativo;
-        StatementSpec s;
-        s.name = QStringLiteral("frmTeste");
-        s.caption = QStringLiteral("Teste");
-        s.table = QStringLiteral("tabTesteCaixas");
-        s.fields = {QStringLiteral("Valor")};
+        StatementSpec s = folha();
         s.lines = {StatementLine::digitada(1, QStringLiteral("Parcela"), 1),
                    StatementLine::totais(2, QStringLiteral("Dobro menos parcela"), {QStringLiteral("lblTotal")}),
                    StatementLine::derivada(3, QStringLiteral("Dobro"), 1)};

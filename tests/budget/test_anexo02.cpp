@@ -202,6 +202,51 @@ private slots:
         QCOMPARE(armazenado("200401", "01031").size(), 6);
     }
 
+    // Every deletion, by "E&xcluir" or by the Delete key, reads the grid anew from the table
+    // (a line stored elsewhere meanwhile shows up); a deletion answered "No" reads nothing, so
+    // the row keeps what was typed in it.
+    void exclusaoReleAGrade_data()
+    {
+        QTest::addColumn<bool>("pelaTecla");
+        QTest::newRow("E&xcluir") << false;
+        QTest::newRow("tecla Delete") << true;
+    }
+    void exclusaoReleAGrade()
+    {
+        QFETCH(bool, pelaTecla);
+        QVERIFY(abre(QStringLiteral("200401")));
+        QVERIFY(insereFuncao("200401", "01031", {1, 1, 0, 0, 0, 0}));
+        QVERIFY(insereFuncao("200401", "04122", {2, 2, 0, 0, 0, 0}));
+        QVERIFY(abreJanela());
+        QVERIFY(insereFuncao("200401", "10301", {3, 3, 0, 0, 0, 0}));
+        const auto exclui = [&](int row) {
+            if (pelaTecla) {
+                g->selectWholeRow(row);
+                return test::key(Qt::Key_Delete);
+            }
+            if (!g->setCurrentCell(row, DotAtualizada)) return false;
+            w->cmdExcluir->click();
+            return true;
+        };
+        QCOMPARE(g->rowCount(), 2);
+        QVERIFY(digita(g, 0, DotAtualizada, QStringLiteral("5")));
+        rec->answerNo();
+        QVERIFY(exclui(0));
+        QCOMPARE(rec->lastText(), QStringLiteral("Deseja realmente excluir o Elemento Despesa: 01031 ?"));
+        QCOMPARE(g->rowCount(), 2);
+        QCOMPARE(g->editRow(), 0);
+        QCOMPARE(g->text(0, DotAtualizada), QStringLiteral("5,00"));
+        g->cancelRowEdit();
+        rec->answerYes();
+        QVERIFY(exclui(1));
+        QCOMPARE(rec->lastText(), QStringLiteral("Deseja realmente excluir o Elemento Despesa: 04122 ?"));
+        QVERIFY(armazenado("200401", "04122").isEmpty());
+        QCOMPARE(g->rowCount(), 2);
+        QCOMPARE(g->text(0, Codigo), QStringLiteral("01031"));
+        QCOMPARE(g->text(1, Codigo), QStringLiteral("10301"));
+        QCOMPARE(g->text(1, DotAtualizada), QStringLiteral("3,00"));
+    }
+
     void falhaNaAtualizacao()
     {
         QVERIFY(abre(QStringLiteral("200401")));

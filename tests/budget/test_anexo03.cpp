@@ -1,6 +1,6 @@
 // Annex III through its real window: the month captions of the first and last bimesters, which
 // cells can be typed, a typed month updating its group lines and line 3 at once and its total
-// when the row is left, a cleared cell, the forecast from annex I, and reopening.
+// when the row is left, refused writes, a cleared cell, the forecast from annex I, and reopening.
 #include "BudgetFixture.h"
 #include "DataGrid.h"
 #include "Database.h"
@@ -86,8 +86,8 @@ private slots:
         QCOMPARE(g->rowCount(), 21); // the municipal lines
         QCOMPARE(g->text(0, frmAnexo03::Campo), QStringLiteral("1"));
         QCOMPARE(g->text(20, frmAnexo03::Especificacao), QStringLiteral("RECEITA CORRENTE LÍQUIDA (I - II)"));
-        QCOMPARE(w->rowStyle(*g, linha("11")), QStringLiteral("Cinza"));
-        QCOMPARE(w->rowStyle(*g, linha("116")), QString());
+        QCOMPARE(w->annex()->rowStyle(*g, linha("11")), QStringLiteral("Cinza"));
+        QCOMPARE(w->annex()->rowStyle(*g, linha("116")), QString());
         QVERIFY(rec.shown().isEmpty());
     }
 
@@ -98,19 +98,19 @@ private slots:
         QVERIFY(fx.abre(QStringLiteral("200403")));
         QVERIFY(abre());
         const int iptu = linha("116");
-        QVERIFY(!w->beforeEdit(*g, iptu, frmAnexo03::PrimeiroMes));
-        QVERIFY(!w->beforeEdit(*g, iptu, frmAnexo03::UltimoMes - 2));
-        QVERIFY(w->beforeEdit(*g, iptu, frmAnexo03::UltimoMes - 1));
-        QVERIFY(w->beforeEdit(*g, iptu, frmAnexo03::UltimoMes));
-        QVERIFY(w->beforeEdit(*g, iptu, frmAnexo03::Previsao));
-        QVERIFY(!w->beforeEdit(*g, iptu, frmAnexo03::Total));
+        QVERIFY(!w->annex()->beforeEdit(*g, iptu, frmAnexo03::PrimeiroMes));
+        QVERIFY(!w->annex()->beforeEdit(*g, iptu, frmAnexo03::UltimoMes - 2));
+        QVERIFY(w->annex()->beforeEdit(*g, iptu, frmAnexo03::UltimoMes - 1));
+        QVERIFY(w->annex()->beforeEdit(*g, iptu, frmAnexo03::UltimoMes));
+        QVERIFY(w->annex()->beforeEdit(*g, iptu, frmAnexo03::Previsao));
+        QVERIFY(!w->annex()->beforeEdit(*g, iptu, frmAnexo03::Total));
         for (const char *grupo : {"1", "11", "2", "22", "3"})
-            QVERIFY(!w->beforeEdit(*g, linha(grupo), frmAnexo03::UltimoMes));
+            QVERIFY(!w->annex()->beforeEdit(*g, linha(grupo), frmAnexo03::UltimoMes));
         fx.fecha();
         delete w;
         QVERIFY(fx.abre(QStringLiteral("200401")));
         QVERIFY(abre());
-        QVERIFY(w->beforeEdit(*g, linha("116"), frmAnexo03::PrimeiroMes));
+        QVERIFY(w->annex()->beforeEdit(*g, linha("116"), frmAnexo03::PrimeiroMes));
     }
 
     // Worked example of bimester 03: IPTU 1.000,00 in June, transfers 5.000,00 in May, pension
@@ -167,6 +167,33 @@ private slots:
         fecha();
         QCOMPARE(guardado("3", "TOT02"), reais(250));
         QCOMPARE(guardado("13", "TOT02"), reais(250));
+    }
+
+    // A cell the database refuses shows its stored figure again; a refused twelve-month total
+    // is reported when the row is left, and the row keeps the cells stored before.
+    void gravacaoRecusada()
+    {
+        QVERIFY(fx.abre(QStringLiteral("200402")));
+        MessageRecorder rec;
+        QVERIFY(abre());
+        QVERIFY(BudgetFixture::exec(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE ON tabAnexo03Movimento "
+                                                   "WHEN NEW.AnoMes = 'TOT02' BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
+        const int r = linha("13");
+        QVERIFY(digita(g, r, frmAnexo03::UltimoMes, QStringLiteral("250")));
+        QVERIFY(rec.lastText().startsWith(QStringLiteral("Erro ao tentar Atualizar Dados.")));
+        QCOMPARE(g->text(r, frmAnexo03::UltimoMes), QStringLiteral("0,00"));
+        QCOMPARE(guardado("13", "042004"), Money());
+        QCOMPARE(guardado("1", "042004"), Money());
+        QVERIFY(digita(g, r, frmAnexo03::Previsao, QStringLiteral("40")));
+        QCOMPARE(guardado("13", "PA02"), reais(40));
+        QCOMPARE(rec.shown().size(), 1);
+        QVERIFY(test::key(Qt::Key_Down));
+        QCOMPARE(rec.shown().size(), 2);
+        QVERIFY(rec.lastText().startsWith(QStringLiteral("Erro na Atualização")));
+        QCOMPARE(g->editRow(), -1);
+        QCOMPARE(g->text(r, frmAnexo03::Previsao), QStringLiteral("40,00"));
+        QCOMPARE(g->text(linha("3"), frmAnexo03::Previsao), QStringLiteral("40,00"));
+        QCOMPARE(guardado("3", "PA02"), reais(40));
     }
 
     // A cleared month cell is stored as 0; keys other than digits and the comma never enter.

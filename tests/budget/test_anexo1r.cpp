@@ -11,6 +11,7 @@
 #include "Typing.h"
 #include "frmAnexo1R.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -145,6 +146,34 @@ private slots:
         // A line of another code keeps what is typed.
         digitaNaLinha(QStringLiteral("11120200"), C::NoBimestre, QStringLiteral("100"));
         QCOMPARE(armazenado("200401", "11120200"), (QList<qint64>{0, 0, 10000, 10000}));
+    }
+
+    // A deduction shown negative can be changed in part: the minus it already shows stays,
+    // and the amount is stored negative as when it is typed anew.
+    void deducaoAlteradaEmParte()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200401")));
+        QVERIFY(abreJanela());
+        const QString fpm = QStringLiteral("97210102");
+        digitaNaLinha(fpm, C::NoBimestre, QStringLiteral("100"));
+        QCOMPARE(texto(fpm, C::NoBimestre), QStringLiteral("-100,00"));
+        QVERIFY(g->setCurrentCell(linha(fpm), C::NoBimestre));
+        QVERIFY(test::key(Qt::Key_F2));
+        auto *editor = qobject_cast<QLineEdit *>(g->cellEditor());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("-100,00"));
+        // "-100,00" becomes "-200,00": the first digit replaced.
+        QVERIFY(test::key(Qt::Key_Home));
+        QVERIFY(test::key(Qt::Key_Right));
+        QVERIFY(test::key(Qt::Key_Delete));
+        QVERIFY(test::type(QStringLiteral("2")));
+        QCOMPARE(editor->text(), QStringLiteral("-200,00"));
+        g->commitCellEditor();
+        QCOMPARE(texto(fpm, C::NoBimestre), QStringLiteral("-200,00"));
+        QVERIFY(g->commitRow());
+        QCOMPARE(armazenado("200401", fpm), (QList<qint64>{0, 0, -20000, -20000}));
+        QCOMPARE(texto("90000000", C::AteBimestre), QStringLiteral("-200,00"));
+        QVERIFY(rec->shown().isEmpty());
     }
 
     // Each movement amount counts once in every aggregate line above it; aggregate lines are

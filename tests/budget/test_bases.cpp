@@ -239,6 +239,106 @@ private slots:
         QCOMPARE(Money::fromVariant(db[1][3]), Money::fromUnits(99));
         QCOMPARE(Money::fromVariant(db[2][3]), Money());
     }
+
+    // An amount cell takes what the key filter lets through; a minus sign only when the cell
+    // already showed one (a negative amount edited in part), never a new one.
+    void amountTextChecked_data()
+    {
+        QTest::addColumn<QVariant>("old");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("shown");
+        const QVariant negative = QVariant::fromValue(Money::fromUnits(-100));
+        const QVariant positive = QVariant::fromValue(Money::fromUnits(100));
+        QTest::newRow("minus kept") << negative << "-200,00" << true << "-200,00";
+        QTest::newRow("minus kept, thousands") << negative << " -1.250,5" << true << "-1.250,50";
+        QTest::newRow("minus removed") << negative << "200" << true << "200,00";
+        QTest::newRow("cleared") << negative << "" << true << "";
+        QTest::newRow("new minus") << positive << "-200" << false << "";
+        QTest::newRow("minus on a blank cell") << QVariant() << "-5" << false << "";
+        QTest::newRow("two minus signs") << negative << "--200" << false << "";
+        QTest::newRow("minus inside") << negative << "-2-00" << false << "";
+        QTest::newRow("minus alone") << negative << "-" << false << "";
+        QTest::newRow("three decimals") << negative << "-2,001" << false << "";
+        QTest::newRow("letters") << positive << "2a" << false << "";
+    }
+    void amountTextChecked()
+    {
+        QFETCH(QVariant, old);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, shown);
+        abre(especieCatalogo(StorePolicy::Upsert));
+        QString text = typed;
+        QCOMPARE(annex->beforeCellUpdate(*g, 0, Valor, old, text), accepted);
+        if (accepted) {
+            QCOMPARE(text, shown);
+            QVERIFY(rec->shown().isEmpty());
+        } else {
+            QCOMPARE(rec->texts(), QStringList{textos::ValorInvalido});
+        }
+    }
+
+    // A column whose blank amount is 0: an amount never typed is stored (and then shown) as 0,
+    // a cleared one becomes 0 at once. Without it a blank amount stays blank.
+    void blankAmountAsZero_data()
+    {
+        QTest::addColumn<bool>("blankIsZero");
+        QTest::newRow("blank is zero") << true;
+        QTest::newRow("blank stays blank") << false;
+    }
+    void blankAmountAsZero()
+    {
+        QFETCH(bool, blankIsZero);
+        GridAnnexSpec s = especieComCodigo();
+        if (blankIsZero) s.columns[Valor] = std::move(s.columns[Valor]).vazioZero();
+        const auto stored = [] {
+            const QVariant v = BudgetFixture::rows(kGrade, {gBimReferencia}).value(0).value(Valor);
+            return v.isNull() ? QStringLiteral("NULL") : v.toString();
+        };
+        abre(s);
+        QVERIFY(digita(g, 0, Codigo, QStringLiteral("01")));
+        QVERIFY(g->commitRow());
+        QCOMPARE(g->text(0, Valor), blankIsZero ? QStringLiteral("0,00") : QString());
+        QCOMPARE(stored(), blankIsZero ? QStringLiteral("0") : QStringLiteral("NULL"));
+        QVERIFY(digita(g, 0, Valor, QStringLiteral("12")));
+        QVERIFY(g->setCurrentCell(0, Valor));
+        QVERIFY(test::key(Qt::Key_F2));
+        qobject_cast<QLineEdit *>(g->cellEditor())->clear();
+        g->commitCellEditor();
+        QCOMPARE(g->text(0, Valor), blankIsZero ? QStringLiteral("0,00") : QString());
+        QVERIFY(g->commitRow());
+        QCOMPARE(stored(), blankIsZero ? QStringLiteral("0") : QStringLiteral("NULL"));
+        QVERIFY(rec->shown().isEmpty());
+    }
+
+    // A table without a period key: the save replaces the whole table by the grid's rows.
+    void cacheOnlyWithoutPeriodKey()
+    {
+        QVERIFY(BudgetFixture::exec(QStringLiteral("CREATE TABLE tabTesteSemPeriodo (Codigo TEXT PRIMARY KEY, Valor INTEGER)")));
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteSemPeriodo VALUES ('Z', 50000)")));
+        GridAnnexSpec s;
+        s.gridName = QStringLiteral("GridSemPeriodo");
+        s.table = QStringLiteral("tabTesteSemPeriodo");
+        s.periodField.clear();
+        s.columns = {GridAnnexColumn::texto(QStringLiteral("Código"), 800, 3, QStringLiteral("Codigo")).chave(),
+                     GridAnnexColumn::valor(QStringLiteral("Valor"), 1500, 20, QStringLiteral("Valor"))};
+        s.orderBy = QStringLiteral("m.Codigo");
+        s.store = StorePolicy::CacheOnly;
+        abre(s);
+        QCOMPARE(g->rowCount(), 1);
+        QVERIFY(digita(g, 1, 0, QStringLiteral("A")));
+        QVERIFY(digita(g, 1, 1, QStringLiteral("7")));
+        QVERIFY(g->commitRow());
+        {
+            Transaction t(dbOrgao());
+            QVERIFY(annex->gravaTudo());
+            QVERIFY(t.commit());
+        }
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Codigo, Valor FROM tabTesteSemPeriodo ORDER BY Codigo")),
+                 (QList<QVariantList>{{QStringLiteral("A"), qlonglong(70000)}, {QStringLiteral("Z"), qlonglong(50000)}}));
+        QVERIFY(rec->shown().isEmpty());
+    }
 };
 
 class TestTextBoxAnnexBase : public QObject {
@@ -246,13 +346,20 @@ class TestTextBoxAnnexBase : public QObject {
     BudgetFixture fx;
     QPointer<TextBoxAnnex> w;
 
-    static StatementSpec especie(bool recusa)
+    // A one-column statement on tabTesteCaixas, without lines.
+    static StatementSpec folha()
     {
         StatementSpec s;
         s.name = QStringLiteral("frmTeste");
         s.caption = QStringLiteral("Teste");
         s.table = QStringLiteral("tabTesteCaixas");
         s.fields = {QStringLiteral("Valor")};
+        return s;
+    }
+
+    static StatementSpec especie(bool recusa)
+    {
+        StatementSpec s = folha();
         s.lines = {StatementLine::digitada(1, QStringLiteral("Parcela"), 1),
                    StatementLine::derivada(2, QStringLiteral("Dobro"), 1,
                                            [](const TextBoxAnnex &a, int c) { return a.valor(1, c) * 2; })};
@@ -309,6 +416,33 @@ private slots:
         QCOMPARE(rec.lastText(), QStringLiteral("Valores gravados com sucesso!"));
         QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Campo, Valor FROM tabTesteCaixas WHERE BimReferencia = '200402' ORDER BY Campo")),
                  (QList<QVariantList>{{1, qlonglong(600000)}, {2, qlonglong(1200000)}}));
+    }
+
+    // Derived boxes and total labels without a formula of their own compute the statement's
+    // derivations, in the derivations' order (line 2 reads line 3, computed first); a total
+    // line is never loaded nor stored.
+    void derivationsComputeInTheirOrder()
+    {
+        using namespace demonstrativo;
+        StatementSpec s = folha();
+        s.lines = {StatementLine::digitada(1, QStringLiteral("Parcela"), 1),
+                   StatementLine::totais(2, QStringLiteral("Dobro menos parcela"), {QStringLiteral("lblTotal")}),
+                   StatementLine::derivada(3, QStringLiteral("Dobro"), 1)};
+        s.derivations = {soma(3, {0}, {mais(1), mais(1)}), soma(2, {0}, {mais(3), menos(1)})};
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabTesteCaixas VALUES ('200402', 2, 990000)")));
+        MessageRecorder rec;
+        w = new TextBoxAnnex(s);
+        QVERIFY(BudgetFixture::mostra(w));
+        QCOMPARE(w->rotulo(QStringLiteral("lblTotal"))->text(), QStringLiteral("0,00"));
+        w->caixa(QStringLiteral("txt1a"))->setFocus();
+        QVERIFY(test::type(QStringLiteral("5")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QCOMPARE(w->caixa(QStringLiteral("txt3a"))->text(), QStringLiteral("10,00"));
+        QCOMPARE(w->rotulo(QStringLiteral("lblTotal"))->text(), QStringLiteral("5,00"));
+        w->cmdGravar->click();
+        QCOMPARE(rec.lastText(), QStringLiteral("Valores gravados com sucesso!"));
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Campo, Valor FROM tabTesteCaixas WHERE BimReferencia = '200402' ORDER BY Campo")),
+                 (QList<QVariantList>{{1, qlonglong(50000)}, {3, qlonglong(100000)}}));
     }
 
     void periodOutsideTheTableKeepsDesignCaptions()

@@ -1,6 +1,7 @@
 #include "Anexo06Dados.h"
 
 #include "Database.h"
+#include "Rotinas.h"
 #include "State.h"
 
 namespace kova::anexo06 {
@@ -170,7 +171,7 @@ bool anoAnterior(const QString &bimReferencia, Folha &folha)
 bool linhasDoPrimeiroBimestre(const QString &bimReferencia, Fixas *fixas)
 {
     *fixas = Fixas{};
-    const QString primeiro = QString::fromLatin1(kAnoColeta) + QStringLiteral("01");
+    const QString primeiro = PrimeiroBimestre(bimReferencia);
     if (bimReferencia == primeiro) return true;
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT Campo, ateBimAnoAtual FROM tabAnexo06Movimento "
                                          "WHERE BimReferencia = ? AND Campo IN (?, ?)"));

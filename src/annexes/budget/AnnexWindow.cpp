@@ -1,5 +1,7 @@
 #include "AnnexWindow.h"
 
+#include "Database.h"
+#include "Money.h"
 #include "Ui.h"
 
 #include <QBoxLayout>
@@ -8,6 +10,19 @@
 #include <QPushButton>
 
 namespace kova {
+
+bool valorDigitavel(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const QChar c : t)
+        if (!(c.isDigit() || c == u',' || c == u'.')) return false;
+    if (t.count(u',') > 1) return false;
+    const qsizetype comma = t.indexOf(u',');
+    if (comma >= 0 && t.size() - comma - 1 > 2) return false;
+    return Money::parse(t).has_value();
+}
+
+QString nomeSql(const QString &identifier) { return withIdentifiers(QStringLiteral("{0}"), {identifier}); }
 
 void montaCabecalho(QBoxLayout *layout, QWidget *janela, const QStringList &headings, const QString &unitLine)
 {

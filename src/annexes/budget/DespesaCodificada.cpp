@@ -1,6 +1,8 @@
 #include "DespesaCodificada.h"
 
+#include "AnnexWindow.h"
 #include "Database.h"
+#include "Rotinas.h"
 #include "State.h"
 #include "TableList.h"
 
@@ -16,9 +18,6 @@ static_assert(hasColumn(*findTable(n::tabDespFuncMovimento), "Codigo_tabDespFunc
 static_assert(hasColumn(*findTable(n::tabDespesaElementoDespesa), "descricao"));
 static_assert(hasColumn(*findTable(n::tabDespFuncSubFuncao), "descricao"));
 
-// A table or column name of the fixed lists above, checked to be a plain identifier.
-QString nome(const QString &identificador) { return withIdentifiers(QStringLiteral("{0}"), {identificador}); }
-
 const QString kValores = QStringLiteral("ValorDotInicial, ValorDotAtualizada, ValorEmpBimestre, ValorEmpExercicio, "
                                         "ValorLiqBimestre, ValorLiqExercicio");
 
@@ -26,7 +25,7 @@ const QString kValores = QStringLiteral("ValorDotInicial, ValorDotAtualizada, Va
 QString filtroCodigo(const TabelaCodificada &t)
 {
     QString s;
-    for (const ParteCodigo &p : t.partes) s += QStringLiteral(" AND ") + nome(p.campo) + QStringLiteral(" = ?");
+    for (const ParteCodigo &p : t.partes) s += QStringLiteral(" AND ") + nomeSql(p.campo) + QStringLiteral(" = ?");
     return s;
 }
 
@@ -35,9 +34,6 @@ QVariantList comPartes(QVariantList valores, const TabelaCodificada &t, const QS
     for (const QString &p : t.corta(codigo)) valores << p;
     return valores;
 }
-
-// The first bimester key of the year of a period key ("200403" -> "200401").
-QString primeiroBimestre(const QString &bim) { return bim.left(4) + QStringLiteral("01"); }
 
 } // namespace
 
@@ -62,7 +58,7 @@ QStringList TabelaCodificada::corta(const QString &codigo) const
 QString TabelaCodificada::codigoSql(const QString &alias) const
 {
     QStringList campos;
-    for (const ParteCodigo &p : partes) campos << alias + nome(p.campo);
+    for (const ParteCodigo &p : partes) campos << alias + nomeSql(p.campo);
     return campos.join(QStringLiteral(" || "));
 }
 
@@ -93,9 +89,9 @@ const TabelaCodificada &tabelaDespFunc()
 std::optional<Acumulado> calculaacumulado(const TabelaCodificada &t, const QString &bim, const QString &codigo)
 {
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT COALESCE(SUM(ValorEmpBimestre), 0), COALESCE(SUM(ValorLiqBimestre), 0) "
-                                         "FROM ") + nome(t.tabela) +
+                                         "FROM ") + nomeSql(t.tabela) +
                               QStringLiteral(" WHERE BimReferencia >= ? AND BimReferencia < ?") + filtroCodigo(t));
-    if (!q.execList(comPartes({primeiroBimestre(bim), bim}, t, codigo))) return std::nullopt;
+    if (!q.execList(comPartes({PrimeiroBimestre(bim), bim}, t, codigo))) return std::nullopt;
     Acumulado a;
     if (q.next()) {
         a.empenhado = q.money(0);
@@ -106,7 +102,7 @@ std::optional<Acumulado> calculaacumulado(const TabelaCodificada &t, const QStri
 
 std::optional<ValoresDespesa> leLinha(const TabelaCodificada &t, const QString &bim, const QString &codigo, bool *ok)
 {
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT ") + kValores + QStringLiteral(" FROM ") + nome(t.tabela) +
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT ") + kValores + QStringLiteral(" FROM ") + nomeSql(t.tabela) +
                               QStringLiteral(" WHERE BimReferencia = ?") + filtroCodigo(t));
     const bool executou = q.execList(comPartes({bim}, t, codigo));
     if (ok) *ok = executou;
@@ -117,7 +113,7 @@ std::optional<ValoresDespesa> leLinha(const TabelaCodificada &t, const QString &
 std::optional<Dotacao> verificainicial(const TabelaCodificada &t, const QString &bim, const QString &codigo)
 {
     bool ok = true;
-    const auto linha = leLinha(t, primeiroBimestre(bim), codigo, &ok);
+    const auto linha = leLinha(t, PrimeiroBimestre(bim), codigo, &ok);
     if (!ok) return std::nullopt;
     if (!linha) return Dotacao{};
     return Dotacao{linha->dotInicial, linha->dotAtualizada};
@@ -126,7 +122,7 @@ std::optional<Dotacao> verificainicial(const TabelaCodificada &t, const QString 
 QString descricaoCodigo(const TabelaCodificada &t, const QString &codigo)
 {
     const QStringList partes = t.corta(codigo);
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM ") + nome(t.tabelaDescricao) +
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM ") + nomeSql(t.tabelaDescricao) +
                               QStringLiteral(" WHERE Codigo = ?"));
     if (q.exec({partes.value(t.parteDescricao)}) && q.next()) return q.text(0);
     return QString();
@@ -136,7 +132,7 @@ std::optional<QList<bool>> partesValidas(const TabelaCodificada &t, const QStrin
 {
     QStringList existe;
     for (const ParteCodigo &p : t.partes)
-        existe << QStringLiteral("EXISTS (SELECT 1 FROM ") + nome(p.catalogo) + QStringLiteral(" WHERE Codigo = ?)");
+        existe << QStringLiteral("EXISTS (SELECT 1 FROM ") + nomeSql(p.catalogo) + QStringLiteral(" WHERE Codigo = ?)");
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT ") + existe.join(QStringLiteral(", ")));
     if (!q.execList(comPartes({}, t, codigo)) || !q.next()) return std::nullopt;
     QList<bool> validas;

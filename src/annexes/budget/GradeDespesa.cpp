@@ -20,7 +20,7 @@ GridAnnexSpec grade(const Grade &g)
     static const char *const campos[] = {"ValorDotInicial",   "ValorDotAtualizada", "ValorEmpBimestre",
                                          "ValorEmpExercicio", "ValorLiqBimestre",   "ValorLiqExercicio"};
     for (int i = 0; i < 6; ++i) {
-        GridAnnexColumn c = GridAnnexColumn::valor(g.titulos.value(i), 1500, 20, QString::fromLatin1(campos[i]));
+        GridAnnexColumn c = GridAnnexColumn::valor(g.titulos.value(i), 1500, 20, QString::fromLatin1(campos[i])).vazioZero();
         if (g.zeroNosValores) c = std::move(c).padrao(QVariant::fromValue(Money()));
         if (DotInicial + i == EmpExercicio || DotInicial + i == LiqExercicio) c = std::move(c).somenteLeitura();
         s.columns << c;
@@ -44,16 +44,10 @@ GridAnnexSpec grade(const Grade &g)
     s.beforeInsert = [tp](GridRow &r) {
         const QStringList cortes = tp->corta(r.value(Codigo).toString());
         for (int i = 0; i < cortes.size(); ++i) r.set(Partes + i, cortes[i]);
-        for (int c = DotInicial; c <= LiqExercicio; ++c) zeraSeVazio(r, c);
     };
     s.deleteQuestionFor = perguntaExclusao;
     s.deleteTitle = TituloExcluir;
     return s;
-}
-
-void zeraSeVazio(GridRow &r, int col)
-{
-    if (col >= DotInicial && col <= LiqExercicio && r.blank(col)) r.setMoney(col, Money());
 }
 
 void acumula(GridRow &r, const TabelaCodificada &t, Acumula qual)

@@ -18,14 +18,10 @@ struct Grade {
     bool zeroNosValores; // amounts of a new row start at 0
 };
 
-// The common declaration: columns, reading (the bimester's lines of codes whose described part
-// is in its catalogue, ordered by code), nulls read as 0, the code's parts written on insert
-// with 0 in the amounts left blank.
+// The common declaration: columns (a blank amount counts and is stored as 0), reading (the
+// bimester's lines of codes whose described part is in its catalogue, ordered by code), nulls
+// read as 0, the code's parts written on insert.
 GridAnnexSpec grade(const Grade &g);
-
-// An amount cell left blank counts and is stored as 0: a changed amount cell that is blank becomes
-// 0 (the windows call this first for every changed cell).
-void zeraSeVazio(GridRow &r, int col);
 
 // The commitment and settlement of the earlier bimesters of the row's code, added to the
 // bimester's amounts of the row into the year's: either or both.

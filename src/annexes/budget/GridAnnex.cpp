@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace kova {
 
@@ -50,19 +51,6 @@ void mostraSucesso(const QString &texto)
 }
 
 } // namespace
-
-QString nomeSql(const QString &identifier) { return withIdentifiers(QStringLiteral("{0}"), {identifier}); }
-
-bool valorDigitavel(const QString &text)
-{
-    const QString t = text.trimmed();
-    for (const QChar c : t)
-        if (!(c.isDigit() || c == u',' || c == u'.')) return false;
-    if (t.count(u',') > 1) return false;
-    const qsizetype comma = t.indexOf(u',');
-    if (comma >= 0 && t.size() - comma - 1 > 2) return false;
-    return Money::parse(t).has_value();
-}
 
 GridAnnexColumn GridAnnexColumn::texto(const QString &caption, int w, int maxLength, const QString &field)
 {
@@ -135,6 +123,11 @@ GridAnnexColumn GridAnnexColumn::alinhamento(Qt::Alignment a) &&
     grid.alignment = a;
     return std::move(*this);
 }
+GridAnnexColumn GridAnnexColumn::vazioZero() &&
+{
+    blankIsZero = true;
+    return std::move(*this);
+}
 
 // --- The controller ------------------------------------------------------------------------
 
@@ -144,6 +137,10 @@ GridAnnex::GridAnnex(DataGrid *grid, GridAnnexSpec decl, QObject *parent)
     m_grid->setObjectName(m_spec.gridName);
     m_grid->setEvents(this);
     buildStatements();
+    // The grid takes a deleted row out of its rows after deleteRow; afterDelete follows that.
+    connect(m_grid->model(), &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (std::exchange(m_deleted, false) && m_spec.afterDelete) m_spec.afterDelete(*this);
+    });
 }
 
 GridAnnex::~GridAnnex()
@@ -153,6 +150,8 @@ GridAnnex::~GridAnnex()
 
 void GridAnnex::buildStatements()
 {
+    // A grid that reads and stores its rows itself has no statements of its own.
+    if (m_spec.table.isEmpty() && m_spec.read && m_spec.store == StorePolicy::Custom) return;
     // Every name comes from the declaration; one that is not a plain identifier spoils the grid.
     const auto nome = [this](const QString &identifier) {
         const QString n = nomeSql(identifier);
@@ -341,7 +340,9 @@ bool GridAnnex::runUpdate(GridRow &row, bool *found)
 
 bool GridAnnex::gravaTudo()
 {
-    if (!execSql(dbOrgao(), m_deleteAllSql, {gBimReferencia})) return false;
+    // A table without a period key is the grid's content as a whole.
+    SqlQuery del(dbOrgao(), m_deleteAllSql);
+    if (!del.execList(m_spec.periodField.isEmpty() ? QVariantList{} : QVariantList{gBimReferencia})) return false;
     SqlQuery ins(dbOrgao(), m_insertSql);
     for (int r = 0; r < m_grid->rowCount(); ++r) {
         QVariantList values;
@@ -360,15 +361,18 @@ bool GridAnnex::beforeEdit(DataGrid &, int row, int col)
     return !m_spec.canEdit || m_spec.canEdit(*this, row, col);
 }
 
-bool GridAnnex::beforeCellUpdate(DataGrid &, int, int col, const QVariant &, QString &text)
+bool GridAnnex::beforeCellUpdate(DataGrid &, int, int col, const QVariant &oldValue, QString &text)
 {
     if (m_spec.columns[col].isMoney()) {
-        // Typed amounts pass the key filter already; a pasted one is checked here.
-        if (!text.trimmed().isEmpty() && !valorDigitavel(text)) {
+        // Typed amounts pass the key filter already; a pasted one is checked here. The key filter
+        // never types a minus sign, but a negative amount changed in part keeps the one it showed.
+        const QString t = text.trimmed();
+        const bool keptMinus = t.startsWith(u'-') && Money::fromVariant(oldValue) < Money();
+        if (!t.isEmpty() && !valorDigitavel(keptMinus ? t.mid(1) : t)) {
             MostraMensagem(textos::ValorInvalido);
             return false;
         }
-        text = FormataValor(text);
+        text = t.isEmpty() && m_spec.columns[col].blankIsZero ? Money().format() : FormataValor(text);
         return true;
     }
     if (m_spec.columns[col].grid.format == GridFormat::Date) {
@@ -406,9 +410,17 @@ bool GridAnnex::beforeRowCommit(DataGrid &, int row)
     return true;
 }
 
+void GridAnnex::zeroBlanks(GridRow &row) const
+{
+    for (int c = 0; c < m_spec.columns.size(); ++c)
+        if (m_spec.columns[c].blankIsZero && row.blank(c)) row.setMoney(c, Money());
+}
+
 bool GridAnnex::insertRow(DataGrid &, int row)
 {
     GridRow r(*m_grid, row);
+    zeroBlanks(r);
+    if (m_spec.store == StorePolicy::Custom) return m_spec.storeRow && m_spec.storeRow(*this, r);
     if (m_spec.store == StorePolicy::CacheOnly) {
         if (m_spec.periodColumn >= 0) r.set(m_spec.periodColumn, gBimReferencia);
         return true;
@@ -428,9 +440,11 @@ bool GridAnnex::insertRow(DataGrid &, int row)
 
 bool GridAnnex::updateRow(DataGrid &, int row)
 {
+    GridRow r(*m_grid, row);
+    zeroBlanks(r);
+    if (m_spec.store == StorePolicy::Custom) return m_spec.storeRow && m_spec.storeRow(*this, r);
     if (m_spec.store == StorePolicy::CacheOnly) return true;
     WaitCursor hourglass;
-    GridRow r(*m_grid, row);
     bool found = true;
     bool ok = runUpdate(r, &found);
     if (ok && !found && m_spec.store == StorePolicy::Upsert) ok = runInsert(r);
@@ -449,14 +463,16 @@ bool GridAnnex::beforeDelete(DataGrid &, int row)
 
 bool GridAnnex::deleteRow(DataGrid &, int row)
 {
-    if (m_spec.store == StorePolicy::CacheOnly) return true;
-    WaitCursor hourglass;
-    SqlQuery q(dbOrgao(), m_deleteSql);
-    if (!q.execList(keyValues(row))) {
-        mostraFalha(m_spec.texts.exclusao);
-        return false;
+    if (m_spec.store != StorePolicy::CacheOnly) {
+        WaitCursor hourglass;
+        SqlQuery q(dbOrgao(), m_deleteSql);
+        if (!q.execList(keyValues(row))) {
+            mostraFalha(m_spec.texts.exclusao);
+            return false;
+        }
+        mostraSucesso(m_spec.texts.excluido);
     }
-    mostraSucesso(m_spec.texts.excluido);
+    m_deleted = true;
     return true;
 }
 

@@ -8,6 +8,7 @@
 // window around one such grid (headings, the grid, "E&xcluir", "&Ajuda", "&Fechar").
 //
 // Columns are counted from 0 in the declarations (the first grid column is 0).
+#include "AnnexWindow.h"
 #include "DataGrid.h"
 #include "Money.h"
 
@@ -33,7 +34,6 @@ inline const QString ErroAtualizacao = QStringLiteral("Erro na Atualização.");
 inline const QString ErroExclusao = QStringLiteral("Erro na Exclusão.");
 inline const QString PerguntaExclusao = QStringLiteral("Confirma a Exclusão da Linha ?");
 inline const QString TituloAtencao = QStringLiteral("Atenção");
-inline const QString ValorInvalido = QStringLiteral("Valor Inválido.");
 inline const QString EstiloCinza = QStringLiteral("Cinza");
 inline const QString EstiloAmarelo = QStringLiteral("Amarelo");
 } // namespace textos
@@ -44,6 +44,7 @@ struct GridAnnexColumn {
     QString field;           // table column (read and stored); empty: shown only
     bool key = false;        // part of the row's key: WHERE of update and delete, never updated
     bool newRowOnly = false; // typed (and its button shown) only on the new-row line
+    bool blankIsZero = false; // money: a cleared cell becomes 0, and a blank one is stored as 0
 
     // Declarations: GridAnnexColumn::texto("Orgão.", 4000, 50, "Orgao").chave() ...
     static GridAnnexColumn texto(const QString &caption, int widthTwips, int maxLength, const QString &field);
@@ -65,6 +66,7 @@ struct GridAnnexColumn {
     GridAnnexColumn padrao(const QVariant &value) &&; // value of a new row
     GridAnnexColumn estilo(const QString &style) &&;  // cell style ("Cinza", "Amarelo")
     GridAnnexColumn alinhamento(Qt::Alignment a) &&;
+    GridAnnexColumn vazioZero() &&;                   // a blank amount counts and is stored as 0
 
     bool isMoney() const { return grid.format == GridFormat::Standard || grid.format == GridFormat::Fixed; }
 };
@@ -79,7 +81,8 @@ enum class SeqScope {
 enum class StorePolicy {
     Immediate, // each committed row is written at once (INSERT, UPDATE, DELETE)
     Upsert,    // a committed row updates its stored row, or is inserted when there is none
-    CacheOnly  // rows stay in the grid until the window saves them all (gravaTudo)
+    CacheOnly, // rows stay in the grid until the window saves them all (gravaTudo)
+    Custom     // the window stores each committed row itself (GridAnnexSpec::storeRow)
 };
 
 class GridAnnex;
@@ -120,7 +123,7 @@ struct GridAnnexTexts {
 
 struct GridAnnexSpec {
     QString gridName;  // objectName of the grid ("GridAnexo7")
-    QString table;     // the annex table
+    QString table;     // the annex table; empty for a grid that reads (read) and stores (Custom) itself
     QString periodField = QStringLiteral("BimReferencia"); // empty: the table has no period key
     QList<GridAnnexColumn> columns;
 
@@ -149,6 +152,10 @@ struct GridAnnexSpec {
     SeqScope seqScope = SeqScope::Bimester;
     int periodColumn = -1;  // column that receives the period key on insert
     StorePolicy store = StorePolicy::Immediate;
+    // StorePolicy::Custom: stores a committed row, new or changed, with the window's own
+    // statements, hourglass and messages; false: nothing was stored (the grid shows the row as
+    // it was). A deletion, where allowed, stays the standard one (on the declared table).
+    std::function<bool(GridAnnex &, GridRow &)> storeRow;
 
     // Row check: the first blank required column refuses the row with the message.
     QList<int> requiredColumns;
@@ -172,6 +179,8 @@ struct GridAnnexSpec {
     // Further rule for opening a cell editor.
     std::function<bool(GridAnnex &, int row, int col)> canEdit;
     std::function<void(GridAnnex &, int row)> afterStored;
+    // After a stored row was deleted ("E&xcluir" or the Delete key) and the grid has let it go.
+    std::function<void(GridAnnex &)> afterDelete;
     std::function<QString(const GridAnnex &, int row)> rowStyle;
     // The ellipsis button of a cell (a picker writes the row through GridRow::set).
     std::function<void(GridAnnex &, GridRow &, int col)> button;
@@ -220,6 +229,8 @@ private:
     bool nextSeq(GridRow &row);
     bool runInsert(GridRow &row);
     bool runUpdate(GridRow &row, bool *found);
+    // The row's blank cells of the columns whose blank amount is 0 get that 0.
+    void zeroBlanks(GridRow &row) const;
     QVariantList keyValues(int row) const;
 
     QPointer<DataGrid> m_grid;
@@ -230,6 +241,7 @@ private:
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_seqSql, m_deleteAllSql;
     bool m_implicitPeriod = false; // the period key is written without a column of its own
     bool m_valid = true;
+    bool m_deleted = false; // a row was deleted; the grid lets it go next
 };
 
 // The standard window of a grid annex: headings, the grid, "E&xcluir", "&Ajuda", "&Fechar".
@@ -269,13 +281,5 @@ private:
     DataGrid *m_grid = nullptr;
     GridAnnex *m_annex = nullptr;
 };
-
-// A table or column name of the code's fixed lists, checked to be a plain identifier ("" and
-// Err() filled when it is not).
-QString nomeSql(const QString &identifier);
-
-// An amount as the value key filters let it be typed: digits, one decimal comma (points only
-// between thousands), at most two decimals, never negative. Pasted text is held to the same.
-bool valorDigitavel(const QString &text);
 
 } // namespace kova

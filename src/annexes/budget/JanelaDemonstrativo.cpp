@@ -1,6 +1,6 @@
 #include "JanelaDemonstrativo.h"
 
-#include "Database.h"
+#include "Rotinas.h"
 #include "State.h"
 
 #include <QLabel>
@@ -12,26 +12,6 @@ using namespace demonstrativo;
 Leitor leitorDe(const TextBoxAnnex &w)
 {
     return [&w](int campo, int coluna) { return w.valor(campo, coluna); };
-}
-
-StatementFormula formulaDe(const QVector<Derivacao> &derivacoes, int campo)
-{
-    QVector<Derivacao> daLinha;
-    for (const Derivacao &d : derivacoes)
-        if (d.campo == campo) daLinha << d;
-    return [daLinha](const TextBoxAnnex &w, int col) {
-        for (const Derivacao &d : daLinha)
-            if (d.colunas.contains(col)) return calcula(d.termos, col, leitorDe(w));
-        return w.valor(daLinha.isEmpty() ? 0 : daLinha.first().campo, col);
-    };
-}
-
-QList<int> ordemDe(const QVector<Derivacao> &derivacoes)
-{
-    QList<int> ordem;
-    for (const Derivacao &d : derivacoes)
-        if (!ordem.contains(d.campo)) ordem << d.campo;
-    return ordem;
 }
 
 std::optional<StatementRefusal> recusaDe(TextBoxAnnex &w, const QVector<Limite> &limites)
@@ -58,17 +38,10 @@ QMap<QString, QStringList> legendasDoAno(const std::function<QStringList(const Q
     return m;
 }
 
-QString tipoMenuDoOrgao()
-{
-    return scalar(dbOrgao(), QStringLiteral("SELECT TipoMenu FROM tabOrgaos WHERE Codigo = ?"), {gCodigoOrgao.trimmed()})
-        .toString();
-}
-
 void legendaDoSemestre(TextBoxAnnex &w, const QStringList &rotulos)
 {
-    const QString tipo = tipoMenuDoOrgao();
-    if (tipo.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0 || tipo.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
-        return;
+    const QString tipo = TipoMenuOrgao();
+    if (tipo == QLatin1String("A") || tipo == QLatin1String("F")) return;
     for (const QString &n : rotulos)
         if (QLabel *l = w.rotulo(n)) l->setText(QStringLiteral("No semestre"));
 }

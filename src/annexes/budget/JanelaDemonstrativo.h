@@ -1,7 +1,7 @@
 #pragma once
 // The statement computations (Demonstrativo.h) on the boxes of a text-box annex window: the
-// formula of each derived cell and the order of the recomputation come from the statement's
-// declared derivations, the checks from its declared limits.
+// checks from the statement's declared limits, the sheets of figures written into the boxes,
+// and the period captions.
 #include "Demonstrativo.h"
 #include "TextBoxAnnex.h"
 
@@ -13,10 +13,6 @@ namespace kova {
 
 // The window's cells as operands.
 demonstrativo::Leitor leitorDe(const TextBoxAnnex &w);
-// The formula of a line's derived cells: the derivation of that line and column.
-StatementFormula formulaDe(const QVector<demonstrativo::Derivacao> &derivacoes, int campo);
-// The lines of the derivations, in their order (each once).
-QList<int> ordemDe(const QVector<demonstrativo::Derivacao> &derivacoes);
 // The first limit that the window's boxes break, with the box to put back to zero.
 std::optional<StatementRefusal> recusaDe(TextBoxAnnex &w, const QVector<demonstrativo::Limite> &limites);
 // Writes the sheet's amounts of the given columns into the window's boxes (cells of lines that
@@ -24,8 +20,6 @@ std::optional<StatementRefusal> recusaDe(TextBoxAnnex &w, const QVector<demonstr
 void escreveFolha(TextBoxAnnex &w, const demonstrativo::Folha &folha, const QList<int> &colunas);
 // Period captions of the six bimesters of the collection year: the texts of each key.
 QMap<QString, QStringList> legendasDoAno(const std::function<QStringList(const QString &bimReferencia)> &textos);
-// The body's menu type (tabOrgaos.TipoMenu), "" when it has no row.
-QString tipoMenuDoOrgao();
 // Bodies that do not report by quadrimester (menu type other than "A" and "F") read
 // "No semestre" over the bimester's column: the labels of that column get it.
 void legendaDoSemestre(TextBoxAnnex &w, const QStringList &rotulos);

@@ -13,9 +13,6 @@ namespace {
 namespace n = schema::names;
 static_assert(schema::hasColumn(*schema::findTable(n::tabReceitaCodigoNovo), "competencia"));
 static_assert(schema::hasColumn(*schema::findTable(n::tabReceitaMovimento), "ValorRealizadoExercicio"));
-
-QString primeiroBimestre(const QString &bim) { return bim.left(4) + QStringLiteral("01"); }
-bool ehPrimeiroBimestre(const QString &bim) { return bim.mid(4, 2) == QLatin1String("01"); }
 } // namespace
 
 Esfera esferaDoOrgao(const QString &codigoOrgao)
@@ -79,8 +76,8 @@ std::optional<QVector<Linha>> carregaLinhas(const QString &bim, Esfera esfera)
                    "           GROUP BY Codigo_tabReceitaCodigo) a ON a.codigo = c.codigo "
                    "WHERE c.competencia IN ('EM', ?) "
                    "ORDER BY c.codigo"));
-    if (!q.exec({bim, primeiroBimestre(bim), bim, competencia(esfera)})) return std::nullopt;
-    const bool primeiro = ehPrimeiroBimestre(bim);
+    if (!q.exec({bim, PrimeiroBimestre(bim), bim, competencia(esfera)})) return std::nullopt;
+    const bool primeiro = EhPrimeiroBimestre(bim);
     QVector<Linha> linhas;
     while (q.next()) {
         Linha l;
@@ -115,7 +112,7 @@ bool importadados(const QString &bim)
                    "LEFT JOIN tabReceitaMovimento a ON a.BimReferencia = ? "
                    "     AND a.Codigo_tabReceitaCodigo = p.Codigo_tabReceitaCodigo "
                    "WHERE p.BimReferencia = ?"));
-    if (!q.exec({primeiroBimestre(bim), bim, bim, anterior})) return false;
+    if (!q.exec({PrimeiroBimestre(bim), bim, bim, anterior})) return false;
     struct Inclusao {
         QString codigo;
         QVariant inicial, atualizada;
@@ -145,23 +142,6 @@ bool importadados(const QString &bim)
     for (const auto &[codigo, soma] : std::as_const(atualizacoes))
         if (!upd.exec({soma.toVariant(), bim, codigo})) return false;
     return tr.commit();
-}
-
-bool gravaLinha(const QString &bim, const Linha &l)
-{
-    SqlQuery upd(dbOrgao(), QStringLiteral("UPDATE tabReceitaMovimento SET ValorPrevistoInicial = ?, "
-                                           "ValorPrevistoAtualizado = ?, ValorRealizadoBimestre = ?, "
-                                           "ValorRealizadoExercicio = ? "
-                                           "WHERE BimReferencia = ? AND Codigo_tabReceitaCodigo = ?"));
-    if (!upd.exec({l.inicial.toVariant(), l.atualizada.toVariant(), l.bimestre.toVariant(), l.exercicio.toVariant(),
-                   bim, l.codigo}))
-        return false;
-    if (upd.rowsAffected() > 0) return true;
-    SqlQuery ins(dbOrgao(), QStringLiteral("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, "
-                                           "ValorPrevistoInicial, ValorPrevistoAtualizado, ValorRealizadoBimestre, "
-                                           "ValorRealizadoExercicio) VALUES (?, ?, ?, ?, ?, ?)"));
-    return ins.exec({bim, l.codigo, l.inicial.toVariant(), l.atualizada.toVariant(), l.bimestre.toVariant(),
-                     l.exercicio.toVariant()});
 }
 
 } // namespace kova::receita

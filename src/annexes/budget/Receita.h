@@ -1,7 +1,7 @@
 #pragma once
 // Annex I revenue without its window: the chart lines of the body's sphere with the bimester's
 // amounts, the carry-over of the previous bimester (importadados), the roll-up of aggregate lines
-// with the year-to-date amounts (somavalor), the sign of the deductions and the write of a line.
+// with the year-to-date amounts (somavalor), and the sign of the deductions.
 #include "Money.h"
 
 #include <QString>
@@ -50,8 +50,5 @@ std::optional<QVector<Linha>> carregaLinhas(const QString &bim, Esfera esfera);
 // that already hold the right sum are not written. Does nothing in bimester 01.
 // Returns false (Err() filled, nothing written) on failure.
 bool importadados(const QString &bim);
-
-// Writes one movement line of the bimester: updates its row, or inserts it when it has none.
-bool gravaLinha(const QString &bim, const Linha &linha);
 
 } // namespace kova::receita

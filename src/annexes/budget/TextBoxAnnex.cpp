@@ -5,7 +5,6 @@
 #include "Database.h"
 #include "Desktop.h"
 #include "Failure.h"
-#include "GridAnnex.h"
 #include "KeyFilters.h"
 #include "Messages.h"
 #include "Rotinas.h"
@@ -45,6 +44,20 @@ void setTextOf(QWidget *w, const QString &text)
     if (auto *box = qobject_cast<QLineEdit *>(w)) box->setText(text);
     else if (auto *label = qobject_cast<QLabel *>(w)) label->setText(text);
 }
+
+// The formula of a line's derived cells: the derivation of that line and column.
+StatementFormula formulaDe(const QVector<demonstrativo::Derivacao> &derivacoes, int campo)
+{
+    QVector<demonstrativo::Derivacao> daLinha;
+    for (const demonstrativo::Derivacao &d : derivacoes)
+        if (d.campo == campo) daLinha << d;
+    return [daLinha](const TextBoxAnnex &w, int col) {
+        const demonstrativo::Leitor leitor = [&w](int c, int coluna) { return w.valor(c, coluna); };
+        for (const demonstrativo::Derivacao &d : daLinha)
+            if (d.colunas.contains(col)) return demonstrativo::calcula(d.termos, col, leitor);
+        return w.valor(daLinha.isEmpty() ? 0 : daLinha.first().campo, col);
+    };
+}
 } // namespace
 
 // --- Line declarations ---------------------------------------------------------------------
@@ -76,6 +89,16 @@ StatementLine StatementLine::rotulos(int campo, const QString &caption, const QS
     return l;
 }
 
+StatementLine StatementLine::totais(int campo, const QString &caption, const QStringList &names, bool stored,
+                                    const StatementFormula &f)
+{
+    StatementLine l = rotulos(campo, caption, names, f);
+    l.bold = true;
+    l.stored = stored;
+    l.loadedColumns = QList<int>{};
+    return l;
+}
+
 StatementLine StatementLine::titulo(const QList<HeadingCell> &cells)
 {
     StatementLine l;
@@ -93,12 +116,29 @@ TextBoxAnnex::TextBoxAnnex(StatementSpec decl, QWidget *parent) : QWidget(parent
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window opens annex windows maximised.
     setProperty("abrirMaximizada", true);
+    applyDerivations();
     build();
     if (m_spec.beforeLoad && !m_spec.beforeLoad(*this)) MostraErro(m_spec.loadError);
     PreencheCampos();
     totaliza();
     if (m_spec.check)
         if (const auto refusal = m_spec.check(*this, nullptr)) msgBox(refusal->message);
+}
+
+void TextBoxAnnex::applyDerivations()
+{
+    if (m_spec.derivations.isEmpty()) return;
+    for (StatementLine &line : m_spec.lines) {
+        StatementFormula formula;
+        for (StatementCell &cell : line.cells) {
+            if ((cell.kind != BoxKind::Derived && cell.kind != BoxKind::Label) || cell.formula) continue;
+            if (!formula) formula = formulaDe(m_spec.derivations, line.campo);
+            cell.formula = formula;
+        }
+    }
+    if (m_spec.computeOrder.isEmpty())
+        for (const demonstrativo::Derivacao &d : std::as_const(m_spec.derivations))
+            if (!m_spec.computeOrder.contains(d.campo)) m_spec.computeOrder << d.campo;
 }
 
 void TextBoxAnnex::build()

@@ -10,6 +10,7 @@
 // "Valores gravados com sucesso!".
 //
 // Statement columns are counted from 0 ("a" is column 0).
+#include "Demonstrativo.h"
 #include "Money.h"
 
 #include <QHash>
@@ -68,10 +69,15 @@ struct StatementLine {
 
     // Typed boxes in every column.
     static StatementLine digitada(int campo, const QString &caption, int columns);
-    // Derived boxes in every column, each computed by the formula for its column.
-    static StatementLine derivada(int campo, const QString &caption, int columns, const StatementFormula &f);
+    // Derived boxes in every column, each computed by the formula for its column (none: by the
+    // statement's derivation of the line).
+    static StatementLine derivada(int campo, const QString &caption, int columns, const StatementFormula &f = {});
     // Labels with the given names in the columns where a name is given.
     static StatementLine rotulos(int campo, const QString &caption, const QStringList &names, const StatementFormula &f);
+    // A line of total labels: bold, recomputed and never loaded, stored or not; computed by the
+    // formula (none: by the statement's derivation of the line).
+    static StatementLine totais(int campo, const QString &caption, const QStringList &names, bool stored = false,
+                                const StatementFormula &f = {});
     static StatementLine titulo(const QList<HeadingCell> &cells);
 };
 
@@ -95,8 +101,13 @@ struct StatementSpec {
     QStringList pages;
     QString pagesName;
     // The lines whose derived cells totaliza computes, in this order; empty: every line in
-    // line order. Within a line the cells are computed from column a on.
+    // line order, or the lines of the derivations in their order. Within a line the cells are
+    // computed from column a on.
     QList<int> computeOrder;
+    // The statement's derived cells as signed sums: a derived box or label without a formula of
+    // its own computes the derivation of its line and column (a column without one keeps its
+    // amount).
+    QVector<demonstrativo::Derivacao> derivations;
 
     // Period captions: labels (by name) that the current period key sets; a key without an
     // entry leaves the design captions.
@@ -171,6 +182,8 @@ private:
         int campo;
         int col;
     };
+    // Formulas and order of the cells that the derivations compute.
+    void applyDerivations();
     void build();
     void setCaptions();
     bool loadRows(bool *found);

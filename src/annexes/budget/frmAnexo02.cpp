@@ -6,8 +6,6 @@
 #include "State.h"
 #include "frmAnexo02_Codigo.h"
 
-#include <QPushButton>
-
 namespace kova {
 
 using namespace despesa;
@@ -44,7 +42,6 @@ GridAnnexSpec frmAnexo02::definicao()
                               QStringLiteral("Liq. Exercício")},
                              false});
     s.cellChanged = [](GridAnnex &, GridRow &r, int col) {
-        zeraSeVazio(r, col);
         if (col == Codigo) codigoAlterado(r);
         else if (col == EmpBimestre || col == LiqBimestre) acumula(r, tabelaDespFunc(), Acumula::Ambos);
     };
@@ -58,6 +55,7 @@ GridAnnexSpec frmAnexo02::definicao()
         DataGrid &g = *a.grid();
         if (g.currentRow() >= 0 && g.currentColumn() != Codigo) g.setCurrentCell(g.currentRow(), Codigo);
     };
+    s.afterDelete = [](GridAnnex &a) { a.PreencheGrid(); };
     s.texts.inclusao.clear(); // a refused insert shows the database's description
     s.texts.incluido = QStringLiteral("Registro incluído com sucesso!");
     return s;
@@ -67,14 +65,6 @@ frmAnexo02::frmAnexo02(QWidget *parent)
     : GridAnnexWindow({QStringLiteral("frmAnexo02"), QStringLiteral("Anexo II - Despesas por Função"), 200, {}, QString()},
                       definicao(), parent)
 {
-    disconnect(cmdExcluir, &QPushButton::clicked, nullptr, nullptr);
-    connect(cmdExcluir, &QPushButton::clicked, this, &frmAnexo02::excluir);
-}
-
-void frmAnexo02::excluir()
-{
-    cmdExcluir_Click();
-    PreencheGrid();
 }
 
 } // namespace kova

@@ -34,11 +34,8 @@ StatementLine rotulosTotal(int campo, const QString &caption, const QString &nom
 {
     QStringList nomes;
     for (int i = 0; i < kColunas; ++i) nomes << indice(nome, i);
-    StatementLine l = StatementLine::rotulos(campo, caption, nomes, formulaDe(derivacoes(), campo));
+    StatementLine l = StatementLine::totais(campo, caption, nomes, gravada);
     l.page = pagina;
-    l.bold = true;
-    l.stored = gravada;
-    l.loadedColumns = QList<int>{}; // recomputed, never loaded
     return l;
 }
 
@@ -80,7 +77,7 @@ StatementSpec frmAnexo04::definicao()
             pagina = l.pagina;
             s.lines << cabecalho(pagina);
         }
-        StatementLine line = l.derivada ? StatementLine::derivada(l.campo, l.rotulo, kColunas, formulaDe(derivacoes(), l.campo))
+        StatementLine line = l.derivada ? StatementLine::derivada(l.campo, l.rotulo, kColunas)
                                         : StatementLine::digitada(l.campo, l.rotulo, kColunas);
         line.page = l.pagina;
         s.lines << line;
@@ -115,7 +112,7 @@ StatementSpec frmAnexo04::definicao()
         s.lines << l;
     }
 
-    s.computeOrder = ordemDe(derivacoes());
+    s.derivations = derivacoes();
     for (int p = 1; p <= 4; ++p) s.periodLabels << indice(QStringLiteral("lblateobim"), p);
     for (int p = 1; p <= 4; ++p) s.periodLabels << indice(QStringLiteral("lblperant"), p);
     s.periodLabels << QStringLiteral("lblmesabt");

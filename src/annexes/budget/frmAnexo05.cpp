@@ -1,6 +1,7 @@
 #include "frmAnexo05.h"
 
 #include "Database.h"
+#include "Rotinas.h"
 #include "State.h"
 
 #include <QLineEdit>
@@ -14,7 +15,7 @@ void metaDoPrimeiroBimestre(TextBoxAnnex &w)
 {
     QLineEdit *meta = w.caixa(QStringLiteral("txt9c"));
     meta->setEnabled(true);
-    const QString primeiro = QString::fromLatin1(kAnoColeta) + QStringLiteral("01");
+    const QString primeiro = PrimeiroBimestre(gBimReferencia);
     if (gBimReferencia == primeiro) return;
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT BimAtual FROM tabAnexo05Movimento WHERE BimReferencia = ? AND Campo = 11"));
     if (q.exec({primeiro}) && q.next()) {

@@ -39,11 +39,8 @@ QList<StatementLine> cabecalho(int pagina)
 
 StatementLine rotulos(int campo, const QString &caption, const QString &prefixo, int pagina, bool gravada)
 {
-    StatementLine l = StatementLine::rotulos(campo, caption, nomes(prefixo), formulaDe(derivacoes(), campo));
+    StatementLine l = StatementLine::totais(campo, caption, nomes(prefixo), gravada);
     l.page = pagina;
-    l.bold = true;
-    l.stored = gravada;
-    l.loadedColumns = QList<int>{};
     return l;
 }
 
@@ -110,7 +107,7 @@ StatementSpec frmAnexo06::definicao()
             s.lines << cabecalho(pagina);
         }
         StatementLine line = l.tipo == Tipo::Derivada
-                                 ? StatementLine::derivada(l.campo, l.rotulo, kColunas, formulaDe(derivacoes(), l.campo))
+                                 ? StatementLine::derivada(l.campo, l.rotulo, kColunas)
                                  : StatementLine::digitada(l.campo, l.rotulo, kColunas);
         line.page = l.pagina;
         line.bold = negrito.contains(l.campo);
@@ -133,7 +130,7 @@ StatementSpec frmAnexo06::definicao()
                        QStringLiteral("META DE RESULTADO PRIMÁRIO FIXADA NO ANEXO DE METAS FISCAIS DA LDO P/ O EXERCICIO DE REFERÊNCIA"),
                        false);
 
-    s.computeOrder = ordemDe(derivacoes());
+    s.derivations = derivacoes();
     for (int p = 1; p <= 5; ++p) s.periodLabels << QStringLiteral("lblateobimatual") + QString::number(p);
     for (int p = 1; p <= 5; ++p) s.periodLabels << QStringLiteral("lblateobimant") + QString::number(p);
     s.periodCaptions = legendasDoAno([](const QString &bim) {

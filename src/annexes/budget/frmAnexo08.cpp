@@ -28,7 +28,7 @@ QList<StatementLine> cabecalho(bool receita)
 StatementLine linha(const Linha &l)
 {
     StatementLine s = StatementLine::digitada(l.campo, l.rotulo, kColunas);
-    s.cells[kColD] = StatementCell{BoxKind::Derived, {}, formulaDe(derivacoes(), l.campo)};
+    s.cells[kColD] = StatementCell{BoxKind::Derived, {}, {}};
     s.bold = l.campo == 1;
     // Lines 1 and 2 come from annex I at every opening and are never loaded.
     if (l.campo <= 2) s.loadedColumns = QList<int>{};
@@ -60,19 +60,14 @@ StatementSpec frmAnexo08::definicao()
     const QVector<Linha> &ls = linhas();
     s.lines << cabecalho(true) << linha(ls[0]) << cabecalho(false);
     for (int i = 1; i < 4; ++i) s.lines << linha(ls[i]);
-    StatementLine liquida = StatementLine::derivada(5, ls[4].rotulo, kColunas, formulaDe(derivacoes(), 5));
+    StatementLine liquida = StatementLine::derivada(5, ls[4].rotulo, kColunas);
     liquida.bold = true;
     s.lines << liquida;
-    StatementLine diferenca = StatementLine::rotulos(
-        kDiferenca, QStringLiteral("DIFERENÇA (I - II)"),
-        {QStringLiteral("lbltotal_a"), QStringLiteral("lbltotal_b"), QStringLiteral("lbltotal_c"), QStringLiteral("lbltotal_d")},
-        formulaDe(derivacoes(), kDiferenca));
-    diferenca.bold = true;
-    diferenca.stored = false;
-    diferenca.loadedColumns = QList<int>{};
-    s.lines << diferenca;
+    s.lines << StatementLine::totais(kDiferenca, QStringLiteral("DIFERENÇA (I - II)"),
+                                     {QStringLiteral("lbltotal_a"), QStringLiteral("lbltotal_b"), QStringLiteral("lbltotal_c"),
+                                      QStringLiteral("lbltotal_d")});
 
-    s.computeOrder = ordemDe(derivacoes());
+    s.derivations = derivacoes();
     s.periodLabels = {QStringLiteral("lblateobim1"), QStringLiteral("lblateobim2")};
     s.periodCaptions = legendasDoAno([](const QString &bim) {
         const QString atual = *demonstrativo::ateOBimestre(bim, QString::fromLatin1(kAnoColeta));

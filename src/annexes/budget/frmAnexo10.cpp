@@ -28,17 +28,7 @@ StatementLine linha(const Linha &l)
     s.caption = l.rotulo;
     s.bold = l.campo == 1 || l.campo == 2 || l.campo == 5 || l.campo == 8;
     for (int c = 0; c < kColunas; ++c)
-        s.cells << StatementCell{l.digitada[c] ? BoxKind::Typed : BoxKind::Derived, nomeCaixa(l.campo, c),
-                                 l.digitada[c] ? StatementFormula() : formulaDe(derivacoes(), l.campo)};
-    return s;
-}
-
-StatementLine total(int campo, const QStringList &nomes)
-{
-    StatementLine s = StatementLine::rotulos(campo, QStringLiteral("TOTAL"), nomes, formulaDe(derivacoes(), campo));
-    s.bold = true;
-    s.stored = false;
-    s.loadedColumns = QList<int>{};
+        s.cells << StatementCell{l.digitada[c] ? BoxKind::Typed : BoxKind::Derived, nomeCaixa(l.campo, c), {}};
     return s;
 }
 
@@ -71,17 +61,17 @@ StatementSpec frmAnexo10::definicao()
                          {QStringLiteral("(a)"), QStringLiteral("(b)"), QStringLiteral("(a - b)")},
                          {QStringLiteral("labTitulo_A"), QStringLiteral("labTitulo_B"), QStringLiteral("labTitulo_C")});
     for (int i = 0; i < 4; ++i) s.lines << linha(ls[i]);
-    s.lines << total(kTotalReceitas, {QStringLiteral("labTotal_A"), QStringLiteral("labTotal_B"), QStringLiteral("labTotal_Saldo1")});
+    s.lines << StatementLine::totais(kTotalReceitas, QStringLiteral("TOTAL"), {QStringLiteral("labTotal_A"), QStringLiteral("labTotal_B"), QStringLiteral("labTotal_Saldo1")});
     s.lines << cabecalho(QStringLiteral("DESPESAS"),
                          {QStringLiteral("DOTAÇÃO ATUALIZADA"), QStringLiteral("DESPESAS LIQUIDADAS"), QStringLiteral("SALDO A REALIZAR")},
                          {QStringLiteral("(c)"), QStringLiteral("(d)"), QStringLiteral("(c - d)")});
     for (int i = 4; i < 7; ++i) s.lines << linha(ls[i]);
-    s.lines << total(kTotalDespesas, {QStringLiteral("labTotal_C"), QStringLiteral("labTotal_D"), QStringLiteral("labTotal_Saldo2")});
+    s.lines << StatementLine::totais(kTotalDespesas, QStringLiteral("TOTAL"), {QStringLiteral("labTotal_C"), QStringLiteral("labTotal_D"), QStringLiteral("labTotal_Saldo2")});
     s.lines << cabecalho(QString(), {QStringLiteral("EXERCÍCIO ANTERIOR"), QStringLiteral("DO EXERCÍCIO"), QStringLiteral("SALDO ATUAL")},
                          {QStringLiteral("(e)"), QStringLiteral("(f) = (b - d)"), QStringLiteral("(e + f)")});
     s.lines << linha(ls[7]);
 
-    s.computeOrder = ordemDe(derivacoes());
+    s.derivations = derivacoes();
     s.beforeLoad = abertura;
     s.check = [](TextBoxAnnex &w, QLineEdit *) { return recusaDe(w, limites()); };
     return s;

@@ -1,6 +1,7 @@
 #include "frmAnexo1D.h"
 
 #include "Failure.h"
+#include "Rotinas.h"
 #include "State.h"
 #include "frmAnexo1D_Codigo.h"
 
@@ -8,17 +9,13 @@ namespace kova {
 
 using namespace despesa;
 
-namespace {
-bool primeiroBimestre() { return gBimReferencia.mid(4, 2) == QLatin1String("01"); }
-} // namespace
-
 void frmAnexo1D::codigoAlterado(GridRow &r)
 {
     const TabelaCodificada &t = tabelaDespesa();
     const QString codigo = r.value(Codigo).toString();
     r.set(Descricao, descricaoCodigo(t, codigo));
     acumula(r, t, Acumula::Ambos);
-    if (primeiroBimestre()) return;
+    if (EhPrimeiroBimestre(gBimReferencia)) return;
     if (const auto d = verificainicial(t, gBimReferencia, codigo)) {
         r.setMoney(DotInicial, d->inicial);
         r.setMoney(DotAtualizada, d->atualizada);
@@ -33,9 +30,8 @@ GridAnnexSpec frmAnexo1D::definicao()
                               QStringLiteral("Liq. Bimestre"), QStringLiteral("Liq. Exercício")},
                              true});
     // "Dot. Inicial" is typed only in bimester 01.
-    s.canEdit = [](GridAnnex &, int, int col) { return col != DotInicial || primeiroBimestre(); };
+    s.canEdit = [](GridAnnex &, int, int col) { return col != DotInicial || EhPrimeiroBimestre(gBimReferencia); };
     s.cellChanged = [](GridAnnex &, GridRow &r, int col) {
-        zeraSeVazio(r, col);
         if (col == Codigo) codigoAlterado(r);
         else if (col == EmpBimestre) acumula(r, tabelaDespesa(), Acumula::Empenho);
         else if (col == LiqBimestre) acumula(r, tabelaDespesa(), Acumula::Liquidacao);

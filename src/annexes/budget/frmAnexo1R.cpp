@@ -1,6 +1,7 @@
 #include "frmAnexo1R.h"
 
 #include "Receita.h"
+#include "Rotinas.h"
 #include "State.h"
 
 namespace kova {
@@ -60,7 +61,7 @@ void somaNaGrade(DataGrid &g)
 GridAnnexSpec frmAnexo1R::definicao()
 {
     const auto valor = [](const QString &caption, const QString &field) {
-        return GridAnnexColumn::valor(caption, 1500, 20, field).padrao(QVariant::fromValue(Money()));
+        return GridAnnexColumn::valor(caption, 1500, 20, field).padrao(QVariant::fromValue(Money())).vazioZero();
     };
     GridAnnexSpec s;
     s.gridName = QStringLiteral("GridServicos");
@@ -96,7 +97,7 @@ GridAnnexSpec frmAnexo1R::definicao()
     // Aggregate lines are never typed; "Inicial" only in bimester 01.
     s.canEdit = [](GridAnnex &a, int row, int col) {
         if (!movimento(*a.grid(), row)) return false;
-        return col != Inicial || gBimReferencia.mid(4, 2) == QLatin1String("01");
+        return col != Inicial || EhPrimeiroBimestre(gBimReferencia);
     };
     // Deductions are stored negative; year to date is the bimester plus the earlier bimesters.
     s.computeOn = {Inicial, Atualizada, NoBimestre};

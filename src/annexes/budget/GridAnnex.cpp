@@ -277,7 +277,7 @@ QVariant GridAnnex::dbValue(int col, const QVariant &cell) const
     switch (m_spec.columns[col].grid.format) {
     case GridFormat::Standard:
     case GridFormat::Fixed:
-        return (cell.metaType() == QMetaType::fromType<Money>() ? cell.value<Money>() : Money::fromVariant(cell)).toVariant();
+        return Money::fromVariant(cell).toVariant();
     case GridFormat::Integer:
         return cell.toLongLong();
     case GridFormat::Date:

@@ -18,7 +18,7 @@ DataGrid::Row paraLinhaDaGrade(const Linha &l)
             dinheiro(l.bimestre), dinheiro(l.exercicio), l.grupo, dinheiro(l.base)};
 }
 
-Money dinheiroEm(const DataGrid &g, int row, int col) { return g.cachedValue(row, col).value<Money>(); }
+Money dinheiroEm(const DataGrid &g, int row, int col) { return Money::fromVariant(g.cachedValue(row, col)); }
 
 bool movimento(const DataGrid &g, int row) { return g.cachedValue(row, frmAnexo1R::Indice).toLongLong() != 0; }
 

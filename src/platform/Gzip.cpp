@@ -21,16 +21,24 @@ bool fail(qint64 number, const QString &text)
 
 QString native(const QString &p) { return QDir::toNativeSeparators(p); }
 
+// Opens the source for reading and the target (a temporary name until committed) for writing.
+bool abreArquivos(QFile &in, QSaveFile &out)
+{
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(53, QStringLiteral("Não foi possível ler o arquivo '%1': %2").arg(native(in.fileName()), in.errorString()));
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(75,
+                    QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(out.fileName()), out.errorString()));
+    return true;
+}
+
 } // namespace
 
 bool gzipFile(const QString &source, const QString &target, const GzipProgress &progress)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(53, QStringLiteral("Não foi possível ler o arquivo '%1': %2").arg(native(source), in.errorString()));
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(target), out.errorString()));
+    if (!abreArquivos(in, out)) return false;
 
     z_stream zs{};
     // windowBits 15 + 16: gzip wrapper with CRC-32 and length trailer.
@@ -87,11 +95,8 @@ bool gzipFile(const QString &source, const QString &target, const GzipProgress &
 bool gunzipFile(const QString &source, const QString &target)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(53, QStringLiteral("Não foi possível ler o arquivo '%1': %2").arg(native(source), in.errorString()));
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(target), out.errorString()));
+    if (!abreArquivos(in, out)) return false;
 
     z_stream zs{};
     if (inflateInit2(&zs, 15 + 16) != Z_OK) return fail(7, QStringLiteral("Falha ao iniciar a descompactação."));

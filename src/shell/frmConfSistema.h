@@ -102,6 +102,7 @@ private:
     std::unique_ptr<Attachment> m_banco2003;
     bool m_chaveCriada = false;
     bool m_orgaoNovo = false;
+    bool m_pastaCriada = false; // the new body's folder was made in this opening
     bool m_ofertaMigracao = false;
     bool m_fechado = false;
     int m_semValidacao = 0;

@@ -242,9 +242,14 @@ bool Criticas::criticaFamilia(int slot)
 
     if (m_contador > 0) return true;
     if (!anexo03) return semMovimento(tabela, QString(), rotulo, kNaoInformado, kDigitarAnexo);
-    // Annex III has no period column: the row of month bb of the period's year.
+    // Annex III has no period column: the bimester's own rows, which its window writes under
+    // TOTbb and under the bimester's two months 2bb-1 and 2bb of the period's year.
     bool ok = false;
-    const bool tem = existe(QStringLiteral("SELECT 1 FROM tabAnexo03Movimento WHERE AnoMes = ? LIMIT 1"), {bb + m_bim.left(4)}, &ok);
+    const QStringList meses = anexo03::cabecalhoMeses(m_bim); // oldest first: the bimester's two come last
+    const bool tem = existe(QStringLiteral("SELECT 1 FROM tabAnexo03Movimento WHERE AnoMes IN (?, ?, ?) LIMIT 1"),
+                            {anexo03::chaveTotal(bb), anexo03::chaveMes(meses.value(anexo03::kMeses - 2)),
+                             anexo03::chaveMes(meses.value(anexo03::kMeses - 1))},
+                            &ok);
     if (!ok) return false;
     if (!tem) adiciona(rotulo, kNaoInformado, kDigitarAnexo);
     return true;

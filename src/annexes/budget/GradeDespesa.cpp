@@ -1,5 +1,6 @@
 #include "GradeDespesa.h"
 
+#include "Failure.h"
 #include "State.h"
 
 #include <QLineEdit>
@@ -77,6 +78,15 @@ QString perguntaExclusao(const GridAnnex &a, int row)
 {
     return QStringLiteral("Deseja realmente excluir o Elemento Despesa: ") + a.grid()->value(row, Codigo).toString() +
            QStringLiteral(" ?");
+}
+
+QString codigoRepetido(const TabelaCodificada &t, const GridRow &r, const QString &nomeCodigo)
+{
+    if (!r.isNew()) return QString();
+    const QString codigo = r.value(Codigo).toString().trimmed();
+    bool ok = true;
+    if (!leLinha(t, gBimReferencia, codigo, &ok)) return ok ? QString() : Err().description;
+    return QStringLiteral("O %1 %2 já foi informado neste bimestre.\n\n Pressione 'Esc' para cancelar!").arg(nomeCodigo, codigo);
 }
 
 ValoresDespesa valores(const GridRow &r)

@@ -1,6 +1,5 @@
 #include "Anexo06Dados.h"
 
-#include "Database.h"
 #include "Rotinas.h"
 #include "State.h"
 
@@ -151,35 +150,59 @@ bool totalNegativo(const Leitor &leitor)
     return false;
 }
 
-bool importaAnexo1(const QString &bimReferencia, Folha &folha)
+const StatementSheet &statement()
 {
-    const Destino abc{kColA, kColB, kColC};
-    return somaReceitaAnexo1(bimReferencia, linhasReceita, abc, folha)
-           && somaDespesaAnexo1(bimReferencia, linhasDespesa, abc, folha);
+    static const StatementSheet s = [] {
+        StatementSheet st;
+        st.table = QStringLiteral("TabAnexo06Movimento");
+        st.fields = {QStringLiteral("atualizada"), QStringLiteral("NoBimestre"), QStringLiteral("ateBimAnoAtual"),
+                     QStringLiteral("ateBimAnoAnterior")};
+        for (int campo = 1; campo <= kUltimaDetalhe; ++campo) st.storedLines << campo;
+        st.storedLines << kResultado << kSaldoAnterior << kMeta;
+        st.derivations = derivacoes();
+        for (int campo = 1; campo <= kUltimaDetalhe; ++campo)
+            for (int coluna : {kColB, kColC})
+                if (const auto l = limiteDaCaixa(campo, coluna)) st.limits << *l;
+        return st;
+    }();
+    return s;
 }
 
-bool anoAnterior(const QString &bimReferencia, Folha &folha)
+bool importaAnexo1(const QSqlDatabase &db, const QString &bimReferencia, Folha &folha)
+{
+    const Destino abc{kColA, kColB, kColC};
+    return somaReceitaAnexo1(db, bimReferencia, linhasReceita, abc, folha)
+           && somaDespesaAnexo1(db, bimReferencia, linhasDespesa, abc, folha);
+}
+
+namespace {
+QList<int> detalhes()
+{
+    QList<int> l;
+    for (int campo = 1; campo <= kUltimaDetalhe; ++campo) l << campo;
+    return l;
+}
+} // namespace
+
+bool anoAnterior(const QSqlDatabase &db, const QString &bimReferencia, Folha &folha)
 {
     const QString chave = QString::fromLatin1(kAnoAnterior) + bimReferencia.right(2);
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Campo, ateBimAnoAtual FROM tabAnexo06Movimento "
-                                         "WHERE BimReferencia = ? AND Campo BETWEEN 1 AND ? ORDER BY Campo"));
-    if (!q.exec({chave, kUltimaDetalhe})) return false;
-    while (q.next()) folha.define(q.value(0).toInt(), kColD, q.money(1));
+    const std::optional<Folha> anterior = statement().load(db, chave, nullptr, detalhes());
+    if (!anterior) return false;
+    for (int campo : anterior->campos()) folha.define(campo, kColD, anterior->valor(campo, kColC));
     return true;
 }
 
-bool linhasDoPrimeiroBimestre(const QString &bimReferencia, Fixas *fixas)
+bool linhasDoPrimeiroBimestre(const QSqlDatabase &db, const QString &bimReferencia, Fixas *fixas)
 {
     *fixas = Fixas{};
     const QString primeiro = PrimeiroBimestre(bimReferencia);
     if (bimReferencia == primeiro) return true;
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Campo, ateBimAnoAtual FROM tabAnexo06Movimento "
-                                         "WHERE BimReferencia = ? AND Campo IN (?, ?)"));
-    if (!q.exec({primeiro, kSaldoAnterior, kMeta})) return false;
-    while (q.next()) {
-        if (q.value(0).toInt() == kSaldoAnterior) fixas->saldoAnterior = q.money(1);
-        else fixas->meta = q.money(1);
-    }
+    const std::optional<Folha> f = statement().load(db, primeiro, nullptr, {kSaldoAnterior, kMeta});
+    if (!f) return false;
+    const QList<int> achadas = f->campos();
+    if (achadas.contains(kSaldoAnterior)) fixas->saldoAnterior = f->valor(kSaldoAnterior, kColC);
+    if (achadas.contains(kMeta)) fixas->meta = f->valor(kMeta, kColC);
     return true;
 }
 

@@ -98,16 +98,12 @@ const QVector<Limite> &limites()
 
 const StatementSheet &statement()
 {
-    static const StatementSheet s = [] {
-        StatementSheet st;
-        st.table = QStringLiteral("tabAnexo04Movimento");
-        st.fields = {QStringLiteral("Inicial"), QStringLiteral("Atualizada"), QStringLiteral("NoBimestre"),
-                     QStringLiteral("ateoBimestre"), QStringLiteral("ateoBimestreAnterior")};
-        for (int campo = 1; campo < kPrimeiroSaldo + kSaldos; ++campo) st.storedLines << campo;
-        st.derivations = derivacoes();
-        st.limits = limites();
-        return st;
-    }();
+    static const StatementSheet s{.table = QStringLiteral("tabAnexo04Movimento"),
+                                  .fields = {QStringLiteral("Inicial"), QStringLiteral("Atualizada"), QStringLiteral("NoBimestre"),
+                                             QStringLiteral("ateoBimestre"), QStringLiteral("ateoBimestreAnterior")},
+                                  .storedLines = intervalo(1, kPrimeiroSaldo + kSaldos - 1),
+                                  .derivations = derivacoes(),
+                                  .limits = limites()};
     return s;
 }
 
@@ -116,9 +112,7 @@ bool inicialAnterior(const QSqlDatabase &db, const QString &bimReferencia, Folha
     *achou = false;
     const QString anterior = BimAnterior(bimReferencia);
     if (anterior.isEmpty()) return true;
-    QList<int> linhas;
-    for (int campo = 1; campo <= kResultado; ++campo) linhas << campo;
-    const std::optional<Folha> f = statement().load(db, anterior, achou, linhas);
+    const std::optional<Folha> f = statement().load(db, anterior, achou, intervalo(1, kResultado));
     if (!f) return false;
     for (int campo : f->campos()) folha->define(campo, kColA, f->valor(campo, kColA));
     return true;

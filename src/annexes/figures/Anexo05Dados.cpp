@@ -25,17 +25,14 @@ const QVector<Derivacao> &derivacoes()
 
 const StatementSheet &statement()
 {
-    static const StatementSheet s = [] {
-        StatementSheet st;
-        st.table = QStringLiteral("tabAnexo05Movimento");
-        st.fields = {QStringLiteral("Em31DezAnoAnterior"), QStringLiteral("BimAnterior"), QStringLiteral("BimAtual")};
-        for (int campo = 1; campo <= kMeta; ++campo) st.storedLines << campo;
-        st.derivations = derivacoes();
-        st.carry = {{QStringLiteral("Em31DezAnoAnterior"), QStringLiteral("Em31DezAnoAnterior")},
-                    {QStringLiteral("BimAnterior"), QStringLiteral("BimAtual")},
-                    {QStringLiteral("BimAtual"), QString()}};
-        return st;
-    }();
+    static const StatementSheet s{.table = QStringLiteral("tabAnexo05Movimento"),
+                                  .fields = {QStringLiteral("Em31DezAnoAnterior"), QStringLiteral("BimAnterior"),
+                                             QStringLiteral("BimAtual")},
+                                  .storedLines = intervalo(1, kMeta),
+                                  .derivations = derivacoes(),
+                                  .carry = {{QStringLiteral("Em31DezAnoAnterior"), QStringLiteral("Em31DezAnoAnterior")},
+                                            {QStringLiteral("BimAnterior"), QStringLiteral("BimAtual")},
+                                            {QStringLiteral("BimAtual"), QString()}}};
     return s;
 }
 

@@ -152,20 +152,25 @@ bool totalNegativo(const Leitor &leitor)
 
 const StatementSheet &statement()
 {
-    static const StatementSheet s = [] {
-        StatementSheet st;
-        st.table = QStringLiteral("TabAnexo06Movimento");
-        st.fields = {QStringLiteral("atualizada"), QStringLiteral("NoBimestre"), QStringLiteral("ateBimAnoAtual"),
-                     QStringLiteral("ateBimAnoAnterior")};
-        for (int campo = 1; campo <= kUltimaDetalhe; ++campo) st.storedLines << campo;
-        st.storedLines << kResultado << kSaldoAnterior << kMeta;
-        st.derivations = derivacoes();
+    static const StatementSheet s{.table = QStringLiteral("TabAnexo06Movimento"),
+                                  .fields = {QStringLiteral("atualizada"), QStringLiteral("NoBimestre"),
+                                             QStringLiteral("ateBimAnoAtual"), QStringLiteral("ateBimAnoAnterior")},
+                                  .storedLines = intervalo(1, kUltimaDetalhe) + QList<int>{kResultado, kSaldoAnterior, kMeta},
+                                  .derivations = derivacoes(),
+                                  .limits = limites()};
+    return s;
+}
+
+const QVector<Limite> &limites()
+{
+    static const QVector<Limite> l = [] {
+        QVector<Limite> v;
         for (int campo = 1; campo <= kUltimaDetalhe; ++campo)
             for (int coluna : {kColB, kColC})
-                if (const auto l = limiteDaCaixa(campo, coluna)) st.limits << *l;
-        return st;
+                if (const auto limite = limiteDaCaixa(campo, coluna)) v << *limite;
+        return v;
     }();
-    return s;
+    return l;
 }
 
 bool importaAnexo1(const QSqlDatabase &db, const QString &bimReferencia, Folha &folha)
@@ -175,19 +180,10 @@ bool importaAnexo1(const QSqlDatabase &db, const QString &bimReferencia, Folha &
            && somaDespesaAnexo1(db, bimReferencia, linhasDespesa, abc, folha);
 }
 
-namespace {
-QList<int> detalhes()
-{
-    QList<int> l;
-    for (int campo = 1; campo <= kUltimaDetalhe; ++campo) l << campo;
-    return l;
-}
-} // namespace
-
 bool anoAnterior(const QSqlDatabase &db, const QString &bimReferencia, Folha &folha)
 {
     const QString chave = QString::fromLatin1(kAnoAnterior) + bimReferencia.right(2);
-    const std::optional<Folha> anterior = statement().load(db, chave, nullptr, detalhes());
+    const std::optional<Folha> anterior = statement().load(db, chave, nullptr, intervalo(1, kUltimaDetalhe));
     if (!anterior) return false;
     for (int campo : anterior->campos()) folha.define(campo, kColD, anterior->valor(campo, kColC));
     return true;

@@ -49,6 +49,8 @@ const QVector<demonstrativo::Derivacao> &derivacoes();
 // The limit of an expense box (columns b and c of lines 23, 24, 25, 28, 30 to 33 and 35 against
 // column a), nothing for any other box.
 std::optional<demonstrativo::Limite> limiteDaCaixa(int campo, int coluna);
+// Every limit of the expense boxes, line by line.
+const QVector<demonstrativo::Limite> &limites();
 // True when one of the eight totals VII and XVII (columns a to d) is below zero.
 bool totalNegativo(const demonstrativo::Leitor &leitor);
 inline const QString kMensagemNegativo = QStringLiteral("Nenhum total pode ser negativo! Os valores não foram gravados!");

@@ -48,16 +48,12 @@ const QVector<Limite> &limites()
 
 const StatementSheet &statement()
 {
-    static const StatementSheet s = [] {
-        StatementSheet st;
-        st.table = QStringLiteral("tabAnexo08Movimento");
-        st.fields = {QStringLiteral("Atualizada"), QStringLiteral("NoBimestre"), QStringLiteral("AteBimAtual"),
-                     QStringLiteral("Saldo")};
-        for (int campo = 1; campo <= kLinhas; ++campo) st.storedLines << campo;
-        st.derivations = derivacoes();
-        st.limits = limites();
-        return st;
-    }();
+    static const StatementSheet s{.table = QStringLiteral("tabAnexo08Movimento"),
+                                  .fields = {QStringLiteral("Atualizada"), QStringLiteral("NoBimestre"),
+                                             QStringLiteral("AteBimAtual"), QStringLiteral("Saldo")},
+                                  .storedLines = intervalo(1, kLinhas),
+                                  .derivations = derivacoes(),
+                                  .limits = limites()};
     return s;
 }
 

@@ -62,15 +62,11 @@ const QVector<Limite> &limites()
 
 const StatementSheet &statement()
 {
-    static const StatementSheet s = [] {
-        StatementSheet st;
-        st.table = QStringLiteral("tabAnexo10Movimento");
-        st.fields = {QStringLiteral("ACE"), QStringLiteral("BDF"), QStringLiteral("Saldo")};
-        for (int campo = 1; campo <= kLinhas; ++campo) st.storedLines << campo;
-        st.derivations = derivacoes();
-        st.limits = limites();
-        return st;
-    }();
+    static const StatementSheet s{.table = QStringLiteral("tabAnexo10Movimento"),
+                                  .fields = {QStringLiteral("ACE"), QStringLiteral("BDF"), QStringLiteral("Saldo")},
+                                  .storedLines = intervalo(1, kLinhas),
+                                  .derivations = derivacoes(),
+                                  .limits = limites()};
     return s;
 }
 

@@ -52,6 +52,13 @@ QVector<int> colunas(int n)
     return c;
 }
 
+QList<int> intervalo(int primeira, int ultima)
+{
+    QList<int> l;
+    for (int i = primeira; i <= ultima; ++i) l << i;
+    return l;
+}
+
 std::optional<Recusa> verificaLimites(const Leitor &leitor, const QVector<Limite> &limites)
 {
     for (const Limite &l : limites)

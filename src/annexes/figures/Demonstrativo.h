@@ -62,6 +62,7 @@ Derivacao formula(int campo, const QVector<int> &colunas, const Formula &f);
 inline Termo mais(int campo, int coluna = -1) { return {campo, 1, coluna}; }
 inline Termo menos(int campo, int coluna = -1) { return {campo, -1, coluna}; }
 QVector<int> colunas(int n); // 0 .. n-1
+QList<int> intervalo(int primeira, int ultima); // lines primeira .. ultima
 
 // An amount that may not exceed another of its line: column `coluna` of the line against
 // column `teto`.

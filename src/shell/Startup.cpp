@@ -201,14 +201,6 @@ bool ExecutaAtualizacao()
     return false;
 }
 
-CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino)
-{
-    const CopyResult r = copyFilesWithProgress(origem, pastaDestino);
-    if (r == CopyResult::Cancelled)
-        msgBox(QStringLiteral("Operação de cópia falhou."), kTituloErro, MsgIcon::Critical);
-    return r;
-}
-
 bool InstanciaUnica(const SingleInstance &instancia)
 {
     if (instancia.acquired()) return true;

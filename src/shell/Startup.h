@@ -2,7 +2,6 @@
 // Start of the program: single instance, splash, the two databases, the first run, the choice
 // of a body, the revision stamp with the updater, and the current period.
 #include "Desktop.h"
-#include "FileCopy.h"
 
 #include <QString>
 
@@ -33,9 +32,6 @@ void DefinePeriodo(const QString &bimReferencia);
 bool VerificaVersao();
 // Starts the updater. Returns true when the program must end; false when there is no updater.
 bool ExecutaAtualizacao();
-// Copies files (the source may hold wildcards) into a folder, with progress and the overwrite
-// question; a cancelled copy says so.
-CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino);
 // Writes the internet shortcut "vkt.url" into the program folder.
 void EscreveAtalhoInternet();
 // Address written into "vkt.url".

@@ -1,6 +1,7 @@
 #include "Criticas.h"
+#include "Exportacao.h"
 
-#include "Anexo03Dados.h"
+#include "ReceitaCorrenteLiquida.h"
 #include "Database.h"
 #include "Messages.h"
 #include "Money.h"
@@ -223,7 +224,7 @@ bool Criticas::criticaFamilia(int slot)
 
     if (f.rclColuna) {
         bool ok = false;
-        const Money rcl = anexo03::receitaCorrenteLiquida(m_bim, &ok);
+        const Money rcl = anexo03::receitaCorrenteLiquida(m_db, m_bim, &ok);
         if (!ok) return false;
         if (m_anexo03Devido) {
             const QString sql = withIdentifiers(QStringLiteral("SELECT {1} FROM {0} WHERE BimReferencia = ? AND Campo = ?"),
@@ -245,11 +246,9 @@ bool Criticas::criticaFamilia(int slot)
     // Annex III has no period column: the bimester's own rows, which its window writes under
     // TOTbb and under the bimester's two months 2bb-1 and 2bb of the period's year.
     bool ok = false;
-    const QStringList meses = anexo03::cabecalhoMeses(m_bim); // oldest first: the bimester's two come last
+    const QStringList exportadas = ChavesAnexo03(m_bim); // the bimester's two months come first
     const bool tem = existe(QStringLiteral("SELECT 1 FROM tabAnexo03Movimento WHERE AnoMes IN (?, ?, ?) LIMIT 1"),
-                            {anexo03::chaveTotal(bb), anexo03::chaveMes(meses.value(anexo03::kMeses - 2)),
-                             anexo03::chaveMes(meses.value(anexo03::kMeses - 1))},
-                            &ok);
+                            {anexo03::chaveTotal(bb), exportadas.value(0), exportadas.value(1)}, &ok);
     if (!ok) return false;
     if (!tem) adiciona(rotulo, kNaoInformado, kDigitarAnexo);
     return true;

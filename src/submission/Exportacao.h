@@ -27,8 +27,9 @@ struct TabelaExportada {
 // The tables of the export database, in copy order.
 const QList<TabelaExportada> &tabelasExportadas();
 
-// AnoMes keys of annex III for a period: bimester 01 the twelve months from March of the
-// previous year to February, then TOT01 and PA01; later bimesters their two months, TOTbb, PAbb.
+// AnoMes keys of annex III for a period, the bimester's own two months first: bimester 01 the
+// twelve months from March of the previous year to February (February and January first), then
+// TOT01 and PA01; later bimesters their two months, TOTbb, PAbb.
 QStringList ChavesAnexo03(const QString &bimReferencia);
 // "data" + bimester + two-digit year + ".lrf" ("200401" gives "data0104.lrf").
 QString NomeArquivoRemessa(const QString &bimReferencia);

@@ -1,6 +1,7 @@
 #include "GradeDespesa.h"
 
-#include "Failure.h"
+#include "Database.h"
+
 #include "State.h"
 
 #include <QLineEdit>

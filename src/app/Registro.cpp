@@ -15,6 +15,8 @@
 #include "frmAnexo1D_Codigo.h"
 #include "frmAnexo1R.h"
 #include "frmGerarDisquete.h"
+#include "frmImportacao.h"
+#include "frmLayoutArquivos.h"
 #include "frmMenu.h"
 
 namespace kova {
@@ -36,6 +38,13 @@ void registraJanelas()
     WindowRegistry::add(QStringLiteral("frmAnexo1D_Codigo"), [] { return new frmAnexo1D_Codigo; });
     WindowRegistry::add(QStringLiteral("frmAnexo02_Codigo"), [] { return new frmAnexo02_Codigo; });
     WindowRegistry::add(QStringLiteral("frmGerarDisquete"), [] { return new frmGerarDisquete; });
+    WindowRegistry::add(QStringLiteral("frmImpAnexo1R"), [] { return new frmImpAnexo1R; });
+    WindowRegistry::add(QStringLiteral("frmImpAnexo1D"), [] { return new frmImpAnexo1D; });
+    WindowRegistry::add(QStringLiteral("frmImpAnexo02"), [] { return new frmImpAnexo02; });
+    WindowRegistry::add(QStringLiteral("frmImpAnexo13"), [] { return new frmImpAnexo13; });
+    WindowRegistry::add(QStringLiteral("frmImpAnexo14"), [] { return new frmImpAnexo14; });
+    WindowRegistry::add(QStringLiteral("frmImpAnexo25"), [] { return new frmImpAnexo25; });
+    WindowRegistry::add(QStringLiteral("frmLayoutArquivos"), [] { return new frmLayoutArquivos; });
 }
 
 } // namespace kova

@@ -440,9 +440,16 @@ protected:
     }
 
 private:
+    // A commitment stored before the import or written by it; nothing removes one meanwhile, so
+    // the numbers found are kept.
     bool empenhoCadastrado(const QString &numero)
     {
-        return !parenteRecusado(numero) && existe(m_registros.empenho(numero));
+        if (parenteRecusado(numero)) return false;
+        const QString chave = dobra(numero);
+        if (m_empenhos.contains(chave)) return true;
+        if (!existe(m_registros.empenho(numero))) return false;
+        m_empenhos.insert(chave);
+        return true;
     }
 
     bool empenhoLido(const QString &numero)
@@ -477,6 +484,7 @@ private:
         const auto empenhado = valor(Valor, 413, 499);
         parente(numero, aceita());
         if (!aceita()) return true;
+        m_empenhos.insert(dobra(numero));
         // The kind of commitment is stored as a digit: global 0, ordinary 1, estimate 2.
         const QString letra = campo(Tipo);
         const QString tipo = letra == QLatin1String("G")   ? QStringLiteral("0")
@@ -489,6 +497,7 @@ private:
     }
 
     QSet<QString> m_categorias, m_grupos, m_modalidades, m_elementos;
+    QSet<QString> m_empenhos;
     std::vector<std::unique_ptr<SqlQuery>> m_insere;
     std::unique_ptr<SqlQuery> m_reforco;
 };

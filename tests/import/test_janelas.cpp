@@ -8,6 +8,8 @@
 #include "ImportFixture.h"
 #include "MenuTeste.h"
 #include "TestMain.h"
+#include "JanelasImportacao.h"
+#include "JanelasOrcamento.h"
 #include "WindowRegistry.h"
 #include "frmAnexo02.h"
 #include "frmAnexo1R.h"
@@ -34,15 +36,8 @@ const char *const kJanelas[] = {"frmImpAnexo1R", "frmImpAnexo1D", "frmImpAnexo02
 void registra()
 {
     registraJanelasShell();
-    WindowRegistry::add(QStringLiteral("frmImpAnexo1R"), [] { return new frmImpAnexo1R; });
-    WindowRegistry::add(QStringLiteral("frmImpAnexo1D"), [] { return new frmImpAnexo1D; });
-    WindowRegistry::add(QStringLiteral("frmImpAnexo02"), [] { return new frmImpAnexo02; });
-    WindowRegistry::add(QStringLiteral("frmImpAnexo13"), [] { return new frmImpAnexo13; });
-    WindowRegistry::add(QStringLiteral("frmImpAnexo14"), [] { return new frmImpAnexo14; });
-    WindowRegistry::add(QStringLiteral("frmImpAnexo25"), [] { return new frmImpAnexo25; });
-    WindowRegistry::add(QStringLiteral("frmLayoutArquivos"), [] { return new frmLayoutArquivos; });
-    WindowRegistry::add(QStringLiteral("frmAnexo1R"), [] { return new frmAnexo1R; });
-    WindowRegistry::add(QStringLiteral("frmAnexo02"), [] { return new frmAnexo02; });
+    registraJanelasOrcamento();
+    registraJanelasImportacao();
 }
 
 QByteArray arquivoDe(const QString &tipo, const QByteArrayList &detalhes, char indicador = ' ')

@@ -60,6 +60,16 @@ const QVector<Limite> &limites()
     return l;
 }
 
+const StatementSheet &statement()
+{
+    static const StatementSheet s{.table = QStringLiteral("tabAnexo10Movimento"),
+                                  .fields = {QStringLiteral("ACE"), QStringLiteral("BDF"), QStringLiteral("Saldo")},
+                                  .storedLines = intervalo(1, kLinhas),
+                                  .derivations = derivacoes(),
+                                  .limits = limites()};
+    return s;
+}
+
 QList<int> linhasReceita(const QString &codigo)
 {
     const QString c3 = codigo.left(3);
@@ -68,14 +78,14 @@ QList<int> linhasReceita(const QString &codigo)
     return {};
 }
 
-bool importaAnexo1(const QString &bimReferencia, Folha &folha)
+bool importaAnexo1(const QSqlDatabase &db, const QString &bimReferencia, Folha &folha)
 {
     // Forecast (or dotation) into the first column, the year's realised (liquidated) amount
     // into the second; the bimester's amount is not used.
     const Destino destino{kColPrimeira, -1, kColSegunda};
-    return somaReceitaAnexo1(bimReferencia, linhasReceita, destino, folha)
+    return somaReceitaAnexo1(db, bimReferencia, linhasReceita, destino, folha)
            && somaDespesaAnexo1(
-               bimReferencia,
+               db, bimReferencia,
                [](const CodigoDespesa &c) { return c.grupo == QLatin1String("6") ? QList<int>{6} : QList<int>{}; },
                destino, folha);
 }

@@ -1,17 +1,20 @@
 #pragma once
-// The text-box annexes: one fixed statement of the current bimester shown as a sheet of boxes,
-// one per statement line (Campo) and column, named "txt" + line + column letter, with labels for
-// totals. A window declares its statement in a StatementSpec (table, columns, lines with their
-// kinds and formulas, captions, carry-over); TextBoxAnnex builds the sheet and runs the shared
-// behaviour: the value key filter on every box, select-all on entry, format and recompute on
-// exit (a pasted text that is not an amount is refused there), the period captions, the load
-// of the bimester (with the carry-over of the previous bimester on its first opening), and
-// "&Gravar", which replaces the whole bimester in one transaction and shows
-// "Valores gravados com sucesso!".
+// The text-box annexes: one fixed statement of the current bimester shown as boxes, one per
+// statement line (Campo) and column, named "txt" + line + column letter, with labels for
+// totals. The window is a view over the statement's sheet (StatementSheet, from the figures
+// library: table, columns, derivations, carry-over rules): the boxes show and edit the sheet's
+// cells, the derivations run on the sheet, and the sheet is what is loaded and saved. A window
+// declares its statement in a StatementSpec (the sheet, plus the lines with their kinds,
+// headings, pages and captions); TextBoxAnnex builds the boxes and runs the shared behaviour:
+// the value key filter on every box, select-all on entry, format and recompute on exit (a
+// pasted text that is not an amount is refused there), the period captions, the load of the
+// bimester (with the carry-over of the previous bimester on its first opening), and "&Gravar",
+// which replaces the whole bimester in one transaction and shows "Valores gravados com sucesso!".
 //
 // Statement columns are counted from 0 ("a" is column 0).
 #include "Demonstrativo.h"
 #include "Money.h"
+#include "StatementSheet.h"
 
 #include <QHash>
 #include <QMap>
@@ -37,6 +40,8 @@ enum class BoxKind {
     Label    // total label written by the recomputation
 };
 
+// A cell's own formula, reading the window's sheet through TextBoxAnnex::valor; a statement
+// declares its formulas as derivations of its sheet instead wherever it can.
 using StatementFormula = std::function<Money(const TextBoxAnnex &, int col)>;
 
 struct StatementCell {
@@ -87,38 +92,36 @@ struct StatementRefusal {
     QString message;
 };
 
-struct StatementSpec {
+// The window of a statement: its sheet (table, fields, derivations, carry rules: see
+// StatementSheet.h) and how the window shows it.
+struct StatementSpec : StatementSheet {
+    StatementSpec() = default;
+    explicit StatementSpec(StatementSheet sheet) : StatementSheet(std::move(sheet)) {}
+
     QString name;       // objectName ("frmAnexo05")
     QString caption;    // window title
     int helpId = 0;
     QStringList headings; // lines above the statement
     QString unitLine;     // "em R$"
-    QString table;
-    QStringList fields;   // the table column of each statement column, in letter order
     QList<StatementLine> lines;
     // A tabbed sheet: one page per caption, in a tab widget named pagesName; each line goes on
     // its page. No pages: one sheet.
     QStringList pages;
     QString pagesName;
     // The lines whose derived cells totaliza computes, in this order; empty: every line in
-    // line order, or the lines of the derivations in their order. Within a line the cells are
-    // computed from column a on.
+    // line order, or the lines of the sheet's derivations in their order. Within a line the
+    // cells are computed from column a on. A derived box or label without a formula of its own
+    // computes the derivation of its line and column (a column without one keeps its amount).
     QList<int> computeOrder;
-    // The statement's derived cells as signed sums: a derived box or label without a formula of
-    // its own computes the derivation of its line and column (a column without one keeps its
-    // amount).
-    QVector<demonstrativo::Derivacao> derivations;
 
     // Period captions: labels (by name) that the current period key sets; a key without an
     // entry leaves the design captions.
     QStringList periodLabels;
     QMap<QString, QStringList> periodCaptions;
 
-    // Carry-over of the first opening of a bimester after the first: the previous bimester's
-    // rows are copied into the table, each target field taking the named source field of the
-    // previous row (an empty source writes 0). No pairs: no carry-over.
-    QList<QPair<QString, QString>> carry;
-    // A window's own carry-over instead; returns false on failure (Err() filled).
+    // Carry-over of the first opening of a bimester after the first: the sheet's carry rules
+    // (none: no carry-over), or the window's own carry-over instead; returns false on failure
+    // (Err() filled).
     std::function<bool(TextBoxAnnex &, const QString &previousKey)> carryOver;
     // At the opening only, before the first load: figures that come from elsewhere (other
     // annexes, the previous year). false: the load error is shown and the opening goes on.
@@ -151,17 +154,24 @@ public:
     QLineEdit *caixa(int campo, int col) const;
     // The text of a line's cell (box or label).
     QString texto(int campo, int col) const;
+    // Shows a text in a line's cell; the sheet takes its amount (0 when it is none).
     void defineTexto(int campo, int col, const QString &text);
+    // Puts an amount into a line's cell (sheet and box or label); nothing for a cell it has not.
+    void defineValor(int campo, int col, Money v);
+    // The sheet behind the boxes: what the boxes showed when they were last left or recomputed.
+    const demonstrativo::Folha &folha() const { return m_folha; }
     // The line and column of a box or label; false when it is none of the statement's cells.
     bool celula(const QWidget *w, int *campo, int *col) const;
     QTabWidget *paginas() const { return m_pages; }
-    // The amount a line's cell shows; blank or unreadable text counts as 0.
+    // The amount of a line's cell in the sheet; a box left blank or unreadable counts as 0.
     Money valor(int campo, int col) const;
+    // The amount of a cell by its name (any other label: its text read as an amount).
     Money valor(const QString &name) const;
 
     // Loads the bimester's rows (or the carry-over) into the boxes, with the period captions.
     bool PreencheCampos();
-    // Recomputes every derived box and label in line order.
+    // Takes the typed boxes into the sheet, recomputes every derived cell on it in order and
+    // shows them.
     bool totaliza();
     // Rewrites a box as an amount with two decimals; anything else is left as it is.
     void FormataCampo(QLineEdit *box);
@@ -190,8 +200,11 @@ private:
     bool carryOver(const QString &previousKey);
     void leaveBox(QLineEdit *box);
     const StatementLine *lineOf(int campo) const;
+    // A cell's widget text into the sheet (blank or unreadable: 0).
+    void takeText(QWidget *w);
 
     StatementSpec m_spec;
+    demonstrativo::Folha m_folha;
     QHash<QString, QWidget *> m_byName;           // lower-case name -> box or label
     QHash<int, QList<QWidget *>> m_cellsByCampo;  // per line: one widget (or null) per column
     QHash<QWidget *, CellRef> m_refs;

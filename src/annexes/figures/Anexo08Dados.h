@@ -2,6 +2,7 @@
 // Annex VIII, credit-operation revenue against net capital expense: the lines, the
 // recomputation, the checks of columns b and c against column a, and the sums of annex I.
 #include "Demonstrativo.h"
+#include "StatementSheet.h"
 
 #include <QString>
 #include <QVector>
@@ -25,9 +26,13 @@ const QVector<demonstrativo::Derivacao> &derivacoes();
 // Lines 1 to 4 in order: column b, then column c, may not exceed column a.
 const QVector<demonstrativo::Limite> &limites();
 
+// The statement as stored in tabAnexo08Movimento: lines 1 to 5; the difference is computed,
+// never stored.
+const StatementSheet &statement();
+
 // Lines 1 and 2, columns a to c, from the period's annex I: revenue codes beginning "21"
 // (credit operations) and expense of category 4 (capital expense).
 QList<int> linhasReceita(const QString &codigo);
-bool importaAnexo1(const QString &bimReferencia, demonstrativo::Folha &folha);
+bool importaAnexo1(const QSqlDatabase &db, const QString &bimReferencia, demonstrativo::Folha &folha);
 
 } // namespace kova::anexo08

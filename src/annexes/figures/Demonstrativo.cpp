@@ -29,20 +29,34 @@ Money calcula(const QVector<Termo> &termos, int coluna, const Leitor &leitor)
     return s;
 }
 
+Money calcula(const Derivacao &d, int coluna, const Leitor &leitor)
+{
+    return d.formula ? d.formula(leitor, coluna) : calcula(d.termos, coluna, leitor);
+}
+
 void aplica(Folha &folha, const QVector<Derivacao> &ordem)
 {
     const Leitor leitor = [&folha](int campo, int coluna) { return folha.valor(campo, coluna); };
     for (const Derivacao &d : ordem)
-        for (int c : d.colunas) folha.define(d.campo, c, calcula(d.termos, c, leitor));
+        for (int c : d.colunas) folha.define(d.campo, c, calcula(d, c, leitor));
 }
 
 Derivacao soma(int campo, const QVector<int> &cols, const QVector<Termo> &termos) { return {campo, cols, termos}; }
+
+Derivacao formula(int campo, const QVector<int> &cols, const Formula &f) { return {campo, cols, {}, f}; }
 
 QVector<int> colunas(int n)
 {
     QVector<int> c;
     for (int i = 0; i < n; ++i) c << i;
     return c;
+}
+
+QList<int> intervalo(int primeira, int ultima)
+{
+    QList<int> l;
+    for (int i = primeira; i <= ultima; ++i) l << i;
+    return l;
 }
 
 std::optional<Recusa> verificaLimites(const Leitor &leitor, const QVector<Limite> &limites)

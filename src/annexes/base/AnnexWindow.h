@@ -1,6 +1,6 @@
 #pragma once
-// Pieces shared by the annex windows: the headings above the sheet, the row of buttons below,
-// the check of a typed amount and the names of the code's fixed lists.
+// Pieces shared by the annex windows: the headings above the sheet, the row of buttons below
+// and the check of a typed amount.
 #include <QString>
 #include <QStringList>
 
@@ -18,10 +18,6 @@ inline const QString ValorInvalido = QStringLiteral("Valor Inválido.");
 // An amount as the value key filters let it be typed: digits, one decimal comma (points only
 // between thousands), at most two decimals, never negative. Pasted text is held to the same.
 bool valorDigitavel(const QString &text);
-
-// A table or column name of the code's fixed lists, checked to be a plain identifier ("" and
-// Err() filled when it is not).
-QString nomeSql(const QString &identifier);
 
 // Bold heading lines ("LRF, art. 53, inciso V - Anexo VII") and the unit line ("em R$",
 // right-aligned; none when empty).

@@ -25,7 +25,7 @@ void escreveFolha(TextBoxAnnex &w, const Folha &folha, const QList<int> &colunas
 {
     for (int campo : folha.campos())
         for (int c : colunas)
-            if (w.caixa(campo, c)) w.defineTexto(campo, c, folha.valor(campo, c).format());
+            if (w.caixa(campo, c)) w.defineValor(campo, c, folha.valor(campo, c));
 }
 
 QMap<QString, QStringList> legendasDoAno(const std::function<QStringList(const QString &)> &textos)

@@ -1,8 +1,6 @@
 #include "Anexo04Dados.h"
 
-#include "Database.h"
 #include "Rotinas.h"
-#include "State.h"
 
 namespace kova::anexo04 {
 
@@ -98,18 +96,25 @@ const QVector<Limite> &limites()
     return l;
 }
 
-bool inicialAnterior(const QString &bimReferencia, Folha *folha, bool *achou)
+const StatementSheet &statement()
+{
+    static const StatementSheet s{.table = QStringLiteral("tabAnexo04Movimento"),
+                                  .fields = {QStringLiteral("Inicial"), QStringLiteral("Atualizada"), QStringLiteral("NoBimestre"),
+                                             QStringLiteral("ateoBimestre"), QStringLiteral("ateoBimestreAnterior")},
+                                  .storedLines = intervalo(1, kPrimeiroSaldo + kSaldos - 1),
+                                  .derivations = derivacoes(),
+                                  .limits = limites()};
+    return s;
+}
+
+bool inicialAnterior(const QSqlDatabase &db, const QString &bimReferencia, Folha *folha, bool *achou)
 {
     *achou = false;
     const QString anterior = BimAnterior(bimReferencia);
     if (anterior.isEmpty()) return true;
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Campo, Inicial FROM tabAnexo04Movimento "
-                                         "WHERE BimReferencia = ? AND Campo <= ? ORDER BY Campo"));
-    if (!q.exec({anterior, kResultado})) return false;
-    while (q.next()) {
-        folha->define(q.value(0).toInt(), kColA, q.money(1));
-        *achou = true;
-    }
+    const std::optional<Folha> f = statement().load(db, anterior, achou, intervalo(1, kResultado));
+    if (!f) return false;
+    for (int campo : f->campos()) folha->define(campo, kColA, f->valor(campo, kColA));
     return true;
 }
 

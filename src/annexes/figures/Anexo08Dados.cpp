@@ -46,18 +46,29 @@ const QVector<Limite> &limites()
     return l;
 }
 
+const StatementSheet &statement()
+{
+    static const StatementSheet s{.table = QStringLiteral("tabAnexo08Movimento"),
+                                  .fields = {QStringLiteral("Atualizada"), QStringLiteral("NoBimestre"),
+                                             QStringLiteral("AteBimAtual"), QStringLiteral("Saldo")},
+                                  .storedLines = intervalo(1, kLinhas),
+                                  .derivations = derivacoes(),
+                                  .limits = limites()};
+    return s;
+}
+
 QList<int> linhasReceita(const QString &codigo)
 {
     if (codigo.left(2) == QLatin1String("21")) return {1};
     return {};
 }
 
-bool importaAnexo1(const QString &bimReferencia, Folha &folha)
+bool importaAnexo1(const QSqlDatabase &db, const QString &bimReferencia, Folha &folha)
 {
     const Destino abc{kColA, kColB, kColC};
-    return somaReceitaAnexo1(bimReferencia, linhasReceita, abc, folha)
+    return somaReceitaAnexo1(db, bimReferencia, linhasReceita, abc, folha)
            && somaDespesaAnexo1(
-               bimReferencia,
+               db, bimReferencia,
                [](const CodigoDespesa &c) { return c.categoria == QLatin1String("4") ? QList<int>{2} : QList<int>{}; },
                abc, folha);
 }

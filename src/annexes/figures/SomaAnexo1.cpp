@@ -1,7 +1,6 @@
 #include "SomaAnexo1.h"
 
 #include "Database.h"
-#include "State.h"
 
 namespace kova {
 
@@ -15,10 +14,10 @@ void somaLinha(const QList<int> &linhas, const SqlQuery &q, int primeiro, const 
 }
 } // namespace
 
-bool somaReceitaAnexo1(const QString &bimReferencia, const ClassificaReceita &classifica, const Destino &destino,
+bool somaReceitaAnexo1(const QSqlDatabase &db, const QString &bimReferencia, const ClassificaReceita &classifica, const Destino &destino,
                        demonstrativo::Folha &folha)
 {
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo_tabReceitaCodigo, ValorPrevistoAtualizado, "
+    SqlQuery q(db, QStringLiteral("SELECT Codigo_tabReceitaCodigo, ValorPrevistoAtualizado, "
                                          "ValorRealizadoBimestre, ValorRealizadoExercicio "
                                          "FROM tabReceitaMovimento WHERE BimReferencia = ?"));
     if (!q.exec({bimReferencia})) return false;
@@ -26,10 +25,10 @@ bool somaReceitaAnexo1(const QString &bimReferencia, const ClassificaReceita &cl
     return true;
 }
 
-bool somaDespesaAnexo1(const QString &bimReferencia, const ClassificaDespesa &classifica, const Destino &destino,
+bool somaDespesaAnexo1(const QSqlDatabase &db, const QString &bimReferencia, const ClassificaDespesa &classifica, const Destino &destino,
                        demonstrativo::Folha &folha)
 {
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo_tabDespesaCategoriaEconomica, Codigo_tabDespesaGrupoDespesa, "
+    SqlQuery q(db, QStringLiteral("SELECT Codigo_tabDespesaCategoriaEconomica, Codigo_tabDespesaGrupoDespesa, "
                                          "Codigo_tabDespesaModalidadeAplicacao, Codigo_tabDespesaElementoDespesa, "
                                          "ValorDotAtualizada, ValorLiqBimestre, ValorLiqExercicio "
                                          "FROM tabDespesaMovimento WHERE BimReferencia = ?"));

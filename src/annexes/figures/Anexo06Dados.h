@@ -5,6 +5,7 @@
 // bimester.
 #include "Demonstrativo.h"
 #include "SomaAnexo1.h"
+#include "StatementSheet.h"
 
 #include <QString>
 #include <QVector>
@@ -48,19 +49,25 @@ const QVector<demonstrativo::Derivacao> &derivacoes();
 // The limit of an expense box (columns b and c of lines 23, 24, 25, 28, 30 to 33 and 35 against
 // column a), nothing for any other box.
 std::optional<demonstrativo::Limite> limiteDaCaixa(int campo, int coluna);
+// Every limit of the expense boxes, line by line.
+const QVector<demonstrativo::Limite> &limites();
 // True when one of the eight totals VII and XVII (columns a to d) is below zero.
 bool totalNegativo(const demonstrativo::Leitor &leitor);
 inline const QString kMensagemNegativo = QStringLiteral("Nenhum total pode ser negativo! Os valores não foram gravados!");
 
+// The statement as stored in TabAnexo06Movimento: lines 1 to 35, the result (37), the balance
+// of earlier years (36) and the target (39); the totals VII and XVII are computed, never stored.
+const StatementSheet &statement();
+
 // Columns a to c of lines 1 to 35 from the period's annex I.
-bool importaAnexo1(const QString &bimReferencia, demonstrativo::Folha &folha);
+bool importaAnexo1(const QSqlDatabase &db, const QString &bimReferencia, demonstrativo::Folha &folha);
 // Column d of lines 1 to 35: column c of the same bimester of the previous year, line by line.
-bool anoAnterior(const QString &bimReferencia, demonstrativo::Folha &folha);
+bool anoAnterior(const QSqlDatabase &db, const QString &bimReferencia, demonstrativo::Folha &folha);
 // Lines 36 and 39 of the first bimester (column c), for the later bimesters.
 struct Fixas {
     std::optional<Money> saldoAnterior;
     std::optional<Money> meta;
 };
-bool linhasDoPrimeiroBimestre(const QString &bimReferencia, Fixas *fixas);
+bool linhasDoPrimeiroBimestre(const QSqlDatabase &db, const QString &bimReferencia, Fixas *fixas);
 
 } // namespace kova::anexo06

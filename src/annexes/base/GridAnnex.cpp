@@ -150,6 +150,10 @@ GridAnnex::~GridAnnex()
 
 void GridAnnex::buildStatements()
 {
+    // The period is the first scope key of a table that has one.
+    if (!m_spec.periodField.isEmpty())
+        m_scopeKeys << GridScopeKey{m_spec.periodField, [] { return QVariant(gBimReferencia); }, QString(), m_spec.periodColumn};
+    m_scopeKeys << m_spec.scope;
     // A grid that reads and stores its rows itself has no statements of its own.
     if (m_spec.table.isEmpty() && m_spec.read && m_spec.store == StorePolicy::Custom) return;
     // Every name comes from the declaration; one that is not a plain identifier spoils the grid.
@@ -159,17 +163,18 @@ void GridAnnex::buildStatements()
         return n;
     };
     const QList<GridAnnexColumn> &cols = m_spec.columns;
+    QList<int> scopeColumns;
+    for (const GridScopeKey &k : std::as_const(m_scopeKeys)) scopeColumns << k.column;
     for (int c = 0; c < cols.size(); ++c) {
         if (cols[c].field.isEmpty()) continue;
         m_stored << c;
+        if (scopeColumns.contains(c)) continue;
         if (cols[c].key) m_keys << c;
-        const bool isPeriod = c == m_spec.periodColumn;
-        if (!cols[c].key && !isPeriod && c != m_spec.seqColumn) m_updated << c;
+        else if (c != m_spec.seqColumn) m_updated << c;
     }
     const QString table = nome(m_spec.table);
-    const QString period = m_spec.periodField.isEmpty() ? QString() : nome(m_spec.periodField);
-    m_implicitPeriod = !period.isEmpty() &&
-                       (m_spec.periodColumn < 0 || m_spec.periodColumn >= cols.size() || cols[m_spec.periodColumn].field.isEmpty());
+    QStringList scope; // "<key> = ?" of every scope key, in order
+    for (const GridScopeKey &k : std::as_const(m_scopeKeys)) scope << nome(k.field) + QStringLiteral(" = ?");
 
     // Reading.
     if (!m_spec.select.isEmpty()) {
@@ -181,18 +186,19 @@ void GridAnnex::buildStatements()
                       QStringLiteral(" m");
         if (!m_spec.join.isEmpty()) m_selectSql += u' ' + m_spec.join;
         QStringList where;
-        if (!period.isEmpty()) where << QStringLiteral("m.") + period + QStringLiteral(" = ?");
+        for (const QString &k : std::as_const(scope)) where << QStringLiteral("m.") + k;
         if (!m_spec.filter.isEmpty()) where << m_spec.filter;
         if (!where.isEmpty()) m_selectSql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         if (!m_spec.orderBy.isEmpty()) m_selectSql += QStringLiteral(" ORDER BY ") + m_spec.orderBy;
     }
 
-    // Writing.
+    // Writing: the scope keys without a stored column of their own first, then the columns.
     QStringList insertFields, marks;
-    if (m_implicitPeriod) {
-        insertFields << period;
-        marks << QStringLiteral("?");
-    }
+    for (int k = 0; k < m_scopeKeys.size(); ++k)
+        if (!scopeKeyColumnStored(k)) {
+            insertFields << nome(m_scopeKeys[k].field);
+            marks << QStringLiteral("?");
+        }
     for (int c : m_stored) {
         insertFields << nome(cols[c].field);
         marks << QStringLiteral("?");
@@ -200,27 +206,63 @@ void GridAnnex::buildStatements()
     m_insertSql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + insertFields.join(QStringLiteral(", ")) +
                   QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
 
-    QStringList where;
-    if (!period.isEmpty()) where << period + QStringLiteral(" = ?");
-    for (int c : m_keys)
-        if (c != m_spec.periodColumn) where << nome(cols[c].field) + QStringLiteral(" = ?");
+    QStringList where = scope;
+    for (int c : m_keys) where << nome(cols[c].field) + QStringLiteral(" = ?");
     const QString whereKey = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     QStringList sets;
     for (int c : m_updated) sets << nome(cols[c].field) + QStringLiteral(" = ?");
     if (!sets.isEmpty())
         m_updateSql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + whereKey;
     m_deleteSql = QStringLiteral("DELETE FROM ") + table + whereKey;
-    m_deleteAllSql = QStringLiteral("DELETE FROM ") + table + (period.isEmpty() ? QString() : QStringLiteral(" WHERE ") + period + QStringLiteral(" = ?"));
+    m_deleteAllSql = QStringLiteral("DELETE FROM ") + table +
+                     (scope.isEmpty() ? QString() : QStringLiteral(" WHERE ") + scope.join(QStringLiteral(" AND ")));
 
     if (m_spec.seqColumn >= 0 && m_spec.seqColumn < cols.size()) {
         m_seqSql = QStringLiteral("SELECT MAX(") + nome(cols[m_spec.seqColumn].field) + QStringLiteral(") FROM ") + table;
-        QStringList scope;
-        if (m_spec.seqScope != SeqScope::Table && !period.isEmpty()) scope << period + QStringLiteral(" = ?");
-        if (m_spec.seqScope == SeqScope::BimesterAndKeys)
+        QStringList seqScope;
+        if (m_spec.seqScope != SeqScope::Table) seqScope = scope;
+        if (m_spec.seqScope == SeqScope::ScopeAndKeys)
             for (int c : m_keys)
-                if (c != m_spec.seqColumn && c != m_spec.periodColumn) scope << nome(cols[c].field) + QStringLiteral(" = ?");
-        if (!scope.isEmpty()) m_seqSql += QStringLiteral(" WHERE ") + scope.join(QStringLiteral(" AND "));
+                if (c != m_spec.seqColumn) seqScope << nome(cols[c].field) + QStringLiteral(" = ?");
+        if (!seqScope.isEmpty()) m_seqSql += QStringLiteral(" WHERE ") + seqScope.join(QStringLiteral(" AND "));
     }
+}
+
+bool GridAnnex::scopeKeyColumnStored(int key) const
+{
+    const int c = m_scopeKeys[key].column;
+    return c >= 0 && c < m_spec.columns.size() && !m_spec.columns[c].field.isEmpty();
+}
+
+QVariantList GridAnnex::scopeValues() const
+{
+    QVariantList v;
+    for (const GridScopeKey &k : m_scopeKeys) v << (k.value ? k.value() : QVariant());
+    return v;
+}
+
+QVariantList GridAnnex::implicitScopeValues() const
+{
+    QVariantList v;
+    for (int k = 0; k < m_scopeKeys.size(); ++k)
+        if (!scopeKeyColumnStored(k)) v << (m_scopeKeys[k].value ? m_scopeKeys[k].value() : QVariant());
+    return v;
+}
+
+QVariant GridAnnex::scopeValueOf(int key, int row) const
+{
+    const GridScopeKey &k = m_scopeKeys[key];
+    if (k.column >= 0) {
+        const QVariant own = m_grid->value(row, k.column);
+        if (!own.toString().isEmpty()) return dbValue(k.column, own);
+    }
+    return k.value ? k.value() : QVariant();
+}
+
+void GridAnnex::setScopeColumns(GridRow &row) const
+{
+    for (const GridScopeKey &k : m_scopeKeys)
+        if (k.column >= 0) row.set(k.column, k.value ? k.value() : QVariant());
 }
 
 bool GridAnnex::Formatagrid()
@@ -248,9 +290,7 @@ bool GridAnnex::PreencheGrid()
         return false;
     }
     SqlQuery q(dbOrgao(), m_selectSql);
-    const QVariantList values = m_spec.selectValues ? m_spec.selectValues() : QVariantList{gBimReferencia};
-    const bool periodBound = m_spec.selectValues || !m_spec.periodField.isEmpty();
-    if (!q.execList(periodBound ? values : QVariantList{})) {
+    if (!q.execList(m_spec.selectValues ? m_spec.selectValues() : scopeValues())) {
         mostraFalha(m_spec.texts.exibicao);
         return false;
     }
@@ -260,15 +300,6 @@ bool GridAnnex::PreencheGrid()
         return false;
     }
     return true;
-}
-
-QString GridAnnex::periodOf(int row) const
-{
-    if (m_spec.periodColumn >= 0) {
-        const QString p = m_grid->value(row, m_spec.periodColumn).toString();
-        if (!p.isEmpty()) return p;
-    }
-    return gBimReferencia;
 }
 
 QVariant GridAnnex::dbValue(int col, const QVariant &cell) const
@@ -290,9 +321,8 @@ QVariant GridAnnex::dbValue(int col, const QVariant &cell) const
 QVariantList GridAnnex::keyValues(int row) const
 {
     QVariantList v;
-    if (!m_spec.periodField.isEmpty()) v << periodOf(row);
-    for (int c : m_keys)
-        if (c != m_spec.periodColumn) v << dbValue(c, m_grid->value(row, c));
+    for (int k = 0; k < m_scopeKeys.size(); ++k) v << scopeValueOf(k, row);
+    for (int c : m_keys) v << dbValue(c, m_grid->value(row, c));
     return v;
 }
 
@@ -300,10 +330,10 @@ bool GridAnnex::nextSeq(GridRow &row)
 {
     if (m_seqSql.isEmpty()) return true;
     QVariantList scope;
-    if (m_spec.seqScope != SeqScope::Table && !m_spec.periodField.isEmpty()) scope << gBimReferencia;
-    if (m_spec.seqScope == SeqScope::BimesterAndKeys)
+    if (m_spec.seqScope != SeqScope::Table) scope = scopeValues();
+    if (m_spec.seqScope == SeqScope::ScopeAndKeys)
         for (int c : m_keys)
-            if (c != m_spec.seqColumn && c != m_spec.periodColumn) scope << dbValue(c, row.value(c));
+            if (c != m_spec.seqColumn) scope << dbValue(c, row.value(c));
     SqlQuery q(dbOrgao(), m_seqSql);
     if (!q.execList(scope)) return false;
     const qlonglong greatest = q.next() ? q.value(0).toLongLong() : 0;
@@ -313,11 +343,10 @@ bool GridAnnex::nextSeq(GridRow &row)
 
 bool GridAnnex::runInsert(GridRow &row)
 {
-    if (m_spec.periodColumn >= 0) row.set(m_spec.periodColumn, gBimReferencia);
+    setScopeColumns(row);
     if (!nextSeq(row)) return false;
     if (m_spec.beforeInsert) m_spec.beforeInsert(row);
-    QVariantList values;
-    if (m_implicitPeriod) values << gBimReferencia;
+    QVariantList values = implicitScopeValues();
     for (int c : m_stored) values << dbValue(c, row.value(c));
     SqlQuery q(dbOrgao(), m_insertSql);
     return q.execList(values);
@@ -340,13 +369,13 @@ bool GridAnnex::runUpdate(GridRow &row, bool *found)
 
 bool GridAnnex::gravaTudo()
 {
-    // A table without a period key is the grid's content as a whole.
+    // A table without scope keys is the grid's content as a whole.
     SqlQuery del(dbOrgao(), m_deleteAllSql);
-    if (!del.execList(m_spec.periodField.isEmpty() ? QVariantList{} : QVariantList{gBimReferencia})) return false;
+    if (!del.execList(scopeValues())) return false;
     SqlQuery ins(dbOrgao(), m_insertSql);
+    const QVariantList implicit = implicitScopeValues();
     for (int r = 0; r < m_grid->rowCount(); ++r) {
-        QVariantList values;
-        if (m_implicitPeriod) values << gBimReferencia;
+        QVariantList values = implicit;
         for (int c : m_stored) values << dbValue(c, m_grid->cachedValue(r, c));
         if (!ins.execList(values)) return false;
     }
@@ -393,6 +422,12 @@ void GridAnnex::afterCellUpdate(DataGrid &, int row, int col)
 bool GridAnnex::beforeRowCommit(DataGrid &, int row)
 {
     GridRow r(*m_grid, row);
+    for (const GridScopeKey &k : std::as_const(m_scopeKeys))
+        if (!k.missingMessage.isEmpty() && (!k.value || k.value().toString().trimmed().isEmpty())) {
+            MostraMensagem(k.missingMessage);
+            m_grid->setFocus();
+            return false;
+        }
     for (int c : m_spec.requiredColumns)
         if (r.blank(c)) {
             MostraMensagem(m_spec.requiredMessage);
@@ -422,7 +457,7 @@ bool GridAnnex::insertRow(DataGrid &, int row)
     zeroBlanks(r);
     if (m_spec.store == StorePolicy::Custom) return m_spec.storeRow && m_spec.storeRow(*this, r);
     if (m_spec.store == StorePolicy::CacheOnly) {
-        if (m_spec.periodColumn >= 0) r.set(m_spec.periodColumn, gBimReferencia);
+        setScopeColumns(r);
         return true;
     }
     WaitCursor hourglass;

@@ -3,6 +3,7 @@
 // names, the recomputation, the check of the liquidated expense against the dotation and the
 // sums of annex I.
 #include "Demonstrativo.h"
+#include "StatementSheet.h"
 
 #include <QString>
 #include <QVector>
@@ -36,6 +37,9 @@ const QVector<demonstrativo::Limite> &limites();
 // Lines 3, 4 (revenue codes beginning "221" and "222": updated forecast and realised in the
 // year) and 6 (expense of group 6: updated dotation and liquidated in the year).
 QList<int> linhasReceita(const QString &codigo);
-bool importaAnexo1(const QString &bimReferencia, demonstrativo::Folha &folha);
+bool importaAnexo1(const QSqlDatabase &db, const QString &bimReferencia, demonstrativo::Folha &folha);
+// The statement as stored in tabAnexo10Movimento: lines 1 to 8; the two totals are computed,
+// never stored.
+const StatementSheet &statement();
 
 } // namespace kova::anexo10

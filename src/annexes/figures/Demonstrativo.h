@@ -1,9 +1,9 @@
 #pragma once
 // Computations of the fixed statements, apart from their windows: a sheet of amounts by line
-// (Campo) and column, derived cells declared as signed sums of other cells and computed in a
-// fixed order, and the checks that an amount stays within another of its line. The windows
-// declare their statement once in these terms; the window and the tests compute from the same
-// declaration.
+// (Campo) and column, derived cells declared as signed sums of other cells (or formulas) and
+// computed in a fixed order, and the checks that an amount stays within another of its line.
+// The statements declare their sheet once in these terms (StatementSheet.h); the windows, the
+// readers and the tests compute from the same declaration.
 #include "Money.h"
 
 #include <QList>
@@ -36,25 +36,33 @@ struct Termo {
     int coluna = -1; // -1: the column being computed
 };
 
-// A derived cell (or row of cells): each listed column of the line is the sum of its terms.
+using Leitor = std::function<Money(int campo, int coluna)>;
+// A derived cell that is no plain sum (a floor, a percentage): computed from the other cells.
+using Formula = std::function<Money(const Leitor &leitor, int coluna)>;
+
+// A derived cell (or row of cells): each listed column of the line is the sum of its terms, or
+// the formula's value when it has one.
 struct Derivacao {
     int campo;
     QVector<int> colunas;
     QVector<Termo> termos;
+    Formula formula = {};
 };
-
-using Leitor = std::function<Money(int campo, int coluna)>;
 
 // The value of one derived column, reading the operands through the reader.
 Money calcula(const QVector<Termo> &termos, int coluna, const Leitor &leitor);
+Money calcula(const Derivacao &d, int coluna, const Leitor &leitor);
 // Computes the derivations in the order given, each reading what the earlier ones wrote.
 void aplica(Folha &folha, const QVector<Derivacao> &ordem);
 // Derived lines of the same formula in several columns: Derivacao{campo, colunas, termos}.
 Derivacao soma(int campo, const QVector<int> &colunas, const QVector<Termo> &termos);
+// A derived line computed by a formula in the given columns.
+Derivacao formula(int campo, const QVector<int> &colunas, const Formula &f);
 // Shorthands for the terms: mais(3) is +line 3, menos(8) is -line 8.
 inline Termo mais(int campo, int coluna = -1) { return {campo, 1, coluna}; }
 inline Termo menos(int campo, int coluna = -1) { return {campo, -1, coluna}; }
 QVector<int> colunas(int n); // 0 .. n-1
+QList<int> intervalo(int primeira, int ultima); // lines primeira .. ultima
 
 // An amount that may not exceed another of its line: column `coluna` of the line against
 // column `teto`.

@@ -1,8 +1,9 @@
 #pragma once
-// Annex IV, revenues and expenses of the own pension scheme: the statement's lines, the order
-// in which the derived lines are computed, the checks of the revenue lines against their
-// updated forecast and the carry-over of the initial column.
+// Annex IV, revenues and expenses of the own pension scheme: the statement's sheet (its table,
+// lines, the order in which the derived lines are computed, the checks of the revenue lines
+// against their updated forecast) and the carry-over of the initial column.
 #include "Demonstrativo.h"
+#include "StatementSheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,9 +39,12 @@ QStringList rotulosSaldo();
 const QVector<demonstrativo::Derivacao> &derivacoes();
 // Lines 14, 16, 17 and 18: column c, then column d, may not exceed column b.
 const QVector<demonstrativo::Limite> &limites();
+// The statement as stored in tabAnexo04Movimento: lines 1 to 38, the result (39) and the
+// balances (40 to 43); the totals (I) and (II) are computed, never stored.
+const StatementSheet &statement();
 
 // The initial column (a) of the previous bimester's lines 1 to 39 into the sheet; achou tells
 // whether it has rows (never for the first bimester). false when the query fails.
-bool inicialAnterior(const QString &bimReferencia, demonstrativo::Folha *folha, bool *achou);
+bool inicialAnterior(const QSqlDatabase &db, const QString &bimReferencia, demonstrativo::Folha *folha, bool *achou);
 
 } // namespace kova::anexo04

@@ -1,7 +1,7 @@
 #pragma once
-// The statement computations (Demonstrativo.h) on the boxes of a text-box annex window: the
-// checks from the statement's declared limits, the sheets of figures written into the boxes,
-// and the period captions.
+// The statement computations (Demonstrativo.h) on the sheet behind a text-box annex window:
+// the checks from the statement's declared limits, the sheets of figures written into the
+// boxes, and the period captions.
 #include "Demonstrativo.h"
 #include "TextBoxAnnex.h"
 

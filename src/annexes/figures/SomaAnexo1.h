@@ -1,8 +1,10 @@
 #pragma once
 // Sums of the period's annex I rows into the lines of a derived statement (annexes VI, VIII
-// and X): one query per side, each row classified by its code into the statement's lines.
+// and X, and later the statements that annex I feeds): one query per side, each row classified
+// by its code into the statement's lines. The database and the period are passed in.
 #include "Demonstrativo.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <array>
 #include <functional>
@@ -27,9 +29,9 @@ using Destino = std::array<int, 3>;
 
 // Adds the period's revenue rows (expense rows) to the sheet. false (Err() filled) when the
 // query fails.
-bool somaReceitaAnexo1(const QString &bimReferencia, const ClassificaReceita &classifica, const Destino &destino,
+bool somaReceitaAnexo1(const QSqlDatabase &db, const QString &bimReferencia, const ClassificaReceita &classifica, const Destino &destino,
                        demonstrativo::Folha &folha);
-bool somaDespesaAnexo1(const QString &bimReferencia, const ClassificaDespesa &classifica, const Destino &destino,
+bool somaDespesaAnexo1(const QSqlDatabase &db, const QString &bimReferencia, const ClassificaDespesa &classifica, const Destino &destino,
                        demonstrativo::Folha &folha);
 
 } // namespace kova

@@ -1,11 +1,16 @@
 #pragma once
 // The grid annexes: an annex window whose DataGrid shows the current bimester's rows of one
 // table and writes each committed row at once (or keeps them until "&Gravar"). A window declares
-// its grid in a GridAnnexSpec (columns with their fields, keys, sequence, checks, formulas and
-// texts); GridAnnex runs the standard steps on it: Formatagrid, PreencheGrid, the key filter,
-// the reformatting and recomputation of a changed row, the row check, insert, update, the
-// delete question and delete, each with its standard message. GridAnnexWindow is the standard
-// window around one such grid (headings, the grid, "E&xcluir", "&Ajuda", "&Fechar").
+// its grid in a GridAnnexSpec (columns with their fields, keys, scope keys, sequence, checks,
+// formulas and texts); GridAnnex runs the standard steps on it: Formatagrid, PreencheGrid, the
+// key filter, the reformatting and recomputation of a changed row, the row check, insert,
+// update, the delete question and delete, each with its standard message. GridAnnexWindow is
+// the standard window around one such grid (headings, the grid, "E&xcluir", "&Ajuda", "&Fechar").
+//
+// The rows a grid sees are those of its scope: the period key first (periodField), then the
+// further scope keys the window declares (a register's detail grid: the master row selected in
+// its own window). Every scope key feeds the SELECT's WHERE, the INSERT, the WHERE of UPDATE and
+// DELETE and the scope of the sequence number.
 //
 // Columns are counted from 0 in the declarations (the first grid column is 0).
 #include "AnnexWindow.h"
@@ -73,9 +78,24 @@ struct GridAnnexColumn {
 
 // How a new row's sequence number is taken: the greatest stored plus one, 1 when none.
 enum class SeqScope {
-    Table,          // over the whole table (numbers unique across bimesters)
-    Bimester,       // within the current bimester
-    BimesterAndKeys // within the bimester and the row's other key columns
+    Table,        // over the whole table (numbers unique across bimesters)
+    Scope,        // within the scope keys (the current bimester, and the master row where declared)
+    ScopeAndKeys, // within the scope keys and the row's other key columns
+    Bimester = Scope,
+    BimesterAndKeys = ScopeAndKeys
+};
+
+// A column that scopes a grid's rows. The value is asked for at each read and write, so that it
+// follows the window (the current period; the master row selected in the window's own grid).
+struct GridScopeKey {
+    QString field;                   // table column
+    std::function<QVariant()> value; // the key's current value
+    // A row is refused with this message while the value is blank ("Selecione um Processo de
+    // Licitação."); empty: no check.
+    QString missingMessage;
+    // Grid column (usually hidden) that receives the value on insert and keeps each row's own
+    // value for its update and delete; -1: the value is written without a column.
+    int column = -1;
 };
 
 enum class StorePolicy {
@@ -124,16 +144,21 @@ struct GridAnnexTexts {
 struct GridAnnexSpec {
     QString gridName;  // objectName of the grid ("GridAnexo7")
     QString table;     // the annex table; empty for a grid that reads (read) and stores (Custom) itself
-    QString periodField = QStringLiteral("BimReferencia"); // empty: the table has no period key
+    // The first scope key: the period key's column, valued by the current period, and the grid
+    // column that receives it (-1: none). An empty field: the table has no period key.
+    QString periodField = QStringLiteral("BimReferencia");
+    int periodColumn = -1;
+    // Further scope keys, after the period.
+    QList<GridScopeKey> scope;
     QList<GridAnnexColumn> columns;
 
-    // Reading: "SELECT m.<fields> FROM <table> m <join> WHERE m.<periodField> = ? <filter>
+    // Reading: "SELECT m.<fields> FROM <table> m <join> WHERE m.<scope key> = ? AND ... <filter>
     // ORDER BY <orderBy>", field k feeding column k; join, filter and orderBy are fixed texts.
     QString join;
     QString filter;
     QString orderBy;
     // A whole fixed SELECT instead, for grids whose columns are not plain fields; its values
-    // come from selectValues (by default the period key).
+    // come from selectValues (by default the scope keys' values).
     QString select;
     std::function<QVariantList()> selectValues;
     bool nullsAsZero = false;
@@ -149,15 +174,15 @@ struct GridAnnexSpec {
     bool allowDelete = true;
     int frozenColumns = 0;
     int seqColumn = -1;     // column numbered on insert
-    SeqScope seqScope = SeqScope::Bimester;
-    int periodColumn = -1;  // column that receives the period key on insert
+    SeqScope seqScope = SeqScope::Scope;
     StorePolicy store = StorePolicy::Immediate;
     // StorePolicy::Custom: stores a committed row, new or changed, with the window's own
     // statements, hourglass and messages; false: nothing was stored (the grid shows the row as
     // it was). A deletion, where allowed, stays the standard one (on the declared table).
     std::function<bool(GridAnnex &, GridRow &)> storeRow;
 
-    // Row check: the first blank required column refuses the row with the message.
+    // Row check: first a blank scope key with a message, then the first blank required column
+    // refuses the row with the message.
     QList<int> requiredColumns;
     QString requiredMessage;
     // Further row check: a non-empty message refuses the row.
@@ -198,10 +223,14 @@ public:
 
     // Styles "Cinza" and "Amarelo", then the columns in order; no rows.
     bool Formatagrid();
-    // Reads the current bimester's rows into the grid's cache.
+    // Reads the rows of the grid's scope (the current bimester, ...) into the grid's cache.
     bool PreencheGrid();
-    // The period key of a row: its period column, else the current one.
-    QString periodOf(int row) const;
+    // The scope keys in order: the period (when the table has one), then the declared ones.
+    const QList<GridScopeKey> &scopeKeys() const { return m_scopeKeys; }
+    // The current values of the scope keys, in order.
+    QVariantList scopeValues() const;
+    // A row's own value of a scope key: its column, else the key's current value.
+    QVariant scopeValueOf(int key, int row) const;
     // CacheOnly: writes every cached row in place of the bimester's stored rows. Runs inside
     // the caller's transaction; false (Err() filled) on failure.
     bool gravaTudo();
@@ -232,14 +261,18 @@ private:
     // The row's blank cells of the columns whose blank amount is 0 get that 0.
     void zeroBlanks(GridRow &row) const;
     QVariantList keyValues(int row) const;
+    // The scope keys' values of a new row: into their columns, and those without one in order.
+    void setScopeColumns(GridRow &row) const;
+    QVariantList implicitScopeValues() const;
+    bool scopeKeyColumnStored(int key) const;
 
     QPointer<DataGrid> m_grid;
     GridAnnexSpec m_spec;
+    QList<GridScopeKey> m_scopeKeys;
     QList<int> m_stored;   // columns with a field
     QList<int> m_updated;  // stored columns that an update sets
-    QList<int> m_keys;     // key columns
+    QList<int> m_keys;     // key columns (scope columns apart)
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_seqSql, m_deleteAllSql;
-    bool m_implicitPeriod = false; // the period key is written without a column of its own
     bool m_valid = true;
     bool m_deleted = false; // a row was deleted; the grid lets it go next
 };

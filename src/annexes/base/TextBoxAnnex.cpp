@@ -54,10 +54,15 @@ StatementFormula formulaDe(const QVector<demonstrativo::Derivacao> &derivacoes, 
     return [daLinha](const TextBoxAnnex &w, int col) {
         const demonstrativo::Leitor leitor = [&w](int c, int coluna) { return w.valor(c, coluna); };
         for (const demonstrativo::Derivacao &d : daLinha)
-            if (d.colunas.contains(col)) return demonstrativo::calcula(d.termos, col, leitor);
+            if (d.colunas.contains(col)) return demonstrativo::calcula(d, col, leitor);
         return w.valor(daLinha.isEmpty() ? 0 : daLinha.first().campo, col);
     };
 }
+
+// An amount as a box shows it (two decimals), so that the sheet holds what is seen.
+Money comoMostrado(Money v) { return Money::parse(v.format()).value_or(v); }
+
+Money valorDoTexto(const QString &text) { return Money::parse(text).value_or(Money{}); }
 } // namespace
 
 // --- Line declarations ---------------------------------------------------------------------
@@ -270,11 +275,37 @@ QLineEdit *TextBoxAnnex::caixa(int campo, int col) const
 
 QString TextBoxAnnex::texto(int campo, int col) const { return textOf(m_cellsByCampo.value(campo).value(col)); }
 
-void TextBoxAnnex::defineTexto(int campo, int col, const QString &text) { setTextOf(m_cellsByCampo.value(campo).value(col), text); }
+void TextBoxAnnex::defineTexto(int campo, int col, const QString &text)
+{
+    QWidget *w = m_cellsByCampo.value(campo).value(col);
+    if (!w) return;
+    setTextOf(w, text);
+    m_folha.define(campo, col, valorDoTexto(text));
+}
 
-Money TextBoxAnnex::valor(int campo, int col) const { return Money::parse(texto(campo, col)).value_or(Money{}); }
+void TextBoxAnnex::defineValor(int campo, int col, Money v)
+{
+    QWidget *w = m_cellsByCampo.value(campo).value(col);
+    if (!w) return;
+    setTextOf(w, v.format());
+    m_folha.define(campo, col, comoMostrado(v));
+}
 
-Money TextBoxAnnex::valor(const QString &name) const { return Money::parse(textOf(m_byName.value(name.toLower()))).value_or(Money{}); }
+void TextBoxAnnex::takeText(QWidget *w)
+{
+    const auto it = m_refs.constFind(w);
+    if (it != m_refs.cend()) m_folha.define(it->campo, it->col, valorDoTexto(textOf(w)));
+}
+
+Money TextBoxAnnex::valor(int campo, int col) const { return m_folha.valor(campo, col); }
+
+Money TextBoxAnnex::valor(const QString &name) const
+{
+    QWidget *w = m_byName.value(name.toLower());
+    const auto it = m_refs.constFind(w);
+    if (it != m_refs.cend()) return m_folha.valor(it->campo, it->col);
+    return valorDoTexto(textOf(w));
+}
 
 const StatementLine *TextBoxAnnex::lineOf(int campo) const
 {
@@ -300,10 +331,13 @@ bool TextBoxAnnex::celula(const QWidget *w, int *campo, int *col) const
 
 bool TextBoxAnnex::totaliza()
 {
+    // What the typed boxes show is what the derivations read.
+    for (auto it = m_refs.cbegin(); it != m_refs.cend(); ++it)
+        if (auto *box = qobject_cast<QLineEdit *>(it.key()); box && box->isEnabled()) takeText(box);
     const auto compute = [this](const StatementLine &line) {
         const QList<QWidget *> cells = m_cellsByCampo.value(line.campo);
         for (int c = 0; c < line.cells.size() && c < cells.size(); ++c)
-            if (line.cells[c].formula && cells[c]) setTextOf(cells[c], line.cells[c].formula(*this, c).format());
+            if (line.cells[c].formula && cells[c]) defineValor(line.campo, c, line.cells[c].formula(*this, c));
     };
     if (m_spec.computeOrder.isEmpty()) {
         for (const StatementLine &line : m_spec.lines) compute(line);
@@ -347,6 +381,7 @@ void TextBoxAnnex::leaveBox(QLineEdit *box)
         MostraMensagem(textos::ValorInvalido);
     }
     FormataCampo(box);
+    takeText(box);
     const StatementLine *line = lineOf(m_refs.value(box).campo);
     if (line && !line->feedsTotals) return;
     if (m_spec.check) {
@@ -354,6 +389,7 @@ void TextBoxAnnex::leaveBox(QLineEdit *box)
             msgBox(refusal->message);
             if (QLineEdit *back = refusal->box) {
                 back->setText(kZero);
+                takeText(back);
                 // The focus is still moving on; take it back once it has arrived.
                 QTimer::singleShot(0, back, [back] { back->setFocus(); });
             }
@@ -375,22 +411,14 @@ void TextBoxAnnex::setCaptions()
 
 bool TextBoxAnnex::loadRows(bool *found)
 {
-    *found = false;
-    QStringList fields;
-    for (const QString &f : m_spec.fields) fields << nomeSql(f);
-    const QString sql = withIdentifiers(QStringLiteral("SELECT Campo, ") + fields.join(QStringLiteral(", ")) +
-                                            QStringLiteral(" FROM {0} WHERE BimReferencia = ? ORDER BY Campo"),
-                                        {m_spec.table});
-    SqlQuery q(dbOrgao(), sql);
-    if (!q.exec({gBimReferencia})) return false;
-    while (q.next()) {
-        *found = true;
-        const int campo = q.value(0).toInt();
+    const std::optional<demonstrativo::Folha> stored = m_spec.load(dbOrgao(), gBimReferencia, found);
+    if (!stored) return false;
+    for (int campo : stored->campos()) {
         const StatementLine *line = lineOf(campo);
         const QList<QWidget *> cells = m_cellsByCampo.value(campo);
         for (int c = 0; c < cells.size(); ++c)
             if (cells[c] && (!line || !line->loadedColumns || line->loadedColumns->contains(c)))
-                setTextOf(cells[c], q.money(c + 1).format());
+                defineValor(campo, c, stored->valor(campo, c));
     }
     return true;
 }
@@ -398,18 +426,7 @@ bool TextBoxAnnex::loadRows(bool *found)
 bool TextBoxAnnex::carryOver(const QString &previousKey)
 {
     if (m_spec.carryOver) return m_spec.carryOver(*this, previousKey);
-    QStringList targets, sources;
-    for (const auto &[target, source] : m_spec.carry) {
-        targets << nomeSql(target);
-        sources << (source.isEmpty() ? QStringLiteral("0") : nomeSql(source));
-    }
-    const QString sql = withIdentifiers(QStringLiteral("INSERT INTO {0} (BimReferencia, Campo, ") + targets.join(QStringLiteral(", ")) +
-                                            QStringLiteral(") SELECT ?, Campo, ") + sources.join(QStringLiteral(", ")) +
-                                            QStringLiteral(" FROM {0} WHERE BimReferencia = ?"),
-                                        {m_spec.table});
-    Transaction t(dbOrgao());
-    if (!t.started() || !execSql(dbOrgao(), sql, {gBimReferencia, previousKey})) return false;
-    return t.commit();
+    return m_spec.carryForward(dbOrgao(), previousKey, gBimReferencia);
 }
 
 bool TextBoxAnnex::PreencheCampos()
@@ -443,24 +460,14 @@ void TextBoxAnnex::cmdGravar_Click()
     }
     {
         WaitCursor hourglass;
-        QStringList fields, marks;
-        for (const QString &f : m_spec.fields) {
-            fields << nomeSql(f);
-            marks << QStringLiteral("?");
-        }
-        const QString insert = withIdentifiers(QStringLiteral("INSERT INTO {0} (BimReferencia, Campo, ") +
-                                                   fields.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?, ?, ") +
-                                                   marks.join(QStringLiteral(", ")) + u')',
-                                               {m_spec.table});
-        Transaction t(dbOrgao());
-        bool ok = t.started() &&
-                  execSql(dbOrgao(), withIdentifiers(QStringLiteral("DELETE FROM {0} WHERE BimReferencia = ?"), {m_spec.table}),
-                          {gBimReferencia});
-        SqlQuery ins(dbOrgao(), insert);
+        // The stored lines as the boxes and labels stand (the save does not recompute).
+        demonstrativo::Folha gravar;
+        QList<int> linhas;
+        bool ok = true;
         for (const StatementLine &line : m_spec.lines) {
             if (!ok) break;
             if (line.campo == 0 || !line.stored) continue;
-            QVariantList values{gBimReferencia, line.campo};
+            linhas << line.campo;
             const QList<QWidget *> cells = m_cellsByCampo.value(line.campo);
             for (int c = 0; c < m_spec.fields.size(); ++c) {
                 const QString text = textOf(cells.value(c)).trimmed();
@@ -472,15 +479,11 @@ void TextBoxAnnex::cmdGravar_Click()
                     ok = false;
                     break;
                 }
-                values << m->toVariant();
+                gravar.define(line.campo, c, *m);
+                if (cells.value(c)) m_folha.define(line.campo, c, *m);
             }
-            ok = ok && ins.execList(values);
         }
-        ok = ok && t.commit();
-        if (!ok) {
-            const Failure failure = Err();
-            t.rollback();
-            Err() = failure;
+        if (!ok || !m_spec.save(dbOrgao(), gBimReferencia, gravar, linhas)) {
             MostraErro(m_spec.saveError);
             return;
         }

@@ -1,6 +1,5 @@
 #include "AnnexWindow.h"
 
-#include "Database.h"
 #include "Money.h"
 #include "Ui.h"
 
@@ -21,8 +20,6 @@ bool valorDigitavel(const QString &text)
     if (comma >= 0 && t.size() - comma - 1 > 2) return false;
     return Money::parse(t).has_value();
 }
-
-QString nomeSql(const QString &identifier) { return withIdentifiers(QStringLiteral("{0}"), {identifier}); }
 
 void montaCabecalho(QBoxLayout *layout, QWidget *janela, const QStringList &headings, const QString &unitLine)
 {

@@ -1,6 +1,5 @@
 #include "Anexo06Dados.h"
 
-#include "Database.h"
 #include "Rotinas.h"
 #include "State.h"
 
@@ -151,35 +150,55 @@ bool totalNegativo(const Leitor &leitor)
     return false;
 }
 
-bool importaAnexo1(const QString &bimReferencia, Folha &folha)
+const StatementSheet &statement()
 {
-    const Destino abc{kColA, kColB, kColC};
-    return somaReceitaAnexo1(bimReferencia, linhasReceita, abc, folha)
-           && somaDespesaAnexo1(bimReferencia, linhasDespesa, abc, folha);
+    static const StatementSheet s{.table = QStringLiteral("TabAnexo06Movimento"),
+                                  .fields = {QStringLiteral("atualizada"), QStringLiteral("NoBimestre"),
+                                             QStringLiteral("ateBimAnoAtual"), QStringLiteral("ateBimAnoAnterior")},
+                                  .storedLines = intervalo(1, kUltimaDetalhe) + QList<int>{kResultado, kSaldoAnterior, kMeta},
+                                  .derivations = derivacoes(),
+                                  .limits = limites()};
+    return s;
 }
 
-bool anoAnterior(const QString &bimReferencia, Folha &folha)
+const QVector<Limite> &limites()
+{
+    static const QVector<Limite> l = [] {
+        QVector<Limite> v;
+        for (int campo = 1; campo <= kUltimaDetalhe; ++campo)
+            for (int coluna : {kColB, kColC})
+                if (const auto limite = limiteDaCaixa(campo, coluna)) v << *limite;
+        return v;
+    }();
+    return l;
+}
+
+bool importaAnexo1(const QSqlDatabase &db, const QString &bimReferencia, Folha &folha)
+{
+    const Destino abc{kColA, kColB, kColC};
+    return somaReceitaAnexo1(db, bimReferencia, linhasReceita, abc, folha)
+           && somaDespesaAnexo1(db, bimReferencia, linhasDespesa, abc, folha);
+}
+
+bool anoAnterior(const QSqlDatabase &db, const QString &bimReferencia, Folha &folha)
 {
     const QString chave = QString::fromLatin1(kAnoAnterior) + bimReferencia.right(2);
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Campo, ateBimAnoAtual FROM tabAnexo06Movimento "
-                                         "WHERE BimReferencia = ? AND Campo BETWEEN 1 AND ? ORDER BY Campo"));
-    if (!q.exec({chave, kUltimaDetalhe})) return false;
-    while (q.next()) folha.define(q.value(0).toInt(), kColD, q.money(1));
+    const std::optional<Folha> anterior = statement().load(db, chave, nullptr, intervalo(1, kUltimaDetalhe));
+    if (!anterior) return false;
+    for (int campo : anterior->campos()) folha.define(campo, kColD, anterior->valor(campo, kColC));
     return true;
 }
 
-bool linhasDoPrimeiroBimestre(const QString &bimReferencia, Fixas *fixas)
+bool linhasDoPrimeiroBimestre(const QSqlDatabase &db, const QString &bimReferencia, Fixas *fixas)
 {
     *fixas = Fixas{};
     const QString primeiro = PrimeiroBimestre(bimReferencia);
     if (bimReferencia == primeiro) return true;
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Campo, ateBimAnoAtual FROM tabAnexo06Movimento "
-                                         "WHERE BimReferencia = ? AND Campo IN (?, ?)"));
-    if (!q.exec({primeiro, kSaldoAnterior, kMeta})) return false;
-    while (q.next()) {
-        if (q.value(0).toInt() == kSaldoAnterior) fixas->saldoAnterior = q.money(1);
-        else fixas->meta = q.money(1);
-    }
+    const std::optional<Folha> f = statement().load(db, primeiro, nullptr, {kSaldoAnterior, kMeta});
+    if (!f) return false;
+    const QList<int> achadas = f->campos();
+    if (achadas.contains(kSaldoAnterior)) fixas->saldoAnterior = f->valor(kSaldoAnterior, kColC);
+    if (achadas.contains(kMeta)) fixas->meta = f->valor(kMeta, kColC);
     return true;
 }
 

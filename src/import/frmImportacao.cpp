@@ -238,7 +238,7 @@ void frmImportacao::ImportarArquivo()
         if (askYesNo(QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos.\n"
                                     "Verifique o(s) erro(s) no arquivo ") +
                      log + QStringLiteral(". Deseja abrí-lo ? ")))
-            openDocument(contexto.caminhoLog, false);
+            AbreDocumento(contexto.caminhoLog, false);
         break;
     }
 }

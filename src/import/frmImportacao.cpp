@@ -102,13 +102,6 @@ frmImportacao::frmImportacao(Anexo anexo, QWidget *parent)
 
 QString frmImportacao::caminhoLog() const { return programPath(nomeLog(m_def, gBimReferencia)); }
 
-bool frmImportacao::ExisteMovimento()
-{
-    const auto existe = existeMovimento(dbOrgao(), m_def, gBimReferencia);
-    if (!existe) MostraFalhaNumerada();
-    return existe.value_or(false);
-}
-
 void frmImportacao::AbrirArquivo()
 {
     cmdOk->setEnabled(false);

@@ -47,6 +47,9 @@ bool pareceUtf8(QByteArrayView d)
     return algum;
 }
 
+const QString kUnicode = QStringLiteral("O arquivo selecionado está gravado em Unicode (UTF-8 ou UTF-16).\n"
+                                        "Grave-o como texto ANSI (Windows-1252) e tente novamente.");
+
 bool ehBranco(QByteArrayView v)
 {
     for (char c : v)
@@ -130,8 +133,7 @@ Arquivo verificaArquivo(QByteArray dados, const Esperado &esperado)
     };
     if (d.size() < kTamanhoMinimo) return recusa(Recusa::Invalido, kArquivoInvalido);
     if (d.startsWith("\xEF\xBB\xBF") || d.startsWith("\xFF\xFE") || d.startsWith("\xFE\xFF"))
-        return recusa(Recusa::Unicode, QStringLiteral("O arquivo selecionado está gravado em Unicode (UTF-8 ou UTF-16).\n"
-                                                      "Grave-o como texto ANSI (Windows-1252) e tente novamente."));
+        return recusa(Recusa::Unicode, kUnicode);
 
     // The lines up to the trailer: the first line after the header that begins with "9".
     bool final = false;
@@ -152,18 +154,16 @@ Arquivo verificaArquivo(QByteArray dados, const Esperado &esperado)
         inicio = proximo;
     }
 
-    // The bytes read must be Windows-1252 text: no byte that the code page leaves undefined,
-    // no NUL, and not text that reads as UTF-8.
+    // The bytes read must be Windows-1252 text: not text that reads as UTF-8, no byte that the
+    // code page leaves undefined, no NUL.
     const qsizetype lido = a.linhas.back().first + a.linhas.back().second;
     const QByteArrayView texto = d.first(lido);
+    if (pareceUtf8(texto)) return recusa(Recusa::Unicode, kUnicode);
     for (char c : texto)
         if (c == '\0' || indefinido(static_cast<unsigned char>(c)))
             return recusa(Recusa::Codificacao,
                           QStringLiteral("O arquivo selecionado não é um arquivo de texto ANSI (Windows-1252).\n"
                                          "Verifique o arquivo de importação."));
-    if (pareceUtf8(texto))
-        return recusa(Recusa::Unicode, QStringLiteral("O arquivo selecionado está gravado em Unicode (UTF-8 ou UTF-16).\n"
-                                                      "Grave-o como texto ANSI (Windows-1252) e tente novamente."));
 
     const QByteArrayView cab = a.linha(0);
     a.cabecalho.texto = decodifica1252(cab);

@@ -102,13 +102,6 @@ frmImportacao::frmImportacao(Anexo anexo, QWidget *parent)
 
 QString frmImportacao::caminhoLog() const { return programPath(nomeLog(m_def, gBimReferencia)); }
 
-bool frmImportacao::ExisteMovimento()
-{
-    const auto existe = existeMovimento(dbOrgao(), m_def, gBimReferencia);
-    if (!existe) MostraFalhaNumerada();
-    return existe.value_or(false);
-}
-
 void frmImportacao::AbrirArquivo()
 {
     cmdOk->setEnabled(false);
@@ -238,7 +231,7 @@ void frmImportacao::ImportarArquivo()
         if (askYesNo(QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos.\n"
                                     "Verifique o(s) erro(s) no arquivo ") +
                      log + QStringLiteral(". Deseja abrí-lo ? ")))
-            openDocument(contexto.caminhoLog, false);
+            AbreDocumento(contexto.caminhoLog, false);
         break;
     }
 }

@@ -34,8 +34,6 @@ public:
     void AbrirArquivo();
     // Click of cmdOk: imports the chosen text file.
     void ImportarArquivo();
-    // True when the window's main table holds rows of the current bimester.
-    bool ExisteMovimento();
     // Imports the annex's tables from the database named in lblNomeArquivo.
     void ImportaBanco();
 

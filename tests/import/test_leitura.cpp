@@ -45,6 +45,9 @@ private slots:
                                        << arquivo(cabecalho(QStringLiteral("LICITACAO"), kBim, kOrgao),
                                                   {processo(QStringLiteral("P1")).bytes({29, 150}, "Aquisi\xC3\xA7\xC3\xA3o")})
                                        << Recusa::Unicode << 0;
+        QTest::newRow("UTF-8 accent whose second byte is undefined in Windows-1252")
+            << L << arquivo(cabecalho(QStringLiteral("LICITACAO"), kBim, kOrgao), {processo(QStringLiteral("P1")).bytes({29, 150}, "D\xC3\x81vila")})
+            << Recusa::Unicode << 0;
         QTest::newRow("Windows-1252 accents")
             << L << arquivo(cabecalho(QStringLiteral("LICITACAO"), kBim, kOrgao), {processo(QStringLiteral("P1"), QStringLiteral("10/02/2004"), QStringLiteral("Aquisição – café"))})
             << Recusa::Nenhuma << 2;

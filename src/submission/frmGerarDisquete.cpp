@@ -107,9 +107,7 @@ void frmGerarDisquete::GravarInformacoes()
     m_gravar->setEnabled(false);
     m_fechar->setEnabled(false);
     status(QStringLiteral("Verificando críticas à geração de arquivos..."));
-    if (gBimReferencia.trimmed().isEmpty()) {
-        Err().set(QString::fromLatin1(kFailureSource), 3021, QStringLiteral("Nenhum bimestre aberto."));
-        MostraErro(QStringLiteral("Erro ao Gerar Disquete."));
+    if (!VerificaPeriodoAberto()) { // nothing is generated under a closed key
         m_gravar->setEnabled(true);
         m_fechar->setEnabled(true);
         return;

@@ -715,8 +715,10 @@ void frmConfSistema::excluiOrgao()
 void frmConfSistema::aposFechar()
 {
     if (!janelaPrincipal() || gPastaDados == m_pastaInicial) return;
-    // Another body is open: its own user logs in (the due annexes and the menus follow the login).
+    // Another body is open: its own user logs in (the due annexes, the menus and the caption with
+    // the body's name follow the login).
     m_pastaInicial = gPastaDados;
+    janelaPrincipal()->widget()->setWindowTitle(QStringLiteral("KOVA Coleta 2004"));
     EfetuaLogoff();
 }
 

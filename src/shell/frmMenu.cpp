@@ -24,6 +24,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -35,6 +37,29 @@ const QString P05 = QStringLiteral("P05");
 const QString P06 = QStringLiteral("P06");
 
 QString fixa(const char *nome) { return QString::fromLatin1(nome); }
+
+// The program's icon: a "K" on the blue of the main window's background.
+QIcon iconeDoPrograma()
+{
+    QIcon icone;
+    for (int lado : {16, 32, 48, 64}) {
+        QPixmap p(lado, lado);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(0x1f, 0x4e, 0x79));
+        g.drawRoundedRect(QRectF(0, 0, lado, lado), lado / 6.0, lado / 6.0);
+        QFont f = g.font();
+        f.setBold(true);
+        f.setPixelSize(lado * 3 / 4);
+        g.setFont(f);
+        g.setPen(Qt::white);
+        g.drawText(QRect(0, 0, lado, lado), Qt::AlignCenter, QStringLiteral("K"));
+        icone.addPixmap(p);
+    }
+    return icone;
+}
 
 // While a child window of the main window is active, its own access keys come before the main
 // menu's: Alt with the mnemonic of one of its buttons presses that button ("&Gravar" of an annex
@@ -119,6 +144,9 @@ frmMenu::frmMenu(QWidget *parent) : QMainWindow(parent)
     setJanelaPrincipal(this);
     IniciaAjuda(this);
     qApp->installEventFilter(new TeclasDaJanelaFilha(m_mdi));
+    m_mdi->viewport()->installEventFilter(this);
+    // The child windows carry the program's icon (without one they show the toolkit's).
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(iconeDoPrograma());
     mostraLogin();
 }
 
@@ -496,6 +524,7 @@ void frmMenu::mostraLogin()
 {
     if (m_login) {
         m_mdi->setActiveSubWindow(m_login);
+        centralizaLogin();
         return;
     }
     auto *login = new Identify;
@@ -519,7 +548,14 @@ void frmMenu::centralizaLogin()
 {
     if (!m_login) return;
     const QSize area = m_mdi->viewport()->size();
-    m_login->move(std::max(0, (area.width() - m_login->width()) / 2), std::max(0, (area.height() - m_login->height()) / 3));
+    m_login->move(std::max(0, (area.width() - m_login->width()) / 2), std::max(0, (area.height() - m_login->height()) / 2));
+}
+
+bool frmMenu::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // The frame takes its size only once shown (and maximised): the login window follows it.
+    if (objeto == m_mdi->viewport() && evento->type() == QEvent::Resize) centralizaLogin();
+    return QMainWindow::eventFilter(objeto, evento);
 }
 
 void frmMenu::showEvent(QShowEvent *e)

@@ -45,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *e) override;
 
 private:

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -42,7 +43,7 @@ frmGerarDisquete::frmGerarDisquete(QWidget *parent) : QDialog(parent)
     m_grd->verticalHeader()->hide();
     m_grd->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grd->setSelectionMode(QAbstractItemView::NoSelection);
-    m_grd->setFixedSize(twips(6500 + 2500) + 24, 330);
+    m_grd->setFixedWidth(twips(6500 + 2500) + 24);
 
     m_gravar = criaBotao(this, QStringLiteral("Command1"), QStringLiteral("&Gravar Informações"));
     m_gravar->setToolTip(QStringLiteral("Clique aqui para gerar o disquete com os dados a serem enviados ao VKT."));
@@ -80,7 +81,7 @@ void frmGerarDisquete::CarregaLista()
     CarregaAnexosObrigatorios();
     m_grd->setRowCount(0);
     m_grd->setColumnCount(2);
-    m_grd->setHorizontalHeaderLabels({QStringLiteral("Anexo"), QString()});
+    m_grd->setHorizontalHeaderLabels({QStringLiteral("Anexo"), QStringLiteral("Situação")});
     m_grd->setVisible(true);
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM tabIndice WHERE Anexo = ?"));
     for (int slot = 1; slot <= 28; ++slot) {
@@ -100,6 +101,11 @@ void frmGerarDisquete::CarregaLista()
     m_grd->horizontalHeader()->setVisible(m_grd->rowCount() > 0);
     m_grd->setColumnWidth(0, twips(6500));
     m_grd->setColumnWidth(1, twips(2500));
+    // The list is as tall as its rows, as far as the screen leaves room for the rest of the window.
+    int altura = 2 * m_grd->frameWidth() + (m_grd->horizontalHeader()->isHidden() ? 0 : m_grd->horizontalHeader()->sizeHint().height());
+    for (int r = 0; r < m_grd->rowCount(); ++r) altura += m_grd->rowHeight(r);
+    const int limite = (screen() ? screen()->availableGeometry().height() : 800) - 150;
+    m_grd->setFixedHeight(std::clamp(altura, 150, std::max(150, limite)));
 }
 
 void frmGerarDisquete::GravarInformacoes()

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -300,6 +301,24 @@ private slots:
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(launchUpdater(dir.path()), LaunchResult::Started);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(dir.path()).filePath("updater-ran")), 5000);
+    }
+
+    // A short message under a long title: the box is wide enough for its title bar to show the
+    // title whole, with room for the frame's icon and buttons.
+    void messageBoxShowsItsTitle()
+    {
+        QMessageBox box;
+        configureMessageBox(box, "Data Inválida.", "Mensagem do Sistema", MsgIcon::Information, MsgButtons::Ok,
+                            MsgAnswer::Ok);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QFont negrito = box.font();
+        negrito.setBold(true);
+        QVERIFY2(box.width() >= QFontMetrics(negrito).horizontalAdvance("Mensagem do Sistema") + 100,
+                 qPrintable(QString::number(box.width())));
+        QCOMPARE(box.windowTitle(), QStringLiteral("Mensagem do Sistema"));
+        QCOMPARE(box.text(), QStringLiteral("Data Inválida."));
+        box.close();
     }
 
     // A machine without a viewer for the document or the address: the desktop's opener runs and

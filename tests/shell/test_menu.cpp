@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -370,6 +371,36 @@ private slots:
         QVERIFY(m.janelaLogin());
     }
 
+    // The login window stands in the middle of the main window each time it appears, also after
+    // the main window was maximised; the child windows carry the program's icon, not the toolkit's.
+    void loginCentredAndProgramIcon()
+    {
+        frmMenu m;
+        m.resize(640, 480);
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        const auto centrado = [&m] {
+            QMdiSubWindow *login = m.mdiArea()->subWindowList().value(0);
+            const QPoint meio = m.mdiArea()->viewport()->rect().center();
+            return login && (login->geometry().center() - meio).manhattanLength() <= 2;
+        };
+        QTRY_VERIFY(centrado());
+        m.resize(1200, 760);
+        QTRY_VERIFY(centrado());
+        QMdiSubWindow *login = m.mdiArea()->subWindowList().value(0);
+        QVERIFY(!login->windowIcon().isNull());
+        QVERIFY(login->windowIcon().cacheKey() != m.style()->standardIcon(QStyle::SP_TitleBarMenuButton).cacheKey());
+        MessageRecorder rec;
+        queueModalScript([](QDialog &d) { d.accept(); });
+        login->move(0, 0); // moved away by the user
+        Identify *id = m.janelaLogin();
+        QTest::keyClicks(id->txtSenha, kSenha);
+        id->Command1->click();
+        QTRY_VERIFY(!m.janelaLogin());
+        m.item("mnuArquivo", 2)->trigger(); // logoff: the login window appears again, in the middle
+        QTRY_VERIFY(centrado());
+    }
+
     // With no open bimester the annex items and the submission say so and open nothing.
     void noOpenBimesterRefusesAnnexes()
     {
@@ -409,9 +440,10 @@ private slots:
     {
         inst->addBody("C001", "20001", true, "200402");
         MessageRecorder rec;
-        queueModalScript([](QDialog &d) { d.accept(); });
+        queueModalScript([](QDialog &d) { d.findChild<QPushButton *>("cmdOk")->click(); }); // sets the caption
         frmMenu m;
         login(m, "ADMIN", kSenha);
+        QVERIFY(m.windowTitle().contains("PREFEITURA DE TESTE"));
         m.item("mnuRegistrar", 6)->trigger();
         QCOMPARE(filhosAbertos(m, "frmAnexo07"), 1);
         QTRY_VERIFY(!m.janelaLogin());
@@ -434,6 +466,7 @@ private slots:
         QTRY_COMPARE(filhosAbertos(m, "frmAnexo07"), 0);
         QVERIFY(m.janelaLogin());
         QVERIFY(!m.item("mnuRegistrar", 6)->isEnabled());
+        QCOMPARE(m.windowTitle(), QStringLiteral("KOVA Coleta 2004")); // no longer the first body's name
         QVERIFY(Db::get(kConexaoOrgao).databaseName().contains("20001"));
     }
 

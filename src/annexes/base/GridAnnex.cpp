@@ -118,6 +118,11 @@ GridAnnexColumn GridAnnexColumn::estilo(const QString &style) &&
     grid.style = style;
     return std::move(*this);
 }
+GridAnnexColumn GridAnnexColumn::ocupaEspacoLivre() &&
+{
+    grid.stretch = true;
+    return std::move(*this);
+}
 GridAnnexColumn GridAnnexColumn::alinhamento(Qt::Alignment a) &&
 {
     grid.alignment = a;

@@ -71,6 +71,7 @@ struct GridAnnexColumn {
     GridAnnexColumn padrao(const QVariant &value) &&; // value of a new row
     GridAnnexColumn estilo(const QString &style) &&;  // cell style ("Cinza", "Amarelo")
     GridAnnexColumn alinhamento(Qt::Alignment a) &&;
+    GridAnnexColumn ocupaEspacoLivre() &&;            // takes the width the other columns leave free
     GridAnnexColumn vazioZero() &&;                   // a blank amount counts and is stored as 0
 
     bool isMoney() const { return grid.format == GridFormat::Standard || grid.format == GridFormat::Fixed; }

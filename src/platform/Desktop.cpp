@@ -78,13 +78,13 @@ bool abreNaArea(const QUrl &url, const QString &falhou)
     if (!xdgOpen.isEmpty()) {
         auto *p = new QProcess(qApp);
         p->setStandardOutputFile(QProcess::nullDevice());
+        p->setStandardErrorFile(QProcess::nullDevice());
         QObject::connect(p, &QProcess::finished, p, [p, falhou](int codigo, QProcess::ExitStatus estado) {
-            const QString motivo = QString::fromLocal8Bit(p->readAllStandardError()).trimmed();
             p->deleteLater();
             // 2 to 4 are the opener's own failures (file missing, no tool, no application); any
             // other end is the application's, which the user saw.
             if (estado != QProcess::NormalExit || codigo < 2 || codigo > 4) return;
-            msgBox(motivo.isEmpty() ? falhou : falhou + u'\n' + motivo, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
+            msgBox(falhou, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
         });
         QObject::connect(p, &QProcess::errorOccurred, p, [p, falhou](QProcess::ProcessError erro) {
             if (erro != QProcess::FailedToStart) return;

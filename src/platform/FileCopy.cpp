@@ -52,7 +52,7 @@ bool copyOne(const QString &from, const QString &to, QProgressDialog &progress, 
     }
     if (!written || in.error() != QFile::NoError || !commitChecked(out)) {
         const QString motivo = in.error() != QFile::NoError ? in.errorString() : out.errorString();
-        out.cancelWriting();
+        out.cancelWriting(); // the temporary file goes; the file that was there stays
         msgBox(QStringLiteral("Não foi possível copiar o arquivo '%1' para '%2'.")
                        .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)) +
                    (motivo.isEmpty() ? QString() : u'\n' + motivo),

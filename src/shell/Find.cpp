@@ -33,6 +33,13 @@ public:
         m_collator.setNumericMode(true);
     }
 
+    // The rows are numbered as they are shown, whatever their order.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
+        return QSortFilterProxyModel::headerData(section, orientation, role);
+    }
+
 protected:
     bool lessThan(const QModelIndex &a, const QModelIndex &b) const override
     {

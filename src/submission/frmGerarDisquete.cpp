@@ -71,9 +71,10 @@ frmGerarDisquete::frmGerarDisquete(QWidget *parent) : QDialog(parent)
     layout->addLayout(botoes);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    CentralizaForm(this);
     CarregaPeriodo();
     CarregaLista();
+    adjustSize();
+    CentralizaForm(this); // centred at the height its list gave it
 }
 
 void frmGerarDisquete::CarregaLista()
@@ -104,7 +105,8 @@ void frmGerarDisquete::CarregaLista()
     // The list is as tall as its rows, as far as the screen leaves room for the rest of the window.
     int altura = 2 * m_grd->frameWidth() + (m_grd->horizontalHeader()->isHidden() ? 0 : m_grd->horizontalHeader()->sizeHint().height());
     for (int r = 0; r < m_grd->rowCount(); ++r) altura += m_grd->rowHeight(r);
-    const int limite = (screen() ? screen()->availableGeometry().height() : 800) - 150;
+    // (the rest: title bar, status line, progress bar, buttons and margins)
+    const int limite = (screen() ? screen()->availableGeometry().height() : 800) - 200;
     m_grd->setFixedHeight(std::clamp(altura, 150, std::max(150, limite)));
 }
 

@@ -321,7 +321,7 @@ public:
                 if (cb->itemData(i).toString().compare(v.toString(), Qt::CaseInsensitive) == 0) found = i;
             cb->setCurrentIndex(found);
         } else if (auto *le = qobject_cast<QLineEdit *>(editor)) {
-            le->setText(m_grid->text(index.row(), index.column()));
+            le->setText(m_grid->editText(index.row(), index.column()));
             le->selectAll();
         }
     }
@@ -727,7 +727,21 @@ QVariant DataGrid::value(int row, int col) const
 
 Money DataGrid::money(int row, int col) const { return moneyOf(value(row, col)).value_or(Money{}); }
 
-QString DataGrid::text(int row, int col) const { return formatValue(col, value(row, col)); }
+QString DataGrid::text(int row, int col) const
+{
+    const QVariant v = value(row, col);
+    if (m_events)
+        if (std::optional<QString> t = m_events->cellText(*this, row, col, v, false)) return *t;
+    return formatValue(col, v);
+}
+
+QString DataGrid::editText(int row, int col) const
+{
+    const QVariant v = value(row, col);
+    if (m_events)
+        if (std::optional<QString> t = m_events->cellText(*this, row, col, v, true)) return *t;
+    return formatValue(col, v);
+}
 
 QString DataGrid::formatValue(int col, const QVariant &v) const
 {
@@ -818,7 +832,7 @@ bool DataGrid::acceptEdit(int row, int col, const QString &newText, const QVaria
     if (newValue) {
         const QVariant nv = normalize(col, *newValue);
         if (nv.isNull() == old.isNull() && nv.toString() == old.toString()) return true;
-    } else if (newText == text(row, col)) {
+    } else if (newText == editText(row, col)) {
         return true;
     }
     QString t = newText;

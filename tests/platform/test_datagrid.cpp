@@ -413,6 +413,33 @@ private slots:
         QCOMPARE(grid->currentIndex().column(), 1);
     }
 
+    // The owner's text of a cell: shown in the grid, another one in the editor, and a commit
+    // of the editor's unchanged text changes nothing.
+    void ownerTextOfCells()
+    {
+        build();
+        seed();
+        struct Masked : Recorder {
+            std::optional<QString> cellText(const DataGrid &, int, int c, const QVariant &v, bool forEditor) override
+            {
+                if (c != 0 || v.isNull()) return std::nullopt;
+                return forEditor ? v.toString() : QStringLiteral("<%1>").arg(v.toString());
+            }
+        } masked;
+        grid->setEvents(&masked);
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("<A>"));
+        QCOMPARE(grid->text(1, 1), QString()); // other columns keep their formatting
+        QVERIFY(grid->setCurrentCell(0, 0));
+        grid->edit(grid->model()->index(0, 0));
+        auto *le = qobject_cast<QLineEdit *>(grid->cellEditor());
+        QVERIFY(le);
+        QCOMPARE(le->text(), QStringLiteral("A"));
+        grid->commitCellEditor();
+        QVERIFY(!grid->rowDirty());
+        QVERIFY(!masked.log.contains(QStringLiteral("changed 0,0=<A>")));
+        grid->setEvents(&rec);
+    }
+
     void noticesOfNavigation()
     {
         build();

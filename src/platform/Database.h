@@ -86,6 +86,9 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, std::initializer_lis
 // list of identifiers, of "identifier = ?" assignments or of "?" markers. Returns an empty text
 // (Err() filled) when one is not.
 QString withIdentifiers(const QString &sql, std::initializer_list<QString> names);
+// A table or column name of the code's fixed lists, checked to be a plain identifier ("" and
+// Err() filled when it is not).
+QString nomeSql(const QString &identifier);
 
 // Transaction guard: rolls back on destruction unless committed.
 class Transaction {
@@ -104,9 +107,11 @@ private:
 };
 
 // ATTACH DATABASE ? AS alias for the guard's life; the path is bound, the alias is a fixed name.
+// A read-only attachment can never change the other file.
 class Attachment {
 public:
-    Attachment(const QSqlDatabase &db, const QString &path, const QString &alias);
+    enum class Mode { ReadWrite, ReadOnly };
+    Attachment(const QSqlDatabase &db, const QString &path, const QString &alias, Mode mode = Mode::ReadWrite);
     ~Attachment();
     Attachment(const Attachment &) = delete;
     Attachment &operator=(const Attachment &) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 // Shared routines called by every window: message boxes, key filters, conversions of amounts,
 // dates, CPF/CNPJ and period keys, combo loading, window placement, files, log and lookups.
+#include "FileCopy.h"
 #include "Messages.h"
 #include "Money.h"
 
@@ -105,7 +106,9 @@ void PosicionaCombo(QComboBox *combo, const QString &texto, int modo);
 
 // --- Files and documents -----------------------------------------------------------------
 bool ArquivoExiste(const QString &caminho);
-// Appends "[dd/mm/yyyy hh:nn] - Arquivo : <assunto> - Erro : <erro>" and CR LF; failures are ignored.
+// One line of an import error log: "[dd/mm/yyyy hh:nn] - Arquivo : <assunto> - Erro : <erro>" and CR LF.
+QString LinhaLog(const QString &assunto, const QString &erro);
+// Appends LinhaLog(assunto, erro) to the log file (UTF-8); failures are ignored.
 void GravaLog(const QString &caminho, const QString &assunto, const QString &erro);
 // Opens a document (read-only when asked). A missing file shows a message naming it and returns false.
 bool AbreDocumento(const QString &caminho, bool somenteLeitura);
@@ -121,5 +124,9 @@ Money SomaReceita(const QString &bimReferencia, const QString &prefixo, int sele
 // Amount less the payments and annulments of the commitment over every bimester; 0 when the
 // amount text is blank or not an amount.
 Money SaldoEmpenho(const QString &valor, const QString &numeroEmpenho);
+
+// Copies files (the source may hold wildcards) into a folder, with progress and the overwrite
+// question; a cancelled copy says so.
+CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino);
 
 } // namespace kova

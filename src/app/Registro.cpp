@@ -3,6 +3,7 @@
 #include "JanelasEnvio.h"
 #include "JanelasImportacao.h"
 #include "JanelasOrcamento.h"
+#include "JanelasRegistros.h"
 #include "frmMenu.h"
 
 namespace kova {
@@ -12,6 +13,7 @@ void registraJanelas()
 {
     registraJanelasShell();
     registraJanelasOrcamento();
+    registraJanelasRegistros();
     registraJanelasEnvio();
     registraJanelasImportacao();
 }

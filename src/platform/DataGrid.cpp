@@ -414,6 +414,13 @@ protected:
         if (i.isValid() && m_grid->m_events) m_grid->m_events->doubleClick(*m_grid, i.row(), i.column());
         QTableView::mouseDoubleClickEvent(event);
     }
+    // This view takes no focus of its own: when an editor of a frozen cell closes, the keys go
+    // on to the grid (or to the editor that the move opened there).
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QTableView::closeEditor(editor, hint);
+        if (!m_grid->cellEditor() && m_grid->isVisible()) m_grid->setFocus();
+    }
 
 private:
     DataGrid *m_grid;
@@ -604,7 +611,11 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
                             (action == MoveNext && cur.column() >= lastVisible);
         if (leaves) commitCellEditor();
         if (leaves && editRow() == cur.row()) {
-            if (!commitRow()) return cur;
+            // The stored row's notice follows the move onto the fresh new-row line.
+            m_moving = true;
+            const bool stored = commitRow();
+            m_moving = false;
+            if (!stored) return cur;
             int col = cur.column();
             if (action == MoveNext) {
                 col = 0;

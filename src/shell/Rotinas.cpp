@@ -177,20 +177,29 @@ QString SoNumeros(const QString &texto)
 
 QDate LeData(const QString &texto) { return screenToDate(texto); }
 
-QString ValidaData(const QString &texto)
+QString ConfereData(const QString &texto, bool *ok)
 {
+    *ok = true;
     if (texto.trimmed().isEmpty()) return QString();
-    const QString hoje = today().toString(QStringLiteral("dd/MM/yyyy"));
     const QDate d = LeData(texto);
     if (!d.isValid()) {
         MostraMensagem(QStringLiteral("Data Inválida."));
-        return hoje;
+        *ok = false;
+        return QString();
     }
     if (d < QDate(1900, 1, 1)) {
         MostraMensagem(QStringLiteral("A Data não pode ser Antes de 1900."));
-        return hoje;
+        *ok = false;
+        return QString();
     }
     return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString ValidaData(const QString &texto)
+{
+    bool ok = false;
+    const QString data = ConfereData(texto, &ok);
+    return ok ? data : today().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QString DataParaTela(const QVariant &iso) { return storedDateToScreen(iso); }
@@ -431,20 +440,6 @@ Money SomaReceita(const QString &bim, const QString &prefixo, int selecao)
     Money m;
     SomaReceita(bim, prefixo, selecao, &m);
     return m;
-}
-
-Money SaldoEmpenho(const QString &valor, const QString &numeroEmpenho)
-{
-    if (valor.trimmed().isEmpty() || !EhValor(valor)) return {};
-    const Money valorEmpenho = Money::parse(valor).value_or(Money{});
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT (SELECT COALESCE(SUM(Valor_Pago), 0) FROM tabAnexo14Pagamentos "
-                                         "WHERE Numero_Empenho = ?) + (SELECT COALESCE(SUM(Valor_Anulado), 0) "
-                                         "FROM tabAnexo14Anulacoes WHERE Numero_Empenho = ?)"));
-    if (!q.exec({numeroEmpenho, numeroEmpenho}) || !q.next()) {
-        MostraErro(QStringLiteral("Erro ao Tentar Obter Saldo."));
-        return {};
-    }
-    return valorEmpenho - q.money(0);
 }
 
 CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino)

@@ -66,6 +66,9 @@ QString SoNumeros(const QString &texto);
 // "dd/mm/yyyy" of a typed date; "" for a blank text; today (after a message) for a bad date or
 // one before 1900.
 QString ValidaData(const QString &texto);
+// The same checks and messages, but a text that is no date (or one before 1900) is refused:
+// ok false and "".
+QString ConfereData(const QString &texto, bool *ok);
 // Reads a typed date ("d/m/yyyy", "d/m/yy", separators / - .); invalid QDate when it is none.
 QDate LeData(const QString &texto);
 // Stored ISO date <-> shown "dd/mm/yyyy".
@@ -121,9 +124,6 @@ QString BuscaMensagem(int codigo);
 // Returns false (Err() filled) when the query fails.
 bool SomaReceita(const QString &bimReferencia, const QString &prefixo, int selecao, Money *resultado);
 Money SomaReceita(const QString &bimReferencia, const QString &prefixo, int selecao);
-// Amount less the payments and annulments of the commitment over every bimester; 0 when the
-// amount text is blank or not an amount.
-Money SaldoEmpenho(const QString &valor, const QString &numeroEmpenho);
 
 // Copies files (the source may hold wildcards) into a folder, with progress and the overwrite
 // question; a cancelled copy says so.

@@ -2,7 +2,6 @@
 // that refuses a change lowering it below zero, and the period's over-spent commitments.
 #include "BudgetFixture.h"
 #include "Empenhos.h"
-#include "Licitacoes.h"
 #include "Money.h"
 #include "State.h"
 #include "TestMain.h"
@@ -63,8 +62,6 @@ private slots:
         QCOMPARE(anexo14::saldoEmpenho(dbOrgao(), QStringLiteral("E1"), cents(89999)), cents(-1));
         QCOMPARE(anexo14::saldoEmpenho(dbOrgao(), QStringLiteral("E9"), cents(5000)), cents(5000));
         QCOMPARE(anexo14::saldoEmpenho(dbOrgao(), QStringLiteral("E9")), Money());
-        QVERIFY(anexo14::empenhoExiste(dbOrgao(), QStringLiteral("e1")));
-        QVERIFY(!anexo14::empenhoExiste(dbOrgao(), QStringLiteral("E9")));
     }
 
     // The balance rule on the balance before and after a change (balance 100,00 unless stated).
@@ -113,16 +110,6 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(anexo14::empenhosExcedidos(dbOrgao(), QStringLiteral("200401")), QStringList{QStringLiteral("E6")});
         QCOMPARE(anexo14::empenhosExcedidos(dbOrgao(), QStringLiteral("200403")), QStringList());
-    }
-
-    void processInAnyOrOneBimester()
-    {
-        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo) "
-                                                   "VALUES ('200401', 'P-10/2004')")));
-        QVERIFY(anexo13::processoExiste(dbOrgao(), QStringLiteral("p-10/2004")));
-        QVERIFY(anexo13::processoExiste(dbOrgao(), QStringLiteral("P-10/2004"), QStringLiteral("200401")));
-        QVERIFY(!anexo13::processoExiste(dbOrgao(), QStringLiteral("P-10/2004"), QStringLiteral("200402")));
-        QVERIFY(!anexo13::processoExiste(dbOrgao(), QStringLiteral("P-11/2004")));
     }
 };
 

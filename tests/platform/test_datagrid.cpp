@@ -242,6 +242,7 @@ private slots:
         QCOMPARE(grid->rowCount(), 1);
         QCOMPARE(grid->currentRow(), 1);
         QVERIFY(grid->isNewRow(grid->currentRow()));
+        QCOMPARE(rec.log.last(), QStringLiteral("stored 0 at 1")); // on the fresh line, as after any move
         // The default of the amount column came with the new row.
         QCOMPARE(grid->text(0, 1), QStringLiteral("0,00"));
         // Down straight from an open cell editor commits the cell and the row.
@@ -411,6 +412,13 @@ private slots:
         // Tab from the last frozen column goes on to the first column beside it, same row.
         QCOMPARE(grid->currentIndex().row(), 0);
         QCOMPARE(grid->currentIndex().column(), 1);
+        // An editor of a frozen cell closed without a move leaves the keys to the grid.
+        QVERIFY(grid->setCurrentCell(0, 0));
+        QVERIFY(test::type(QStringLiteral("G")));
+        grid->commitCellEditor();
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QVERIFY(test::key(Qt::Key_Right));
+        QCOMPARE(grid->currentColumn(), 1);
     }
 
     // The owner's text of a cell: shown in the grid, another one in the editor, and a commit

@@ -46,14 +46,6 @@ Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, bool *o
     return done ? q.money(0) : Money();
 }
 
-bool empenhoExiste(const QSqlDatabase &db, const QString &numeroEmpenho, bool *ok)
-{
-    SqlQuery q(db, QStringLiteral("SELECT 1 FROM tabAnexo14Movimento WHERE Numero_Empenho = ? LIMIT 1"));
-    const bool done = q.exec({numeroEmpenho});
-    marca(ok, done);
-    return done && q.next();
-}
-
 QStringList empenhosExcedidos(const QSqlDatabase &db, const QString &bimReferencia, bool *ok)
 {
     // The payments and annulments are summed once per commitment number, only for the

@@ -1,8 +1,8 @@
 #pragma once
 // Annex XIV's commitments as the other code reads them: the balance of a commitment (its value
-// less what was paid and annulled against its number in every bimester), whether a number is
-// registered, and the over-spent commitments of a bimester. The database is passed in; every
-// look-up runs on the indexed commitment numbers, one query each.
+// less what was paid and annulled against its number in every bimester) and the over-spent
+// commitments of a bimester. (Whether a number is registered: Registros.h.) The database is
+// passed in; every look-up runs on the indexed commitment numbers, one query each.
 #include "Money.h"
 
 #include <QSqlDatabase>
@@ -26,9 +26,6 @@ Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, bool *o
 // balance below zero: a balance already negative (a reinforcement imported later) may still be
 // raised, and a payment or annulment may still be reduced.
 inline bool saldoRecusado(Money antes, Money depois) { return depois < Money() && depois < antes; }
-
-// A commitment with this number exists in some bimester.
-bool empenhoExiste(const QSqlDatabase &db, const QString &numeroEmpenho, bool *ok = nullptr);
 
 // The numbers of the period's commitments whose payments and annulments of every bimester
 // exceed the committed value, in number order: one grouped query, not one per commitment.

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <functional>
+#include <utility>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -412,7 +413,7 @@ protected:
     {
         const QModelIndex i = indexAt(event->position().toPoint());
         if (i.isValid() && m_grid->m_events) m_grid->m_events->doubleClick(*m_grid, i.row(), i.column());
-        QTableView::mouseDoubleClickEvent(event);
+        if (isVisible()) QTableView::mouseDoubleClickEvent(event);
     }
     // This view takes no focus of its own: when an editor of a frozen cell closes, the keys go
     // on to the grid (or to the editor that the move opened there).
@@ -564,6 +565,25 @@ void DataGrid::setFrozenColumns(int n)
     updateFrozenGeometry();
 }
 
+void DataGrid::fitCaptions()
+{
+    for (int c = 0; c < columnCountDefined(); ++c) {
+        if (isColumnHidden(c)) continue;
+        const bool frozen = m_frozenView && c < m_frozen;
+        ensureColumnWidth(c, (frozen ? m_frozenView->horizontalHeader() : horizontalHeader())->sectionSizeHint(c));
+    }
+}
+
+void DataGrid::ensureColumnWidth(int col, int pixels)
+{
+    if (col < 0 || col >= columnCountDefined() || isColumnHidden(col)) return;
+    const bool frozen = m_frozenView && col < m_frozen;
+    QTableView *view = frozen ? static_cast<QTableView *>(m_frozenView) : this;
+    if (pixels <= view->columnWidth(col)) return;
+    view->setColumnWidth(col, pixels);
+    if (frozen) updateFrozenGeometry();
+}
+
 void DataGrid::updateFrozenGeometry()
 {
     if (!m_frozenView) return;
@@ -602,6 +622,8 @@ void DataGrid::updateGeometries()
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex cur = currentIndex();
+    // The editor of a refused cell closed with Tab or Enter: the user stays on the cell.
+    if (std::exchange(m_cellRefused, false)) return cur;
     // Leaving the new-row line downwards (or past its last cell) commits it; the grid then
     // stands on the fresh new-row line.
     if (cur.isValid() && isNewRow(cur.row())) {
@@ -839,6 +861,7 @@ bool DataGrid::rowDirty() const { return m_model->editRow >= 0 && m_model->dirty
 
 bool DataGrid::acceptEdit(int row, int col, const QString &newText, const QVariant *newValue)
 {
+    m_cellRefused = false;
     const QVariant old = value(row, col);
     if (newValue) {
         const QVariant nv = normalize(col, *newValue);
@@ -849,12 +872,14 @@ bool DataGrid::acceptEdit(int row, int col, const QString &newText, const QVaria
     QString t = newText;
     if (m_events && !m_events->beforeCellUpdate(*this, row, col, old, t)) {
         m_model->emitCellChanged(row, col);
+        m_cellRefused = true;
         return false;
     }
     QVariant v;
     if (newValue) v = *newValue;
     else if (!parseText(col, t, &v)) {
         m_model->emitCellChanged(row, col);
+        m_cellRefused = true;
         return false;
     }
     if (m_model->editRow >= 0 && m_model->editRow != row) return false;
@@ -907,6 +932,8 @@ bool DataGrid::beforeCurrentChange(const QModelIndex &target)
     const QModelIndex cur = currentIndex();
     if (!cur.isValid() || !target.isValid() || target.row() == cur.row()) return true;
     commitCellEditor();
+    // A refused cell keeps the user where it is.
+    if (std::exchange(m_cellRefused, false)) return false;
     if (m_model->editRow < 0) return true;
     m_moving = true;
     const bool ok = commitRow();
@@ -1014,6 +1041,7 @@ bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
 
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
+    m_cellRefused = false;
     const QModelIndex cur = currentIndex();
     const bool editing = cellEditor() != nullptr;
     if (!editing && cur.isValid()) {
@@ -1047,7 +1075,8 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex i = indexAt(event->position().toPoint());
     if (i.isValid() && m_events) m_events->doubleClick(*this, i.row(), i.column());
-    QTableView::mouseDoubleClickEvent(event);
+    // The owner may have shown something else instead (a register's detail tab): no editor opens.
+    if (isVisible()) QTableView::mouseDoubleClickEvent(event);
 }
 
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

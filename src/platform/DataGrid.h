@@ -141,6 +141,10 @@ public:
     bool allowDelete() const { return m_allowDelete; }
     // The first n columns stay in place when the grid scrolls sideways.
     void setFrozenColumns(int n);
+    // Widens every shown column whose caption does not fit in its width.
+    void fitCaptions();
+    // Widens a column (frozen or not) to at least the pixels given.
+    void ensureColumnWidth(int col, int pixels);
     int frozenColumns() const { return m_frozen; }
 
     // --- Row cache --------------------------------------------------------------------------
@@ -238,6 +242,8 @@ private:
     int m_storedPending = -1; // row stored by the last commit; its notice follows the move
     bool m_committing = false;
     bool m_moving = false;
+    bool m_cellRefused = false; // the last cell edit was refused; the next move stays
+
     QHash<QString, QColor> m_styles;
 };
 

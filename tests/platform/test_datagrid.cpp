@@ -448,6 +448,31 @@ private slots:
         grid->setEvents(&rec);
     }
 
+    // A cell the owner refuses keeps the user on it: Tab does not move on, and leaving the
+    // new-row line does not try to store it.
+    void refusedCellKeepsUserOnIt()
+    {
+        build();
+        struct Refusing : Recorder {
+            bool beforeCellUpdate(DataGrid &, int, int c, const QVariant &, QString &text) override
+            {
+                return !(c == 0 && text == QLatin1String("NO"));
+            }
+        } refusing;
+        grid->setEvents(&refusing);
+        QVERIFY(grid->setCurrentCell(0, 0));
+        QVERIFY(test::type(QStringLiteral("NO")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QCOMPARE(grid->currentColumn(), 0);
+        QCOMPARE(grid->text(0, 0), QString());
+        QVERIFY(!refusing.log.contains(QStringLiteral("check 0")));
+        // The next keys work as usual.
+        if (grid->cellEditor()) grid->commitCellEditor();
+        QVERIFY(test::key(Qt::Key_Right));
+        QCOMPARE(grid->currentColumn(), 1);
+        grid->setEvents(&rec);
+    }
+
     void noticesOfNavigation()
     {
         build();

@@ -10,6 +10,7 @@
 #include "Rotinas.h"
 #include "State.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -493,9 +494,32 @@ void RegisterWindow::Form_Load()
     PreencheGrid(0);
 }
 
-bool RegisterWindow::Formatagrid(int aba) { return controle(aba) && controle(aba)->Formatagrid(); }
+bool RegisterWindow::Formatagrid(int aba)
+{
+    if (!controle(aba) || !controle(aba)->Formatagrid()) return false;
+    // Every caption stays readable in the grid's font, and so do a masked document and a key.
+    DataGrid *g = grade(aba);
+    g->fitCaptions();
+    const QFontMetrics fm(g->font());
+    for (const RegisterDocument &d : controle(aba)->registro().documents)
+        g->ensureColumnWidth(d.column, fm.horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 10);
+    const QList<GridAnnexColumn> &colunas = controle(aba)->decl().columns;
+    for (int c = 0; c < colunas.size(); ++c)
+        if (colunas[c].newRowOnly && colunas[c].grid.maxLength > 0)
+            g->ensureColumnWidth(c, fm.horizontalAdvance(QString(std::min(colunas[c].grid.maxLength, 12), u'0')) + 10);
+    return true;
+}
 
-bool RegisterWindow::PreencheGrid(int aba) { return controle(aba) && controle(aba)->PreencheGrid(); }
+bool RegisterWindow::PreencheGrid(int aba)
+{
+    if (!controle(aba) || !controle(aba)->PreencheGrid()) return false;
+    // The grid stands on its first row (the new-row line when it has none), ready for typing.
+    DataGrid *g = grade(aba);
+    int c = 0;
+    while (c < g->columnCountDefined() && g->isColumnHidden(c)) ++c;
+    if (!g->currentIndex().isValid() && c < g->columnCountDefined()) g->setCurrentCell(0, c);
+    return true;
+}
 
 QVariant RegisterWindow::mestre(int masterColumn) const { return m_mestre.value(masterColumn); }
 
@@ -543,6 +567,8 @@ void RegisterWindow::SSTab1_Click(int aba)
     }
     if (DataGrid *g = grade(aba)) g->setFocus();
 }
+
+QSize RegisterWindow::sizeHint() const { return m_spec.size; }
 
 void RegisterWindow::showEvent(QShowEvent *e)
 {

@@ -261,6 +261,8 @@ public:
     void selecionaMestre();
 
     void SSTab1_Click(int aba);
+    // The declared size: the main window shows the register in a frame of that size.
+    QSize sizeHint() const override;
     void cmdExcluir_Click();
     void cmdAjuda_Click();
     void cmdFechar_Click();

@@ -140,10 +140,8 @@ private slots:
             QCOMPARE(w->caixa(nome)->isEnabled(), !daAnexo03);
             QCOMPARE(mostra(w, nome), daAnexo03 ? QStringLiteral("1.000.000,00") : QStringLiteral("0,00"));
             const QString limite = QStringLiteral("txt1") + QChar(u'a' + c) + QStringLiteral("10");
-            QCOMPARE(mostra(w, limite), daAnexo03 ? QStringLiteral("220.000,00") : QStringLiteral(",00"));
-            // Without a revenue the percentage is 0,00; with one and no guarantees, ",00".
-            QCOMPARE(mostra(w, QStringLiteral("txt1") + QChar(u'a' + c) + QStringLiteral("9")),
-                     daAnexo03 ? QStringLiteral(",00") : QStringLiteral("0,00"));
+            QCOMPARE(mostra(w, limite), daAnexo03 ? QStringLiteral("220.000,00") : QStringLiteral("0,00"));
+            QCOMPARE(mostra(w, QStringLiteral("txt1") + QChar(u'a' + c) + QStringLiteral("9")), QStringLiteral("0,00"));
         }
         if (caixaRcl.isEmpty()) return;
         const QChar col = caixaRcl.at(4);

@@ -22,6 +22,7 @@ QString semAgrupar(Money valor) { return valor.format(2, false); }
 QString semZeroInicial(Money valor)
 {
     QString t = valor.format(2, true);
+    if (t == QLatin1String("0,00")) return t;
     if (t.startsWith(QLatin1String("0,"))) t.remove(0, 1);
     else if (t.startsWith(QLatin1String("-0,"))) t.remove(1, 1);
     return t;

@@ -20,7 +20,8 @@ Money aplicaPercentual(Money parte, int centesimos);
 
 // "##0.00": two decimals, no thousands separator (1234,50).
 QString semAgrupar(Money valor);
-// "#,###.00": grouped, two decimals and no leading zero below one (",50", "1.234,50", ",00").
+// Grouped with two decimals and no leading zero below one (",50", "1.234,50"); zero itself
+// reads "0,00".
 QString semZeroInicial(Money valor);
 
 } // namespace kova::fiscal

@@ -7,33 +7,47 @@
 #include "Rotinas.h"
 #include "State.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 
 namespace kova::fiscal {
 
 namespace {
-// Centres its window once, when the window is first shown (inside its frame by then).
+// Gives its window its size and centres it (when asked) once, when the window is first shown (inside the
+// main window's frame by then, which takes the size with its borders).
 class Centraliza : public QObject {
 public:
-    using QObject::QObject;
+    Centraliza(QWidget *janela, QSize tamanho, bool centrar) : QObject(janela), m_tamanho(tamanho), m_centrar(centrar) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show) {
-            CentralizaForm(static_cast<QWidget *>(watched));
+            auto *janela = static_cast<QWidget *>(watched);
+            if (auto *moldura = qobject_cast<QMdiSubWindow *>(janela->parentWidget())) {
+                if (!moldura->isMaximized())
+                    moldura->resize(m_tamanho + (moldura->size() - janela->size()).expandedTo(QSize(0, 0)));
+            } else {
+                janela->resize(m_tamanho);
+            }
+            if (m_centrar) CentralizaForm(janela);
             watched->removeEventFilter(this);
             deleteLater();
         }
         return false;
     }
+
+private:
+    QSize m_tamanho;
+    bool m_centrar;
 };
 } // namespace
 
-void centrada(TextBoxAnnex &w, QSize tamanho)
+void tamanhoProprio(QWidget &w, QSize tamanho, bool centrar)
 {
     w.setProperty("abrirMaximizada", false);
     w.resize(tamanho);
-    w.installEventFilter(new Centraliza(&w));
+    w.installEventFilter(new Centraliza(&w, tamanho, centrar));
 }
 
 bool rclDoAnexo03(TextBoxAnnex &w, int campo, int coluna)
@@ -42,7 +56,14 @@ bool rclDoAnexo03(TextBoxAnnex &w, int campo, int coluna)
     bool ok = false;
     const std::optional<Money> rcl = anexo03::receitaDoAnexo03(dbOrgao(), gBimReferencia, &ok);
     if (rcl) w.defineValor(campo, coluna, *rcl);
-    if (box) box->setEnabled(!rcl);
+    if (box) {
+        box->setEnabled(!rcl);
+        // Locked, it reads like the computed boxes: dark text on the shaded ground.
+        QPalette p = box->palette();
+        p.setColor(QPalette::Disabled, QPalette::Base, QApplication::palette("QMenu").color(QPalette::Window));
+        p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
+        box->setPalette(p);
+    }
     return ok;
 }
 

@@ -8,8 +8,10 @@
 
 namespace kova::fiscal {
 
-// The window opens in its own size (not maximised) and centres itself when it is first shown.
-void centrada(TextBoxAnnex &w, QSize tamanho);
+// The window opens in its own size (not maximised), centred in the main window when asked,
+// once it is first shown.
+void tamanhoProprio(QWidget &w, QSize tamanho, bool centrar);
+inline void centrada(QWidget &w, QSize tamanho) { tamanhoProprio(w, tamanho, true); }
 
 // Annex III's net current revenue of the current bimester into the line's box of the column,
 // which it locks; without annex III's row the box keeps what it shows and can be typed. false

@@ -126,7 +126,7 @@ StatementSpec frmAnexo19::definicao()
 
 frmAnexo19::frmAnexo19(QWidget *parent) : TextBoxAnnex(definicao(), parent)
 {
-    fiscal::centrada(*this, QSize(820, 640));
+    fiscal::centrada(*this, QSize(820, 740));
     if (paginas()) paginas()->setCurrentIndex(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Anexo20Dados.h"
 #include "Database.h"
+#include "JanelaFiscal.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "frmConsultaGeral.h"
@@ -55,8 +56,9 @@ void verificaTipo(GridAnnex &a, GridRow &r)
 
 GridAnnexSpec frmAnexo20::definicao()
 {
-    const auto valor = [](const QString &caption, const QString &field) {
-        return GridAnnexColumn::valor(caption, 1500, 20, field).padrao(QVariant::fromValue(Money())).vazioZero();
+    // The amounts are wide enough for their captions to be read whole.
+    const auto valor = [](const QString &caption, const QString &field, int largura = 2200) {
+        return GridAnnexColumn::valor(caption, largura, 20, field).padrao(QVariant::fromValue(Money())).vazioZero();
     };
     GridAnnexSpec s;
     s.gridName = QStringLiteral("GridAnexo");
@@ -71,7 +73,7 @@ GridAnnexSpec frmAnexo20::definicao()
         GridAnnexColumn::texto(QStringLiteral("Órgão"), 3000, 50, QStringLiteral("Orgao")).estilo(textos::EstiloAmarelo),
         valor(QStringLiteral("Exercícios Anteriores"), QStringLiteral("Exercicios_Anteriores")),
         valor(QStringLiteral("Exercício Atual"), QStringLiteral("Exercicio_Atual")),
-        valor(QStringLiteral("Exercício Atual Não Processado "), QStringLiteral("Exercicio_Atual_NP")),
+        valor(QStringLiteral("Exercício Atual Não Processado "), QStringLiteral("Exercicio_Atual_NP"), 3100),
         valor(QStringLiteral("Suficiência"), QStringLiteral("Suficiencia")),
         valor(QStringLiteral("Não Inscritos"), QStringLiteral("Nao_Inscritos")),
         GridAnnexColumn::texto(QStringLiteral("Codigo_Adm"), 0, 2, QStringLiteral("Codigo_Adm")).oculta().chave(),
@@ -108,7 +110,8 @@ frmAnexo20::frmAnexo20(QWidget *parent)
                       definicao(), parent)
 {
     // Opens in its own size, where the main window puts it.
-    setProperty("abrirMaximizada", false);
+    fiscal::tamanhoProprio(*this, QSize(1240, 600), false);
+
     auto *caixa = new QGroupBox(QStringLiteral("Totais"), this);
     auto *grade = new QGridLayout(caixa);
     static const char *const cabecalhos[] = {"Exerc. Anteriores", "Insc. Proc. Do Exerc.", "Insc. Não Proc. Do Exerc.",

@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(f.valor(anexo17::kTotalContragarantias, 3), reais(15));
         QCOMPARE(fiscal::semZeroInicial(fiscal::percentual(reais(500), reais(100000))), QStringLiteral(",50"));
         QCOMPARE(fiscal::semZeroInicial(Money()), QStringLiteral("0,00"));
-        QCOMPARE(fiscal::semZeroInicial(-fiscal::percentual(reais(1), reais(4))), QStringLiteral("-,25"));
+        QCOMPARE(fiscal::semZeroInicial(-fiscal::percentual(reais(1), reais(400))), QStringLiteral("-,25"));
         QCOMPARE(fiscal::semZeroInicial(reais(1234)), QStringLiteral("1.234,00"));
     }
 

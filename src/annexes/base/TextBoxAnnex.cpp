@@ -31,6 +31,7 @@ namespace kova {
 namespace {
 const QString kZero = QStringLiteral("0,00");
 constexpr int kBoxWidth = 140;
+constexpr int kLabelIndent = 4; // the text of a total keeps the distance of a box's text from its frame
 
 QString nomeCaixa(int campo, int col) { return QStringLiteral("txt") + QString::number(campo) + QChar(u'a' + col); }
 
@@ -199,6 +200,7 @@ void TextBoxAnnex::build()
     }
     const int columns = int(m_spec.fields.size());
     const QColor derivedBack = QApplication::palette("QMenu").color(QPalette::Window);
+    const int boxHeight = QLineEdit().sizeHint().height();
     for (const StatementLine &line : m_spec.lines) {
         Sheet &page = sheets[std::clamp(line.page, 0, int(sheets.size()) - 1)];
         QWidget *sheet = page.widget;
@@ -253,10 +255,17 @@ void TextBoxAnnex::build()
                 }
                 w = box;
             } else if (cell.kind == BoxKind::Label) {
+                // A total reads like a derived box: as tall, framed and shaded the same way.
                 auto *label = new QLabel(kZero, sheet);
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+                label->setIndent(kLabelIndent);
                 label->setFixedWidth(kBoxWidth);
+                label->setMinimumHeight(boxHeight);
+                label->setAutoFillBackground(true);
+                QPalette p = label->palette();
+                p.setColor(QPalette::Window, derivedBack);
+                label->setPalette(p);
                 w = label;
             }
             if (w) {
@@ -413,11 +422,15 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
         m_textOnEntry.insert(box, box->text());
         SelecionaTexto(box);
         // A click places the caret after the focus arrives; select again once it has.
-        QTimer::singleShot(0, box, [box] { SelecionaTexto(box); });
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus()) SelecionaTexto(box);
+        });
         return false;
     }
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // Only the box with the focus shows a selection.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) box->deselect();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveBox(box);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "Registro.h"
 
 #include "JanelasEnvio.h"
+#include "JanelasFiscais.h"
 #include "JanelasImportacao.h"
 #include "JanelasOrcamento.h"
 #include "JanelasRegistros.h"
@@ -14,6 +15,7 @@ void registraJanelas()
     registraJanelasShell();
     registraJanelasOrcamento();
     registraJanelasRegistros();
+    registraJanelasFiscais();
     registraJanelasEnvio();
     registraJanelasImportacao();
 }

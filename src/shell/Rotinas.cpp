@@ -177,29 +177,20 @@ QString SoNumeros(const QString &texto)
 
 QDate LeData(const QString &texto) { return screenToDate(texto); }
 
-QString ConfereData(const QString &texto, bool *ok)
+QString ValidaData(const QString &texto, bool hojeSeInvalida)
 {
-    *ok = true;
     if (texto.trimmed().isEmpty()) return QString();
+    const QString hoje = hojeSeInvalida ? today().toString(QStringLiteral("dd/MM/yyyy")) : QString();
     const QDate d = LeData(texto);
     if (!d.isValid()) {
         MostraMensagem(QStringLiteral("Data Inválida."));
-        *ok = false;
-        return QString();
+        return hoje;
     }
     if (d < QDate(1900, 1, 1)) {
         MostraMensagem(QStringLiteral("A Data não pode ser Antes de 1900."));
-        *ok = false;
-        return QString();
+        return hoje;
     }
     return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString ValidaData(const QString &texto)
-{
-    bool ok = false;
-    const QString data = ConfereData(texto, &ok);
-    return ok ? data : today().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QString DataParaTela(const QVariant &iso) { return storedDateToScreen(iso); }
@@ -415,10 +406,11 @@ bool AbreDocumento(const QString &caminho, bool somenteLeitura)
 
 // --- Lookups -----------------------------------------------------------------------------
 
-QString BuscaMensagem(int codigo)
+std::optional<QString> BuscaMensagem(int codigo)
 {
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM tabMensagem WHERE codigo = ?"));
-    if (q.exec({codigo}) && q.next()) return q.text(0);
+    if (!q.exec({codigo})) return std::nullopt; // the caller reports the failure
+    if (q.next()) return q.text(0);
     return QStringLiteral("Erro não cadastrado");
 }
 

@@ -219,9 +219,8 @@ bool RegisterGrid::beforeCellUpdate(DataGrid &g, int row, int col, const QVarian
         }
     } else if (coluna.grid.format == GridFormat::Date) {
         // A text that is no date is refused (never replaced by another date).
-        bool ok = false;
-        const QString data = ConfereData(text, &ok);
-        if (!ok) {
+        const QString data = ValidaData(text, false);
+        if (data.isEmpty() && !text.trimmed().isEmpty()) {
             g.setFocus();
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "JanelasEnvio.h"
 #include "JanelasImportacao.h"
+#include "JanelasMinimos.h"
 #include "JanelasOrcamento.h"
 #include "frmMenu.h"
 
@@ -12,6 +13,7 @@ void registraJanelas()
 {
     registraJanelasShell();
     registraJanelasOrcamento();
+    registraJanelasMinimos();
     registraJanelasEnvio();
     registraJanelasImportacao();
 }

@@ -317,7 +317,8 @@ private slots:
                                                      {L.despesa(2), kAteOBimestre, 600}, {L.despesa(6), kAteOBimestre, d6},
                                                      {L.deducao(0), kAteOBimestre, 100}});
         QStringList obtido;
-        for (int c = 0; c < 4; ++c) obtido << f.valor(kLimites, c).format();
+        for (int linha : {kLimite25, kLimite60Mde, kLimite60Fundef, kDespesaSobreReceita})
+            obtido << f.valor(linha, kPercentual).format();
         QCOMPARE(obtido, esperado);
     }
 

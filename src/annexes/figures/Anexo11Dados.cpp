@@ -85,10 +85,12 @@ QVector<Derivacao> derivacoes(const Leiaute &L)
         const Money v = l(ii, kAteOBimestre) - l(iv, kAteOBimestre);
         return v < Money() ? -v : v;
     });
-    // The deductions: txt37 = txt38 + txt39; TOTAL (XV) = txt36 + txt37 + txt40, kept in Percentual.
+    // The deductions: txt37 = txt38 + txt39; TOTAL (XV) = txt36 + txt37 + txt40, stored in
+    // Percentual of its row.
     d << soma(L.deducao(1), {kAteOBimestre}, {mais(L.deducao(2)), mais(L.deducao(3))});
-    d << soma(L.totalXV, {kPercentual}, {ateo(L.deducao(0)), ateo(L.deducao(1)), ateo(L.deducao(4))});
-    const Termo xv{L.totalXV, -1, kPercentual};
+    d << soma(kDeducoesXV, {kAteOBimestre}, {mais(L.deducao(0)), mais(L.deducao(1)), mais(L.deducao(4))});
+    d << soma(L.totalXV, {kPercentual}, {ateo(kDeducoesXV)});
+    const Termo xv = ateo(kDeducoesXV, -1);
     if (L.esfera == Esfera::Municipal)
         d << soma(kDespesasXVI, {kAteOBimestre}, {mais(D(2)), mais(D(3)), mais(D(5)), mais(kGanhoXI), xv});
     else
@@ -96,30 +98,18 @@ QVector<Derivacao> derivacoes(const Leiaute &L)
     d << soma(kDespesasXII, {kAteOBimestre}, {mais(D(2)), mais(D(5)), mais(kGanhoXI)});
 
     // The limit table: each amount, then its percentage (0 when the divisor is zero).
-    // 25 %: XVI over I. First 60 %: [(VI + VIII + XI) + (XII + XIII + XIV)] over a quarter of I,
-    // XIII and XIV being the first two deductions. Second 60 %: IX over VIII. Last: X over V.
-    d << formula(kBaseLimites, {0, 1, 2, 3}, [L](const Leitor &l, int c) {
-        switch (c) {
-        case 0: return l(kDespesasXVI, kAteOBimestre);
-        case 1:
-            return l(kDespesasXII, kAteOBimestre) + l(kDespesasXII, kAteOBimestre) + l(L.deducao(0), kAteOBimestre) +
-                   l(L.deducao(1), kAteOBimestre);
-        case 2: return l(L.despesa(6), kAteOBimestre);
-        default: return l(L.despesa(11), kAteOBimestre);
-        }
-    });
-    d << formula(kLimites, {0, 1, 2, 3}, [L](const Leitor &l, int c) {
-        const Money base = l(kBaseLimites, c);
-        const Money i = l(1, kAteOBimestre);
-        std::optional<Money> p;
-        switch (c) {
-        case 0: p = percentual(base, i); break;
-        case 1: p = percentual(base * 4, i); break; // (I x 0,25)
-        case 2: p = percentual(base, l(L.despesa(5), kAteOBimestre)); break;
-        default: p = percentual(base, l(L.totalReceitas, kAteOBimestre)); break;
-        }
-        return p.value_or(Money());
-    });
+    // First 60 %: XIII and XIV are the first two deductions, txt36 and txt37.
+    d << soma(kLimite25, {kAteOBimestre}, {mais(kDespesasXVI)});
+    d << soma(kLimite60Mde, {kAteOBimestre}, {mais(kDespesasXII), mais(kDespesasXII), mais(L.deducao(0)), mais(L.deducao(1))});
+    d << soma(kLimite60Fundef, {kAteOBimestre}, {mais(D(6))});
+    d << soma(kDespesaSobreReceita, {kAteOBimestre}, {mais(D(11))});
+    const auto limite = [](int linha, int divisor, int vezes) {
+        return formula(linha, {kPercentual}, [=](const Leitor &l, int) {
+            return percentual(l(linha, kAteOBimestre) * vezes, l(divisor, kAteOBimestre)).value_or(Money());
+        });
+    };
+    d << limite(kLimite25, 1, 1) << limite(kLimite60Mde, 1, 4) // (I x 0,25)
+      << limite(kLimite60Fundef, D(5), 1) << limite(kDespesaSobreReceita, L.totalReceitas, 1);
 
     // The sub-function table: each row's (f/e) as a plain ratio, then the totals.
     for (int k = 1; k <= kSubfuncoes; ++k) {
@@ -238,14 +228,14 @@ std::optional<Totais> totais(const QSqlDatabase &db, const QString &bimReferenci
     t.totalReceitas = ateo(L.totalReceitas);
     t.totalDespesas = ateo(L.despesa(11));
     t.ganhoXI = ateo(kGanhoXI);
-    t.deducoesXV = f->valor(L.totalXV, kPercentual);
+    t.deducoesXV = ateo(kDeducoesXV);
     t.despesasXVI = ateo(kDespesasXVI);
-    t.minimo60Mde = f->valor(kBaseLimites, 1);
+    t.minimo60Mde = ateo(kLimite60Mde);
     t.magisterioIX = ateo(L.despesa(6));
-    t.limite25 = f->valor(kLimites, 0);
-    t.limite60Mde = f->valor(kLimites, 1);
-    t.limite60Fundef = f->valor(kLimites, 2);
-    t.despesaSobreReceita = f->valor(kLimites, 3);
+    t.limite25 = f->valor(kLimite25, kPercentual);
+    t.limite60Mde = f->valor(kLimite60Mde, kPercentual);
+    t.limite60Fundef = f->valor(kLimite60Fundef, kPercentual);
+    t.despesaSobreReceita = f->valor(kDespesaSobreReceita, kPercentual);
     return t;
 }
 

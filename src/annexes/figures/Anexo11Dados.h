@@ -30,12 +30,16 @@ inline constexpr int kDeducoes = 5;  // the boxes txt36 to txt40
 inline constexpr int kGanhoXI = 101;      // PERDA/GANHO NAS TRANSFERÊNCIAS DO FUNDEF (XI)
 inline constexpr int kDespesasXII = 102;  // (XII) = VI + VIII + XI
 inline constexpr int kDespesasXVI = 103;  // (XVI) = (VI + VII + VIII + XI) - XV
-// The limit table: columns 0 to 3 are the percentages of lblCalc_3 to lblCalc_6; the line
-// kBaseLimites holds, in the same columns, the amount each percentage measures.
-inline constexpr int kLimites = 104;
-inline constexpr int kBaseLimites = 105;
+// The limit table, a line per test: the amount measured (ateoBimestre) and its percentage
+// (Percentual), lblCalc_3 to lblCalc_6.
+inline constexpr int kLimite25 = 104;            // XVI over I
+inline constexpr int kLimite60Mde = 105;         // [(VI + VIII + XI) + (XII + XIII + XIV)] over a quarter of I
+inline constexpr int kLimite60Fundef = 106;      // IX over VIII
+inline constexpr int kDespesaSobreReceita = 107; // X over V
 // "TOTAL DAS DESPESAS" of the sub-function table, columns 0 to 4 (l to p).
-inline constexpr int kTotalSubfuncoes = 106;
+inline constexpr int kTotalSubfuncoes = 108;
+// TOTAL (XV) as shown; the stored row keeps it in Percentual.
+inline constexpr int kDeducoesXV = 109;
 
 enum class Esfera { Municipal, Estadual };
 

@@ -211,6 +211,8 @@ void TextBoxAnnex::build()
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                 label->setFixedWidth(kBoxWidth);
+                // As tall as a box, so that a line of labels lines up with a line of boxes.
+                label->setMinimumHeight(QLineEdit().sizeHint().height());
                 w = label;
             }
             if (w) {

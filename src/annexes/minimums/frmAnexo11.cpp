@@ -96,11 +96,12 @@ GridAnnexSpec especificacao(const std::shared_ptr<Grades> &gs, bool despesa)
     GridAnnexSpec s;
     s.gridName = despesa ? QStringLiteral("GridDespEduca") : QStringLiteral("GridRecEduca");
     s.periodField.clear();
-    GridAnnexColumn percentual = valor(QStringLiteral("Percent(%)"), 850);
+    GridAnnexColumn percentual = valor(QStringLiteral("Percent(%)"), 1100);
     percentual.grid.format = GridFormat::Fixed;
     s.columns = {
         GridAnnexColumn::inteiro(QStringLiteral("grupo"), 0, 0, QString()).somenteLeitura().oculta(),
-        GridAnnexColumn::texto(despesa ? QStringLiteral("Despesa") : QStringLiteral("Receita"), 4000, 0, QString())
+        // Wide enough for the longest caption of both catalogues.
+        GridAnnexColumn::texto(despesa ? QStringLiteral("Despesa") : QStringLiteral("Receita"), 7800, 0, QString())
             .somenteLeitura()
             .estilo(textos::EstiloCinza),
         valor(QStringLiteral("Inicial"), 1500),

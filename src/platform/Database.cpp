@@ -254,7 +254,8 @@ void Transaction::rollback()
     m_active = false;
 }
 
-Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QString &alias) : m_db(db), m_alias(alias)
+Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QString &alias, Mode mode)
+    : m_db(db), m_alias(alias)
 {
     if (!QFileInfo(path).isFile()) {
         Err().set(QString::fromLatin1(kFailureSource), 3024,
@@ -263,7 +264,12 @@ Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QStrin
     }
     // The alias is a fixed name of the code; the path is bound.
     const QString sql = withIdentifiers(QStringLiteral("ATTACH DATABASE ? AS {0}"), {alias});
-    m_ok = !sql.isEmpty() && execSql(m_db, sql, {QDir::toNativeSeparators(path)});
+    // The connections open URIs: a read-only file is named by its URI with mode=ro.
+    const QString nome = mode == Mode::ReadOnly
+                             ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                                   QStringLiteral("?mode=ro")
+                             : QDir::toNativeSeparators(path);
+    m_ok = !sql.isEmpty() && execSql(m_db, sql, {nome});
 }
 
 Attachment::~Attachment() { detach(); }

@@ -107,9 +107,11 @@ private:
 };
 
 // ATTACH DATABASE ? AS alias for the guard's life; the path is bound, the alias is a fixed name.
+// A read-only attachment can never change the other file.
 class Attachment {
 public:
-    Attachment(const QSqlDatabase &db, const QString &path, const QString &alias);
+    enum class Mode { ReadWrite, ReadOnly };
+    Attachment(const QSqlDatabase &db, const QString &path, const QString &alias, Mode mode = Mode::ReadWrite);
     ~Attachment();
     Attachment(const Attachment &) = delete;
     Attachment &operator=(const Attachment &) = delete;

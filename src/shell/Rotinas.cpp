@@ -375,14 +375,17 @@ void PosicionaCombo(QComboBox *combo, const QString &texto, int modo)
 
 bool ArquivoExiste(const QString &caminho) { return QFileInfo(caminho).isFile(); }
 
+QString LinhaLog(const QString &assunto, const QString &erro)
+{
+    return u'[' + now().toString(QStringLiteral("dd/MM/yyyy hh:mm")) + u']' + QStringLiteral(" - Arquivo : ") + assunto +
+           QStringLiteral(" - Erro : ") + erro + QStringLiteral("\r\n");
+}
+
 void GravaLog(const QString &caminho, const QString &assunto, const QString &erro)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    const QString linha = u'[' + now().toString(QStringLiteral("dd/MM/yyyy hh:mm")) + u']' +
-                          QStringLiteral(" - Arquivo : ") + assunto + QStringLiteral(" - Erro : ") + erro +
-                          QStringLiteral("\r\n");
-    f.write(linha.toUtf8());
+    f.write(LinhaLog(assunto, erro).toUtf8());
 }
 
 bool AbreDocumento(const QString &caminho, bool somenteLeitura)

@@ -106,7 +106,9 @@ void PosicionaCombo(QComboBox *combo, const QString &texto, int modo);
 
 // --- Files and documents -----------------------------------------------------------------
 bool ArquivoExiste(const QString &caminho);
-// Appends "[dd/mm/yyyy hh:nn] - Arquivo : <assunto> - Erro : <erro>" and CR LF; failures are ignored.
+// One line of an import error log: "[dd/mm/yyyy hh:nn] - Arquivo : <assunto> - Erro : <erro>" and CR LF.
+QString LinhaLog(const QString &assunto, const QString &erro);
+// Appends LinhaLog(assunto, erro) to the log file (UTF-8); failures are ignored.
 void GravaLog(const QString &caminho, const QString &assunto, const QString &erro);
 // Opens a document (read-only when asked). A missing file shows a message naming it and returns false.
 bool AbreDocumento(const QString &caminho, bool somenteLeitura);

@@ -1,7 +1,8 @@
 // Typing into the text-box statements as a user does, in windows opened from their items of the
 // real main window: the keys go to the first typed box at once, Tab and Enter move through the
 // boxes in their order (across the pages of a tabbed statement), and closing a statement with
-// changes not yet stored asks whether to store them.
+// changes not yet stored asks whether to store them. Every box and total of a statement is shown
+// whole, as tall as a box, with room for a large amount.
 #include "BudgetFixture.h"
 #include "Database.h"
 #include "Desktop.h"
@@ -15,11 +16,13 @@
 #include "WindowRegistry.h"
 #include "frmAnexo04.h"
 #include "frmAnexo05.h"
+#include "frmAnexo06.h"
 #include "frmAnexo08.h"
 #include "frmAnexo10.h"
 #include "frmMenu.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,8 +36,8 @@ using test::moldura;
 
 namespace {
 
-const QStringList kJanelas = {QStringLiteral("frmAnexo04"), QStringLiteral("frmAnexo05"), QStringLiteral("frmAnexo08"),
-                              QStringLiteral("frmAnexo10")};
+const QStringList kJanelas = {QStringLiteral("frmAnexo04"), QStringLiteral("frmAnexo05"), QStringLiteral("frmAnexo06"),
+                              QStringLiteral("frmAnexo08"), QStringLiteral("frmAnexo10")};
 
 // Items of the "Registrar" menu (annex slot minus one).
 constexpr int kItemIV = 3;
@@ -53,6 +56,16 @@ QString gravadoIV(int campo, const char *coluna)
                                 QStringLiteral(" FROM tabAnexo04Movimento WHERE BimReferencia = '200401' AND Campo = ?"),
                             {campo});
     return r.isEmpty() ? QString() : Money::fromVariant(r.first().value(0)).format();
+}
+
+// The boxes that show a selection (only the one with the focus should).
+QStringList selecionadas(const TextBoxAnnex *w)
+{
+    QApplication::processEvents();
+    QStringList r;
+    for (QLineEdit *b : w->ordemDigitacao())
+        if (b->hasSelectedText()) r << b->objectName();
+    return r;
 }
 
 bool perguntouGravar(const MessageRecorder &rec)
@@ -100,12 +113,13 @@ private slots:
     void init()
     {
         QVERIFY(fx.abre(QStringLiteral("200401")));
-        QVERIFY(test::preparaMenu({"04", "05", "08", "10"}));
+        QVERIFY(test::preparaMenu({"04", "05", "06", "08", "10"}));
         clearModalScripts();
         registraJanelasShell();
         // As the composition root registers them.
         WindowRegistry::add(QStringLiteral("frmAnexo04"), [] { return new frmAnexo04; });
         WindowRegistry::add(QStringLiteral("frmAnexo05"), [] { return new frmAnexo05; });
+        WindowRegistry::add(QStringLiteral("frmAnexo06"), [] { return new frmAnexo06; });
         WindowRegistry::add(QStringLiteral("frmAnexo08"), [] { return new frmAnexo08; });
         WindowRegistry::add(QStringLiteral("frmAnexo10"), [] { return new frmAnexo10; });
         rec = std::make_unique<MessageRecorder>();
@@ -163,9 +177,15 @@ private slots:
         QFETCH(QString, primeira);
         QFETCH(QString, segunda);
         QFETCH(int, avanco);
+        // Another statement was open just before and closed.
+        const bool antesIV = janela != QLatin1String("frmAnexo04");
+        TextBoxAnnex *antes = abre(antesIV ? kItemIV : 4, antesIV ? QStringLiteral("frmAnexo04") : QStringLiteral("frmAnexo05"));
+        QVERIFY(antes);
+        fecha(antes, Fechamento::Botao);
         TextBoxAnnex *w = abre(item, janela);
         QVERIFY(w);
         QCOMPARE(focado(), primeira);
+        QCOMPARE(selecionadas(w), QStringList{primeira});
         QVERIFY(test::type(QStringLiteral("700")));
         QVERIFY(test::key(Qt::Key(avanco)));
         QCOMPARE(focado(), segunda);
@@ -178,6 +198,7 @@ private slots:
         QVERIFY(test::key(Qt::Key(avanco)));
         QCOMPARE(w->caixa(primeira)->text(), QStringLiteral("700,00"));
         QCOMPARE(w->caixa(segunda)->text(), QStringLiteral("200,00"));
+        QCOMPARE(selecionadas(w), QStringList{focado()});
         QVERIFY2(rec->shown().isEmpty(), qPrintable(rec->texts().join(u'|')));
     }
 
@@ -326,6 +347,49 @@ private slots:
         fecha(w, como);
         QVERIFY(!janela);
         QVERIFY2(rec->shown().isEmpty(), qPrintable(rec->texts().join(u'|')));
+    }
+
+    // On a 1280x800 screen every box and total of each page is shown whole (nothing clipped by
+    // the sheet or by its row), a total is as tall as a box, and an amount of tens of billions
+    // fits in each of them.
+    void mostraTudoInteiro_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("janela");
+        QTest::newRow("IV") << kItemIV << QStringLiteral("frmAnexo04");
+        QTest::newRow("V") << 4 << QStringLiteral("frmAnexo05");
+        QTest::newRow("VI") << 5 << QStringLiteral("frmAnexo06");
+        QTest::newRow("VIII") << 7 << QStringLiteral("frmAnexo08");
+        QTest::newRow("X") << 9 << QStringLiteral("frmAnexo10");
+    }
+    void mostraTudoInteiro()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, janela);
+        menu->resize(1280, 800);
+        QApplication::processEvents();
+        TextBoxAnnex *w = abre(item, janela);
+        QVERIFY(w);
+        const int altura = w->ordemDigitacao().first()->height();
+        const int paginas = w->paginas() ? w->paginas()->count() : 1;
+        int vistas = 0;
+        for (int p = 0; p < paginas; ++p) {
+            if (w->paginas()) w->paginas()->setCurrentIndex(p);
+            QApplication::processEvents();
+            for (QWidget *c : w->findChildren<QWidget *>()) {
+                int campo = 0, col = 0;
+                if (!w->celula(c, &campo, &col) || !c->isVisible()) continue;
+                ++vistas;
+                const QByteArray nome = c->objectName().toUtf8();
+                QVERIFY2(c->height() >= altura, nome);
+                QVERIFY2(c->visibleRegion().boundingRect() == c->rect(), nome);
+                const int folga = qobject_cast<QLabel *>(c) ? 0 : 8; // a box's frame and margins
+                QVERIFY2(c->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999.999,99")) <=
+                             c->contentsRect().width() - folga,
+                         nome);
+            }
+        }
+        QVERIFY(vistas > 10);
     }
 };
 

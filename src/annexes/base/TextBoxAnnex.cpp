@@ -31,6 +31,7 @@ namespace kova {
 namespace {
 const QString kZero = QStringLiteral("0,00");
 constexpr int kBoxWidth = 140;
+constexpr int kLabelIndent = 4; // the text of a total keeps the distance of a box's text from its frame
 
 QString nomeCaixa(int campo, int col) { return QStringLiteral("txt") + QString::number(campo) + QChar(u'a' + col); }
 
@@ -167,13 +168,17 @@ void TextBoxAnnex::build()
             QWidget *own = m_spec.pageContent ? m_spec.pageContent(*this, i, m_pages) : nullptr;
             // A page of the window's own keeps an empty sheet, so that lines stay on their page.
             QWidget *boxes = newSheet(m_pages);
-            if (own) boxes->hide();
+            if (own) {
+                boxes->hide();
+                m_paginasProprias << own;
+            }
             m_pages->addTab(own ? own : boxes, m_spec.pages[i]);
         }
         layout->addWidget(m_pages, 1);
     }
     const int columns = int(m_spec.fields.size());
     const QColor derivedBack = QApplication::palette("QMenu").color(QPalette::Window);
+    const int boxHeight = QLineEdit().sizeHint().height();
     for (const StatementLine &line : m_spec.lines) {
         Sheet &page = sheets[std::clamp(line.page, 0, int(sheets.size()) - 1)];
         QWidget *sheet = page.widget;
@@ -228,12 +233,17 @@ void TextBoxAnnex::build()
                 }
                 w = box;
             } else if (cell.kind == BoxKind::Label) {
+                // A total reads like a derived box: as tall, framed and shaded the same way.
                 auto *label = new QLabel(kZero, sheet);
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+                label->setIndent(kLabelIndent);
                 label->setFixedWidth(kBoxWidth);
-                // As tall as a box, so that a line of labels lines up with a line of boxes.
-                label->setMinimumHeight(QLineEdit().sizeHint().height());
+                label->setMinimumHeight(boxHeight);
+                label->setAutoFillBackground(true);
+                QPalette p = label->palette();
+                p.setColor(QPalette::Window, derivedBack);
+                label->setPalette(p);
                 w = label;
             }
             if (w) {
@@ -390,11 +400,15 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
         m_textOnEntry.insert(box, box->text());
         SelecionaTexto(box);
         // A click places the caret after the focus arrives; select again once it has.
-        QTimer::singleShot(0, box, [box] { SelecionaTexto(box); });
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus()) SelecionaTexto(box);
+        });
         return false;
     }
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // Only the box with the focus shows a selection.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) box->deselect();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveBox(box);
         return false;
     }
@@ -464,7 +478,12 @@ void TextBoxAnnex::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_focoInicial) return;
     m_focoInicial = true;
-    // The first typed box that can be typed into takes the keys from the start.
+    // A first page that the window built itself (a grid) keeps the focus; otherwise the first
+    // typed box that can be typed into takes the keys from the start.
+    if (m_pages && m_paginasProprias.contains(m_pages->currentWidget())) {
+        m_pages->currentWidget()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     for (QLineEdit *box : std::as_const(m_ordem))
         if (box->isEnabled()) {
             focaCaixa(box, Qt::OtherFocusReason);

@@ -245,6 +245,7 @@ private:
     QList<QLineEdit *> m_ordem;                   // the typing order
     QHash<QLineEdit *, QString> m_retratoGravado; // the typed boxes as loaded or last stored
     bool m_focoInicial = false;
+    QList<QWidget *> m_paginasProprias; // pages built by the window (pageContent)
     QTabWidget *m_pages = nullptr;
 };
 

@@ -174,11 +174,11 @@ private slots:
         QCOMPARE(rec->lastText(), kRecusa);
         QCOMPARE(txt("txt31b"), QStringLiteral("20,00"));
         rec->clear();
-        grava();
+        // "&Gravar" pressed while the box keeps the focus: no box is left on the way.
+        w->cmdGravar->click();
         QCOMPARE(rec->texts(), QStringList{kRecusa});
         QCOMPARE(linhasDoPeriodo(QStringLiteral("tabAnexo12Movimento")), 2);
         QCOMPARE(gravado(QStringLiteral("tabAnexo12Movimento"), QStringLiteral("previsao"), 2), QStringLiteral("5,00"));
-        QTRY_VERIFY(w->caixa(QStringLiteral("txt31b"))->hasFocus());
     }
 
     // Leaving the percentage applied in 2000 sets the minimum to apply in 2000 to 2004.

@@ -4,7 +4,6 @@
 #include "State.h"
 
 #include <QLineEdit>
-#include <QTabWidget>
 
 namespace kova {
 
@@ -130,13 +129,6 @@ QList<StatementLine> cabecalho(int pagina, const QString &descricao, const QStri
     return {titulo(primeira, pagina), titulo(segunda, pagina), titulo({{letraB, {}, 2}}, pagina)};
 }
 
-void mostraPaginaDe(TextBoxAnnex &w, QWidget *box)
-{
-    if (QTabWidget *p = w.paginas())
-        for (int i = 0; i < p->count(); ++i)
-            if (p->widget(i)->isAncestorOf(box)) p->setCurrentIndex(i);
-}
-
 } // namespace
 
 StatementSpec frmAnexo12::definicao(Esfera esfera)
@@ -235,23 +227,18 @@ StatementSpec frmAnexo12::definicao(Esfera esfera)
         return QStringList(4, bim.endsWith(QLatin1String("03")) ? kPeriodoSemestre : kPeriodoAno);
     });
 
-    s.loadSheet = [esfera](const QSqlDatabase &db, const QString &bim, bool *found) { return carrega(db, bim, esfera, found); };
+    s.loadSheet = [esfera](const QSqlDatabase &db, const QString &bim, bool *found) { return anexo12::carrega(db, bim, esfera, found); };
     s.saveSheet = [esfera](const QSqlDatabase &db, const QString &bim, const demonstrativo::Folha &f) {
-        return grava(db, bim, esfera, f);
+        return anexo12::grava(db, bim, esfera, f);
     };
     s.check = [](TextBoxAnnex &w, QLineEdit *) { return recusaDe(w, w.decl().limits); };
     // The save stores what the boxes show once every derived box is recomputed, and not a
-    // liquidated amount above its appropriation.
+    // liquidated amount above its appropriation. The focus stays where it is: moving it would
+    // leave a box, whose check would show the same message again.
     s.beforeSave = [](TextBoxAnnex &w) {
         w.totaliza();
-        if (const auto r = w.decl().StatementSheet::check(w.folha())) {
-            if (QLineEdit *box = w.caixa(r->campo, r->coluna)) {
-                mostraPaginaDe(w, box);
-                box->setFocus();
-            }
-            return r->mensagem;
-        }
-        return QString();
+        const auto r = w.decl().StatementSheet::check(w.folha());
+        return r ? r->mensagem : QString();
     };
     // Leaving the percentage applied in 2000 sets the schedule of the minimum to apply.
     s.afterLeave = [esfera](TextBoxAnnex &w, QLineEdit *box) {

@@ -1,6 +1,7 @@
 #include "Registro.h"
 
 #include "JanelasEnvio.h"
+#include "JanelasFiscais.h"
 #include "JanelasImportacao.h"
 #include "JanelasMinimos.h"
 #include "JanelasOrcamento.h"
@@ -14,6 +15,7 @@ void registraJanelas()
     registraJanelasShell();
     registraJanelasOrcamento();
     registraJanelasMinimos();
+    registraJanelasFiscais();
     registraJanelasEnvio();
     registraJanelasImportacao();
 }

@@ -207,6 +207,8 @@ void TextBoxAnnex::build()
         }
         auto *caption = new QLabel(line.caption, sheet);
         caption->setWordWrap(true);
+        caption->setIndent(line.indent * 16);
+        m_captionOf.insert(line.campo, caption);
         if (line.bold) {
             QFont f = caption->font();
             f.setBold(true);
@@ -255,6 +257,7 @@ void TextBoxAnnex::build()
             cells << w;
         }
         m_cellsByCampo.insert(line.campo, cells);
+        if (line.hidden) mostraLinha(line.campo, false);
         afterLine = true;
         ++row;
     }
@@ -302,8 +305,18 @@ void TextBoxAnnex::defineTexto(int campo, int col, const QString &text)
 
 void TextBoxAnnex::defineValor(int campo, int col, Money v)
 {
-    if (QWidget *w = m_cellsByCampo.value(campo).value(col)) setTextOf(w, v.format());
     m_folha.define(campo, col, comoMostrado(v));
+    QWidget *w = m_cellsByCampo.value(campo).value(col);
+    if (!w) return;
+    const StatementLine *line = lineOf(campo);
+    setTextOf(w, line && line->shownAs ? line->shownAs(m_folha, col, m_folha.valor(campo, col)) : v.format());
+}
+
+void TextBoxAnnex::mostraLinha(int campo, bool visivel)
+{
+    if (QWidget *c = m_captionOf.value(campo)) c->setVisible(visivel);
+    for (QWidget *w : m_cellsByCampo.value(campo))
+        if (w) w->setVisible(visivel);
 }
 
 void TextBoxAnnex::takeText(QWidget *w)
@@ -553,10 +566,11 @@ bool TextBoxAnnex::grava()
             return false;
         }
     }
+    if (m_spec.recomputeOnSave) totaliza();
     {
         WaitCursor hourglass;
-        // The stored lines as the boxes and labels stand (the save does not recompute); the
-        // cells that no box shows as the sheet holds them.
+        // The stored lines as the boxes and labels stand; the cells that no box shows, and the
+        // lines shown in a form of their own, as the sheet holds them.
         demonstrativo::Folha gravar;
         QList<int> linhas = m_spec.storedLines;
         for (const StatementLine &line : m_spec.lines)
@@ -564,9 +578,10 @@ bool TextBoxAnnex::grava()
         bool ok = true;
         for (int campo : std::as_const(linhas)) {
             if (!ok) break;
+            const StatementLine *line = lineOf(campo);
             const QList<QWidget *> cells = m_cellsByCampo.value(campo);
             for (int c = 0; c < m_spec.fields.size() || c < cells.size(); ++c) {
-                if (!cells.value(c)) {
+                if (!cells.value(c) || (line && line->shownAs)) {
                     gravar.define(campo, c, m_folha.valor(campo, c));
                     continue;
                 }
@@ -586,7 +601,8 @@ bool TextBoxAnnex::grava()
         ok = ok && (m_spec.saveSheet ? m_spec.saveSheet(dbOrgao(), gBimReferencia, gravar)
                                      : m_spec.save(dbOrgao(), gBimReferencia, gravar, linhas));
         if (!ok) {
-            MostraErro(m_spec.saveError);
+            if (m_spec.saveFailed) m_spec.saveFailed();
+            else MostraErro(m_spec.saveError);
             return false;
         }
     }

@@ -46,8 +46,11 @@ std::optional<Folha> StatementSheet::load(const QSqlDatabase &db, const QString 
     while (q.next()) {
         if (found) *found = true;
         const int line = q.value(0).toInt();
+        const auto form = storedForms.constFind(line);
         for (int c = 0; c < fields.size(); ++c)
-            sheet.define(line, c, plainColumns.contains(c) ? fromPlain(q.value(c + 1)) : q.money(c + 1));
+            sheet.define(line, c, form != storedForms.cend() ? form->read(q.value(c + 1))
+                                  : plainColumns.contains(c) ? fromPlain(q.value(c + 1))
+                                                             : q.money(c + 1));
     }
     return sheet;
 }
@@ -80,13 +83,17 @@ bool StatementSheet::write(const QSqlDatabase &db, const QString &period, const 
     for (int line : lines) {
         QVariantList values{period, line};
         const QList<int> empty = emptyCells.value(line);
+        const auto form = storedForms.constFind(line);
         for (int c = 0; c < fields.size(); ++c) {
             const Money v = sheet.valor(line, c);
-            values << (empty.contains(c) ? QVariant() : plainColumns.contains(c) ? toPlain(v) : v.toVariant());
+            values << (empty.contains(c)               ? QVariant()
+                       : form != storedForms.cend()    ? form->write(v)
+                       : plainColumns.contains(c)      ? toPlain(v)
+                                                       : v.toVariant());
         }
         if (!ins.execList(values)) return false;
     }
-    return true;
+    return !alsoOnSave || alsoOnSave(db, period);
 }
 
 bool StatementSheet::carryForward(const QSqlDatabase &db, const QString &from, const QString &to) const

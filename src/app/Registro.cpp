@@ -3,6 +3,7 @@
 #include "JanelasEnvio.h"
 #include "JanelasFiscais.h"
 #include "JanelasImportacao.h"
+#include "JanelasMinimos.h"
 #include "JanelasOrcamento.h"
 #include "JanelasRegistros.h"
 #include "frmMenu.h"
@@ -14,6 +15,7 @@ void registraJanelas()
 {
     registraJanelasShell();
     registraJanelasOrcamento();
+    registraJanelasMinimos();
     registraJanelasRegistros();
     registraJanelasFiscais();
     registraJanelasEnvio();

@@ -618,7 +618,10 @@ QHash<QLineEdit *, QString> TextBoxAnnex::retrato() const
     return r;
 }
 
-bool TextBoxAnnex::alterada() const { return retrato() != m_retratoGravado; }
+bool TextBoxAnnex::alterada() const
+{
+    return retrato() != m_retratoGravado || (m_spec.pendingChanges && m_spec.pendingChanges(*this));
+}
 
 void TextBoxAnnex::closeEvent(QCloseEvent *event)
 {

@@ -317,28 +317,6 @@ private slots:
         QCOMPARE(gravadoIV(4, "Inicial"), resposta == MsgAnswer::Yes ? QStringLiteral("250,00") : QString());
     }
 
-    // A window whose own views (a page that is not boxes) hold changes asks as well.
-    void fechaComVistaPropriaAlterada()
-    {
-        StatementSpec s = frmAnexo05::definicao();
-        bool pendente = false;
-        s.pendingChanges = [&pendente](const TextBoxAnnex &) { return pendente; };
-        QPointer<TextBoxAnnex> w = new TextBoxAnnex(s);
-        QVERIFY(BudgetFixture::mostra(w));
-        QVERIFY(!w->alterada());
-        pendente = true;
-        rec->answer(MsgAnswer::Cancel);
-        w->cmdFechar->click();
-        QApplication::processEvents();
-        QVERIFY(w);
-        QVERIFY(perguntouGravar(*rec));
-        pendente = false;
-        w->cmdFechar->click();
-        QApplication::processEvents();
-        QVERIFY(!w);
-        QCOMPARE(rec->shown().size(), 1);
-    }
-
     // A statement with nothing changed, or with everything stored, closes without a question.
     void fechaSemPergunta_data()
     {

@@ -149,9 +149,6 @@ struct StatementSpec : StatementSheet {
     std::function<QString(TextBoxAnnex &)> beforeSave;
     // After a box was left and handled (formatted, checked, recomputed).
     std::function<void(TextBoxAnnex &, QLineEdit *box)> afterLeave;
-    // Whether views of the window other than the boxes (a page of its own) hold changes not
-    // yet stored, so that closing the window asks about them too; unset: none.
-    std::function<bool(const TextBoxAnnex &)> pendingChanges;
     // After every recomputation: views of the sheet other than the boxes follow it.
     std::function<void(TextBoxAnnex &)> afterTotals;
     // A page that the window builds itself (a grid) instead of boxes; nullptr: a page of boxes.
@@ -213,8 +210,8 @@ public:
     void cmdFechar_Click();
     // The save of "&Gravar"; false when it was refused or failed (the user was told).
     bool grava();
-    // Whether a typed box differs from what was loaded or last stored (or the window's own
-    // views hold changes, StatementSpec::pendingChanges).
+    // Whether a typed box, or a cell of the sheet that another view edits (a grid page),
+    // differs from what was loaded or last stored.
     bool alterada() const;
     // The typed boxes in the order Tab and Enter visit them.
     QList<QLineEdit *> ordemDigitacao() const { return m_ordem; }
@@ -263,6 +260,7 @@ private:
     QHash<QLineEdit *, QString> m_textOnEntry;
     QList<QLineEdit *> m_ordem;                   // the typing order
     QHash<QLineEdit *, QString> m_retratoGravado; // the typed boxes as loaded or last stored
+    demonstrativo::Folha m_folhaGravada;          // the sheet as loaded or last stored
     bool m_focoInicial = false;
     QList<QWidget *> m_paginasProprias; // pages built by the window (pageContent)
     QTabWidget *m_pages = nullptr;

@@ -7,7 +7,6 @@
 #include "Failure.h"
 #include "KeyFilters.h"
 #include "Messages.h"
-#include "Principal.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "Ui.h"
@@ -639,7 +638,7 @@ bool TextBoxAnnex::alterada() const { return retrato() != m_retratoGravado || !m
 
 void TextBoxAnnex::closeEvent(QCloseEvent *event)
 {
-    const bool obrigatorio = property(kFechamentoObrigatorio).toBool();
+    const bool obrigatorio = fechamentoObrigatorio(this);
     // The box being typed into is left first, so that what is stored agrees with its totals.
     auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     if (box && m_refs.contains(box) && isAncestorOf(box) && box->isEnabled() && !leaveBox(box) && !obrigatorio) {
@@ -647,9 +646,7 @@ void TextBoxAnnex::closeEvent(QCloseEvent *event)
         return;
     }
     if (alterada()) {
-        const MsgAnswer a = msgBox(m_spec.caption.trimmed() + QStringLiteral("\n\nDeseja gravar as alterações ?"),
-                                   QString::fromLatin1(kProgramTitle), MsgIcon::Question,
-                                   obrigatorio ? MsgButtons::YesNo : MsgButtons::YesNoCancel, MsgAnswer::Yes);
+        const MsgAnswer a = perguntaGravarAoFechar(this);
         if ((a == MsgAnswer::Cancel || (a == MsgAnswer::Yes && !grava())) && !obrigatorio) {
             event->ignore();
             return;

@@ -148,6 +148,35 @@ private slots:
         QCOMPARE(m.janelaLogin()->txtUser->text(), QStringLiteral("ADMIN"));
     }
 
+    // A click in a box of the login window and keys typed at once replace what the box held:
+    // the text is selected as the button is released, not after the keys.
+    void clickAndTypeReplacesTheBox()
+    {
+        MessageRecorder rec;
+        queueModalScript([](QDialog &d) { d.accept(); }); // due-annex window
+        frmMenu m;
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        Identify *id = m.janelaLogin();
+        QVERIFY(id);
+        QTest::keyClicks(id->txtSenha, "errada");
+        for (QLineEdit *box : {id->txtUser, id->txtSenha}) {
+            const QString texto = box == id->txtUser ? QStringLiteral("ADMIN") : kSenha;
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+            QCOMPARE(QApplication::focusWidget(), box);
+            QTest::keyClicks(QApplication::focusWidget(), texto);
+            // What the click left waiting runs now, after the keys, as it would on screen.
+            QApplication::processEvents();
+            QCOMPARE(box->text(), texto);
+            QVERIFY(!box->hasSelectedText());
+        }
+        QTest::keyClick(id->txtSenha, Qt::Key_Return);
+        QTRY_VERIFY(!m.janelaLogin());
+        QCOMPARE(gUsuario, QStringLiteral("ADMIN"));
+    }
+
     void failedLoginAndLogoffLeaveNobody()
     {
         MessageRecorder rec;

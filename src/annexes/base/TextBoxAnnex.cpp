@@ -232,6 +232,7 @@ void TextBoxAnnex::build()
                     box->setPalette(p);
                 } else {
                     box->installEventFilter(this);
+                    SelecionaAoEntrar(box);
                 }
                 w = box;
             } else if (cell.kind == BoxKind::Label) {
@@ -411,11 +412,6 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn: {
         if (QScrollArea *scroll = rolagemDe(box)) scroll->ensureWidgetVisible(box);
         m_textOnEntry.insert(box, box->text());
-        SelecionaTexto(box);
-        // A click places the caret after the focus arrives; select again once it has.
-        QTimer::singleShot(0, box, [box] {
-            if (box->hasFocus()) SelecionaTexto(box);
-        });
         return false;
     }
     case QEvent::FocusOut: {

@@ -200,6 +200,8 @@ private slots:
         QTest::newRow("money") << QVariant(12345600LL) << "money" << "1.234,56";
         QTest::newRow("money negative") << QVariant(-5000000LL) << "money" << "-500,00";
         QTest::newRow("money null") << QVariant() << "money" << "0,00";
+        QTest::newRow("amount") << QVariant(-5000000LL) << "amount" << "-500,00";
+        QTest::newRow("amount null") << QVariant() << "amount" << "";
         QTest::newRow("number 2") << QVariant(1234567.891) << "number:2" << "1.234.567,89";
         QTest::newRow("number 0") << QVariant(2.5) << "number:0" << "3";
         QTest::newRow("percent") << QVariant(15.456) << "percent" << "15,46";

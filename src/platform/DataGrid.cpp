@@ -41,6 +41,8 @@ QColor corBGR(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xF
 namespace {
 
 constexpr int kRowHeight = 20;
+// Width of the row marks (current row, row in edit, new-row line) at the left of each row.
+constexpr int kRowMarkWidth = 24;
 
 bool isMoneyFormat(GridFormat f) { return f == GridFormat::Standard || f == GridFormat::Fixed; }
 
@@ -68,6 +70,29 @@ QIcon ellipsisIcon()
 }
 
 } // namespace
+
+// --- Row headers ---------------------------------------------------------------------------
+
+// The row headers of the grid. With frozen columns the header is as wide as the row marks and
+// the frozen columns together, and the frozen view lies over its right part: so the frozen view
+// never covers the grid's own cells, and a scroll of the cells by one line moves their pixels
+// instead of painting the whole view again. The marks are painted at the header's left.
+class DataGridRowHeader : public QHeaderView {
+public:
+    explicit DataGridRowHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        // As the table view's own row headers.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        QHeaderView::paintSection(painter, QRect(rect.x(), rect.y(), std::min(rect.width(), kRowMarkWidth), rect.height()),
+                                  logicalIndex);
+    }
+};
 
 // --- Model ---------------------------------------------------------------------------------
 
@@ -358,7 +383,6 @@ public:
         setObjectName(QStringLiteral("DataGridFrozen"));
         setFocusPolicy(Qt::NoFocus);
         verticalHeader()->hide();
-        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         verticalHeader()->setDefaultSectionSize(kRowHeight);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -399,6 +423,7 @@ private:
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
+    setVerticalHeader(new DataGridRowHeader(this));
     m_model = new DataGridModel(this);
     m_delegate = new DataGridDelegate(this);
     QTableView::setModel(m_model);
@@ -417,17 +442,11 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     setCornerButtonEnabled(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
-    verticalHeader()->setFixedWidth(24);
+    verticalHeader()->setFixedWidth(kRowMarkWidth);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
         if (m_events) m_events->headerClick(*this, col);
-    });
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-        if (m_frozenView && col < m_frozen) {
-            m_frozenView->setColumnWidth(col, size);
-            updateFrozenGeometry();
-        }
     });
 }
 
@@ -476,7 +495,9 @@ void DataGrid::applyColumn(int col)
     const DataGridColumn &c = m_model->columns[col];
     const int width = c.widthTwips / 15;
     setColumnHidden(col, c.hidden || width <= 0);
-    if (width > 0) setColumnWidth(col, width);
+    // A frozen column is drawn by the frozen view alone; in the grid it stays, without width,
+    // so that moving from cell to cell goes through it as through any other.
+    if (width > 0) setColumnWidth(col, m_frozenView && col < m_frozen ? 0 : width);
     if (m_frozenView) {
         m_frozenView->setColumnHidden(col, col >= m_frozen || c.hidden || width <= 0);
         if (width > 0) m_frozenView->setColumnWidth(col, width);
@@ -508,12 +529,13 @@ void DataGrid::setAllowAddNew(bool on)
 void DataGrid::setFrozenColumns(int n)
 {
     m_frozen = std::max(0, n);
-    if (m_frozen == 0) {
+    if (m_frozen == 0 && m_frozenView) {
         delete m_frozenView;
         m_frozenView = nullptr;
-        return;
+        m_frozenDelegate = nullptr;
+        verticalHeader()->setFixedWidth(kRowMarkWidth);
     }
-    if (!m_frozenView) {
+    if (m_frozen > 0 && !m_frozenView) {
         m_frozenView = new DataGridFrozenView(this);
         m_frozenView->setModel(m_model);
         QItemSelectionModel *own = m_frozenView->selectionModel();
@@ -527,6 +549,8 @@ void DataGrid::setFrozenColumns(int n)
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozenView->verticalScrollBar(),
                 &QAbstractSlider::setValue);
+        // The frozen columns are widened or narrowed in the frozen view's own header.
+        connect(m_frozenView->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateFrozenGeometry(); });
         m_frozenView->show();
     }
     for (int c = 0; c < columnCountDefined(); ++c) applyColumn(c);
@@ -538,7 +562,12 @@ void DataGrid::updateFrozenGeometry()
     if (!m_frozenView) return;
     int width = 0;
     for (int c = 0; c < std::min(m_frozen, columnCountDefined()); ++c)
-        if (!isColumnHidden(c)) width += columnWidth(c);
+        if (!m_frozenView->isColumnHidden(c)) width += m_frozenView->columnWidth(c);
+    // The row headers make room for the frozen columns beside the marks (see DataGridRowHeader).
+    if (verticalHeader()->width() != kRowMarkWidth + width || verticalHeader()->minimumWidth() != kRowMarkWidth + width) {
+        verticalHeader()->setFixedWidth(kRowMarkWidth + width);
+        QTableView::updateGeometries();
+    }
     m_frozenView->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     // Its rows keep the grid's height whatever its own font would ask for.
     QHeaderView *rows = m_frozenView->verticalHeader();
@@ -546,7 +575,7 @@ void DataGrid::updateFrozenGeometry()
         rows->setMinimumSectionSize(std::min(verticalHeader()->minimumSectionSize(), verticalHeader()->defaultSectionSize()));
         rows->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     }
-    m_frozenView->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), width,
+    m_frozenView->setGeometry(frameWidth() + kRowMarkWidth, frameWidth(), width,
                               viewport()->height() + horizontalHeader()->height());
     m_frozenView->setVisible(width > 0);
 }
@@ -584,21 +613,18 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
             return m_model->index(m_model->rowCount() - 1, col);
         }
     }
-    QModelIndex next = QTableView::moveCursor(action, modifiers);
-    if (m_frozenView && action == MoveLeft && next.column() >= m_frozen) {
-        const int frozenWidth = m_frozenView->width();
-        const int x = visualRect(next).topLeft().x();
-        if (x < frozenWidth) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - frozenWidth);
-    }
-    return next;
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void DataGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
     if (m_frozenView && index.isValid() && index.column() < m_frozen) {
         // A frozen cell is always visible sideways: scroll only up and down.
-        const int visibleCol = columnAt(m_frozenView->width() + 1);
-        if (visibleCol >= 0) QTableView::scrollTo(m_model->index(index.row(), visibleCol), hint);
+        for (int c = m_frozen; c < columnCountDefined(); ++c)
+            if (!isColumnHidden(c) && columnViewportPosition(c) + columnWidth(c) > 0) {
+                QTableView::scrollTo(m_model->index(index.row(), c), hint);
+                break;
+            }
         return;
     }
     QTableView::scrollTo(index, hint);

@@ -295,4 +295,6 @@ QString withIdentifiers(const QString &sql, std::initializer_list<QString> names
     return out;
 }
 
+QString nomeSql(const QString &identifier) { return withIdentifiers(QStringLiteral("{0}"), {identifier}); }
+
 } // namespace kova

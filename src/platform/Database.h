@@ -86,6 +86,9 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, std::initializer_lis
 // list of identifiers, of "identifier = ?" assignments or of "?" markers. Returns an empty text
 // (Err() filled) when one is not.
 QString withIdentifiers(const QString &sql, std::initializer_list<QString> names);
+// A table or column name of the code's fixed lists, checked to be a plain identifier ("" and
+// Err() filled when it is not).
+QString nomeSql(const QString &identifier);
 
 // Transaction guard: rolls back on destruction unless committed.
 class Transaction {

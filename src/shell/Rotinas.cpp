@@ -444,4 +444,12 @@ Money SaldoEmpenho(const QString &valor, const QString &numeroEmpenho)
     return valorEmpenho - q.money(0);
 }
 
+CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino)
+{
+    const CopyResult r = copyFilesWithProgress(origem, pastaDestino);
+    if (r == CopyResult::Cancelled)
+        msgBox(QStringLiteral("Operação de cópia falhou."), kTituloErro, MsgIcon::Critical);
+    return r;
+}
+
 } // namespace kova

@@ -1,6 +1,7 @@
 #pragma once
 // Shared routines called by every window: message boxes, key filters, conversions of amounts,
 // dates, CPF/CNPJ and period keys, combo loading, window placement, files, log and lookups.
+#include "FileCopy.h"
 #include "Messages.h"
 #include "Money.h"
 
@@ -121,5 +122,9 @@ Money SomaReceita(const QString &bimReferencia, const QString &prefixo, int sele
 // Amount less the payments and annulments of the commitment over every bimester; 0 when the
 // amount text is blank or not an amount.
 Money SaldoEmpenho(const QString &valor, const QString &numeroEmpenho);
+
+// Copies files (the source may hold wildcards) into a folder, with progress and the overwrite
+// question; a cancelled copy says so.
+CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino);
 
 } // namespace kova

@@ -192,14 +192,6 @@ bool ExecutaAtualizacao()
     return false;
 }
 
-CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino)
-{
-    const CopyResult r = copyFilesWithProgress(origem, pastaDestino);
-    if (r == CopyResult::Cancelled)
-        msgBox(QStringLiteral("Operação de cópia falhou."), kTituloErro, MsgIcon::Critical);
-    return r;
-}
-
 int Main(QApplication &app)
 {
     SingleInstance instancia(programFolder());

@@ -1,8 +1,6 @@
 #pragma once
 // Start of the program: single instance, splash, the two databases, the first run, the choice
 // of a body, the revision stamp with the updater, and the current period.
-#include "FileCopy.h"
-
 #include <QString>
 
 class QApplication;
@@ -24,9 +22,6 @@ void DefinePeriodo(const QString &bimReferencia);
 bool VerificaVersao();
 // Starts the updater. Returns true when the program must end; false when there is no updater.
 bool ExecutaAtualizacao();
-// Copies files (the source may hold wildcards) into a folder, with progress and the overwrite
-// question; a cancelled copy says so.
-CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino);
 // Writes the internet shortcut "vkt.url" into the program folder.
 void EscreveAtalhoInternet();
 // Address written into "vkt.url".

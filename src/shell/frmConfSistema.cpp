@@ -1,12 +1,11 @@
 #include "frmConfSistema.h"
 
 #include "Ajuda.h"
-#include "AnoAnterior.h"
+#include "ConfiguracaoAnterior.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "Encerramento.h"
 #include "Environment.h"
-#include "FileDialogs.h"
 #include "InputMask.h"
 #include "Messages.h"
 #include "Principal.h"
@@ -25,9 +24,9 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -35,11 +34,8 @@ namespace kova {
 
 namespace {
 const QString kErroGravar = QStringLiteral("Erro ao tentar Gravar dados de Configuração do KOVA 2004.");
-const QString kErroImportar = QStringLiteral("Erro ao tentar realizar Importação.");
 const QString kSemOrgao = QStringLiteral("Impossível gravar: \nUm órgão deve ser selecionado.");
 const QString kSemBimestre = QStringLiteral("Não existe bimestre em aberto para os dados dos responsáveis.");
-// Schema name of the previous year's database while it is attached.
-const QString kAlias2003 = QStringLiteral("kova2003");
 
 enum Tipo { Texto, Cpf, Cnpj, Uf, Funcao, EstadoCivil, Data };
 
@@ -751,141 +747,11 @@ void frmConfSistema::done(int r)
 
 // --- The previous year's configuration -------------------------------------------------------
 
-void frmConfSistema::LocalizaBanco2003()
+QStringList frmConfSistema::colunasChave()
 {
-    SqlQuery q(dbSistema(), QStringLiteral("SELECT Pasta_Dados FROM OrgaosCad WHERE Codigo_Lrf = ?"));
-    if (!q.exec({gCodigoOrgao})) {
-        MostraErro(QStringLiteral("Erro ao verificar Pasta padrão do KOVA 2003."));
-        return;
-    }
-    QStringList pastas;
-    while (q.next()) pastas << q.text(0);
-    if (pastas.size() == 1) m_caminho2003 = bancoKovaAnterior(pastas.front());
-    if (!QFileInfo(m_caminho2003).isFile()) {
-        msgBox(QStringLiteral("O Banco de Dados do KOVA 2003 não está na pasta padrão\n'") +
-               QDir::toNativeSeparators(m_caminho2003) +
-               QStringLiteral("'.\nSelecione a localização do banco de dados do kova 2003."));
-        m_caminho2003.clear();
-        SelecionaBanco2003();
-    }
-}
-
-void frmConfSistema::SelecionaBanco2003()
-{
-    const QString anterior = pastaKovaAnterior();
-    const QString escolhido =
-        askOpenFileName(this, QStringLiteral("Selecionar Banco de Dados do KOVA 2003"),
-                        QFileInfo(anterior).isDir() ? anterior : QDir::rootPath(),
-                        QStringLiteral("Banco de Dados do Access (*.mdb)"));
-    if (!escolhido.isEmpty()) m_caminho2003 = escolhido;
-}
-
-bool frmConfSistema::AbreBanco2003()
-{
-    m_banco2003.reset();
-    const QFileInfo arquivo(m_caminho2003);
-    auto recusaArquivo = [&] {
-        Err().set(QString::fromLatin1(kFailureSource), 3343,
-                  QStringLiteral("O arquivo '%1' não é um banco de dados do KOVA 2003.")
-                      .arg(QDir::toNativeSeparators(arquivo.absoluteFilePath())));
-        msgBox(Err().description);
-        return false;
-    };
-    if (!arquivo.isFile()) {
-        Err().set(QString::fromLatin1(kFailureSource), 3024,
-                  QStringLiteral("Não foi possível encontrar o arquivo '%1'.")
-                      .arg(QDir::toNativeSeparators(arquivo.absoluteFilePath())));
-        msgBox(Err().description);
-        return false;
-    }
-    // The body's own database is no previous year's database.
-    if (arquivo.canonicalFilePath() == QFileInfo(arquivoOrgao(gNomeBanco)).canonicalFilePath()) return recusaArquivo();
-    auto anexo = std::make_unique<Attachment>(dbOrgao(), arquivo.absoluteFilePath(), kAlias2003);
-    if (!anexo->ok()) return recusaArquivo();
-    // A database of this program holds the key table and the three persons with their columns.
-    QStringList colunasChave;
-    for (const Campo &c : m_campos[0]) colunasChave << c.coluna;
-    const QList<QPair<QString, QString>> exigidas = {
-        {QStringLiteral("tabChave"), QStringLiteral("Codigo_tabOrgaos, ") + colunasChave.join(QStringLiteral(", "))},
-        {tabelaResponsavel(Responsavel::Informacao), colunasResponsavel(Responsavel::Informacao).join(u',')},
-        {tabelaResponsavel(Responsavel::Preenchimento), colunasResponsavel(Responsavel::Preenchimento).join(u',')},
-        {tabelaResponsavel(Responsavel::Contabilidade), colunasResponsavel(Responsavel::Contabilidade).join(u',')}};
-    for (const auto &[tabela, colunas] : exigidas) {
-        SqlQuery q(dbOrgao(), withIdentifiers(QStringLiteral("SELECT {1} FROM kova2003.{0} LIMIT 0"), {tabela, colunas}));
-        if (!q.exec()) return recusaArquivo();
-    }
-    m_banco2003 = std::move(anexo);
-    return true;
-}
-
-bool frmConfSistema::importa(QStringList *relatorio)
-{
-    const QSqlDatabase db = dbOrgao();
-    const QString codigo = gCodigoOrgao.trimmed();
-    Transaction t(db);
-    if (!t.started()) return false;
-
-    bool ok = false;
-    const int chaves = scalar(db, QStringLiteral("SELECT COUNT(*) FROM kova2003.tabChave WHERE Codigo_tabOrgaos = ?"),
-                              {codigo}, &ok)
-                           .toInt();
-    if (!ok) return false;
-    if (chaves > 0) {
-        QStringList colunas;
-        for (const Campo &c : m_campos[0]) colunas << c.coluna;
-        const QString lista = colunas.join(QStringLiteral(", "));
-        if (!execSql(db, QStringLiteral("DELETE FROM main.tabChave WHERE Codigo_tabOrgaos = ?"), {codigo})) return false;
-        if (!execSql(db,
-                     withIdentifiers(QStringLiteral("INSERT INTO main.tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, "
-                                                    "RevisaoAtual, {0}) SELECT ?, ?, ?, {0} FROM kova2003.tabChave "
-                                                    "WHERE Codigo_tabOrgaos = ? LIMIT 1"),
-                                     {lista}),
-                     {codigo, QString::fromLatin1(kVersao), QString::fromLatin1(kRevisaoTexto), codigo}))
-            return false;
-        *relatorio << QStringLiteral("Dados do Órgão Importados com Sucesso.");
-    } else {
-        *relatorio << QStringLiteral("Dados do Órgão não encontrados .");
-    }
-
-    struct Passo {
-        Responsavel r;
-        const char *importado;
-        const char *ausente;
-    };
-    const Passo passos[] = {
-        {Responsavel::Contabilidade, "Dados do Responsável pela Contabilidade Importados com Sucesso.",
-         "Dados do Responsável pela Contabilidade não encontrados."},
-        {Responsavel::Informacao, "Dados Responsável pela Informação Importados com Sucesso.",
-         "Dados Responsável pela Informação não encontrados."},
-        {Responsavel::Preenchimento, "Dados do Responsável Preenchimento Importados com Sucesso.",
-         "Dados do Responsável Preenchimento não encontrados."}};
-    for (const Passo &p : passos) {
-        const QString tabela = tabelaResponsavel(p.r);
-        // The latest row of the previous year.
-        const QVariant ultimo =
-            scalar(db,
-                   withIdentifiers(QStringLiteral("SELECT MAX(BimReferencia) FROM kova2003.{0} "
-                                                  "WHERE substr(BimReferencia, 1, 4) = ?"),
-                                   {tabela}),
-                   {QString::fromLatin1(kAnoAnterior)}, &ok);
-        if (!ok) return false;
-        if (ultimo.isNull()) {
-            *relatorio << QString::fromUtf8(p.ausente);
-            continue;
-        }
-        const QString lista = listaColunasDados(p.r);
-        if (!execSql(db, withIdentifiers(QStringLiteral("DELETE FROM main.{0} WHERE BimReferencia = ?"), {tabela}),
-                     {gBimReferencia}))
-            return false;
-        if (!execSql(db,
-                     withIdentifiers(QStringLiteral("INSERT INTO main.{0} (BimReferencia, {1}) SELECT ?, {1} "
-                                                    "FROM kova2003.{0} WHERE BimReferencia = ?"),
-                                     {tabela, lista}),
-                     {gBimReferencia, ultimo}))
-            return false;
-        *relatorio << QString::fromUtf8(p.importado);
-    }
-    return t.commit();
+    QStringList colunas;
+    for (const LinhaAba &l : abas()[0].linhas) colunas << l.coluna;
+    return colunas;
 }
 
 void frmConfSistema::ImportaConfiguracao2003()
@@ -894,44 +760,14 @@ void frmConfSistema::ImportaConfiguracao2003()
         msgBox(kSemOrgao, kTituloErro, MsgIcon::Information);
         return;
     }
-    LocalizaBanco2003();
-    if (m_caminho2003.trimmed().isEmpty()) {
-        msgBox(QStringLiteral("Informe a localização do banco de dados do KOVA 2003."));
-        return;
-    }
-    if (!AbreBanco2003()) {
-        msgBox(QStringLiteral("Não foi possível abrir o banco selecionado!"));
-        return;
-    }
-    auto desanexa = qScopeGuard([this] { m_banco2003.reset(); });
-    {
-        SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo_tabOrgaos FROM kova2003.tabChave"));
-        if (!q.exec()) {
-            MostraErro(kErroImportar);
-            return;
-        }
-        if (!q.next()) {
-            msgBox(QStringLiteral("Não foi possível identificar o órgão no banco de dados!"));
-            return;
-        }
-        if (q.text(0).trimmed() != gCodigoOrgao.trimmed()) {
-            msgBox(QStringLiteral("O banco de dados selecionado não pertence ao órgão atual."));
-            return;
-        }
-    }
-    if (gBimReferencia.isEmpty()) {
-        msgBox(kSemBimestre, kTituloErro, MsgIcon::Information);
-        return;
-    }
-    QStringList relatorio;
-    if (!importa(&relatorio)) {
-        MostraErro(kErroImportar);
-        return;
-    }
-    desanexa.dismiss();
-    m_banco2003.reset();
+    if (!m_importador) m_importador = novoImportadorConfiguracao();
+    if (!m_importador) return;
+    const std::optional<QStringList> relatorio = m_importador->importa(this);
+    if (!relatorio) return;
     CarregaConfiguracao();
-    MostraMensagem(relatorio.join(u'\n'));
+    MostraMensagem(relatorio->join(u'\n'));
 }
+
+QString frmConfSistema::caminhoBanco2003() const { return m_importador ? m_importador->caminho() : QString(); }
 
 } // namespace kova

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -15,7 +16,7 @@ class QTabWidget;
 
 namespace kova {
 
-class Attachment;
+class ImportadorConfiguracao;
 enum class Responsavel;
 
 class frmConfSistema : public QDialog {
@@ -54,12 +55,11 @@ public:
     void saiCGC();
     void saiDataNascimento();
 
-    // The previous year's configuration.
+    // The previous year's configuration, by the importer that the import library provides.
     void ImportaConfiguracao2003();
-    void LocalizaBanco2003();
-    void SelecionaBanco2003();
-    bool AbreBanco2003();
-    QString caminhoBanco2003() const { return m_caminho2003; }
+    QString caminhoBanco2003() const;
+    // The columns of the body's key row that the window shows (and the import copies).
+    static QStringList colunasChave();
 
     // The body now shown was added to the installation in this opening of the window.
     bool orgaoNovo() const { return m_orgaoNovo; }
@@ -90,7 +90,6 @@ private:
     void posicionaCombo(QComboBox *combo, const QString &valor);
     void excluiOrgao();
     void aposFechar();
-    bool importa(QStringList *relatorio);
     const QList<Campo> &camposDe(Responsavel r) const;
     // Column list ("a, b") and assignments ("a = ?, b = ?") of a table's fields.
     static QPair<QString, QString> listasDe(const QList<Campo> &campos);
@@ -98,8 +97,7 @@ private:
     QHash<QString, QWidget *> m_controles;
     QList<Campo> m_campos[4]; // key row, informant, filler, accountant
     QString m_codigoInicial;
-    QString m_caminho2003;
-    std::unique_ptr<Attachment> m_banco2003;
+    std::unique_ptr<ImportadorConfiguracao> m_importador;
     bool m_chaveCriada = false;
     bool m_orgaoNovo = false;
     bool m_ofertaMigracao = false;

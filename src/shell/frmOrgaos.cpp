@@ -6,7 +6,6 @@
 #include "Find.h"
 #include "Messages.h"
 #include "Rotinas.h"
-#include "Startup.h"
 #include "State.h"
 #include "Ui.h"
 

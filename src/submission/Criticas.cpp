@@ -1,6 +1,6 @@
 #include "Criticas.h"
 
-#include "Anexo03Dados.h"
+#include "ReceitaCorrenteLiquida.h"
 #include "Database.h"
 #include "Messages.h"
 #include "Money.h"
@@ -223,7 +223,7 @@ bool Criticas::criticaFamilia(int slot)
 
     if (f.rclColuna) {
         bool ok = false;
-        const Money rcl = anexo03::receitaCorrenteLiquida(m_bim, &ok);
+        const Money rcl = anexo03::receitaCorrenteLiquida(m_db, m_bim, &ok);
         if (!ok) return false;
         if (m_anexo03Devido) {
             const QString sql = withIdentifiers(QStringLiteral("SELECT {1} FROM {0} WHERE BimReferencia = ? AND Campo = ?"),

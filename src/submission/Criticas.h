@@ -17,7 +17,7 @@ class SqlQuery;
 class Criticas {
 public:
     // Checks of the period key bimReferencia ("200403") on the body database (annex III's net
-    // current revenue is read by annex III's own routine, on the program's body connection).
+    // current revenue through the figures' reader, on the same connection).
     Criticas(const QSqlDatabase &db, const QString &bimReferencia, ListaProblemas *problemas);
 
     // The check of one slot (1 to 28).

@@ -1,6 +1,6 @@
 #include "Resumo.h"
 
-#include "Anexo03Dados.h"
+#include "ReceitaCorrenteLiquida.h"
 #include "Database.h"
 #include "Exportacao.h"
 #include "ReportEngine.h"

@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(linha("3", "052004"), reais(5000));
         QCOMPARE(linha("3", "TOT03"), reais(5700));
         QCOMPARE(linha("116", "TOT03"), reais(1000));
-        QCOMPARE(receitaCorrenteLiquida(gBimReferencia), reais(5700));
+        QCOMPARE(receitaCorrenteLiquida(dbOrgao(), gBimReferencia), reais(5700));
         QCOMPARE(Money::fromVariant(scalar(dbOrgao(), "SELECT valor FROM tabAnexo03Movimento WHERE campo = '3' AND AnoMes = 'tot03'")),
                  reais(5700));
         // A cleared cell is stored as 0.

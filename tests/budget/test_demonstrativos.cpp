@@ -141,16 +141,16 @@ private slots:
                         {reais(10).toVariant(), reais(99).toVariant(), reais(-5).toVariant(), reais(7).toVariant()}));
         Folha f;
         bool achou = false;
-        QVERIFY(anexo04::inicialAnterior("200402", &f, &achou));
+        QVERIFY(anexo04::inicialAnterior(dbOrgao(), "200402", &f, &achou));
         QVERIFY(achou);
         QCOMPARE(f.valor(4, anexo04::kColA), reais(10));
         QCOMPARE(f.valor(4, anexo04::kColB), Money());
         QCOMPARE(f.valor(39, anexo04::kColA), reais(-5));
         QCOMPARE(f.valor(40, anexo04::kColA), Money()); // balances are not carried
         Folha g;
-        QVERIFY(anexo04::inicialAnterior("200401", &g, &achou));
+        QVERIFY(anexo04::inicialAnterior(dbOrgao(), "200401", &g, &achou));
         QVERIFY(!achou);
-        QVERIFY(anexo04::inicialAnterior("200403", &g, &achou));
+        QVERIFY(anexo04::inicialAnterior(dbOrgao(), "200403", &g, &achou));
         QVERIFY(!achou);
         resetProgramState();
     }
@@ -324,7 +324,7 @@ private slots:
                         {reais(11).toVariant(), reais(33).toVariant(), reais(44).toVariant(), reais(5).toVariant(),
                          reais(9).toVariant()}));
         Folha f;
-        QVERIFY(anexo06::importaAnexo1("200403", f));
+        QVERIFY(anexo06::importaAnexo1(dbOrgao(), "200403", f));
         QCOMPARE(f.valor(2, anexo06::kColA), reais(1500));
         QCOMPARE(f.valor(2, anexo06::kColB), reais(150));
         QCOMPARE(f.valor(2, anexo06::kColC), reais(450));
@@ -333,16 +333,16 @@ private slots:
         QCOMPARE(f.valor(23, anexo06::kColC), reais(210));
         QCOMPARE(f.valor(35, anexo06::kColA), reais(50));
         QCOMPARE(f.valor(2, anexo06::kColD), Money());
-        QVERIFY(anexo06::anoAnterior("200403", f));
+        QVERIFY(anexo06::anoAnterior(dbOrgao(), "200403", f));
         QCOMPARE(f.valor(1, anexo06::kColD), reais(11));
         QCOMPARE(f.valor(2, anexo06::kColD), Money());
         QCOMPARE(f.valor(3, anexo06::kColD), reais(33));
         QCOMPARE(f.valor(4, anexo06::kColD), Money());
         anexo06::Fixas fixas;
-        QVERIFY(anexo06::linhasDoPrimeiroBimestre("200403", &fixas));
+        QVERIFY(anexo06::linhasDoPrimeiroBimestre(dbOrgao(), "200403", &fixas));
         QCOMPARE(fixas.saldoAnterior, std::optional<Money>(reais(5)));
         QCOMPARE(fixas.meta, std::optional<Money>(reais(9)));
-        QVERIFY(anexo06::linhasDoPrimeiroBimestre("200401", &fixas));
+        QVERIFY(anexo06::linhasDoPrimeiroBimestre(dbOrgao(), "200401", &fixas));
         QVERIFY(!fixas.saldoAnterior && !fixas.meta);
         resetProgramState();
     }
@@ -412,7 +412,7 @@ private slots:
         despesa("200402", "469071", 200, 20, 30);
         despesa("200402", "319011", 5000, 500, 900);
         Folha f;
-        QVERIFY(anexo08::importaAnexo1("200402", f));
+        QVERIFY(anexo08::importaAnexo1(dbOrgao(), "200402", f));
         QCOMPARE(f.valor(1, anexo08::kColA), reais(1500));
         QCOMPARE(f.valor(1, anexo08::kColB), reais(150));
         QCOMPARE(f.valor(1, anexo08::kColC), reais(360));
@@ -449,7 +449,7 @@ private slots:
         despesa("200404", "369071", 100, 10, 50);
         despesa("200404", "449052", 9000, 900, 900);
         Folha f;
-        QVERIFY(anexo10::importaAnexo1("200404", f));
+        QVERIFY(anexo10::importaAnexo1(dbOrgao(), "200404", f));
         aplica(f, anexo10::derivacoes());
         QCOMPARE(f.valor(3, anexo10::kColPrimeira), reais(1000));
         QCOMPARE(f.valor(3, anexo10::kColSegunda), reais(400));

@@ -103,7 +103,7 @@ private slots:
         }
         QVERIFY(test::digita(g, iptu, frmAnexo03::UltimoMes, QStringLiteral("1500")));
         QVERIFY(test::key(Qt::Key_Down));
-        QCOMPARE(anexo03::receitaCorrenteLiquida(gBimReferencia), Money::fromUnits(1500));
+        QCOMPARE(anexo03::receitaCorrenteLiquida(dbOrgao(), gBimReferencia), Money::fromUnits(1500));
         iii->cmdFechar->click();
         QApplication::processEvents();
         itemIII->trigger();

@@ -393,10 +393,14 @@ private slots:
         auto *frozen = grid->findChild<QTableView *>(QStringLiteral("DataGridFrozen"));
         QVERIFY(frozen);
         QVERIFY(frozen->isVisible());
-        QCOMPARE(frozen->width(), grid->columnWidth(0));
+        QCOMPARE(frozen->width(), frozen->columnWidth(0));
         QVERIFY(frozen->isColumnHidden(1));
+        // The frozen view lies beside the grid's cells, never over them.
+        const QRect cells(grid->viewport()->mapTo(grid, QPoint()), grid->viewport()->size());
+        QVERIFY(!frozen->geometry().intersects(cells));
         grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
-        QCOMPARE(frozen->width(), grid->columnWidth(0));
+        QCOMPARE(frozen->width(), frozen->columnWidth(0));
+        QCOMPARE(frozen->geometry().right() + 1, grid->viewport()->mapTo(grid, QPoint()).x());
         // Typing on a frozen cell opens its editor in the frozen view.
         QVERIFY(grid->setCurrentCell(0, 0));
         QVERIFY(test::type(QStringLiteral("F")));

@@ -4,6 +4,7 @@
 #include "AdminFixture.h"
 #include "frmMenu.h"
 #include "AnoAnterior.h"
+#include "JanelasImportacao.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "Encerramento.h"
@@ -165,6 +166,7 @@ private slots:
         setClock([] { return QDateTime(kHoje, QTime(9, 30)); });
         HelpSystem::setHelpFolder(inst->file("help"));
         registraJanelasShell();
+        registraJanelasImportacao();
         anterior = inst->file("KOVA 2003");
         qputenv("KOVA_PREVIOUS_HOME", anterior.toLocal8Bit());
     }

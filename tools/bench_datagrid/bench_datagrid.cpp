@@ -1,25 +1,38 @@
 // Measures the data grid at the size the registers reach: 50,000 rows of 12 columns read from
 // an SQLite table into the row cache and the first screen painted, then scrolling page by page
-// and row by row. Prints the best and median figures of several runs.
+// and line by line. Three views are run in turn in the same process over the same rows:
+//   a plain QTableView over a plain table model (the baseline),
+//   the DataGrid without frozen columns,
+//   the DataGrid with its three leading columns frozen.
+// Prints the medians of several runs and their ratios.
+// Usage: bench_datagrid [runs]
 #include "DataGrid.h"
 #include "Money.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace kova;
 
 namespace {
 
 constexpr int kRows = 50000;
+constexpr int kCols = 12;
+const char *kSelect = "SELECT BimReferencia, Seq, Orgao, v1, v2, v3, v4, v5, v6, v7, v8, v9 FROM t "
+                      "WHERE BimReferencia = '200403' ORDER BY Seq";
 
 bool makeTable(QSqlDatabase &db)
 {
@@ -34,7 +47,7 @@ bool makeTable(QSqlDatabase &db)
         ins.bindValue(0, QStringLiteral("200403"));
         ins.bindValue(1, i + 1);
         ins.bindValue(2, QStringLiteral("Secretaria Municipal de Obras e Serviços Públicos %1").arg(i % 97));
-        for (int c = 3; c < 12; ++c) ins.bindValue(c, qlonglong(i) * 12345 + c * 1000000LL);
+        for (int c = 3; c < kCols; ++c) ins.bindValue(c, qlonglong(i) * 12345 + c * 1000000LL);
         if (!ins.exec()) return false;
     }
     return db.commit();
@@ -57,10 +70,93 @@ void defineColumns(DataGrid &g)
     for (int i = 1; i <= 9; ++i) col(QStringLiteral("Valor %1").arg(i), 1500, GridFormat::Standard);
 }
 
+// The baseline: the same rows in a plain model, shown as the grid shows them (money formatted).
+class PlainModel : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : kCols; }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment((i.column() >= 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+        if (role != Qt::DisplayRole) return {};
+        const QVariant &v = rows[i.row()][i.column()];
+        return i.column() >= 3 ? Money::fromVariant(v).format() : v.toString();
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        if (role != Qt::DisplayRole || o != Qt::Horizontal) return {};
+        return QStringLiteral("Coluna %1").arg(s);
+    }
+    void load(QSqlQuery &q)
+    {
+        beginResetModel();
+        rows.clear();
+        while (q.next()) {
+            QVector<QVariant> r(kCols);
+            for (int c = 0; c < kCols; ++c) r[c] = q.value(c);
+            rows.append(std::move(r));
+        }
+        endResetModel();
+    }
+    QVector<QVector<QVariant>> rows;
+};
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+struct Figures {
+    double load = 0, page = 0, line = 0;
+};
+
+// Times, several runs: reading and the first screen, a page scroll, a line scroll.
+Figures measure(QWidget &window, QAbstractItemView &view, const std::function<bool()> &fill, int runs)
+{
+    std::vector<double> loads, pages, lines;
+    for (int run = 0; run < runs; ++run) {
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        if (!fill()) {
+            std::fprintf(stderr, "reading failed\n");
+            std::exit(1);
+        }
+        QApplication::processEvents();
+        window.repaint();
+        loads.push_back(t.nsecsElapsed() / 1e6);
+
+        QScrollBar *bar = view.verticalScrollBar();
+        if (bar->maximum() < kRows / 2) {
+            std::fprintf(stderr, "scroll range not set: %d\n", bar->maximum());
+            std::exit(1);
+        }
+        t.restart();
+        int steps = 0;
+        for (int v = 0; v < bar->maximum() && steps < 200; v += bar->pageStep(), ++steps) {
+            bar->setValue(v);
+            window.repaint();
+        }
+        pages.push_back(t.nsecsElapsed() / 1e6 / std::max(1, steps));
+        t.restart();
+        bar->setValue(bar->maximum() / 2);
+        window.repaint();
+        t.restart();
+        for (int i = 0; i < 200; ++i) {
+            bar->setValue(bar->value() + 1);
+            window.repaint();
+        }
+        lines.push_back(t.nsecsElapsed() / 1e6 / 200);
+        bar->setValue(0);
+    }
+    return {median(loads), median(pages), median(lines)};
+}
+
+void print(const char *label, const Figures &f, const Figures &base)
+{
+    std::printf("%-26s load + first screen %7.1f ms (%.2fx)   page scroll %6.2f ms (%.2fx)   line scroll %6.3f ms (%.2fx)\n",
+                label, f.load, f.load / base.load, f.page, f.page / base.page, f.line, f.line / base.line);
 }
 
 } // namespace
@@ -68,7 +164,11 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(msg));
+    });
     QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     QTemporaryDir dir;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
     db.setDatabaseName(dir.filePath(QStringLiteral("bench.db")));
@@ -76,63 +176,67 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot build the table: %s\n", qPrintable(db.lastError().text()));
         return 1;
     }
+    const auto query = [&] {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QString::fromLatin1(kSelect));
+        return q;
+    };
 
-    QWidget window;
-    auto *lay = new QVBoxLayout(&window);
-    auto *grid = new DataGrid(&window);
-    lay->addWidget(grid);
-    grid->addStyle(QStringLiteral("Cinza"), corBGR(0xE0E0E0));
-    window.resize(1280, 800);
-    window.show();
-    QApplication::processEvents();
+    std::printf("Grid benchmark: %d rows x %d columns, window 1280x800, platform %s, medians of %d runs\n", kRows, kCols,
+                qPrintable(QGuiApplication::platformName()), runs);
 
-    std::printf("DataGrid benchmark: %d rows x 12 columns, window 1280x800, platform %s\n", kRows,
-                qPrintable(QGuiApplication::platformName()));
+    // Baseline: a plain QTableView with the same column widths and row height.
+    Figures base;
+    {
+        QWidget window;
+        auto *lay = new QVBoxLayout(&window);
+        auto *view = new QTableView(&window);
+        lay->addWidget(view);
+        PlainModel model;
+        view->setModel(&model);
+        view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view->setWordWrap(false);
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->verticalHeader()->setDefaultSectionSize(20);
+        view->verticalHeader()->setFixedWidth(24);
+        window.resize(1280, 800);
+        window.show();
+        QApplication::processEvents();
+        base = measure(window, *view, [&] {
+            QSqlQuery q = query();
+            model.load(q);
+            view->setColumnHidden(0, true);
+            view->setColumnWidth(1, 700 / 15);
+            view->setColumnWidth(2, 4000 / 15);
+            for (int c = 3; c < kCols; ++c) view->setColumnWidth(c, 1500 / 15);
+            return model.rowCount() == kRows;
+        }, runs);
+        print("plain QTableView", base, base);
+    }
+
+    Figures plain;
     for (int frozen : {0, 3}) {
-        std::vector<double> loads, pages, lines;
-        for (int run = 0; run < 7; ++run) {
+        QWidget window;
+        auto *lay = new QVBoxLayout(&window);
+        auto *grid = new DataGrid(&window);
+        lay->addWidget(grid);
+        grid->addStyle(QStringLiteral("Cinza"), corBGR(0xE0E0E0));
+        window.resize(1280, 800);
+        window.show();
+        QApplication::processEvents();
+        const Figures f = measure(window, *grid, [&] {
             defineColumns(*grid);
             grid->setAllowAddNew(true);
             grid->setFrozenColumns(frozen);
-            QApplication::processEvents();
-            QElapsedTimer t;
-            t.start();
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.exec(QStringLiteral("SELECT BimReferencia, Seq, Orgao, v1, v2, v3, v4, v5, v6, v7, v8, v9 FROM t "
-                                  "WHERE BimReferencia = '200403' ORDER BY Seq"));
-            grid->fillFromQuery(q, false);
-            QApplication::processEvents();
-            window.repaint();
-            loads.push_back(t.nsecsElapsed() / 1e6);
-            if (grid->rowCount() != kRows) {
-                std::fprintf(stderr, "rows read: %d\n", grid->rowCount());
-                return 1;
-            }
-
-            QScrollBar *bar = grid->verticalScrollBar();
-            if (bar->maximum() < kRows / 2) {
-                std::fprintf(stderr, "scroll range not set: %d\n", bar->maximum());
-                return 1;
-            }
-            t.restart();
-            int steps = 0;
-            for (int v = 0; v < bar->maximum() && steps < 200; v += bar->pageStep(), ++steps) {
-                bar->setValue(v);
-                window.repaint();
-            }
-            pages.push_back(t.nsecsElapsed() / 1e6 / std::max(1, steps));
-            t.restart();
-            bar->setValue(bar->maximum() / 2);
-            for (int i = 0; i < 200; ++i) {
-                bar->setValue(bar->value() + 1);
-                window.repaint();
-            }
-            lines.push_back(t.nsecsElapsed() / 1e6 / 200);
-        }
-        std::printf("frozen columns %d: load + first screen best %.1f ms, median %.1f ms; "
-                    "page scroll %.2f ms/frame; line scroll %.2f ms/frame (medians)\n",
-                    frozen, *std::min_element(loads.begin(), loads.end()), median(loads), median(pages), median(lines));
+            QSqlQuery q = query();
+            return grid->fillFromQuery(q, false) && grid->rowCount() == kRows;
+        }, runs);
+        print(frozen ? "DataGrid, 3 frozen columns" : "DataGrid", f, base);
+        if (frozen == 0) plain = f;
+        else
+            std::printf("frozen / not frozen: load %.2fx, page scroll %.2fx, line scroll %.2fx\n", f.load / plain.load,
+                        f.page / plain.page, f.line / plain.line);
     }
     return 0;
 }

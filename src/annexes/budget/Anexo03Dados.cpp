@@ -52,17 +52,6 @@ QString chaveMes(const QString &cabecalho)
     return c.remove(QLatin1Char('/'));
 }
 
-QString chaveTotal(const QString &bimestre) { return QStringLiteral("TOT") + bimestre; }
-QString chavePrevisao(const QString &bimestre) { return QStringLiteral("PA") + bimestre; }
-
-Money receitaCorrenteLiquida(const QString &bimReferencia, bool *ok)
-{
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT valor FROM tabAnexo03Movimento WHERE campo = ? AND AnoMes = ?"));
-    const bool good = q.exec({kLinhaLiquida, chaveTotal(bimestreDe(bimReferencia))});
-    if (ok) *ok = good;
-    return good && q.next() ? q.money(0) : Money();
-}
-
 Money Linha::somaMeses() const
 {
     Money s;

@@ -8,6 +8,7 @@
 //
 // Every key is computed here and bound; nothing is built from values.
 #include "Money.h"
+#include "ReceitaCorrenteLiquida.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,11 +26,6 @@ inline constexpr int kColPrevisao = 12;
 QStringList cabecalhoMeses(const QString &bimReferencia);
 // Stored key of a month caption: "03/2004" -> "032004".
 QString chaveMes(const QString &cabecalho);
-QString chaveTotal(const QString &bimestre);    // "TOT" + bimester
-QString chavePrevisao(const QString &bimestre); // "PA" + bimester
-// The net current revenue of a period: line "3" under "TOT" + bimester (no row: 0).
-// ok is false when the query fails.
-Money receitaCorrenteLiquida(const QString &bimReferencia, bool *ok = nullptr);
 
 struct Linha {
     QString campo;

@@ -1,6 +1,5 @@
 #include "DespesaCodificada.h"
 
-#include "AnnexWindow.h"
 #include "Database.h"
 #include "Rotinas.h"
 #include "State.h"

@@ -1,5 +1,7 @@
 #include "GradeDespesa.h"
 
+#include "Database.h"
+
 #include "State.h"
 
 #include <QLineEdit>

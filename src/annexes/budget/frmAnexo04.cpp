@@ -45,13 +45,13 @@ bool colunaInicialAnterior(TextBoxAnnex &w, const QString &)
 {
     demonstrativo::Folha anterior;
     bool achou = false;
-    if (!inicialAnterior(gBimReferencia, &anterior, &achou)) return false;
+    if (!inicialAnterior(dbOrgao(), gBimReferencia, &anterior, &achou)) return false;
     if (!achou) return true;
     for (const Linha &l : linhas()) {
-        w.defineTexto(l.campo, kColA, anterior.valor(l.campo, kColA).format());
+        w.defineValor(l.campo, kColA, anterior.valor(l.campo, kColA));
         if (QLineEdit *box = w.caixa(l.campo, kColA)) box->setEnabled(false);
     }
-    w.defineTexto(kResultado, kColA, anterior.valor(kResultado, kColA).format());
+    w.defineValor(kResultado, kColA, anterior.valor(kResultado, kColA));
     return true;
 }
 
@@ -59,14 +59,11 @@ bool colunaInicialAnterior(TextBoxAnnex &w, const QString &)
 
 StatementSpec frmAnexo04::definicao()
 {
-    StatementSpec s;
+    StatementSpec s(statement());
     s.name = QStringLiteral("frmAnexo04");
     s.caption = QStringLiteral("Anexo IV - Demonstrativo das Receitas e Despesas do Regime Próprio dos Servidores Públicos ");
     s.helpId = 400;
     s.headings = {QStringLiteral("LRF. art. 53, inciso II - anexo IV")};
-    s.table = QStringLiteral("tabAnexo04Movimento");
-    s.fields = {QStringLiteral("Inicial"), QStringLiteral("Atualizada"), QStringLiteral("NoBimestre"),
-                QStringLiteral("ateoBimestre"), QStringLiteral("ateoBimestreAnterior")};
     s.pages = {QStringLiteral("Receitas"), QStringLiteral("Receitas"), QStringLiteral("Despesas"), QStringLiteral("Despesas"),
                QStringLiteral("Saldo das Disponibilidades Financeiras e Investimentos do RPPS")};
     s.pagesName = QStringLiteral("SSTab1");
@@ -112,7 +109,6 @@ StatementSpec frmAnexo04::definicao()
         s.lines << l;
     }
 
-    s.derivations = derivacoes();
     for (int p = 1; p <= 4; ++p) s.periodLabels << indice(QStringLiteral("lblateobim"), p);
     for (int p = 1; p <= 4; ++p) s.periodLabels << indice(QStringLiteral("lblperant"), p);
     s.periodLabels << QStringLiteral("lblmesabt");
@@ -122,7 +118,7 @@ StatementSpec frmAnexo04::definicao()
         return QStringList{atual, atual, atual, atual, anterior, anterior, anterior, anterior, *demonstrativo::mesFinal(bim)};
     });
     s.carryOver = colunaInicialAnterior;
-    s.check = [](TextBoxAnnex &w, QLineEdit *) { return recusaDe(w, limites()); };
+    s.check = [](TextBoxAnnex &w, QLineEdit *) { return recusaDe(w, w.decl().limits); };
     return s;
 }
 

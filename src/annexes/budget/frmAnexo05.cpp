@@ -1,7 +1,6 @@
 #include "frmAnexo05.h"
 
-#include "Database.h"
-#include "Rotinas.h"
+#include "Anexo05Dados.h"
 #include "State.h"
 
 #include <QLineEdit>
@@ -15,11 +14,9 @@ void metaDoPrimeiroBimestre(TextBoxAnnex &w)
 {
     QLineEdit *meta = w.caixa(QStringLiteral("txt9c"));
     meta->setEnabled(true);
-    const QString primeiro = PrimeiroBimestre(gBimReferencia);
-    if (gBimReferencia == primeiro) return;
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT BimAtual FROM tabAnexo05Movimento WHERE BimReferencia = ? AND Campo = 11"));
-    if (q.exec({primeiro}) && q.next()) {
-        meta->setText(q.money(0).format());
+    bool ok = false;
+    if (const std::optional<Money> doAno = anexo05::metaDoAno(dbOrgao(), gBimReferencia, &ok)) {
+        w.defineValor(anexo05::kMeta, anexo05::kColC, *doAno);
         meta->setEnabled(false);
     }
 }
@@ -27,14 +24,12 @@ void metaDoPrimeiroBimestre(TextBoxAnnex &w)
 
 StatementSpec frmAnexo05::definicao()
 {
-    StatementSpec s;
+    StatementSpec s(anexo05::statement());
     s.name = QStringLiteral("frmAnexo05");
     s.caption = QStringLiteral("Anexo V - Demonstrativo do Resultado Nominal");
     s.helpId = 500;
     s.headings = {QStringLiteral("LRF, art. 53, inciso III - Anexo V")};
     s.unitLine = QStringLiteral("em R$");
-    s.table = QStringLiteral("tabAnexo05Movimento");
-    s.fields = {QStringLiteral("Em31DezAnoAnterior"), QStringLiteral("BimAnterior"), QStringLiteral("BimAtual")};
 
     StatementLine meta;
     meta.campo = 11;
@@ -49,29 +44,20 @@ StatementSpec frmAnexo05::definicao()
                                {QStringLiteral("Em <bim. atual>"), QStringLiteral("labTitulo_C"), 3}}),
         StatementLine::titulo({{QStringLiteral("(a)"), {}, 1}, {QStringLiteral("(b)"), {}, 2}, {QStringLiteral("(c)"), {}, 3}}),
         StatementLine::digitada(1, QStringLiteral("DÍVIDA CONSOLIDADA (I)"), 3),
-        StatementLine::derivada(2, QStringLiteral("DEDUÇÕES (II)"), 3,
-                                [](const TextBoxAnnex &w, int c) {
-                                    const Money d = w.valor(3, c) + w.valor(4, c) - w.valor(5, c);
-                                    return d < Money() ? Money() : d;
-                                }),
+        StatementLine::derivada(2, QStringLiteral("DEDUÇÕES (II)"), 3),
         StatementLine::digitada(3, QStringLiteral("Ativo Disponível"), 3),
         StatementLine::digitada(4, QStringLiteral("Haveres financeiros"), 3),
         StatementLine::digitada(5, QStringLiteral("(-) Restos a Pagar Processados"), 3),
-        StatementLine::derivada(6, QStringLiteral("DÍVIDA CONSOLIDADA LÍQUIDA (III) = (I - II)"), 3,
-                                [](const TextBoxAnnex &w, int c) { return w.valor(1, c) - w.valor(2, c); }),
+        StatementLine::derivada(6, QStringLiteral("DÍVIDA CONSOLIDADA LÍQUIDA (III) = (I - II)"), 3),
         StatementLine::digitada(7, QStringLiteral("RECEITA DE PRIVATIZAÇÕES (IV)"), 3),
         StatementLine::digitada(8, QStringLiteral("PASSIVOS RECONHECIDOS (V)"), 3),
         StatementLine::rotulos(9, QStringLiteral("DÍVIDA FISCAL LÍQUIDA (III - IV + V)"),
-                               {QStringLiteral("labTotal_A"), QStringLiteral("labTotal_B"), QStringLiteral("labTotal_C")},
-                               [](const TextBoxAnnex &w, int c) { return w.valor(6, c) - w.valor(7, c) + w.valor(8, c); }),
+                               {QStringLiteral("labTotal_A"), QStringLiteral("labTotal_B"), QStringLiteral("labTotal_C")}, {}),
         StatementLine::titulo({{QStringLiteral("ESPECIFICAÇÃO")}, {QStringLiteral("PERÍODO DE REFERÊNCIA"), {}, 2, 2}}),
         StatementLine::titulo({{QStringLiteral("No Bimestre"), {}, 2}, {QStringLiteral("<até o bim.>"), QStringLiteral("lblesp"), 3}}),
         StatementLine::titulo({{QStringLiteral("(c - b)"), {}, 2}, {QStringLiteral("(c - a)"), {}, 3}}),
         StatementLine::rotulos(10, QStringLiteral("RESULTADO NOMINAL"),
-                               {QString(), QStringLiteral("labResultado_Nominal_1"), QStringLiteral("labResultado_Nominal_2")},
-                               [](const TextBoxAnnex &w, int c) {
-                                   return w.valor(9, C) - w.valor(9, c == B ? B : A);
-                               }),
+                               {QString(), QStringLiteral("labResultado_Nominal_1"), QStringLiteral("labResultado_Nominal_2")}, {}),
         StatementLine::titulo({{QStringLiteral("VALOR DISCRIMINAÇÃO DA META FISCAL")}, {QStringLiteral("VALOR"), {}, 3}}),
         meta,
     };
@@ -85,11 +71,6 @@ StatementSpec frmAnexo05::definicao()
         {QStringLiteral("200405"), {QStringLiteral("Em 31 de Ago 2004"), QStringLiteral("Em 31 de Out 2004"), QStringLiteral("Jan a Out/2004")}},
         {QStringLiteral("200406"), {QStringLiteral("Em 31 de Out 2004"), QStringLiteral("Em 31 de Dez 2004"), QStringLiteral("Jan a Dez/2004")}},
     };
-    // The previous bimester's closing balance opens the new one; the balance of 31 December
-    // carries over as it is.
-    s.carry = {{QStringLiteral("Em31DezAnoAnterior"), QStringLiteral("Em31DezAnoAnterior")},
-               {QStringLiteral("BimAnterior"), QStringLiteral("BimAtual")},
-               {QStringLiteral("BimAtual"), QString()}};
     s.afterLoad = metaDoPrimeiroBimestre;
     return s;
 }

@@ -60,14 +60,14 @@ StatementLine colunaC(int campo, const QString &caption, bool somaNoTotal)
 bool importaAnexo1NaJanela(TextBoxAnnex &w)
 {
     demonstrativo::Folha folha;
-    if (!importaAnexo1(gBimReferencia, folha) || !anoAnterior(gBimReferencia, folha)) return false;
+    if (!importaAnexo1(dbOrgao(), gBimReferencia, folha) || !anoAnterior(dbOrgao(), gBimReferencia, folha)) return false;
     escreveFolha(w, folha, {kColA, kColB, kColC, kColD});
     Fixas fixas;
-    if (!linhasDoPrimeiroBimestre(gBimReferencia, &fixas)) return false;
+    if (!linhasDoPrimeiroBimestre(dbOrgao(), gBimReferencia, &fixas)) return false;
     // Typed in the first bimester, carried and locked afterwards.
     const auto fixa = [&w](int campo, const std::optional<Money> &v) {
         if (!v) return;
-        w.defineTexto(campo, kColC, v->format());
+        w.defineValor(campo, kColC, *v);
         w.caixa(campo, kColC)->setEnabled(false);
     };
     fixa(kSaldoAnterior, fixas.saldoAnterior);
@@ -87,15 +87,12 @@ bool abertura(TextBoxAnnex &w)
 
 StatementSpec frmAnexo06::definicao()
 {
-    StatementSpec s;
+    StatementSpec s(statement());
     s.name = QStringLiteral("frmAnexo06");
     s.caption = QStringLiteral("Anexo VI - Demonstrativo do Resultado Primário");
     s.helpId = 600;
     s.headings = {QStringLiteral("LRF. art. 53, inciso III - anexo VI")};
     s.unitLine = QStringLiteral("em R$");
-    s.table = QStringLiteral("TabAnexo06Movimento");
-    s.fields = {QStringLiteral("atualizada"), QStringLiteral("NoBimestre"), QStringLiteral("ateBimAnoAtual"),
-                QStringLiteral("ateBimAnoAnterior")};
     s.pages = titulosPaginas();
     s.pagesName = QStringLiteral("SSTAB1");
 
@@ -130,7 +127,6 @@ StatementSpec frmAnexo06::definicao()
                        QStringLiteral("META DE RESULTADO PRIMÁRIO FIXADA NO ANEXO DE METAS FISCAIS DA LDO P/ O EXERCICIO DE REFERÊNCIA"),
                        false);
 
-    s.derivations = derivacoes();
     for (int p = 1; p <= 5; ++p) s.periodLabels << QStringLiteral("lblateobimatual") + QString::number(p);
     for (int p = 1; p <= 5; ++p) s.periodLabels << QStringLiteral("lblateobimant") + QString::number(p);
     s.periodCaptions = legendasDoAno([](const QString &bim) {

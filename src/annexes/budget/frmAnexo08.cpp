@@ -39,7 +39,7 @@ bool abertura(TextBoxAnnex &w)
 {
     legendaDoSemestre(w, {QStringLiteral("lblbim1"), QStringLiteral("lblbim2")});
     demonstrativo::Folha folha;
-    if (!importaAnexo1(gBimReferencia, folha)) return false;
+    if (!importaAnexo1(dbOrgao(), gBimReferencia, folha)) return false;
     escreveFolha(w, folha, {kColA, kColB, kColC});
     return true;
 }
@@ -48,14 +48,12 @@ bool abertura(TextBoxAnnex &w)
 
 StatementSpec frmAnexo08::definicao()
 {
-    StatementSpec s;
+    StatementSpec s(statement());
     s.name = QStringLiteral("frmAnexo08");
     s.caption = QStringLiteral("Anexo VIII - Demonstrativo das Receitas de Operações de Crédito e Despesas de Capital");
     s.helpId = 800;
     s.headings = {QStringLiteral("LRF. art. 53,§ 1º inciso II - anexo VIII")};
     s.unitLine = QStringLiteral("em R$");
-    s.table = QStringLiteral("tabAnexo08Movimento");
-    s.fields = {QStringLiteral("Atualizada"), QStringLiteral("NoBimestre"), QStringLiteral("AteBimAtual"), QStringLiteral("Saldo")};
 
     const QVector<Linha> &ls = linhas();
     s.lines << cabecalho(true) << linha(ls[0]) << cabecalho(false);
@@ -67,14 +65,13 @@ StatementSpec frmAnexo08::definicao()
                                      {QStringLiteral("lbltotal_a"), QStringLiteral("lbltotal_b"), QStringLiteral("lbltotal_c"),
                                       QStringLiteral("lbltotal_d")});
 
-    s.derivations = derivacoes();
     s.periodLabels = {QStringLiteral("lblateobim1"), QStringLiteral("lblateobim2")};
     s.periodCaptions = legendasDoAno([](const QString &bim) {
         const QString atual = *demonstrativo::ateOBimestre(bim, QString::fromLatin1(kAnoColeta));
         return QStringList{atual, atual};
     });
     s.beforeLoad = abertura;
-    s.check = [](TextBoxAnnex &w, QLineEdit *) { return recusaDe(w, limites()); };
+    s.check = [](TextBoxAnnex &w, QLineEdit *) { return recusaDe(w, w.decl().limits); };
     return s;
 }
 

@@ -37,7 +37,7 @@ StatementLine linha(const Linha &l)
 bool abertura(TextBoxAnnex &w)
 {
     demonstrativo::Folha folha;
-    if (!importaAnexo1(gBimReferencia, folha)) return false;
+    if (!importaAnexo1(dbOrgao(), gBimReferencia, folha)) return false;
     escreveFolha(w, folha, {kColPrimeira, kColSegunda});
     return true;
 }
@@ -46,14 +46,12 @@ bool abertura(TextBoxAnnex &w)
 
 StatementSpec frmAnexo10::definicao()
 {
-    StatementSpec s;
+    StatementSpec s(statement());
     s.name = QStringLiteral("frmAnexo10");
     s.caption = QStringLiteral("Anexo X - Demonstrativo da Receita de Alienação de Ativos e Aplicação dos Recursos");
     s.helpId = 1000;
     s.headings = {QStringLiteral("LRF, art. 53, inciso III - Anexo X")};
     s.unitLine = QStringLiteral("em R$");
-    s.table = QStringLiteral("tabAnexo10Movimento");
-    s.fields = {QStringLiteral("ACE"), QStringLiteral("BDF"), QStringLiteral("Saldo")};
 
     const QVector<Linha> &ls = linhas();
     s.lines << cabecalho(QStringLiteral("RECEITAS"),
@@ -71,9 +69,8 @@ StatementSpec frmAnexo10::definicao()
                          {QStringLiteral("(e)"), QStringLiteral("(f) = (b - d)"), QStringLiteral("(e + f)")});
     s.lines << linha(ls[7]);
 
-    s.derivations = derivacoes();
     s.beforeLoad = abertura;
-    s.check = [](TextBoxAnnex &w, QLineEdit *) { return recusaDe(w, limites()); };
+    s.check = [](TextBoxAnnex &w, QLineEdit *) { return recusaDe(w, w.decl().limits); };
     return s;
 }
 

@@ -1,0 +1,63 @@
+#include "AnnexWindow.h"
+
+#include "Money.h"
+#include "Ui.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace kova {
+
+bool valorDigitavel(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const QChar c : t)
+        if (!(c.isDigit() || c == u',' || c == u'.')) return false;
+    if (t.count(u',') > 1) return false;
+    const qsizetype comma = t.indexOf(u',');
+    if (comma >= 0 && t.size() - comma - 1 > 2) return false;
+    return Money::parse(t).has_value();
+}
+
+void montaCabecalho(QBoxLayout *layout, QWidget *janela, const QStringList &headings, const QString &unitLine)
+{
+    for (const QString &h : headings) {
+        auto *l = new QLabel(h, janela);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        layout->addWidget(l);
+    }
+    if (!unitLine.isEmpty()) {
+        auto *unit = new QLabel(unitLine, janela);
+        unit->setAlignment(Qt::AlignRight);
+        layout->addWidget(unit);
+    }
+}
+
+BotoesAnexo montaBotoes(QBoxLayout *layout, QWidget *janela, const QString &nomePrimeiro, const QString &textoPrimeiro)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    BotoesAnexo b;
+    if (!nomePrimeiro.isEmpty()) {
+        b.primeiro = criaBotao(janela, nomePrimeiro, textoPrimeiro);
+        row->addWidget(b.primeiro);
+    }
+    b.ajuda = criaBotao(janela, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
+    b.fechar = criaBotao(janela, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    row->addWidget(b.ajuda);
+    row->addWidget(b.fechar);
+    layout->addLayout(row);
+    return b;
+}
+
+void fechaJanela(QWidget *janela)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(janela->parentWidget())) frame->close();
+    else janela->close();
+}
+
+} // namespace kova

@@ -1,0 +1,38 @@
+#pragma once
+// Pieces shared by the annex windows: the headings above the sheet, the row of buttons below
+// and the check of a typed amount.
+#include <QString>
+#include <QStringList>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace kova {
+
+namespace textos {
+inline const QString ValorInvalido = QStringLiteral("Valor Inválido.");
+} // namespace textos
+
+// An amount as the value key filters let it be typed: digits, one decimal comma (points only
+// between thousands), at most two decimals, never negative. Pasted text is held to the same.
+bool valorDigitavel(const QString &text);
+
+// Bold heading lines ("LRF, art. 53, inciso V - Anexo VII") and the unit line ("em R$",
+// right-aligned; none when empty).
+void montaCabecalho(QBoxLayout *layout, QWidget *janela, const QStringList &headings, const QString &unitLine);
+
+// The buttons of an annex window, right-aligned: the window's own first button (objectName and
+// text given; none when the name is empty), "&Ajuda" (cmdAjuda) and "&Fechar" (cmdFechar).
+struct BotoesAnexo {
+    QPushButton *primeiro = nullptr;
+    QPushButton *ajuda = nullptr;
+    QPushButton *fechar = nullptr;
+};
+BotoesAnexo montaBotoes(QBoxLayout *layout, QWidget *janela, const QString &nomePrimeiro, const QString &textoPrimeiro);
+
+// Closes a window shown inside an MDI child frame together with its frame.
+void fechaJanela(QWidget *janela);
+
+} // namespace kova

@@ -1,0 +1,499 @@
+#include "TextBoxAnnex.h"
+
+#include "Ajuda.h"
+#include "AnnexWindow.h"
+#include "Database.h"
+#include "Desktop.h"
+#include "Failure.h"
+#include "KeyFilters.h"
+#include "Messages.h"
+#include "Rotinas.h"
+#include "State.h"
+#include "Ui.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kova {
+
+namespace {
+const QString kZero = QStringLiteral("0,00");
+constexpr int kBoxWidth = 140;
+
+QString nomeCaixa(int campo, int col) { return QStringLiteral("txt") + QString::number(campo) + QChar(u'a' + col); }
+
+QString textOf(const QWidget *w)
+{
+    if (auto *box = qobject_cast<const QLineEdit *>(w)) return box->text();
+    if (auto *label = qobject_cast<const QLabel *>(w)) return label->text();
+    return QString();
+}
+
+void setTextOf(QWidget *w, const QString &text)
+{
+    if (auto *box = qobject_cast<QLineEdit *>(w)) box->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(w)) label->setText(text);
+}
+
+// The formula of a line's derived cells: the derivation of that line and column.
+StatementFormula formulaDe(const QVector<demonstrativo::Derivacao> &derivacoes, int campo)
+{
+    QVector<demonstrativo::Derivacao> daLinha;
+    for (const demonstrativo::Derivacao &d : derivacoes)
+        if (d.campo == campo) daLinha << d;
+    return [daLinha](const TextBoxAnnex &w, int col) {
+        const demonstrativo::Leitor leitor = [&w](int c, int coluna) { return w.valor(c, coluna); };
+        for (const demonstrativo::Derivacao &d : daLinha)
+            if (d.colunas.contains(col)) return demonstrativo::calcula(d, col, leitor);
+        return w.valor(daLinha.isEmpty() ? 0 : daLinha.first().campo, col);
+    };
+}
+
+// An amount as a box shows it (two decimals), so that the sheet holds what is seen.
+Money comoMostrado(Money v) { return Money::parse(v.format()).value_or(v); }
+
+Money valorDoTexto(const QString &text) { return Money::parse(text).value_or(Money{}); }
+} // namespace
+
+// --- Line declarations ---------------------------------------------------------------------
+
+StatementLine StatementLine::digitada(int campo, const QString &caption, int columns)
+{
+    StatementLine l;
+    l.campo = campo;
+    l.caption = caption;
+    for (int c = 0; c < columns; ++c) l.cells << StatementCell{BoxKind::Typed, QString(), {}};
+    return l;
+}
+
+StatementLine StatementLine::derivada(int campo, const QString &caption, int columns, const StatementFormula &f)
+{
+    StatementLine l;
+    l.campo = campo;
+    l.caption = caption;
+    for (int c = 0; c < columns; ++c) l.cells << StatementCell{BoxKind::Derived, QString(), f};
+    return l;
+}
+
+StatementLine StatementLine::rotulos(int campo, const QString &caption, const QStringList &names, const StatementFormula &f)
+{
+    StatementLine l;
+    l.campo = campo;
+    l.caption = caption;
+    for (const QString &n : names) l.cells << (n.isEmpty() ? StatementCell{} : StatementCell{BoxKind::Label, n, f});
+    return l;
+}
+
+StatementLine StatementLine::totais(int campo, const QString &caption, const QStringList &names, bool stored,
+                                    const StatementFormula &f)
+{
+    StatementLine l = rotulos(campo, caption, names, f);
+    l.bold = true;
+    l.stored = stored;
+    l.loadedColumns = QList<int>{};
+    return l;
+}
+
+StatementLine StatementLine::titulo(const QList<HeadingCell> &cells)
+{
+    StatementLine l;
+    l.heading = cells;
+    l.stored = false;
+    return l;
+}
+
+// --- The window ----------------------------------------------------------------------------
+
+TextBoxAnnex::TextBoxAnnex(StatementSpec decl, QWidget *parent) : QWidget(parent), m_spec(std::move(decl))
+{
+    setObjectName(m_spec.name);
+    setWindowTitle(m_spec.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The main window opens annex windows maximised.
+    setProperty("abrirMaximizada", true);
+    applyDerivations();
+    build();
+    if (m_spec.beforeLoad && !m_spec.beforeLoad(*this)) MostraErro(m_spec.loadError);
+    PreencheCampos();
+    totaliza();
+    if (m_spec.check)
+        if (const auto refusal = m_spec.check(*this, nullptr)) msgBox(refusal->message);
+}
+
+void TextBoxAnnex::applyDerivations()
+{
+    if (m_spec.derivations.isEmpty()) return;
+    for (StatementLine &line : m_spec.lines) {
+        StatementFormula formula;
+        for (StatementCell &cell : line.cells) {
+            if ((cell.kind != BoxKind::Derived && cell.kind != BoxKind::Label) || cell.formula) continue;
+            if (!formula) formula = formulaDe(m_spec.derivations, line.campo);
+            cell.formula = formula;
+        }
+    }
+    if (m_spec.computeOrder.isEmpty())
+        for (const demonstrativo::Derivacao &d : std::as_const(m_spec.derivations))
+            if (!m_spec.computeOrder.contains(d.campo)) m_spec.computeOrder << d.campo;
+}
+
+void TextBoxAnnex::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    montaCabecalho(layout, this, m_spec.headings, m_spec.unitLine);
+    // One sheet, or one per page of a tab widget.
+    struct Sheet {
+        QWidget *widget;
+        QGridLayout *grid;
+        int row = 0;
+        bool afterLine = false;
+    };
+    QList<Sheet> sheets;
+    const auto newSheet = [&](QWidget *parent) {
+        auto *scroll = new QScrollArea(parent);
+        scroll->setWidgetResizable(true);
+        auto *sheet = new QWidget(scroll);
+        auto *grid = new QGridLayout(sheet);
+        grid->setColumnStretch(0, 1);
+        scroll->setWidget(sheet);
+        sheets.append(Sheet{sheet, grid});
+        return scroll;
+    };
+    if (m_spec.pages.isEmpty()) {
+        layout->addWidget(newSheet(this), 1);
+    } else {
+        m_pages = new QTabWidget(this);
+        m_pages->setObjectName(m_spec.pagesName);
+        for (const QString &p : m_spec.pages) m_pages->addTab(newSheet(m_pages), p);
+        layout->addWidget(m_pages, 1);
+    }
+    const int columns = int(m_spec.fields.size());
+    const QColor derivedBack = QApplication::palette("QMenu").color(QPalette::Window);
+    for (const StatementLine &line : m_spec.lines) {
+        Sheet &page = sheets[std::clamp(line.page, 0, int(sheets.size()) - 1)];
+        QWidget *sheet = page.widget;
+        QGridLayout *grid = page.grid;
+        int &row = page.row;
+        bool &afterLine = page.afterLine;
+        if (line.campo == 0) {
+            // A heading after statement lines opens a new block.
+            if (afterLine) grid->setRowMinimumHeight(row++, 14);
+            afterLine = false;
+            for (const HeadingCell &h : line.heading) {
+                auto *l = new QLabel(h.text, sheet);
+                if (!h.name.isEmpty()) {
+                    l->setObjectName(h.name);
+                    m_byName.insert(h.name.toLower(), l);
+                }
+                QFont f = l->font();
+                f.setBold(true);
+                l->setFont(f);
+                l->setAlignment(h.column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+                l->setWordWrap(true);
+                grid->addWidget(l, row, h.column, 1, h.span);
+            }
+            ++row;
+            continue;
+        }
+        auto *caption = new QLabel(line.caption, sheet);
+        caption->setWordWrap(true);
+        if (line.bold) {
+            QFont f = caption->font();
+            f.setBold(true);
+            caption->setFont(f);
+        }
+        grid->addWidget(caption, row, 0);
+        QList<QWidget *> cells;
+        for (int c = 0; c < columns; ++c) {
+            const StatementCell cell = c < line.cells.size() ? line.cells[c] : StatementCell{};
+            QWidget *w = nullptr;
+            const QString name = cell.name.isEmpty() ? nomeCaixa(line.campo, c) : cell.name;
+            if (cell.kind == BoxKind::Typed || cell.kind == BoxKind::Derived) {
+                auto *box = new QLineEdit(kZero, sheet);
+                box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                box->setFixedWidth(kBoxWidth);
+                if (cell.kind == BoxKind::Derived) {
+                    box->setEnabled(false);
+                    QPalette p = box->palette();
+                    p.setColor(QPalette::Disabled, QPalette::Base, derivedBack);
+                    p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
+                    box->setPalette(p);
+                } else {
+                    box->installEventFilter(this);
+                }
+                w = box;
+            } else if (cell.kind == BoxKind::Label) {
+                auto *label = new QLabel(kZero, sheet);
+                label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                label->setFixedWidth(kBoxWidth);
+                w = label;
+            }
+            if (w) {
+                w->setObjectName(name);
+                m_byName.insert(name.toLower(), w);
+                m_refs.insert(w, CellRef{line.campo, c});
+                grid->addWidget(w, row, c + 1);
+            }
+            cells << w;
+        }
+        m_cellsByCampo.insert(line.campo, cells);
+        afterLine = true;
+        ++row;
+    }
+    for (Sheet &page : sheets) page.grid->setRowStretch(page.row, 1);
+
+    const BotoesAnexo b = montaBotoes(layout, this, QStringLiteral("cmdGravar"), QStringLiteral("&Gravar"));
+    cmdGravar = b.primeiro;
+    cmdAjuda = b.ajuda;
+    cmdFechar = b.fechar;
+    connect(cmdGravar, &QPushButton::clicked, this, &TextBoxAnnex::cmdGravar_Click);
+    connect(cmdAjuda, &QPushButton::clicked, this, &TextBoxAnnex::cmdAjuda_Click);
+    connect(cmdFechar, &QPushButton::clicked, this, &TextBoxAnnex::cmdFechar_Click);
+    resize(900, 640);
+}
+
+// --- Boxes ---------------------------------------------------------------------------------
+
+QLineEdit *TextBoxAnnex::caixa(const QString &name) const { return qobject_cast<QLineEdit *>(m_byName.value(name.toLower())); }
+
+QLabel *TextBoxAnnex::rotulo(const QString &name) const { return qobject_cast<QLabel *>(m_byName.value(name.toLower())); }
+
+QLineEdit *TextBoxAnnex::caixa(int campo, int col) const
+{
+    return qobject_cast<QLineEdit *>(m_cellsByCampo.value(campo).value(col));
+}
+
+QString TextBoxAnnex::texto(int campo, int col) const { return textOf(m_cellsByCampo.value(campo).value(col)); }
+
+void TextBoxAnnex::defineTexto(int campo, int col, const QString &text)
+{
+    QWidget *w = m_cellsByCampo.value(campo).value(col);
+    if (!w) return;
+    setTextOf(w, text);
+    m_folha.define(campo, col, valorDoTexto(text));
+}
+
+void TextBoxAnnex::defineValor(int campo, int col, Money v)
+{
+    QWidget *w = m_cellsByCampo.value(campo).value(col);
+    if (!w) return;
+    setTextOf(w, v.format());
+    m_folha.define(campo, col, comoMostrado(v));
+}
+
+void TextBoxAnnex::takeText(QWidget *w)
+{
+    const auto it = m_refs.constFind(w);
+    if (it != m_refs.cend()) m_folha.define(it->campo, it->col, valorDoTexto(textOf(w)));
+}
+
+Money TextBoxAnnex::valor(int campo, int col) const { return m_folha.valor(campo, col); }
+
+Money TextBoxAnnex::valor(const QString &name) const
+{
+    QWidget *w = m_byName.value(name.toLower());
+    const auto it = m_refs.constFind(w);
+    if (it != m_refs.cend()) return m_folha.valor(it->campo, it->col);
+    return valorDoTexto(textOf(w));
+}
+
+const StatementLine *TextBoxAnnex::lineOf(int campo) const
+{
+    for (const StatementLine &l : m_spec.lines)
+        if (l.campo == campo) return &l;
+    return nullptr;
+}
+
+void TextBoxAnnex::FormataCampo(QLineEdit *box)
+{
+    if (!box) return;
+    if (const auto m = Money::parse(box->text())) box->setText(m->format());
+}
+
+bool TextBoxAnnex::celula(const QWidget *w, int *campo, int *col) const
+{
+    const auto it = m_refs.constFind(const_cast<QWidget *>(w));
+    if (it == m_refs.cend()) return false;
+    *campo = it->campo;
+    *col = it->col;
+    return true;
+}
+
+bool TextBoxAnnex::totaliza()
+{
+    // What the typed boxes show is what the derivations read.
+    for (auto it = m_refs.cbegin(); it != m_refs.cend(); ++it)
+        if (auto *box = qobject_cast<QLineEdit *>(it.key()); box && box->isEnabled()) takeText(box);
+    const auto compute = [this](const StatementLine &line) {
+        const QList<QWidget *> cells = m_cellsByCampo.value(line.campo);
+        for (int c = 0; c < line.cells.size() && c < cells.size(); ++c)
+            if (line.cells[c].formula && cells[c]) defineValor(line.campo, c, line.cells[c].formula(*this, c));
+    };
+    if (m_spec.computeOrder.isEmpty()) {
+        for (const StatementLine &line : m_spec.lines) compute(line);
+    } else {
+        for (int campo : m_spec.computeOrder)
+            if (const StatementLine *line = lineOf(campo)) compute(*line);
+    }
+    return true;
+}
+
+bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (!box || !m_refs.contains(box)) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        ControleAtual = box;
+        return aplicaFiltroTecla(box, static_cast<QKeyEvent *>(event), FiltroTecla::Valor, 2);
+    case QEvent::FocusIn: {
+        m_textOnEntry.insert(box, box->text());
+        SelecionaTexto(box);
+        // A click places the caret after the focus arrives; select again once it has.
+        QTimer::singleShot(0, box, [box] { SelecionaTexto(box); });
+        return false;
+    }
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveBox(box);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void TextBoxAnnex::leaveBox(QLineEdit *box)
+{
+    // A pasted text that the key filter would not have let through goes back to what it was.
+    if (!box->text().trimmed().isEmpty() && !valorDigitavel(box->text())) {
+        box->setText(m_textOnEntry.value(box, kZero));
+        MostraMensagem(textos::ValorInvalido);
+    }
+    FormataCampo(box);
+    takeText(box);
+    const StatementLine *line = lineOf(m_refs.value(box).campo);
+    if (line && !line->feedsTotals) return;
+    if (m_spec.check) {
+        if (const auto refusal = m_spec.check(*this, box)) {
+            msgBox(refusal->message);
+            if (QLineEdit *back = refusal->box) {
+                back->setText(kZero);
+                takeText(back);
+                // The focus is still moving on; take it back once it has arrived.
+                QTimer::singleShot(0, back, [back] { back->setFocus(); });
+            }
+            return;
+        }
+    }
+    totaliza();
+}
+
+// --- Loading -------------------------------------------------------------------------------
+
+void TextBoxAnnex::setCaptions()
+{
+    const auto it = m_spec.periodCaptions.constFind(gBimReferencia);
+    if (it == m_spec.periodCaptions.constEnd()) return;
+    for (int i = 0; i < m_spec.periodLabels.size() && i < it->size(); ++i)
+        setTextOf(m_byName.value(m_spec.periodLabels[i].toLower()), it->at(i));
+}
+
+bool TextBoxAnnex::loadRows(bool *found)
+{
+    const std::optional<demonstrativo::Folha> stored = m_spec.load(dbOrgao(), gBimReferencia, found);
+    if (!stored) return false;
+    for (int campo : stored->campos()) {
+        const StatementLine *line = lineOf(campo);
+        const QList<QWidget *> cells = m_cellsByCampo.value(campo);
+        for (int c = 0; c < cells.size(); ++c)
+            if (cells[c] && (!line || !line->loadedColumns || line->loadedColumns->contains(c)))
+                defineValor(campo, c, stored->valor(campo, c));
+    }
+    return true;
+}
+
+bool TextBoxAnnex::carryOver(const QString &previousKey)
+{
+    if (m_spec.carryOver) return m_spec.carryOver(*this, previousKey);
+    return m_spec.carryForward(dbOrgao(), previousKey, gBimReferencia);
+}
+
+bool TextBoxAnnex::PreencheCampos()
+{
+    setCaptions();
+    bool found = false;
+    bool ok = loadRows(&found);
+    if (ok && !found) {
+        const QString previous = BimAnterior(gBimReferencia);
+        if (!previous.isEmpty() && (m_spec.carryOver || !m_spec.carry.isEmpty()))
+            ok = carryOver(previous) && loadRows(&found);
+    }
+    if (!ok) {
+        MostraErro(m_spec.loadError);
+        return false;
+    }
+    if (m_spec.afterLoad) m_spec.afterLoad(*this);
+    return true;
+}
+
+// --- Buttons -------------------------------------------------------------------------------
+
+void TextBoxAnnex::cmdGravar_Click()
+{
+    if (m_spec.beforeSave) {
+        const QString message = m_spec.beforeSave(*this);
+        if (!message.isEmpty()) {
+            msgBox(message);
+            return;
+        }
+    }
+    {
+        WaitCursor hourglass;
+        // The stored lines as the boxes and labels stand (the save does not recompute).
+        demonstrativo::Folha gravar;
+        QList<int> linhas;
+        bool ok = true;
+        for (const StatementLine &line : m_spec.lines) {
+            if (!ok) break;
+            if (line.campo == 0 || !line.stored) continue;
+            linhas << line.campo;
+            const QList<QWidget *> cells = m_cellsByCampo.value(line.campo);
+            for (int c = 0; c < m_spec.fields.size(); ++c) {
+                const QString text = textOf(cells.value(c)).trimmed();
+                // An emptied box is stored as 0.
+                const auto m = text.isEmpty() ? std::optional<Money>(Money{}) : Money::parse(text);
+                if (!m) {
+                    Err().set(QString::fromLatin1(kFailureSource), 13,
+                              textos::ValorInvalido + u' ' + cells.value(c)->objectName());
+                    ok = false;
+                    break;
+                }
+                gravar.define(line.campo, c, *m);
+                if (cells.value(c)) m_folha.define(line.campo, c, *m);
+            }
+        }
+        if (!ok || !m_spec.save(dbOrgao(), gBimReferencia, gravar, linhas)) {
+            MostraErro(m_spec.saveError);
+            return;
+        }
+    }
+    PreencheCampos();
+    msgBox(QStringLiteral("Valores gravados com sucesso!"));
+}
+
+void TextBoxAnnex::cmdAjuda_Click() { MostraAjuda(m_spec.helpId); }
+
+void TextBoxAnnex::cmdFechar_Click() { fechaJanela(this); }
+
+} // namespace kova

@@ -1,0 +1,111 @@
+#include "StatementSheet.h"
+
+#include "Database.h"
+#include "Failure.h"
+
+namespace kova {
+
+using namespace demonstrativo;
+
+namespace {
+QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
+
+QString fieldList(const QStringList &fields)
+{
+    QStringList names;
+    for (const QString &f : fields) names << nomeSql(f);
+    return names.join(QStringLiteral(", "));
+}
+} // namespace
+
+std::optional<Folha> StatementSheet::load(const QSqlDatabase &db, const QString &period, bool *found,
+                                          const QList<int> &lines) const
+{
+    if (found) *found = false;
+    QString sql = withIdentifiers(QStringLiteral("SELECT {1}, ") + fieldList(fields) +
+                                      QStringLiteral(" FROM {0} WHERE {2} = ?"),
+                                  {table, keyField, periodField});
+    QVariantList values{period};
+    if (!lines.isEmpty()) {
+        sql += withIdentifiers(QStringLiteral(" AND {0} IN (") + marks(lines.size()) + u')', {keyField});
+        for (int l : lines) values << l;
+    }
+    sql += withIdentifiers(QStringLiteral(" ORDER BY {0}"), {keyField});
+    SqlQuery q(db, sql);
+    if (!q.execList(values)) return std::nullopt;
+    Folha sheet;
+    while (q.next()) {
+        if (found) *found = true;
+        const int line = q.value(0).toInt();
+        for (int c = 0; c < fields.size(); ++c) sheet.define(line, c, q.money(c + 1));
+    }
+    return sheet;
+}
+
+bool StatementSheet::save(const QSqlDatabase &db, const QString &period, const Folha &sheet) const
+{
+    return save(db, period, sheet, storedLines.isEmpty() ? sheet.campos() : storedLines);
+}
+
+bool StatementSheet::save(const QSqlDatabase &db, const QString &period, const Folha &sheet, const QList<int> &lines) const
+{
+    const QString insert = withIdentifiers(QStringLiteral("INSERT INTO {0} ({1}, {2}, ") + fieldList(fields) +
+                                               QStringLiteral(") VALUES (?, ?, ") + marks(fields.size()) + u')',
+                                           {table, periodField, keyField});
+    const QString remove = withIdentifiers(QStringLiteral("DELETE FROM {0} WHERE {1} = ?"), {table, periodField});
+    Transaction t(db);
+    bool ok = t.started() && !insert.isEmpty() && execSql(db, remove, {period});
+    if (ok) {
+        SqlQuery ins(db, insert);
+        for (int line : lines) {
+            QVariantList values{period, line};
+            for (int c = 0; c < fields.size(); ++c) values << sheet.valor(line, c).toVariant();
+            if (!ins.execList(values)) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    ok = ok && t.commit();
+    if (!ok) {
+        const Failure failure = Err();
+        t.rollback();
+        Err() = failure;
+    }
+    return ok;
+}
+
+bool StatementSheet::carryForward(const QSqlDatabase &db, const QString &from, const QString &to) const
+{
+    return carryForward(db, from, to, carry);
+}
+
+bool StatementSheet::carryForward(const QSqlDatabase &db, const QString &from, const QString &to,
+                                  const QList<CarryRule> &rules) const
+{
+    QStringList targets, sources;
+    for (const auto &[target, source] : rules) {
+        targets << nomeSql(target);
+        sources << (source.isEmpty() ? QStringLiteral("0") : nomeSql(source));
+    }
+    const QString sql = withIdentifiers(QStringLiteral("INSERT INTO {0} ({1}, {2}, ") + targets.join(QStringLiteral(", ")) +
+                                            QStringLiteral(") SELECT ?, {2}, ") + sources.join(QStringLiteral(", ")) +
+                                            QStringLiteral(" FROM {0} WHERE {1} = ?"),
+                                        {table, periodField, keyField});
+    Transaction t(db);
+    if (!t.started() || sql.isEmpty() || !execSql(db, sql, {to, from})) return false;
+    return t.commit();
+}
+
+void StatementSheet::derive(Folha &sheet) const { aplica(sheet, derivations); }
+
+std::optional<Recusa> StatementSheet::check(const Folha &sheet) const { return verificaLimites(sheet, limits); }
+
+Money StatementSheet::figure(const QSqlDatabase &db, const QString &period, int line, int column, bool *ok) const
+{
+    const std::optional<Folha> sheet = load(db, period, nullptr, {line});
+    if (ok) *ok = sheet.has_value();
+    return sheet ? sheet->valor(line, column) : Money();
+}
+
+} // namespace kova

@@ -578,7 +578,11 @@ bool Report::run()
     const ReportDocument &d = *doc;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&d](QPrinter *p) { d.paint(p); });
     preview.resize(900, 700);
+    // The caller's hourglass gives way to the arrow while the preview is open.
+    const bool espera = QApplication::overrideCursor() != nullptr;
+    if (espera) QApplication::setOverrideCursor(Qt::ArrowCursor);
     runModal(preview);
+    if (espera) QApplication::restoreOverrideCursor();
     return true;
 }
 

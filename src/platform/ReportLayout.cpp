@@ -7,7 +7,10 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <future>
 #include <limits>
 
 namespace kova {
@@ -96,12 +99,29 @@ RowExtent rowExtents(QTextDocument *d, QTextTable *t)
     return e;
 }
 
+// A batch's HTML read into a document owned by the given thread.
+QTextDocument *readBatch(const QString &html, const QFont &font, QThread *owner)
+{
+    auto *d = new QTextDocument;
+    d->setDefaultFont(font);
+    d->setDocumentMargin(0);
+    d->setHtml(html);
+    if (owner != QThread::currentThread()) d->moveToThread(owner);
+    return d;
+}
+
 } // namespace
 
 ReportLayout::ReportLayout(const QStringList &bands, const QFont &font, QPaintDevice *device, qreal width, qreal height)
     : m_font(font), m_device(device), m_width(width), m_height(height)
 {
     newPage();
+    // The batches: whole bands, a table open at a cut closed and opened again.
+    struct Batch {
+        QString html;
+        bool continued = false, continues = false;
+    };
+    std::vector<Batch> batches;
     TableState state;
     QString html;
     bool continued = false;
@@ -116,9 +136,24 @@ ReportLayout::ReportLayout(const QStringList &bands, const QFont &font, QPaintDe
         if (last || (state.depth <= 1 && html.size() >= kBatchChars)) {
             const bool continues = !last && state.depth == 1;
             if (continues) html += QStringLiteral("</table>");
-            layoutBatch(html, continued, continues);
+            batches.push_back({std::move(html), continued, continues});
             html.clear();
         }
+    }
+
+    // Reading the HTML of a batch does not depend on the page device: the later batches are
+    // read on the other processors while this thread lays them out, in order, on the device.
+    QThread *self = QThread::currentThread();
+    std::vector<std::promise<QTextDocument *>> ready(batches.size());
+    std::vector<std::future<QTextDocument *>> docs;
+    for (auto &p : ready) docs.push_back(p.get_future());
+    QThreadPool pool; // declared last: waits for its tasks before the batches go
+    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    for (size_t i = 1; i < batches.size(); ++i)
+        pool.start([&, i] { ready[i].set_value(readBatch(batches[i].html, m_font, self)); });
+    for (size_t i = 0; i < batches.size(); ++i) {
+        QTextDocument *d = i == 0 ? readBatch(batches[0].html, m_font, self) : docs[i].get();
+        layoutBatch(std::unique_ptr<QTextDocument>(d), batches[i].continued, batches[i].continues);
     }
 }
 
@@ -162,14 +197,10 @@ void ReportLayout::place(const Break &start, qreal y1)
     }
 }
 
-void ReportLayout::layoutBatch(const QString &html, bool continued, bool continues)
+void ReportLayout::layoutBatch(std::unique_ptr<QTextDocument> doc, bool continued, bool continues)
 {
-    auto doc = std::make_unique<QTextDocument>();
     QTextDocument *d = doc.get();
     d->documentLayout()->setPaintDevice(m_device);
-    d->setDefaultFont(m_font);
-    d->setDocumentMargin(0);
-    d->setHtml(html);
     d->setTextWidth(m_width);
     QAbstractTextDocumentLayout *layout = d->documentLayout();
     const qreal height = layout->documentSize().height();

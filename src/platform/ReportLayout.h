@@ -3,7 +3,9 @@
 // header, group band, detail row and report footer) are laid out in batches of rich text; each
 // batch is cut into slices at the breaks between the rows of a table and between paragraphs;
 // the slices are then placed on pages, each page drawing only its own slices, with the heading
-// rows (<thead>) of a table repeated at the top of every page that continues it.
+// rows (<thead>) of a table repeated at the top of every page that continues it. The HTML of
+// the later batches is read on other threads while this one lays out the earlier ones (reading
+// HTML does not touch fonts; the layout, whose shaped text is drawn later, stays on this thread).
 //
 // A batch that ends inside a table closes it, and the next batch opens it again with the same
 // opening tag and heading rows (so the columns keep their widths), whose heading is then not
@@ -47,7 +49,7 @@ private:
         Slice heading; // doc -1: nothing to repeat
     };
 
-    void layoutBatch(const QString &html, bool continued, bool continues);
+    void layoutBatch(std::unique_ptr<QTextDocument> doc, bool continued, bool continues);
     void place(const Break &start, qreal y1);
     void placeSlice(int doc, qreal y0, qreal y1);
     void newPage();

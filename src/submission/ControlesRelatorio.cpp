@@ -9,6 +9,7 @@
 #include "State.h"
 #include "Ui.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,6 +47,11 @@ ControlesRelatorio::ControlesRelatorio(QWidget *janela, QGroupBox *extra) : QObj
     cmdOk->setDefault(true);
     cmdOk->setAutoDefault(true);
     connect(cmdAjuda, &QPushButton::clicked, this, [] { MostraAjuda(kAjudaRelatorios); });
+    // Enter in a box runs the report: a dialog does it through its default button, a child
+    // window of the main window through this.
+    if (!qobject_cast<QDialog *>(janela))
+        for (QLineEdit *caixa : {txtBimReferencia, txtCopias})
+            connect(caixa, &QLineEdit::returnPressed, cmdOk, &QPushButton::click);
 
     const auto moldura = [janela](const QString &titulo, QWidget *a, QWidget *b = nullptr) {
         auto *g = new QGroupBox(titulo, janela);
@@ -90,7 +96,7 @@ std::optional<QString> ControlesRelatorio::periodo()
     return chave;
 }
 
-bool ControlesRelatorio::preparaSaida(Report &r, const QString &bimReferencia) const
+void ControlesRelatorio::defineSaida(Report &r) const
 {
     if (optimpressora->isChecked()) {
         r.setDestination(ReportDestination::Printer);
@@ -98,11 +104,6 @@ bool ControlesRelatorio::preparaSaida(Report &r, const QString &bimReferencia) c
     } else {
         r.setDestination(ReportDestination::Preview);
     }
-    if (r.reportTemplate().declaresFormula(QStringLiteral("for_codorgao")) &&
-        !r.setFormula(QStringLiteral("for_codorgao"), gCodigoOrgao.trimmed()))
-        return false;
-    return r.setFormula(QStringLiteral("for_periodo"), FormataPeriodo(bimReferencia)) &&
-           r.setFormula(QStringLiteral("for_orgao"), gDescricaoOrgao);
 }
 
 } // namespace kova

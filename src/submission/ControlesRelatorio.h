@@ -2,7 +2,7 @@
 // What the two report windows share: the period box in "&Bim. de Referência:", the copies box
 // in "Número de &Cópias:", the destination in "Gerar relatório na:" ("&Tela" or
 // "&Impressora"), the buttons "&Ok", "&Fechar" and "&Ajuda" (help 555), the check of the typed
-// period, and the run of a report with the period, the body and the destination.
+// period and the destination of a report.
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -36,10 +36,8 @@ public:
     // The typed period key; none (after "Informe o Bimestre Referência!" and with the focus back
     // in the box) unless it is a bimester 01 to 06 of a four-digit year.
     std::optional<QString> periodo();
-    // The destination and the copies of the window, and the formulas every report takes:
-    // for_periodo (03/2004), for_orgao (the body's description) and, in templates that declare
-    // it, for_codorgao (the body's code). false (Err() filled) when the template refuses one.
-    bool preparaSaida(Report &r, const QString &bimReferencia) const;
+    // The destination chosen in the window; the copies go to the printer only.
+    void defineSaida(Report &r) const;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

@@ -1,6 +1,7 @@
 #include "Relatorios.h"
 
 #include "Database.h"
+#include "ReportEngine.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -166,6 +167,65 @@ bool CalculaSubtotaisReceita(const QSqlDatabase &db, const QString &bimReferenci
     out->realizadoExercicio = q.money(3);
     out->saldoARealizar = out->previstoAtualizado - out->realizadoExercicio;
     return true;
+}
+
+namespace {
+
+// The formulas every report takes: the period, the body, and its code where declared.
+bool formulasComuns(Report &r, const ContextoRelatorio &c)
+{
+    if (r.reportTemplate().declaresFormula(QStringLiteral("for_codorgao")) &&
+        !r.setFormula(QStringLiteral("for_codorgao"), c.codigoOrgao.trimmed()))
+        return false;
+    const QString periodo = c.bimReferencia.mid(4, 2) + u'/' + c.bimReferencia.left(4);
+    return r.setFormula(QStringLiteral("for_periodo"), periodo) && r.setFormula(QStringLiteral("for_orgao"), c.descricaoOrgao);
+}
+
+} // namespace
+
+FalhaRelatorio montaRelatorioAnexo(Report &r, const RelatorioAnexo &relatorio, const QString &arquivoModelo,
+                                   const ContextoRelatorio &c)
+{
+    if (!r.open(arquivoModelo)) return FalhaRelatorio::Modelo;
+    if (!relatorio.tabela.isEmpty() && !r.select(QStringLiteral("BimReferencia"), c.bimReferencia)) return FalhaRelatorio::Modelo;
+    // A failed preparation leaves the work table as it was.
+    if ((relatorio.preparo == PreparoRelatorio::Anexo03 && !PreparaAnexo03(c.db, c.codigoOrgao, c.bimReferencia)) ||
+        (relatorio.preparo == PreparoRelatorio::Anexo22b && !PreparaAnexo22b(c.db, c.bimReferencia)))
+        return FalhaRelatorio::Preparo;
+    if (relatorio.preparo == PreparoRelatorio::Anexo03) {
+        const QStringList meses = mesesAnexo03(c.bimReferencia);
+        for (int k = 1; k <= 12; ++k)
+            if (!r.setFormula(QStringLiteral("for_m%1").arg(k), meses[k - 1].left(2) + u'/' + meses[k - 1].mid(2)))
+                return FalhaRelatorio::Modelo;
+    }
+    if (r.reportTemplate().declaresFormula(QStringLiteral("for_bimreferencia")) &&
+        !r.setFormula(QStringLiteral("for_bimreferencia"), c.bimReferencia))
+        return FalhaRelatorio::Modelo;
+    return formulasComuns(r, c) ? FalhaRelatorio::Nenhuma : FalhaRelatorio::Modelo;
+}
+
+QString modeloReceita(bool sintetico)
+{
+    return sintetico ? QStringLiteral("Anexo1R_PadraoSTN.rpt") : QStringLiteral("Anexo1R.rpt");
+}
+
+FalhaRelatorio montaRelatorioReceita(Report &r, bool sintetico, const QString &arquivoModelo, const ContextoRelatorio &c)
+{
+    if (!PreparaReceitaSTN(c.db, c.bimReferencia)) return FalhaRelatorio::Preparo;
+    SubtotaisReceita s;
+    if (!r.open(arquivoModelo) || (!sintetico && !r.select(QStringLiteral("BimReferencia"), c.bimReferencia)) ||
+        !formulasComuns(r, c) || !CalculaSubtotaisReceita(c.db, c.bimReferencia, &s))
+        return FalhaRelatorio::Modelo;
+    const QList<QPair<const char *, Money>> subtotais = {
+        {"for_SubTotal_ValorPrevistoInicial", s.previstoInicial},
+        {"for_SubTotal_ValorPrevistoAtualizado", s.previstoAtualizado},
+        {"for_SubTotal_ValorRealizadoBimestre", s.realizadoBimestre},
+        {"for_SubTotal_ValorRealizadoExercicio", s.realizadoExercicio},
+        {"for_SubTotal_SaldoaRealizar", s.saldoARealizar},
+    };
+    for (const auto &f : subtotais)
+        if (!r.setFormula(QString::fromLatin1(f.first), f.second.format(2, true))) return FalhaRelatorio::Modelo;
+    return FalhaRelatorio::Nenhuma;
 }
 
 } // namespace kova

@@ -13,6 +13,8 @@
 
 namespace kova {
 
+class Report;
+
 enum class PreparoRelatorio { Nenhum, Anexo03, Anexo22b };
 
 struct RelatorioAnexo {
@@ -48,6 +50,27 @@ bool PreparaAnexo22b(const QSqlDatabase &db, const QString &bimReferencia);
 // the period's revenue rows whose code begins with it, the caption indented by three blanks
 // per character of the code. One grouped query.
 bool PreparaReceitaSTN(const QSqlDatabase &db, const QString &bimReferencia);
+
+// Everything a report takes besides its template: the database, the body and the period.
+struct ContextoRelatorio {
+    QSqlDatabase db;
+    QString codigoOrgao;    // formula for_codorgao, where the template declares it
+    QString descricaoOrgao; // formula for_orgao
+    QString bimReferencia;  // the chosen period: the selection and for_periodo (03/2004)
+};
+enum class FalhaRelatorio { Nenhuma, Modelo, Preparo };
+
+// Opens the annex report's template, selects the period's rows, fills its work table and sets
+// its formulas (the twelve months of annex III, for_bimreferencia where declared, the period
+// and the body). Modelo: the template is missing, malformed or refuses a formula; Preparo: the
+// work table could not be filled (rolled back). Err() says why.
+FalhaRelatorio montaRelatorioAnexo(Report &r, const RelatorioAnexo &relatorio, const QString &arquivoModelo,
+                                   const ContextoRelatorio &c);
+// The two models of the annex I revenue report: the template's file name, and the report
+// prepared like the annex reports (work table refilled for both models, the analytic one
+// selecting the period's rows, the subtotals in their formulas).
+QString modeloReceita(bool sintetico);
+FalhaRelatorio montaRelatorioReceita(Report &r, bool sintetico, const QString &arquivoModelo, const ContextoRelatorio &c);
 
 // The subtotals of the annex I revenue report: each column's sum over the revenue rows (N)
 // plus its sum over the deduction rows, whose codes begin with "9" and whose amounts are

@@ -10,6 +10,8 @@
 #include "Ui.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -32,6 +34,20 @@ frmRelAnexo1R::frmRelAnexo1R(QWidget *parent) : QWidget(parent)
     connect(m_controles->cmdOk, &QPushButton::clicked, this, &frmRelAnexo1R::cmdOk_Click);
     connect(m_controles->cmdFechar, &QPushButton::clicked, this, &QWidget::close);
     CentralizaForm(this);
+    m_controles->txtBimReferencia->setFocus();
+}
+
+void frmRelAnexo1R::showEvent(QShowEvent *e)
+{
+    // A fixed window: inside the main window its frame has no maximise or minimise button and
+    // stays at its own size even when another child window is maximised.
+    if (auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        moldura->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        if (moldura->isMaximized()) moldura->showNormal();
+        moldura->adjustSize();
+    }
+    QWidget::showEvent(e);
+    m_controles->txtBimReferencia->setFocus();
 }
 
 void frmRelAnexo1R::cmdOk_Click()
@@ -39,27 +55,21 @@ void frmRelAnexo1R::cmdOk_Click()
     const auto chave = m_controles->periodo();
     if (!chave) return;
     WaitCursor espera;
-    // The work table is refilled for both models; when that fails nothing is printed.
-    if (!PreparaReceitaSTN(dbOrgao(), *chave)) {
-        MostraFalhaDescricao(MsgIcon::Critical);
-        return;
-    }
     const bool sintetico = OptSintetico->isChecked();
     Report r(dbOrgao());
-    SubtotaisReceita s;
-    bool ok = r.open(arquivoOrgao(sintetico ? QStringLiteral("Anexo1R_PadraoSTN.rpt") : QStringLiteral("Anexo1R.rpt"))) &&
-              (sintetico || r.select(QStringLiteral("BimReferencia"), *chave)) && m_controles->preparaSaida(r, *chave) &&
-              CalculaSubtotaisReceita(dbOrgao(), *chave, &s);
-    const QList<QPair<const char *, Money>> subtotais = {
-        {"for_SubTotal_ValorPrevistoInicial", s.previstoInicial},
-        {"for_SubTotal_ValorPrevistoAtualizado", s.previstoAtualizado},
-        {"for_SubTotal_ValorRealizadoBimestre", s.realizadoBimestre},
-        {"for_SubTotal_ValorRealizadoExercicio", s.realizadoExercicio},
-        {"for_SubTotal_SaldoaRealizar", s.saldoARealizar},
-    };
-    for (const auto &f : subtotais)
-        if (ok) ok = r.setFormula(QString::fromLatin1(f.first), f.second.format(2, true));
-    if (!ok || !r.run()) MostraErro(QStringLiteral("Erro ao Gerar Relatório."));
+    const ContextoRelatorio contexto{dbOrgao(), gCodigoOrgao, gDescricaoOrgao, *chave};
+    switch (montaRelatorioReceita(r, sintetico, arquivoOrgao(modeloReceita(sintetico)), contexto)) {
+    case FalhaRelatorio::Preparo: // the work table could not be refilled: nothing is printed
+        MostraFalhaDescricao(MsgIcon::Critical);
+        return;
+    case FalhaRelatorio::Modelo:
+        MostraErro(QStringLiteral("Erro ao Gerar Relatório."));
+        return;
+    case FalhaRelatorio::Nenhuma:
+        break;
+    }
+    m_controles->defineSaida(r);
+    if (!r.run()) MostraErro(QStringLiteral("Erro ao Gerar Relatório."));
 }
 
 } // namespace kova

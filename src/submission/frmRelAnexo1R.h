@@ -15,6 +15,9 @@ class frmRelAnexo1R : public QWidget {
 public:
     explicit frmRelAnexo1R(QWidget *parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     void cmdOk_Click();
 

@@ -27,39 +27,18 @@ bool frmRelatorios::SelecionaRelatorio(Report &r)
 {
     const auto relatorio = relatorioDoTitulo(windowTitle());
     if (!relatorio) return false; // a caption outside the table selects nothing
-    if (!r.open(arquivoOrgao(modeloDoRelatorio(*relatorio, TipoMenuOrgao())))) {
-        MostraErro(QStringLiteral("Erro ao Gerar Relatório."));
-        return false;
-    }
-    if (!relatorio->tabela.isEmpty()) r.select(QStringLiteral("BimReferencia"), m_chave);
-
-    // A failed preparation leaves the work table as it was and runs no report.
-    bool preparado = true;
-    switch (relatorio->preparo) {
-    case PreparoRelatorio::Anexo03:
-        preparado = PreparaAnexo03(dbOrgao(), gCodigoOrgao, m_chave);
-        break;
-    case PreparoRelatorio::Anexo22b:
-        preparado = PreparaAnexo22b(dbOrgao(), m_chave);
-        break;
-    case PreparoRelatorio::Nenhum:
-        break;
-    }
-    if (!preparado) {
+    const ContextoRelatorio contexto{dbOrgao(), gCodigoOrgao, gDescricaoOrgao, m_chave};
+    switch (montaRelatorioAnexo(r, *relatorio, arquivoOrgao(modeloDoRelatorio(*relatorio, TipoMenuOrgao())), contexto)) {
+    case FalhaRelatorio::Nenhuma:
+        return true;
+    case FalhaRelatorio::Preparo:
         MostraFalhaDescricao(MsgIcon::Critical);
         return false;
+    case FalhaRelatorio::Modelo:
+        break;
     }
-
-    bool ok = true;
-    if (relatorio->preparo == PreparoRelatorio::Anexo03) {
-        const QStringList meses = mesesAnexo03(m_chave);
-        for (int k = 1; ok && k <= 12; ++k)
-            ok = r.setFormula(QStringLiteral("for_m%1").arg(k), meses[k - 1].left(2) + u'/' + meses[k - 1].mid(2));
-    }
-    if (ok && r.reportTemplate().declaresFormula(QStringLiteral("for_bimreferencia")))
-        ok = r.setFormula(QStringLiteral("for_bimreferencia"), m_chave);
-    if (!ok) MostraErro(QStringLiteral("Erro ao Gerar Relatório."));
-    return ok;
+    MostraErro(QStringLiteral("Erro ao Gerar Relatório."));
+    return false;
 }
 
 void frmRelatorios::cmdOk_Click()
@@ -70,9 +49,8 @@ void frmRelatorios::cmdOk_Click()
     WaitCursor espera;
     Report r(dbOrgao());
     if (!SelecionaRelatorio(r)) return;
-    if (!m_controles->preparaSaida(r, m_chave) || !r.run()) {
-        MostraErro(QStringLiteral("Erro ao Gerar Relatório."));
-    }
+    m_controles->defineSaida(r);
+    if (!r.run()) MostraErro(QStringLiteral("Erro ao Gerar Relatório."));
 }
 
 } // namespace kova

@@ -164,7 +164,8 @@ private slots:
         QVERIFY(test::type(QStringLiteral("2")));
         pedeRelatorio(w.janela, QStringLiteral("032004"));
         QTest::mouseClick(w.janela.findChild<QRadioButton *>("opttela"), Qt::LeftButton);
-        pedeRelatorio(w.janela, QStringLiteral("032004"));
+        // Enter in the period box presses "&Ok" once.
+        QTest::keyClick(w.janela.findChild<QLineEdit *>("txtBimReferencia"), Qt::Key_Return);
         QCOMPARE(relatorios.saidas.size(), 2);
         const auto &impressa = relatorios.saidas[0];
         QCOMPARE(impressa.nome, QStringLiteral("Anexo11.rpt"));
@@ -318,6 +319,10 @@ private slots:
         QTest::mouseClick(w.findChild<QRadioButton *>("OptAnalitico"), Qt::LeftButton);
         pedeRelatorio(w, QStringLiteral("032004"));
         QCOMPARE(relatorios.saidas.size(), 1);
+        // Enter in the period box runs it too, once.
+        QTest::keyClick(w.findChild<QLineEdit *>("txtBimReferencia"), Qt::Key_Return);
+        QCOMPARE(relatorios.saidas.size(), 2);
+        relatorios.saidas.removeLast();
         QCOMPARE(relatorios.saidas.first().nome, QStringLiteral("Anexo1R.rpt"));
         QCOMPARE(relatorios.saidas.first().linhas, 1);
         QVERIFY(relatorios.saidas.first().texto.contains("1.234,56"));

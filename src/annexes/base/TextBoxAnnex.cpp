@@ -154,6 +154,10 @@ void TextBoxAnnex::applyDerivations()
 {
     if (m_spec.derivations.isEmpty()) return;
     for (StatementLine &line : m_spec.lines) {
+        // A line that no derivation computes keeps the amounts it was given.
+        const bool derivada = std::any_of(m_spec.derivations.cbegin(), m_spec.derivations.cend(),
+                                          [&line](const demonstrativo::Derivacao &d) { return d.campo == line.campo; });
+        if (!derivada) continue;
         StatementFormula formula;
         for (StatementCell &cell : line.cells) {
             if ((cell.kind != BoxKind::Derived && cell.kind != BoxKind::Label) || cell.formula) continue;
@@ -229,6 +233,8 @@ void TextBoxAnnex::build()
         }
         auto *caption = new QLabel(line.caption, sheet);
         caption->setWordWrap(true);
+        caption->setIndent(line.indent * 16);
+        m_captionOf.insert(line.campo, caption);
         if (line.bold) {
             QFont f = caption->font();
             f.setBold(true);
@@ -277,6 +283,7 @@ void TextBoxAnnex::build()
             cells << w;
         }
         m_cellsByCampo.insert(line.campo, cells);
+        if (line.hidden) mostraLinha(line.campo, false);
         afterLine = true;
         ++row;
     }
@@ -328,8 +335,16 @@ void TextBoxAnnex::defineValor(int campo, int col, Money v)
 {
     QWidget *w = m_cellsByCampo.value(campo).value(col);
     if (!w) return;
-    setTextOf(w, v.format());
     m_folha.define(campo, col, comoMostrado(v));
+    const StatementLine *line = lineOf(campo);
+    setTextOf(w, line && line->shownAs ? line->shownAs(m_folha, col, m_folha.valor(campo, col)) : v.format());
+}
+
+void TextBoxAnnex::mostraLinha(int campo, bool visivel)
+{
+    if (QWidget *c = m_captionOf.value(campo)) c->setVisible(visivel);
+    for (QWidget *w : m_cellsByCampo.value(campo))
+        if (w) w->setVisible(visivel);
 }
 
 void TextBoxAnnex::takeText(QWidget *w)
@@ -565,9 +580,10 @@ bool TextBoxAnnex::grava()
             return false;
         }
     }
+    if (m_spec.recomputeOnSave) totaliza();
     {
         WaitCursor hourglass;
-        // The stored lines as the boxes and labels stand (the save does not recompute).
+        // The stored lines as the boxes and labels stand.
         demonstrativo::Folha gravar;
         QList<int> linhas;
         bool ok = true;
@@ -577,6 +593,11 @@ bool TextBoxAnnex::grava()
             linhas << line.campo;
             const QList<QWidget *> cells = m_cellsByCampo.value(line.campo);
             for (int c = 0; c < m_spec.fields.size(); ++c) {
+                // A line shown in a form of its own is stored as its amount in the sheet.
+                if (line.shownAs) {
+                    gravar.define(line.campo, c, m_folha.valor(line.campo, c));
+                    continue;
+                }
                 const QString text = textOf(cells.value(c)).trimmed();
                 // An emptied box is stored as 0.
                 const auto m = text.isEmpty() ? std::optional<Money>(Money{}) : Money::parse(text);
@@ -591,7 +612,8 @@ bool TextBoxAnnex::grava()
             }
         }
         if (!ok || !m_spec.save(dbOrgao(), gBimReferencia, gravar, linhas)) {
-            MostraErro(m_spec.saveError);
+            if (m_spec.saveFailed) m_spec.saveFailed();
+            else MostraErro(m_spec.saveError);
             return false;
         }
     }

@@ -74,6 +74,12 @@ struct StatementLine {
     bool bold = false;          // caption in bold
     // The columns that the load fills from the stored row; unset: every column.
     std::optional<QList<int>> loadedColumns;
+    // How the line's amounts are shown (a percentage with its sign, an amount without grouping),
+    // given the sheet they stand in; unset: two decimals with grouped thousands. The sheet holds
+    // the amount, and the save stores it, whatever the text.
+    std::function<QString(const demonstrativo::Folha &, int col, Money)> shownAs;
+    int indent = 0;      // indentation level of the caption
+    bool hidden = false; // caption and cells hidden (still loaded and stored)
 
     // Typed boxes in every column.
     static StatementLine digitada(int campo, const QString &caption, int columns);
@@ -142,8 +148,14 @@ struct StatementSpec : StatementSheet {
     // Check before a save; a non-empty message refuses it (shown with the program's title).
     std::function<QString(TextBoxAnnex &)> beforeSave;
 
+    // The save first recomputes every derived cell, so that no derived line is stored stale.
+    bool recomputeOnSave = false;
+
     QString loadError = QStringLiteral("Erro ao tentar carregar registro.");
     QString saveError = QStringLiteral("Erro ao tentar gravar registro.");
+    // How a failed save is told, after its rollback (Err() holds the failure); unset: the
+    // standard error box with saveError.
+    std::function<void()> saveFailed;
 };
 
 class TextBoxAnnex : public QWidget {
@@ -169,6 +181,8 @@ public:
     // The line and column of a box or label; false when it is none of the statement's cells.
     bool celula(const QWidget *w, int *campo, int *col) const;
     QTabWidget *paginas() const { return m_pages; }
+    // Shows or hides a line: its caption and its cells.
+    void mostraLinha(int campo, bool visivel);
     // The amount of a line's cell in the sheet; a box left blank or unreadable counts as 0.
     Money valor(int campo, int col) const;
     // The amount of a cell by its name (any other label: its text read as an amount).
@@ -232,6 +246,7 @@ private:
     demonstrativo::Folha m_folha;
     QHash<QString, QWidget *> m_byName;           // lower-case name -> box or label
     QHash<int, QList<QWidget *>> m_cellsByCampo;  // per line: one widget (or null) per column
+    QHash<int, QWidget *> m_captionOf;            // per line: its caption
     QHash<QWidget *, CellRef> m_refs;
     QHash<QLineEdit *, QString> m_textOnEntry;
     QList<QLineEdit *> m_ordem;                   // the typing order

@@ -3,6 +3,7 @@
 #include "JanelasEnvio.h"
 #include "JanelasFiscais.h"
 #include "JanelasImportacao.h"
+#include "JanelasMinimos.h"
 #include "JanelasOrcamento.h"
 #include "frmMenu.h"
 
@@ -13,6 +14,7 @@ void registraJanelas()
 {
     registraJanelasShell();
     registraJanelasOrcamento();
+    registraJanelasMinimos();
     registraJanelasFiscais();
     registraJanelasEnvio();
     registraJanelasImportacao();

@@ -223,6 +223,30 @@ private slots:
         QVERIFY(criticas(11).isEmpty());
     }
 
+    // Closing with a grid row changed asks whether to store; No leaves the bimester as it was.
+    void fecharPergunta()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200401"), QStringLiteral("G001")));
+        QVERIFY(mostra(new frmAnexo11));
+        pagina(receita());
+        receita()->setFocus();
+        QVERIFY(test::digita(receita(), 2, AteOBimestre, QStringLiteral("10")));
+        rec->answerNo();
+        w->cmdFechar->click();
+        QApplication::processEvents();
+        QVERIFY(!w);
+        QCOMPARE(rec->lastText(),
+                 QStringLiteral("Anexo XI - Demonstrativo das Rec. e Desp. c/ Manut. e Desenv. do Ensino\n\nDeseja gravar as alterações ?"));
+        QCOMPARE(linhasDoPeriodo(QStringLiteral("tabAnexo11Movimento")), 0);
+        // Nothing changed: nothing asked.
+        QVERIFY(mostra(new frmAnexo11));
+        rec->clear();
+        w->cmdFechar->click();
+        QApplication::processEvents();
+        QVERIFY(!w);
+        QVERIFY(rec->shown().isEmpty());
+    }
+
     // A new bimester of a state body shows every catalogue row with zeros, even when an
     // earlier bimester was saved; every limit is "0,00".
     void estadoNovoBimestre()

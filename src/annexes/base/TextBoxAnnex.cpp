@@ -133,6 +133,7 @@ TextBoxAnnex::TextBoxAnnex(StatementSpec decl, QWidget *parent) : QWidget(parent
     if (m_spec.check)
         if (const auto refusal = m_spec.check(*this, nullptr)) msgBox(refusal->message);
     m_retratoGravado = retrato();
+    m_folhaGravada = m_folha;
 }
 
 void TextBoxAnnex::build()
@@ -608,6 +609,7 @@ bool TextBoxAnnex::grava()
     }
     PreencheCampos();
     m_retratoGravado = retrato();
+    m_folhaGravada = m_folha;
     msgBox(QStringLiteral("Valores gravados com sucesso!"));
     return true;
 }
@@ -619,7 +621,21 @@ QHash<QLineEdit *, QString> TextBoxAnnex::retrato() const
     return r;
 }
 
-bool TextBoxAnnex::alterada() const { return retrato() != m_retratoGravado; }
+namespace {
+// The same amounts in every cell (a cell never written reads 0).
+bool mesmaFolha(const demonstrativo::Folha &a, const demonstrativo::Folha &b, int colunas)
+{
+    QList<int> campos = a.campos();
+    campos << b.campos();
+    for (int campo : std::as_const(campos))
+        for (int c = 0; c < colunas; ++c)
+            if (a.valor(campo, c) != b.valor(campo, c)) return false;
+    return true;
+}
+} // namespace
+
+// The typed boxes, and the sheet's cells that views other than the boxes edit (a grid).
+bool TextBoxAnnex::alterada() const { return retrato() != m_retratoGravado || !mesmaFolha(m_folha, m_folhaGravada, int(m_spec.fields.size())); }
 
 void TextBoxAnnex::closeEvent(QCloseEvent *event)
 {

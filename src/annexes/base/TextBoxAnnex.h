@@ -259,6 +259,7 @@ private:
     QHash<QLineEdit *, QString> m_textOnEntry;
     QList<QLineEdit *> m_ordem;                   // the typing order
     QHash<QLineEdit *, QString> m_retratoGravado; // the typed boxes as loaded or last stored
+    demonstrativo::Folha m_folhaGravada;          // the sheet as loaded or last stored
     bool m_focoInicial = false;
     QList<QWidget *> m_paginasProprias; // pages built by the window (pageContent)
     QTabWidget *m_pages = nullptr;

@@ -8,6 +8,8 @@
 #include "State.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QHash>
 #include <QPushButton>
 
@@ -18,6 +20,9 @@ namespace {
 using namespace anexo22a;
 
 enum Pagina { RREO1, RREO2, RREO3, RREO4, RREO5 };
+
+// The width of a column of figures.
+constexpr int kLarguraTitulo = 150;
 
 // The boxes the user types into, by line and column.
 const QHash<QPair<int, int>, QString> &caixas()
@@ -146,7 +151,7 @@ StatementSpec frmAnexo22a::definicao()
 
     const QStringList minimos{QStringLiteral("Valor Apurado até o Bimestre"), QStringLiteral("% Minimo a Aplicar no Exercício"),
                               QStringLiteral("% Aplicado até o Bimestre")};
-    const HeadingCell limites(QStringLiteral("Limites Constitucionais Anuais"), {}, 2);
+    const HeadingCell limites(QStringLiteral("Limites Constitucionais Anuais"), {}, 2, 2);
     const QStringList apurado{QStringLiteral("Valor Apurado até o  Bimestre"), QStringLiteral("Saldo a Realizar")};
     s.lines << titulo(RREO4, {{QStringLiteral("DESPESAS COM MANUTENSÃO E DESENVOLVIMENTO DO ENSINO - MDE")}, limites})
             << secao(RREO4, QString(), minimos)
@@ -188,6 +193,15 @@ frmAnexo22a::frmAnexo22a(QWidget *parent) : TextBoxAnnex(definicao(), parent)
 {
     cmdGravar->setObjectName(QStringLiteral("cmdgravar"));
     cmdGravar->setText(QStringLiteral("Gravar"));
+    // The captions over one column of figures wrap within it, so that a long one ("Meta Fixada no
+    // Anexo de Metas Fiscais da LDO") does not widen its column at the expense of the lines' own.
+    for (QGridLayout *grade : findChildren<QGridLayout *>())
+        for (int i = 0; i < grade->count(); ++i) {
+            int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+            grade->getItemPosition(i, &linha, &coluna, &linhas, &colunas);
+            auto *titulo = qobject_cast<QLabel *>(grade->itemAt(i)->widget());
+            if (titulo && titulo->wordWrap() && coluna > 0 && colunas == 1) titulo->setMaximumWidth(kLarguraTitulo);
+        }
     fiscal::tamanhoProprio(*this, QSize(900, 600), false);
 }
 

@@ -267,6 +267,7 @@ private slots:
     {
         QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo04Movimento (BimReferencia, Campo, Inicial) VALUES ('200401', 4, 0)")));
         // As the period control moves on to the next bimester.
+        QVERIFY(BudgetFixture::exec(QStringLiteral("UPDATE tabControleMovimento SET BimReferencia = '200402'")));
         gBimReferencia = QStringLiteral("200402");
         TextBoxAnnex *w = abre(kItemIV, QStringLiteral("frmAnexo04"));
         QVERIFY(w);

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
-          libsodium-dev zlib1g-dev fonts-liberation fonts-dejavu-core xdg-utils)
+          libsodium-dev zlib1g-dev fonts-liberation fonts-dejavu-core xdg-utils
+          clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -22,7 +23,8 @@ settings=()
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${settings[@]}" &&
+# The import reader's fuzz target is built with clang and runs among the tests.
+if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVA_FUZZ=ON "${settings[@]}" &&
        cmake --build build -j"$(nproc)"; } >"$log" 2>&1; then
   cat "$log"
   exit 1

@@ -1,8 +1,11 @@
 #include "Registro.h"
 
 #include "JanelasEnvio.h"
+#include "JanelasFiscais.h"
 #include "JanelasImportacao.h"
+#include "JanelasMinimos.h"
 #include "JanelasOrcamento.h"
+#include "JanelasRegistros.h"
 #include "frmMenu.h"
 
 namespace kova {
@@ -12,6 +15,9 @@ void registraJanelas()
 {
     registraJanelasShell();
     registraJanelasOrcamento();
+    registraJanelasMinimos();
+    registraJanelasRegistros();
+    registraJanelasFiscais();
     registraJanelasEnvio();
     registraJanelasImportacao();
 }

@@ -177,10 +177,10 @@ QString SoNumeros(const QString &texto)
 
 QDate LeData(const QString &texto) { return screenToDate(texto); }
 
-QString ValidaData(const QString &texto)
+QString ValidaData(const QString &texto, bool hojeSeInvalida)
 {
     if (texto.trimmed().isEmpty()) return QString();
-    const QString hoje = today().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hoje = hojeSeInvalida ? today().toString(QStringLiteral("dd/MM/yyyy")) : QString();
     const QDate d = LeData(texto);
     if (!d.isValid()) {
         MostraMensagem(QStringLiteral("Data Inválida."));
@@ -375,14 +375,17 @@ void PosicionaCombo(QComboBox *combo, const QString &texto, int modo)
 
 bool ArquivoExiste(const QString &caminho) { return QFileInfo(caminho).isFile(); }
 
+QString LinhaLog(const QString &assunto, const QString &erro)
+{
+    return u'[' + now().toString(QStringLiteral("dd/MM/yyyy hh:mm")) + u']' + QStringLiteral(" - Arquivo : ") + assunto +
+           QStringLiteral(" - Erro : ") + erro + QStringLiteral("\r\n");
+}
+
 void GravaLog(const QString &caminho, const QString &assunto, const QString &erro)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    const QString linha = u'[' + now().toString(QStringLiteral("dd/MM/yyyy hh:mm")) + u']' +
-                          QStringLiteral(" - Arquivo : ") + assunto + QStringLiteral(" - Erro : ") + erro +
-                          QStringLiteral("\r\n");
-    f.write(linha.toUtf8());
+    f.write(LinhaLog(assunto, erro).toUtf8());
 }
 
 bool AbreDocumento(const QString &caminho, bool somenteLeitura)
@@ -403,10 +406,11 @@ bool AbreDocumento(const QString &caminho, bool somenteLeitura)
 
 // --- Lookups -----------------------------------------------------------------------------
 
-QString BuscaMensagem(int codigo)
+std::optional<QString> BuscaMensagem(int codigo)
 {
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM tabMensagem WHERE codigo = ?"));
-    if (q.exec({codigo}) && q.next()) return q.text(0);
+    if (!q.exec({codigo})) return std::nullopt; // the caller reports the failure
+    if (q.next()) return q.text(0);
     return QStringLiteral("Erro não cadastrado");
 }
 
@@ -428,20 +432,6 @@ Money SomaReceita(const QString &bim, const QString &prefixo, int selecao)
     Money m;
     SomaReceita(bim, prefixo, selecao, &m);
     return m;
-}
-
-Money SaldoEmpenho(const QString &valor, const QString &numeroEmpenho)
-{
-    if (valor.trimmed().isEmpty() || !EhValor(valor)) return {};
-    const Money valorEmpenho = Money::parse(valor).value_or(Money{});
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT (SELECT COALESCE(SUM(Valor_Pago), 0) FROM tabAnexo14Pagamentos "
-                                         "WHERE Numero_Empenho = ?) + (SELECT COALESCE(SUM(Valor_Anulado), 0) "
-                                         "FROM tabAnexo14Anulacoes WHERE Numero_Empenho = ?)"));
-    if (!q.exec({numeroEmpenho, numeroEmpenho}) || !q.next()) {
-        MostraErro(QStringLiteral("Erro ao Tentar Obter Saldo."));
-        return {};
-    }
-    return valorEmpenho - q.money(0);
 }
 
 CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino)

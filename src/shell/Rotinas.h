@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -63,9 +64,9 @@ bool EhValor(const QString &texto);
 // The value as text, or the default when it is null or empty.
 QString ValorPadrao(const QVariant &valor, const QString &padrao);
 QString SoNumeros(const QString &texto);
-// "dd/mm/yyyy" of a typed date; "" for a blank text; today (after a message) for a bad date or
-// one before 1900.
-QString ValidaData(const QString &texto);
+// "dd/mm/yyyy" of a typed date; "" for a blank text; for a bad date or one before 1900, after a
+// message, today or (when a box must not take a date nobody typed) "".
+QString ValidaData(const QString &texto, bool hojeSeInvalida = true);
 // Reads a typed date ("d/m/yyyy", "d/m/yy", separators / - .); invalid QDate when it is none.
 QDate LeData(const QString &texto);
 // Stored ISO date <-> shown "dd/mm/yyyy".
@@ -106,22 +107,22 @@ void PosicionaCombo(QComboBox *combo, const QString &texto, int modo);
 
 // --- Files and documents -----------------------------------------------------------------
 bool ArquivoExiste(const QString &caminho);
-// Appends "[dd/mm/yyyy hh:nn] - Arquivo : <assunto> - Erro : <erro>" and CR LF; failures are ignored.
+// One line of an import error log: "[dd/mm/yyyy hh:nn] - Arquivo : <assunto> - Erro : <erro>" and CR LF.
+QString LinhaLog(const QString &assunto, const QString &erro);
+// Appends LinhaLog(assunto, erro) to the log file (UTF-8); failures are ignored.
 void GravaLog(const QString &caminho, const QString &assunto, const QString &erro);
 // Opens a document (read-only when asked). A missing file shows a message naming it and returns false.
 bool AbreDocumento(const QString &caminho, bool somenteLeitura);
 
 // --- Lookups on the body database --------------------------------------------------------
-// Text of an import check code, "Erro não cadastrado" when unknown.
-QString BuscaMensagem(int codigo);
+// Text of an import check code, "Erro não cadastrado" when unknown; nullopt (Err() filled) when
+// the query fails.
+std::optional<QString> BuscaMensagem(int codigo);
 // Sum over the revenue rows of a period whose code begins with the prefix: 1 initial
 // forecast, 2 updated forecast, 3 realised in the bimester, 4 realised in the year; else 0.
 // Returns false (Err() filled) when the query fails.
 bool SomaReceita(const QString &bimReferencia, const QString &prefixo, int selecao, Money *resultado);
 Money SomaReceita(const QString &bimReferencia, const QString &prefixo, int selecao);
-// Amount less the payments and annulments of the commitment over every bimester; 0 when the
-// amount text is blank or not an amount.
-Money SaldoEmpenho(const QString &valor, const QString &numeroEmpenho);
 
 // Copies files (the source may hold wildcards) into a folder, with progress and the overwrite
 // question; a cancelled copy says so.

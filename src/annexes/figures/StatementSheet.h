@@ -10,15 +10,25 @@
 #include "Demonstrativo.h"
 #include "Money.h"
 
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace kova {
+
+// A line stored in a form of its own (a percentage kept as text): how its amount is written to
+// the table and read back.
+struct StoredForm {
+    std::function<QVariant(Money)> write;
+    std::function<Money(const QVariant &)> read;
+};
 
 // A carry-over rule: the target column of the new period takes the source column of the earlier
 // period's row of the same line; an empty source writes 0.
@@ -31,12 +41,23 @@ struct StatementSheet {
     QString periodField = QStringLiteral("BimReferencia"); // the period key
     // The lines that save writes, in order; empty: every line the sheet holds.
     QList<int> storedLines;
+    // Columns that the table keeps as plain numbers (REAL, such as percentages), held in the
+    // sheet as amounts with their decimals.
+    QList<int> plainColumns;
+    // Cells that a line has not: stored as NULL (line -> its columns without a cell).
+    QHash<int, QList<int>> emptyCells;
     // The derived cells in their order of computation (each reads what the earlier ones wrote).
     QVector<demonstrativo::Derivacao> derivations;
     // Amounts that may not exceed another of their line, in the order they are checked.
     QVector<demonstrativo::Limite> limits;
     // Carry-over of a period's first opening from the period before it; none: no carry-over.
     QList<CarryRule> carry;
+    // Lines stored in a form of their own, by line (every column of the line); the others are
+    // stored as amounts.
+    QMap<int, StoredForm> storedForms;
+    // Further statements of a save, run in its transaction after the rows (a catalogue caption
+    // the statement keeps current); false (Err() filled) fails the save.
+    std::function<bool(const QSqlDatabase &db, const QString &period)> alsoOnSave;
 
     // The period's stored rows (only the given lines when some are given); found tells whether
     // there was any. nullopt (Err() filled) when the query fails.
@@ -48,6 +69,10 @@ struct StatementSheet {
     bool save(const QSqlDatabase &db, const QString &period, const demonstrativo::Folha &sheet) const;
     bool save(const QSqlDatabase &db, const QString &period, const demonstrativo::Folha &sheet,
               const QList<int> &lines) const;
+    // The writes of save (delete the period's rows, insert the lines, alsoOnSave) inside the
+    // caller's transaction; false (Err() filled) on the first failure.
+    bool write(const QSqlDatabase &db, const QString &period, const demonstrativo::Folha &sheet,
+               const QList<int> &lines) const;
     // Copies the rows of period `from` into period `to` by the carry rules, in one transaction.
     bool carryForward(const QSqlDatabase &db, const QString &from, const QString &to) const;
     bool carryForward(const QSqlDatabase &db, const QString &from, const QString &to, const QList<CarryRule> &rules) const;

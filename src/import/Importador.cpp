@@ -1,0 +1,662 @@
+#include "Importador.h"
+
+#include "Database.h"
+#include "Failure.h"
+#include "Leiautes.h"
+#include "Registros.h"
+#include "Rotinas.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <memory>
+
+namespace kova::importacao {
+
+namespace {
+
+// Text keys compare as the database compares them (COLLATE NOCASE folds ASCII letters only).
+QString dobra(QString s)
+{
+    for (QChar &c : s)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z') c = QChar(char16_t(c.unicode() - 32));
+    return s;
+}
+
+QVariant textoOuNulo(const QString &t) { return t.isEmpty() ? Db::nullText() : QVariant(t); }
+
+// One reader per file kind: cuts a detail line by its layout, runs the checks of its record
+// type (each failing check is logged, the line's code is the last one) and writes the line
+// when none failed. A look-up or write that the database refuses undoes the whole import.
+class Leitor {
+public:
+    Leitor(const Contexto &c, const Definicao &d, const QHash<int, QString> &mensagens, QStringList *log)
+        : m_c(c), m_d(d), m_mensagens(mensagens), m_log(log)
+    {
+    }
+    virtual ~Leitor() = default;
+
+    // Prepares the statements and reads the catalogues, once per import.
+    virtual bool prepara() = 0;
+
+    // False when the database failed.
+    bool processa(QByteArrayView linha, qsizetype numero)
+    {
+        m_linha = linha;
+        m_numero = numero;
+        m_codigo = 0;
+        m_falhou = false;
+        return trata() && !m_falhou;
+    }
+    int codigo() const { return m_codigo; }
+    int gravadas() const { return m_gravadas; }
+
+protected:
+    // Checks the current line and writes it when no check failed; false when the database failed.
+    virtual bool trata() = 0;
+
+    void erro(int codigo)
+    {
+        m_codigo = codigo;
+        *m_log << LinhaLog(m_d.rotuloLog + QStringLiteral(" - Num. Linha : ") + QString::number(m_numero),
+                           QString::number(codigo) + QStringLiteral(" - ") +
+                               m_mensagens.value(codigo, QStringLiteral("Erro não cadastrado")));
+    }
+    bool aceita() const { return m_codigo == 0 && !m_falhou; }
+
+    char tipo() const { return m_linha.isEmpty() ? ' ' : m_linha[0]; }
+    QString campo(Campo c) const { return texto(m_linha, c); }
+
+    // An amount as money (ten-thousandths); a blank field logs its own code, a field that is not
+    // a number logs the file's code for invalid amounts.
+    std::optional<qint64> valor(Campo c, int codigoBranco, int codigoInvalido)
+    {
+        qint64 centavos = 0;
+        switch (leCentavos(corta(m_linha, c), &centavos)) {
+        case EstadoCampo::Ok: return centavos * (Money::Scale / 100);
+        case EstadoCampo::Branco: erro(codigoBranco); return std::nullopt;
+        case EstadoCampo::Invalido: erro(codigoInvalido); return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    // A date as ISO text; a blank field is no date (NULL); a field that is not a date logs its code.
+    QVariant data(Campo c, int codigoInvalido)
+    {
+        QString iso;
+        switch (leData(corta(m_linha, c), &iso)) {
+        case EstadoCampo::Ok: return iso;
+        case EstadoCampo::Branco: return Db::nullText();
+        case EstadoCampo::Invalido: erro(codigoInvalido); return Db::nullText();
+        }
+        return Db::nullText();
+    }
+
+    std::unique_ptr<SqlQuery> instrucao(const QString &sql)
+    {
+        auto q = std::make_unique<SqlQuery>(m_c.db, sql);
+        if (!q->isPrepared()) return nullptr;
+        return q;
+    }
+    bool catalogo(const char *tabela, QSet<QString> *codigos)
+    {
+        SqlQuery q(m_c.db, withIdentifiers(QStringLiteral("SELECT Codigo FROM {0}"), {QString::fromLatin1(tabela)}));
+        if (!q.exec()) return false;
+        while (q.next()) codigos->insert(dobra(q.text(0)));
+        return true;
+    }
+    // Whether a look-up found a row; a look-up that failed marks the line's import as failed.
+    bool existe(std::optional<bool> achou)
+    {
+        if (!achou) m_falhou = true;
+        return achou.value_or(false);
+    }
+    bool existe(SqlQuery &q, const QVariantList &valores)
+    {
+        if (!q.execList(valores)) {
+            m_falhou = true;
+            return false;
+        }
+        const bool achou = q.next();
+        q.finish();
+        return achou;
+    }
+    bool grava(SqlQuery &q, const QVariantList &valores)
+    {
+        if (!q.execList(valores)) return false;
+        ++m_gravadas;
+        return true;
+    }
+
+    const Contexto &m_c;
+    const Definicao &m_d;
+    QByteArrayView m_linha;
+    qsizetype m_numero = 0;
+
+private:
+    const QHash<int, QString> &m_mensagens;
+    QStringList *m_log;
+    int m_codigo = 0;
+    bool m_falhou = false;
+    int m_gravadas = 0;
+};
+
+// --- Annex I revenue ----------------------------------------------------------------------
+
+class LeitorReceita : public Leitor {
+public:
+    using Leitor::Leitor;
+
+    bool prepara() override
+    {
+        SqlQuery plano(m_c.db, QStringLiteral("SELECT codigo, IndRecebeMovimento FROM tabReceitaCodigoNovo"));
+        if (!plano.exec()) return false;
+        while (plano.next()) m_plano.insert(dobra(plano.text(0)), plano.value(1).toInt() != 0);
+        m_existe = instrucao(QStringLiteral("SELECT 1 FROM tabReceitaMovimento WHERE BimReferencia = ? AND "
+                                            "Codigo_tabReceitaCodigo = ? LIMIT 1"));
+        m_insere = instrucao(insercao(m_d.tabelas[0]));
+        return m_existe && m_insere;
+    }
+
+protected:
+    bool trata() override
+    {
+        using namespace leiaute::receita;
+        const QString codigo = campo(Codigo);
+        if (codigo.isEmpty()) erro(100);
+        const auto conta = m_plano.constFind(dobra(codigo));
+        if (conta == m_plano.cend()) {
+            erro(100); // a code outside the chart: no further check
+            return true;
+        }
+        if (!*conta) erro(104);
+        if (existe(*m_existe, {m_c.periodo, codigo})) erro(105);
+        const auto inicial = valor(PrevistoInicial, 103, 199);
+        const auto atualizado = valor(PrevistoAtualizado, 106, 199);
+        const auto bimestre = valor(RealizadoBimestre, 107, 199);
+        const auto exercicio = valor(RealizadoExercicio, 108, 199);
+        // Deductions carry negative amounts: the year's magnitude may not fall below the bimester's.
+        if (bimestre && exercicio && std::abs(*exercicio) < std::abs(*bimestre)) erro(109);
+        if (!aceita()) return true;
+        return grava(*m_insere, {m_c.periodo, codigo, *inicial, *atualizado, *bimestre, *exercicio});
+    }
+
+private:
+    QHash<QString, bool> m_plano; // revenue code -> takes movement
+    std::unique_ptr<SqlQuery> m_existe, m_insere;
+};
+
+// --- Annex I expense and annex II: coded lines with six amounts ---------------------------
+
+struct CampoCodigo {
+    Campo campo;
+    const char *catalogo;
+    int codigo;
+};
+
+struct LeiauteCodigos {
+    std::vector<CampoCodigo> codigos;
+    const char *existe;           // look-up of the bimester's row with the same codes
+    int codigoExiste;
+    const Campo *valores;         // initial and updated appropriation, committed and liquidated
+    std::array<int, 6> codigosValor;
+    int codigoInvalido;
+    int codigoEmpenhado;          // committed in the bimester above the year's
+    int codigoLiquidado;          // liquidated in the bimester above the year's
+};
+
+const LeiauteCodigos kDespesa{
+    {{leiaute::despesa::Categoria, "tabDespesaCategoriaEconomica", 200},
+     {leiaute::despesa::Grupo, "tabDespesaGrupoDespesa", 201},
+     {leiaute::despesa::Modalidade, "tabDespesaModalidadeAplicacao", 202},
+     {leiaute::despesa::Elemento, "tabDespesaElementoDespesa", 203}},
+    "SELECT 1 FROM tabDespesaMovimento WHERE BimReferencia = ? AND Codigo_tabDespesaCategoriaEconomica = ? AND "
+    "Codigo_tabDespesaGrupoDespesa = ? AND Codigo_tabDespesaModalidadeAplicacao = ? AND "
+    "Codigo_tabDespesaElementoDespesa = ? LIMIT 1",
+    205,
+    leiaute::despesa::Valores,
+    {206, 209, 210, 211, 212, 213},
+    299,
+    207,
+    208};
+
+const LeiauteCodigos kDespFunc{
+    {{leiaute::despfunc::Funcao, "tabDespFuncFuncao", 300}, {leiaute::despfunc::SubFuncao, "tabDespFuncSubFuncao", 301}},
+    "SELECT 1 FROM tabDespFuncMovimento WHERE BimReferencia = ? AND Codigo_tabDespFuncFuncao = ? AND "
+    "Codigo_tabDespFuncSubFuncao = ? LIMIT 1",
+    305,
+    leiaute::despfunc::Valores,
+    {306, 309, 310, 311, 312, 313},
+    399,
+    307,
+    308};
+
+class LeitorCodigos : public Leitor {
+public:
+    LeitorCodigos(const LeiauteCodigos &l, const Contexto &c, const Definicao &d, const QHash<int, QString> &m,
+                  QStringList *log)
+        : Leitor(c, d, m, log), m_l(l), m_catalogos(l.codigos.size())
+    {
+    }
+
+    bool prepara() override
+    {
+        for (size_t i = 0; i < m_l.codigos.size(); ++i)
+            if (!catalogo(m_l.codigos[i].catalogo, &m_catalogos[i])) return false;
+        m_existe = instrucao(QString::fromLatin1(m_l.existe));
+        m_insere = instrucao(insercao(m_d.tabelas[0]));
+        return m_existe && m_insere;
+    }
+
+protected:
+    bool trata() override
+    {
+        QVariantList chave{m_c.periodo};
+        for (const CampoCodigo &c : m_l.codigos) {
+            chave << campo(c.campo);
+            if (chave.last().toString().isEmpty()) erro(c.codigo);
+        }
+        for (size_t i = 0; i < m_l.codigos.size(); ++i)
+            if (!m_catalogos[i].contains(dobra(chave[qsizetype(i) + 1].toString()))) erro(m_l.codigos[i].codigo);
+        if (existe(*m_existe, chave)) erro(m_l.codigoExiste);
+        std::array<std::optional<qint64>, 6> v;
+        for (size_t i = 0; i < v.size(); ++i) v[i] = valor(m_l.valores[i], m_l.codigosValor[i], m_l.codigoInvalido);
+        if (v[2] && v[3] && *v[2] > *v[3]) erro(m_l.codigoEmpenhado);
+        if (v[4] && v[5] && *v[4] > *v[5]) erro(m_l.codigoLiquidado);
+        if (!aceita()) return true;
+        QVariantList linha = chave;
+        for (const auto &x : v) linha << *x;
+        return grava(*m_insere, linha);
+    }
+
+private:
+    const LeiauteCodigos &m_l;
+    std::vector<QSet<QString>> m_catalogos;
+    std::unique_ptr<SqlQuery> m_existe, m_insere;
+};
+
+// --- Registers: lines whose children name a parent line ----------------------------------
+
+class LeitorRegistro : public Leitor {
+public:
+    LeitorRegistro(const Contexto &c, const Definicao &d, const QHash<int, QString> &m, QStringList *log)
+        : Leitor(c, d, m, log), m_registros(c.db)
+    {
+    }
+
+protected:
+    bool prepara(std::vector<std::unique_ptr<SqlQuery>> &insercoes)
+    {
+        for (const Tabela &t : m_d.tabelas) {
+            insercoes.push_back(instrucao(insercao(t)));
+            if (!insercoes.back()) return false;
+        }
+        return true;
+    }
+    // A parent line refused in this file refuses its children; a parent accepted again clears it.
+    void parente(const QString &chave, bool aceito)
+    {
+        if (aceito) m_recusados.remove(dobra(chave));
+        else if (!chave.isEmpty()) m_recusados.insert(dobra(chave));
+    }
+    bool parenteRecusado(const QString &chave) const { return m_recusados.contains(dobra(chave)); }
+
+    Registros m_registros;
+
+private:
+    QSet<QString> m_recusados;
+};
+
+// --- Annex XIII bids ----------------------------------------------------------------------
+
+class LeitorLicitacao : public LeitorRegistro {
+public:
+    using LeitorRegistro::LeitorRegistro;
+
+    bool prepara() override
+    {
+        return catalogo("tabAnexo13Modalidade", &m_modalidades) && catalogo("tabAnexo13BaseLegal", &m_bases) &&
+               LeitorRegistro::prepara(m_insere);
+    }
+
+protected:
+    bool trata() override
+    {
+        using namespace leiaute::licitacao;
+        const QString numero = campo(Processo);
+        if (numero.isEmpty()) erro(600);
+        switch (tipo()) {
+        case '1': {
+            const QVariant data = this->data(processo::Data, 601);
+            const QString objeto = campo(processo::Objeto);
+            if (objeto.isEmpty()) erro(602);
+            if (existe(m_registros.processo(numero))) erro(605);
+            const QString modalidade = campo(processo::Modalidade);
+            const QString base = campo(processo::FundamentoLegal);
+            if (!m_modalidades.contains(dobra(modalidade))) erro(606);
+            if (!m_bases.contains(dobra(base))) erro(607);
+            parente(numero, aceita());
+            if (!aceita()) return true;
+            return grava(*m_insere[0], {m_c.periodo, numero, data, objeto, base, modalidade});
+        }
+        case '2': {
+            using namespace participante;
+            const QString documento = campo(Documento);
+            if (documento.size() == 14) {
+                if (ValidaCNPJ(documento).isEmpty()) erro(630);
+            } else if (!ValidaCPF(documento)) {
+                erro(631);
+            }
+            const QString nome = campo(RazaoSocial);
+            const QString itens = campo(VenceuItens);
+            if (nome.isEmpty()) erro(632);
+            if (itens.isEmpty()) erro(633);
+            if (existe(m_registros.participante(numero, documento, m_c.periodo))) erro(635);
+            if (parenteRecusado(numero) || !existe(m_registros.processo(numero))) erro(636);
+            const QVariant data = this->data(DataPublicacao, 637);
+            const auto total = valor(ValorTotal, 634, 699);
+            if (!aceita()) return true;
+            return grava(*m_insere[1], {m_c.periodo, numero, documento, nome, itens, *total, data});
+        }
+        case '3': {
+            using namespace aditivo;
+            const QString aditivo = campo(Numero);
+            if (aditivo.isEmpty()) erro(660);
+            if (existe(m_registros.aditivo(numero, aditivo, m_c.periodo))) erro(665);
+            if (parenteRecusado(numero) || !existe(m_registros.processo(numero))) erro(666);
+            const QString base = campo(FundamentoLegal);
+            if (!m_bases.contains(dobra(base))) erro(667);
+            const auto v = valor(Valor, 661, 699);
+            const QVariant inicio = data(DataInicio, 662);
+            const QVariant termino = data(DataTermino, 663);
+            if (!aceita()) return true;
+            return grava(*m_insere[2], {m_c.periodo, numero, aditivo, textoOuNulo(campo(Ano)), *v, textoOuNulo(campo(Objeto)),
+                                        inicio, termino, base});
+        }
+        default: return true; // another record type: the common check only, nothing written
+        }
+    }
+
+private:
+    QSet<QString> m_modalidades, m_bases;
+    std::vector<std::unique_ptr<SqlQuery>> m_insere;
+};
+
+// --- Annex XIV commitments ----------------------------------------------------------------
+
+class LeitorEmpenho : public LeitorRegistro {
+public:
+    using LeitorRegistro::LeitorRegistro;
+
+    bool prepara() override
+    {
+        m_reforco = instrucao(QStringLiteral(
+            "UPDATE tabAnexo14Movimento SET Valor_Empenhado = ? WHERE rowid = "
+            "(SELECT rowid FROM tabAnexo14Movimento WHERE Numero_Empenho = ? LIMIT 1)"));
+        return m_reforco && catalogo("tabDespesaCategoriaEconomica", &m_categorias) &&
+               catalogo("tabDespesaGrupoDespesa", &m_grupos) && catalogo("tabDespesaModalidadeAplicacao", &m_modalidades) &&
+               catalogo("tabDespesaElementoDespesa", &m_elementos) && LeitorRegistro::prepara(m_insere);
+    }
+
+protected:
+    bool trata() override
+    {
+        using namespace leiaute::empenho;
+        const QString numero = campo(Numero);
+        if (numero.isEmpty()) erro(400);
+        switch (tipo()) {
+        case '1': return empenhoLido(numero);
+        case '2': {
+            using namespace pagamento;
+            const QString ordem = campo(OrdemBancaria);
+            const QString nota = campo(NotaPagamento);
+            if (ordem.isEmpty()) erro(430);
+            if (nota.isEmpty()) erro(431);
+            if (existe(m_registros.pagamento(numero, ordem, nota, m_c.periodo))) erro(435);
+            if (!empenhoCadastrado(numero)) erro(436);
+            const QVariant data = this->data(Data, 432);
+            const auto pago = valor(Valor, 433, 499);
+            if (!aceita()) return true;
+            return grava(*m_insere[1], {m_c.periodo, numero, ordem, nota, data, textoOuNulo(campo(SerieNota)),
+                                        textoOuNulo(campo(NumeroNota)), *pago});
+        }
+        case '3': {
+            const QString nota = campo(anulacao::Nota);
+            if (nota.isEmpty()) erro(460);
+            if (existe(m_registros.anulacao(numero, nota, m_c.periodo))) erro(465);
+            if (!empenhoCadastrado(numero)) erro(466);
+            const auto anulado = valor(anulacao::Valor, 461, 499);
+            if (!aceita()) return true;
+            return grava(*m_insere[2], {m_c.periodo, numero, nota, *anulado});
+        }
+        case '4': {
+            if (!empenhoCadastrado(numero)) erro(495);
+            const auto novo = valor(reforco::Valor, 496, 499);
+            if (!aceita()) return true;
+            return grava(*m_reforco, {*novo, numero});
+        }
+        default: return true;
+        }
+    }
+
+private:
+    // A commitment stored before the import or written by it; nothing removes one meanwhile, so
+    // the numbers found are kept.
+    bool empenhoCadastrado(const QString &numero)
+    {
+        if (parenteRecusado(numero)) return false;
+        const QString chave = dobra(numero);
+        if (m_empenhos.contains(chave)) return true;
+        if (!existe(m_registros.empenho(numero))) return false;
+        m_empenhos.insert(chave);
+        return true;
+    }
+
+    bool empenhoLido(const QString &numero)
+    {
+        using namespace leiaute::empenho::empenho;
+        const QString processo = campo(Processo);
+        if (processo.isEmpty()) erro(401);
+        const QVariant data = this->data(Data, 402);
+        const QString credor = campo(Credor);
+        if (credor.isEmpty()) erro(403);
+        if (existe(m_registros.empenho(numero))) erro(405);
+        const QString elemento = campo(Elemento);
+        if (!m_categorias.contains(dobra(elemento.mid(0, 1)))) erro(406);
+        if (!m_grupos.contains(dobra(elemento.mid(1, 1)))) erro(407);
+        if (!m_modalidades.contains(dobra(elemento.mid(2, 2)))) erro(408);
+        if (!m_elementos.contains(dobra(elemento.mid(4, 2)))) erro(409);
+        QString tipoDocumento = campo(TipoDocumento);
+        const QString documento = campo(Documento);
+        if (tipoDocumento == QLatin1String("0")) {
+            if (ValidaCNPJ(documento).isEmpty()) erro(410);
+        } else if (tipoDocumento == QLatin1String("1")) {
+            // A CPF field holding fourteen digits is a CNPJ.
+            if (documento.size() == 14) {
+                if (ValidaCNPJ(documento).isEmpty()) erro(410);
+                tipoDocumento = QStringLiteral("0");
+            } else if (!ValidaCPF(documento)) {
+                erro(411);
+            }
+        }
+        const QString licitacao = campo(ProcessoLicitacao);
+        if (!licitacao.isEmpty() && !existe(m_registros.processo(licitacao))) erro(412);
+        const auto empenhado = valor(Valor, 413, 499);
+        parente(numero, aceita());
+        if (!aceita()) return true;
+        m_empenhos.insert(dobra(numero));
+        // The kind of commitment is stored as a digit: global 0, ordinary 1, estimate 2.
+        const QString letra = campo(Tipo);
+        const QString tipo = letra == QLatin1String("G")   ? QStringLiteral("0")
+                             : letra == QLatin1String("O") ? QStringLiteral("1")
+                             : letra == QLatin1String("E") ? QStringLiteral("2")
+                                                           : QStringLiteral(" ");
+        return grava(*m_insere[0], {m_c.periodo, numero, processo, tipo, textoOuNulo(licitacao), elemento,
+                                    textoOuNulo(campo(Fonte)), textoOuNulo(tipoDocumento), textoOuNulo(documento), credor,
+                                    data, *empenhado, textoOuNulo(campo(Fundef))});
+    }
+
+    QSet<QString> m_categorias, m_grupos, m_modalidades, m_elementos;
+    QSet<QString> m_empenhos;
+    std::vector<std::unique_ptr<SqlQuery>> m_insere;
+    std::unique_ptr<SqlQuery> m_reforco;
+};
+
+// --- Annex XXV cash advances --------------------------------------------------------------
+
+class LeitorSuprimento : public LeitorRegistro {
+public:
+    using LeitorRegistro::LeitorRegistro;
+
+    bool prepara() override { return catalogo("tabAnexo25BaseLegal", &m_bases) && LeitorRegistro::prepara(m_insere); }
+
+protected:
+    bool trata() override
+    {
+        using namespace leiaute::suprimento;
+        const QString processo = campo(Processo);
+        const QString elemento = campo(Elemento);
+        if (processo.isEmpty()) erro(700);
+        if (elemento.isEmpty()) erro(701);
+        const QString chave = processo + QChar(u'\x1f') + elemento;
+        switch (tipo()) {
+        case '1': {
+            using namespace concessao;
+            const QVariant data = this->data(Data, 702);
+            const QString empenho = campo(Empenho);
+            if (m_c.anexo14Devido && !existe(m_registros.empenho(empenho))) erro(703);
+            if (existe(m_registros.suprimento(processo, elemento))) erro(705);
+            const QString base = campo(FundamentoLegal);
+            if (!m_bases.contains(dobra(base))) erro(706);
+            const auto v = valor(Valor, 704, 799);
+            parente(chave, aceita());
+            if (!aceita()) return true;
+            return grava(*m_insere[0], {m_c.periodo, processo, elemento, textoOuNulo(campo(Cpf)), textoOuNulo(campo(Nome)),
+                                        textoOuNulo(campo(Funcao)), data, *v, textoOuNulo(campo(Fonte)),
+                                        textoOuNulo(campo(Beneficiado)), base, textoOuNulo(empenho)});
+        }
+        case '2': {
+            using namespace prestacao;
+            const QVariant prazo = data(Prazo, 732);
+            const QVariant entrega = data(Entrega, 733);
+            // "01" and "1" name the same rendering.
+            bool numerico = false;
+            const QString textoSeq = campo(Seq);
+            const int seq = textoSeq.toInt(&numerico);
+            if (!numerico || seq < 0) erro(734);
+            else if (existe(m_registros.prestacao(processo, elemento, seq))) erro(735);
+            if (parenteRecusado(chave) || !existe(m_registros.suprimento(processo, elemento))) erro(736);
+            if (!aceita()) return true;
+            return grava(*m_insere[1], {m_c.periodo, processo, elemento, seq, prazo, entrega, textoOuNulo(campo(Destino))});
+        }
+        default: return true;
+        }
+    }
+
+private:
+    QSet<QString> m_bases;
+    std::vector<std::unique_ptr<SqlQuery>> m_insere;
+};
+
+std::unique_ptr<Leitor> criaLeitor(const Definicao &d, const Contexto &c, const QHash<int, QString> &m, QStringList *log)
+{
+    switch (d.anexo) {
+    case Anexo::Receita: return std::make_unique<LeitorReceita>(c, d, m, log);
+    case Anexo::Despesa: return std::make_unique<LeitorCodigos>(kDespesa, c, d, m, log);
+    case Anexo::DespFunc: return std::make_unique<LeitorCodigos>(kDespFunc, c, d, m, log);
+    case Anexo::Licitacao: return std::make_unique<LeitorLicitacao>(c, d, m, log);
+    case Anexo::Empenho: return std::make_unique<LeitorEmpenho>(c, d, m, log);
+    case Anexo::Suprimento: return std::make_unique<LeitorSuprimento>(c, d, m, log);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<bool> existeMovimento(const QSqlDatabase &db, const Definicao &d, const QString &periodo)
+{
+    SqlQuery q(db, withIdentifiers(QStringLiteral("SELECT 1 FROM {0} WHERE BimReferencia = ? LIMIT 1"), {d.tabelas[0].nome}));
+    if (!q.exec({periodo})) return std::nullopt;
+    return q.next();
+}
+
+bool anexaLog(const QString &caminho, const QStringList &linhas, QString *falha)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        *falha = f.errorString();
+        return false;
+    }
+    const QByteArray bytes = linhas.join(QString()).toUtf8();
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        *falha = f.errorString();
+        return false;
+    }
+    f.close();
+    return true;
+}
+
+Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c, bool excluir, const Progresso &progresso)
+{
+    Resultado r;
+    QStringList log;
+    const auto fatal = [&r] {
+        r.fim = Resultado::Fim::Fatal;
+        r.falha = Err().description;
+    };
+    if (arquivo.recusa != Recusa::Nenhuma || arquivo.linhas.size() < 2) {
+        Err().set(QString::fromLatin1(kFailureSource), 3001, arquivo.mensagem);
+        fatal();
+        return r;
+    }
+
+    // The texts of the check codes, read once.
+    QHash<int, QString> mensagens;
+    {
+        SqlQuery q(c.db, QStringLiteral("SELECT codigo, descricao FROM tabMensagem"));
+        if (!q.exec()) {
+            fatal();
+            return r;
+        }
+        while (q.next()) mensagens.insert(q.value(0).toInt(), q.text(1));
+    }
+
+    const auto leitor = criaLeitor(d, c, mensagens, &log);
+    {
+        Transaction t(c.db);
+        bool ok = t.started();
+        if (ok && excluir)
+            for (const Tabela &tabela : d.tabelas)
+                ok = ok && execSql(c.db, withIdentifiers(QStringLiteral("DELETE FROM {0} WHERE BimReferencia = ?"), {tabela.nome}),
+                                   {c.periodo});
+        ok = ok && leitor->prepara();
+
+        const qsizetype final = arquivo.quantidade() - 1; // the trailer
+        const qsizetype total = arquivo.total();
+        QElapsedTimer relogio;
+        relogio.start();
+        for (qsizetype i = 1; ok && i < final; ++i) {
+            if (i >= arquivo.primeiraLinha) {
+                ok = leitor->processa(arquivo.linha(i), i + 1);
+                ++r.processadas;
+                if (ok && leitor->codigo() != 0) ++r.recusadas;
+            }
+            if (ok && progresso && relogio.elapsed() >= c.intervaloProgresso) {
+                progresso(i + 1, total);
+                relogio.restart();
+            }
+        }
+        if (ok && progresso) progresso(total, total);
+        ok = ok && t.commit();
+        if (!ok) {
+            fatal();
+            t.rollback();
+        }
+    }
+    r.gravadas = r.fim == Resultado::Fim::Fatal ? 0 : leitor->gravadas();
+    if (r.fim != Resultado::Fim::Fatal) r.fim = r.recusadas ? Resultado::Fim::ComRecusas : Resultado::Fim::Sucesso;
+    if (!log.isEmpty()) r.logGravado = anexaLog(c.caminhoLog, log, &r.falhaLog);
+    return r;
+}
+
+} // namespace kova::importacao

@@ -1,0 +1,50 @@
+#pragma once
+// The text-file import, widget-free: the checks of every record type with their codes, the
+// rows written, the error log, all in one transaction.
+#include "Definicoes.h"
+#include "LeituraArquivo.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace kova::importacao {
+
+struct Contexto {
+    QSqlDatabase db;
+    QString periodo;              // the current period key
+    bool anexo14Devido = false;   // annex XIV due in the bimester: advances must name a commitment
+    QString caminhoLog;           // the log file, appended
+    int intervaloProgresso = 40;  // least milliseconds between two progress reports
+};
+
+struct Resultado {
+    enum class Fim { Sucesso, ComRecusas, Fatal };
+    Fim fim = Fim::Sucesso;
+    int processadas = 0;  // detail lines read
+    int gravadas = 0;     // lines written
+    int recusadas = 0;    // lines refused by a check (each logged)
+    QString falha;        // what failed, when the import was undone
+    bool logGravado = true;
+    QString falhaLog;     // why the log could not be written
+};
+
+// The line being imported (numbered from the header, which is line 1) and the count shown.
+using Progresso = std::function<void(qsizetype linha, qsizetype total)>;
+
+// True when the window's main table holds rows of the period; nothing when it cannot be read.
+std::optional<bool> existeMovimento(const QSqlDatabase &db, const Definicao &d, const QString &periodo);
+
+// Imports a file that verificaArquivo accepted. One transaction holds the deletion of the
+// bimester's rows (when asked) and every good line: it is committed at the end and rolled
+// back on any failure, so the bimester is either imported whole or left as it was. Each
+// failing check appends its line to the log, written when the transaction has ended.
+Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c, bool excluir,
+                  const Progresso &progresso = {});
+
+// Appends the lines to the file (UTF-8); false with the reason when a write fails.
+bool anexaLog(const QString &caminho, const QStringList &linhas, QString *falha);
+
+} // namespace kova::importacao

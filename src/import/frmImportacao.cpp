@@ -1,0 +1,275 @@
+#include "frmImportacao.h"
+
+#include "Ajuda.h"
+#include "Desktop.h"
+#include "Environment.h"
+#include "Failure.h"
+#include "FileDialogs.h"
+#include "ImportaBanco.h"
+#include "Importador.h"
+#include "Messages.h"
+#include "Rotinas.h"
+#include "State.h"
+#include "Ui.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace kova {
+
+using namespace importacao;
+
+namespace {
+const QString kFiltro = QStringLiteral(
+    "Todos os documentos  (*.*);;Arquivo Texto (*.txt);;Banco de Dados do Access (*.mdb)");
+const QString kErroFatal = QStringLiteral("Ocorreu um erro fatal na importação dos registros.\n"
+                                          "Verifique o arquivo de importação e confira se os dados estão de acordo com o layout.");
+const QString kSucesso = QStringLiteral("Importação efetuada com sucesso.");
+} // namespace
+
+frmImportacao::frmImportacao(Anexo anexo, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_def(definicao(anexo))
+{
+    setObjectName(m_def.janela);
+    setWindowTitle(m_def.titulo);
+    auto *layout = new QVBoxLayout(this);
+
+    lblNomeArquivo = criaControle<QLabel>(this, QStringLiteral("lblNomeArquivo"), QStringLiteral("ARQUIVO"));
+    lblNomeArquivo->setFrameShape(QFrame::Panel);
+    lblNomeArquivo->setFrameShadow(QFrame::Sunken);
+    lblNomeArquivo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblNomeArquivo->setMinimumWidth(560);
+    layout->addWidget(lblNomeArquivo);
+
+    txtLinhas = criaControle<QPlainTextEdit>(this, QStringLiteral("txtLinhas"));
+    txtLinhas->setReadOnly(true);
+    txtLinhas->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtLinhas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtLinhas->setFont(QFont(QStringLiteral("Arial"), 9));
+    txtLinhas->setTabChangesFocus(true);
+    txtLinhas->setFixedHeight(txtLinhas->fontMetrics().lineSpacing() * 2 + 28);
+    layout->addWidget(txtLinhas);
+
+    auto *progresso = new QHBoxLayout;
+    ProgressBar1 = criaControle<QProgressBar>(this, QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    lblParcial = criaControle<QLabel>(this, QStringLiteral("lblParcial"), QStringLiteral("0"));
+    Label2 = criaControle<QLabel>(this, QStringLiteral("Label2"), QStringLiteral("de"));
+    lblTotal = criaControle<QLabel>(this, QStringLiteral("lblTotal"), QStringLiteral("0"));
+    for (QLabel *l : {lblParcial, lblTotal}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    }
+    progresso->addWidget(ProgressBar1, 1);
+    progresso->addWidget(lblParcial);
+    progresso->addWidget(Label2);
+    progresso->addWidget(lblTotal);
+    layout->addLayout(progresso);
+
+    auto *botoes = new QHBoxLayout;
+    cmdAbrir = criaBotao(this, QStringLiteral("cmdAbrir"), QStringLiteral("A&brir Arquivo"));
+    cmdOk = criaBotao(this, QStringLiteral("cmdOk"), QStringLiteral("&Importar Arquivo"));
+    cmdAjuda = criaBotao(this, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
+    cmdFechar = criaBotao(this, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    botoes->addWidget(cmdAbrir);
+    botoes->addWidget(cmdOk);
+    botoes->addStretch();
+    botoes->addWidget(cmdAjuda);
+    botoes->addWidget(cmdFechar);
+    layout->addLayout(botoes);
+    cmdOk->setEnabled(false);
+    for (QPushButton *b : {cmdAbrir, cmdOk, cmdAjuda, cmdFechar}) b->setAutoDefault(false);
+
+    connect(cmdAbrir, &QPushButton::clicked, this, &frmImportacao::AbrirArquivo);
+    connect(cmdOk, &QPushButton::clicked, this, &frmImportacao::ImportarArquivo);
+    connect(cmdAjuda, &QPushButton::clicked, this, [] { MostraAjuda(552); });
+    connect(cmdFechar, &QPushButton::clicked, this, &frmImportacao::reject);
+
+    cmdAbrir->setFocus();
+    adjustSize();
+    CentralizaForm(this);
+}
+
+QString frmImportacao::caminhoLog() const { return programPath(nomeLog(m_def, gBimReferencia)); }
+
+void frmImportacao::AbrirArquivo()
+{
+    cmdOk->setEnabled(false);
+    const QString escolhido = askOpenFileName(this, m_def.tituloDialogo, QDir::homePath(), kFiltro);
+    if (escolhido.isEmpty() || !QFileInfo(escolhido).isFile()) return;
+    m_caminho = QFileInfo(escolhido).absoluteFilePath();
+    lblNomeArquivo->setText(QDir::toNativeSeparators(m_caminho));
+    lblParcial->setText(QStringLiteral("0"));
+    lblTotal->setText(QStringLiteral("0"));
+    ProgressBar1->setValue(0);
+    txtLinhas->clear();
+    if (m_caminho.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) {
+        ImportaBanco();
+        return;
+    }
+    // Any other file is taken as text: the checks tell the user what is wrong with it.
+    Arquivo arquivo;
+    if (!verificaTexto(&arquivo)) return;
+    lblTotal->setText(QString::number(arquivo.total()));
+    cmdOk->setEnabled(true);
+}
+
+bool frmImportacao::verificaTexto(Arquivo *arquivo)
+{
+    QByteArray dados;
+    {
+        const WaitCursor ampulheta;
+        QFile f(m_caminho);
+        if (!f.open(QIODevice::ReadOnly)) {
+            Err().set(QString::fromLatin1(kFailureSource), 53, f.errorString());
+            MostraFalhaDescricao(MsgIcon::Warning);
+            return false;
+        }
+        dados = f.readAll();
+        if (f.error() != QFileDevice::NoError) {
+            Err().set(QString::fromLatin1(kFailureSource), 57, f.errorString());
+            MostraFalhaDescricao(MsgIcon::Warning);
+            return false;
+        }
+        *arquivo = verificaArquivo(std::move(dados), esperado(m_def, gBimReferencia, gCodigoOrgao));
+    }
+    switch (arquivo->recusa) {
+    case Recusa::Nenhuma:
+        txtLinhas->setPlainText(arquivo->cabecalho.texto);
+        return true;
+    case Recusa::Periodo:
+    case Recusa::Orgao:
+    case Recusa::TipoArquivo:
+    case Recusa::SemFinal:
+        txtLinhas->setPlainText(arquivo->cabecalho.texto);
+        msgBox(arquivo->mensagem, kTituloErro, MsgIcon::Information);
+        return false;
+    case Recusa::PrimeiroRegistro:
+        txtLinhas->setPlainText(arquivo->cabecalho.texto);
+        msgBox(arquivo->mensagem, kTituloErro, MsgIcon::Warning);
+        return false;
+    default:
+        msgBox(arquivo->mensagem, kTituloErro, MsgIcon::Information);
+        return false;
+    }
+}
+
+void frmImportacao::executando(bool sim)
+{
+    m_executando = sim;
+    for (QPushButton *b : {cmdAbrir, cmdOk, cmdAjuda, cmdFechar}) b->setEnabled(!sim);
+}
+
+void frmImportacao::ImportarArquivo()
+{
+    if (m_executando || m_caminho.isEmpty()) return;
+    // The file is read and checked again: it may have changed since it was chosen.
+    Arquivo arquivo;
+    if (!verificaTexto(&arquivo)) {
+        cmdOk->setEnabled(false);
+        return;
+    }
+    lblTotal->setText(QString::number(arquivo.total()));
+    bool excluir = false;
+    if (arquivo.cabecalho.tipo != kTipoReforco) {
+        const auto existe = existeMovimento(dbOrgao(), m_def, gBimReferencia);
+        if (!existe) {
+            MostraFalhaNumerada();
+            return;
+        }
+        if (*existe || arquivo.cabecalho.indicador == u'R')
+            excluir = msgBox(QStringLiteral("Já existem dados deste movimento gravados no banco.\n"
+                                            "Deseja excluir todos os registros do bimestre?"),
+                             QString::fromLatin1(kProgramTitle), MsgIcon::Question, MsgButtons::YesNo,
+                             MsgAnswer::No) == MsgAnswer::Yes;
+    }
+
+    importacao::Contexto contexto;
+    contexto.db = dbOrgao();
+    contexto.periodo = gBimReferencia;
+    contexto.anexo14Devido = gAnexoObrigatorio[14] != 0;
+    contexto.caminhoLog = caminhoLog();
+    Resultado r;
+    executando(true);
+    {
+        const WaitCursor ampulheta;
+        r = importa(arquivo, m_def, contexto, excluir, [this](qsizetype linha, qsizetype total) {
+            lblParcial->setText(QString::number(linha));
+            ProgressBar1->setValue(total > 0 ? int(linha * 100 / total) : 100);
+            QCoreApplication::processEvents();
+        });
+    }
+    executando(false);
+
+    const QString log = QDir::toNativeSeparators(contexto.caminhoLog);
+    if (!r.logGravado)
+        msgBox(QStringLiteral("Não foi possível gravar o arquivo de erros ") + log + QStringLiteral(".\n") + r.falhaLog,
+               kTituloErro, MsgIcon::Warning);
+    switch (r.fim) {
+    case Resultado::Fim::Fatal:
+        msgBox(kErroFatal + QStringLiteral("\nNenhum registro do arquivo foi gravado: o bimestre ficou como estava.\n") +
+                   r.falha,
+               kTituloErro, MsgIcon::Critical);
+        break;
+    case Resultado::Fim::Sucesso: msgBox(kSucesso, QString::fromLatin1(kProgramTitle), MsgIcon::Information); break;
+    case Resultado::Fim::ComRecusas:
+        if (!r.logGravado) {
+            msgBox(QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos."),
+                   QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
+            break;
+        }
+        if (askYesNo(QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos.\n"
+                                    "Verifique o(s) erro(s) no arquivo ") +
+                     log + QStringLiteral(". Deseja abrí-lo ? ")))
+            AbreDocumento(contexto.caminhoLog, false);
+        break;
+    }
+}
+
+void frmImportacao::ImportaBanco()
+{
+    ResultadoBanco r;
+    {
+        const WaitCursor ampulheta;
+        r = importacao::importaBanco(dbOrgao(), arquivoOrgao(gNomeBanco), m_caminho, m_def, gBimReferencia, gCodigoOrgao);
+    }
+    switch (r.fim) {
+    case ResultadoBanco::Fim::Sucesso: {
+        QStringList linhas{kSucesso, QString()};
+        for (const auto &[tabela, copiadas] : r.copiadas)
+            linhas << tabela + QStringLiteral(": ") + QString::number(copiadas) + QStringLiteral(" registro(s) copiado(s).");
+        msgBox(linhas.join(u'\n'), QString::fromLatin1(kProgramTitle), MsgIcon::Information);
+        break;
+    }
+    case ResultadoBanco::Fim::MesmoBanco: msgBox(kMesmoBanco, kTituloErro, MsgIcon::Information); break;
+    case ResultadoBanco::Fim::OutroOrgao: msgBox(kOrgaoDiferente, kTituloErro, MsgIcon::Information); break;
+    case ResultadoBanco::Fim::Falha: MostraFalhaNumerada(); break;
+    }
+}
+
+void frmImportacao::closeEvent(QCloseEvent *event)
+{
+    // An import under way ends by itself: the window stays until it does.
+    if (m_executando) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmImportacao::reject()
+{
+    if (!m_executando) QDialog::reject();
+}
+
+} // namespace kova

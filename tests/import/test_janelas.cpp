@@ -1,0 +1,325 @@
+// The import windows in the real main window: opened from the import menu after the login,
+// driven by clicks, their messages and labels, the annex windows showing the imported rows, the
+// delete question, bad files that change nothing, and the layouts window.
+#include "DataGrid.h"
+#include "Desktop.h"
+#include "FileDialogs.h"
+#include "Gerador.h"
+#include "ImportFixture.h"
+#include "MenuTeste.h"
+#include "TestMain.h"
+#include "JanelasImportacao.h"
+#include "JanelasOrcamento.h"
+#include "WindowRegistry.h"
+#include "frmAnexo02.h"
+#include "frmAnexo1R.h"
+#include "frmImportacao.h"
+#include "frmLayoutArquivos.h"
+#include "frmMenu.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace kova;
+using namespace kova::importacao;
+using namespace kova::test;
+
+namespace {
+const char *const kJanelas[] = {"frmImpAnexo1R", "frmImpAnexo1D", "frmImpAnexo02", "frmImpAnexo13", "frmImpAnexo14",
+                                "frmImpAnexo25", "frmLayoutArquivos", "frmAnexo1R", "frmAnexo02"};
+
+void registra()
+{
+    registraJanelasShell();
+    registraJanelasOrcamento();
+    registraJanelasImportacao();
+}
+
+QByteArray arquivoDe(const QString &tipo, const QByteArrayList &detalhes, char indicador = ' ')
+{
+    return arquivo(cabecalho(tipo, kPeriodo, QStringLiteral("P001"), indicador), detalhes);
+}
+
+void clica(QPushButton *b)
+{
+    QVERIFY(b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Chooses the file in the open dialog of the window.
+void escolhe(frmImportacao &j, const QString &caminho)
+{
+    QString titulo;
+    setOpenFileAnswerer([&](const QString &t, const QString &, const QString &) {
+        titulo = t;
+        return caminho;
+    });
+    clica(j.cmdAbrir);
+    setOpenFileAnswerer({});
+    QVERIFY2(titulo.startsWith(QStringLiteral("Localizar arquivo de dados de ")), qPrintable(titulo));
+}
+
+int linhaDoCodigo(DataGrid *g, const QString &codigo)
+{
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->cachedValue(r, 0).toString() == codigo) return r;
+    return -1;
+}
+
+} // namespace
+
+class TesteJanelas : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ImportFixture> f;
+    std::unique_ptr<frmMenu> m;
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<ImportFixture>();
+        QVERIFY(f->ok());
+        QVERIFY(preparaMenu({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("14"), QStringLiteral("26")}));
+        clearModalScripts();
+        registra();
+        m = std::make_unique<frmMenu>();
+        m->resize(1200, 700);
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        QVERIFY(entraComoAdmin(*m));
+        f->mensagens.clear();
+    }
+    void cleanup()
+    {
+        m.reset();
+        for (const char *n : kJanelas) WindowRegistry::remove(QString::fromLatin1(n));
+        QCOMPARE(unscriptedModalRuns(), 0);
+        setDocumentOpener([](const QString &, bool) { return true; });
+        f.reset();
+    }
+
+    // Revenue through the menu: the file is checked and counted, imported with the progress
+    // shown, and the revenue window shows the rows; a second import after "Yes" gives the same rows.
+    void receitaPeloMenu()
+    {
+        const QString caminho = f->escreve(QStringLiteral("receita.TXT"),
+                                           arquivoDe(QStringLiteral("RECEITA"), {receita(QStringLiteral("11120200"), 100000, 120000, 30000, 50000),
+                                                                                 receita(QStringLiteral("11120400"), 200000, 200000, 1000, 2000)}));
+        bool rodou = false;
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            rodou = true;
+            QCOMPARE(j.objectName(), QStringLiteral("frmImpAnexo1R"));
+            QCOMPARE(j.windowTitle(), QStringLiteral("Importação de dados Anexo I - Receita"));
+            QVERIFY(!j.cmdOk->isEnabled());
+            escolhe(j, caminho);
+            QCOMPARE(j.lblNomeArquivo->text(), QDir::toNativeSeparators(caminho));
+            QVERIFY(j.txtLinhas->toPlainText().startsWith(QStringLiteral("0RECEITA   200402")));
+            QCOMPARE(j.lblTotal->text(), QStringLiteral("3"));
+            clica(j.cmdOk);
+            QCOMPARE(f->mensagens.texts(), QStringList{QStringLiteral("Importação efetuada com sucesso.")});
+            QCOMPARE(j.lblParcial->text(), QStringLiteral("3"));
+            QCOMPARE(j.ProgressBar1->value(), 100);
+            // Again: the bimester holds rows, so the delete question comes first.
+            f->mensagens.clear();
+            f->mensagens.answerYes();
+            clica(j.cmdOk);
+            QCOMPARE(f->mensagens.texts(), (QStringList{QStringLiteral("Já existem dados deste movimento gravados no banco.\n"
+                                                                       "Deseja excluir todos os registros do bimestre?"),
+                                                        QStringLiteral("Importação efetuada com sucesso.")}));
+            QVERIFY(j.cmdOk->isEnabled());
+            clica(j.cmdFechar);
+        });
+        m->item(QStringLiteral("mnuImpAnexo1"), 0)->trigger();
+        QVERIFY(rodou);
+        QCOMPARE(f->conta(QStringLiteral("tabReceitaMovimento")), 2);
+
+        m->item(QStringLiteral("mnuAnexo1"), 0)->trigger();
+        QMdiSubWindow *s = moldura(*m, QStringLiteral("frmAnexo1R"));
+        QVERIFY(s);
+        auto *g = s->widget()->findChild<DataGrid *>(QStringLiteral("GridServicos"));
+        QVERIFY(g);
+        const int iptu = linhaDoCodigo(g, QStringLiteral("11120200"));
+        QVERIFY(iptu >= 0);
+        QCOMPARE(g->text(iptu, frmAnexo1R::Inicial), QStringLiteral("1.000,00"));
+        QCOMPARE(g->text(iptu, frmAnexo1R::Atualizada), QStringLiteral("1.200,00"));
+        QCOMPARE(g->text(iptu, frmAnexo1R::NoBimestre), QStringLiteral("300,00"));
+    }
+
+    // Annex II: refused lines are logged, the question offers the log, which opens.
+    void despFuncComErros()
+    {
+        const QString caminho = f->escreve(
+            QStringLiteral("despfunc.txt"),
+            arquivoDe(QStringLiteral("DESPFUNC"), {despfunc(QStringLiteral("04"), QStringLiteral("122")),
+                                                   despfunc(QStringLiteral("10"), QStringLiteral("301")).bytes(lei::despfunc::Valores[1], "12,5"),
+                                                   despfunc(QStringLiteral("12"), QStringLiteral("361")).corta(36)}));
+        QStringList abertos;
+        setDocumentOpener([&](const QString &p, bool) {
+            abertos << p;
+            return true;
+        });
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            escolhe(j, caminho);
+            f->mensagens.answerYes();
+            clica(j.cmdOk);
+            clica(j.cmdFechar);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 1)->trigger();
+        const QString log = f->inst.file(QStringLiteral("DF022004.LOG"));
+        QCOMPARE(f->mensagens.lastText(), QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos.\n"
+                                                         "Verifique o(s) erro(s) no arquivo ") +
+                                              QDir::toNativeSeparators(log) + QStringLiteral(". Deseja abrí-lo ? "));
+        QCOMPARE(abertos, QStringList{log});
+        QCOMPARE(ImportFixture::codigosLog(Anexo::DespFunc), (QList<int>{399, 310, 311, 312, 313}));
+        QVERIFY(ImportFixture::log(Anexo::DespFunc).contains(QStringLiteral("] - Arquivo : DESP. FUNÇÃO - Num. Linha : 3 - Erro : 399 - ")));
+
+        m->item(QStringLiteral("mnuRegistrar"), 1)->trigger();
+        QMdiSubWindow *s = moldura(*m, QStringLiteral("frmAnexo02"));
+        QVERIFY(s);
+        auto *g = s->widget()->findChild<DataGrid *>(QStringLiteral("GridDespesas"));
+        QVERIFY(g);
+        QCOMPARE(g->rowCount(), 1);
+        QCOMPARE(g->text(0, despesa::DotInicial), QStringLiteral("5.000,00"));
+    }
+
+    // Bad files are refused when they are chosen, with their message, and nothing changes.
+    void arquivoRecusado_data()
+    {
+        QTest::addColumn<QByteArray>("dados");
+        QTest::addColumn<QString>("mensagem");
+        const QByteArray bom = arquivoDe(QStringLiteral("EMPENHO"), {empenho(QStringLiteral("E1"))});
+        QTest::newRow("no trailer") << arquivoDe(QStringLiteral("EMPENHO"), {empenho(QStringLiteral("E1"))}).chopped(162)
+                                    << "Arquivo de importação inválido.\nO arquivo não tem o registro final (linha iniciada por \"9\").";
+        QTest::newRow("wrong kind") << arquivoDe(QStringLiteral("LICITACAO"), {empenho(QStringLiteral("E1"))})
+                                    << "O Arquivo selecionado não contém dados de empenho.";
+        QTest::newRow("wrong body") << arquivo(cabecalho(QStringLiteral("EMPENHO"), kPeriodo, QStringLiteral("P002")), {empenho(QStringLiteral("E1"))})
+                                    << "O Órgão informado no arquivo não corresponde com o cadastrado no sistema.";
+        QTest::newRow("wrong period") << arquivo(cabecalho(QStringLiteral("EMPENHO"), kAnterior, QStringLiteral("P001")), {empenho(QStringLiteral("E1"))})
+                                      << "O Bim. de Referência do arquivo não corresponde com o atual.";
+        QTest::newRow("too short") << bom.left(150) << "Arquivo de importação inválido.";
+        QTest::newRow("UTF-8") << QString::fromLatin1(bom).toUtf8()
+                                      .replace("Papelaria Central", "Papelaria Conceição")
+                               << "O arquivo selecionado está gravado em Unicode (UTF-8 ou UTF-16).\n"
+                                  "Grave-o como texto ANSI (Windows-1252) e tente novamente.";
+    }
+    void arquivoRecusado()
+    {
+        QFETCH(QByteArray, dados);
+        QFETCH(QString, mensagem);
+        QVERIFY(f->sql(QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho) VALUES (?, 'E0')"), {kPeriodo}));
+        const QString caminho = f->escreve(QStringLiteral("empenho.txt"), dados);
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            escolhe(j, caminho);
+            QVERIFY(!j.cmdOk->isEnabled());
+            clica(j.cmdFechar);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 13)->trigger();
+        QCOMPARE(f->mensagens.texts(), QStringList{mensagem});
+        QCOMPARE(f->mensagens.shown().last().title, QStringLiteral("Erro"));
+        QCOMPARE(f->linhas(QStringLiteral("SELECT Numero_Empenho FROM tabAnexo14Movimento")), (QList<QVariantList>{{QStringLiteral("E0")}}));
+    }
+
+    // "No" keeps the bimester: every line is refused as stored. The header's "R" asks in an
+    // empty bimester; a reinforcements file never asks.
+    void perguntaDeExclusao()
+    {
+        const QString empenhos = f->escreve(QStringLiteral("e.txt"), arquivoDe(QStringLiteral("EMPENHO"), {empenho(QStringLiteral("E1"))}));
+        const QString comR = f->escreve(QStringLiteral("r.txt"), arquivoDe(QStringLiteral("LICITACAO"), {processo(QStringLiteral("P1"))}, 'R'));
+        const QString reforcos = f->escreve(QStringLiteral("f.txt"), arquivoDe(kTipoReforco, {reforco(QStringLiteral("E1"), 777)}));
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            escolhe(j, empenhos);
+            clica(j.cmdOk);
+            f->mensagens.answerNo();  // keep the bimester
+            f->mensagens.answerNo();  // do not open the log
+            clica(j.cmdOk);
+            QCOMPARE(ImportFixture::codigosLog(Anexo::Empenho), QList<int>{405});
+            f->mensagens.clear();
+            escolhe(j, reforcos);
+            clica(j.cmdOk);
+            QCOMPARE(f->mensagens.texts(), QStringList{QStringLiteral("Importação efetuada com sucesso.")});
+            clica(j.cmdFechar);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 13)->trigger();
+        QCOMPARE(f->linhas(QStringLiteral("SELECT Valor_Empenhado FROM tabAnexo14Movimento")), (QList<QVariantList>{{77700}}));
+
+        f->mensagens.clear();
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            escolhe(j, comR);
+            f->mensagens.answerYes();
+            clica(j.cmdOk);
+            clica(j.cmdFechar);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 12)->trigger();
+        QCOMPARE(f->mensagens.texts().first(), QStringLiteral("Já existem dados deste movimento gravados no banco.\n"
+                                                              "Deseja excluir todos os registros do bimestre?"));
+        QCOMPARE(f->conta(QStringLiteral("tabAnexo13Movimento")), 1);
+    }
+
+    // A database chosen in the window is imported at once; the counts are shown.
+    void bancoPelaJanela()
+    {
+        QDir().mkpath(f->inst.file(QStringLiteral("outra")));
+        const QString outro = f->inst.file(QStringLiteral("outra/KOVA.MDB"));
+        QVERIFY(QFile::copy(f->inst.file(QStringLiteral("data/Kova.mdb")), outro));
+        QVERIFY(Installation::execOn(outro, QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos) VALUES ('P001')")));
+        QVERIFY(Installation::execOn(outro, QStringLiteral("INSERT INTO tabAnexo25Movimento (BimReferencia, Numero_Processo, Elemento_Despesa) "
+                                                           "VALUES ('200401', 'S1', '339030')")));
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            escolhe(j, outro);
+            QVERIFY(!j.cmdOk->isEnabled());
+            clica(j.cmdFechar);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 24)->trigger();
+        QCOMPARE(f->mensagens.texts(), QStringList{QStringLiteral("Importação efetuada com sucesso.\n\n"
+                                                                  "Suprimentos de Fundos: 1 registro(s) copiado(s).\n"
+                                                                  "Prestações de Contas: 0 registro(s) copiado(s).")});
+        QCOMPARE(f->conta(QStringLiteral("tabAnexo25Movimento"), kAnterior), 1);
+    }
+
+    // The layouts window opens its documents, top to bottom, read-only; they ship with the program.
+    void layouts()
+    {
+        QList<QPair<QString, bool>> abertos;
+        setDocumentOpener([&](const QString &p, bool somenteLeitura) {
+            abertos << qMakePair(QFileInfo(p).fileName(), somenteLeitura);
+            return true;
+        });
+        // The fixture's program folder gets the Layout folder that the build lays out.
+        QDir().mkpath(f->inst.file(QStringLiteral("Layout")));
+        for (const QFileInfo &fi : QDir(QDir(Installation::buildInstallation()).filePath(QStringLiteral("Layout"))).entryInfoList(QDir::Files))
+            QVERIFY(QFile::copy(fi.absoluteFilePath(), f->inst.file(QStringLiteral("Layout/") + fi.fileName())));
+        queueModalScript([&](QDialog &d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Layouts dos Arquivos "));
+            for (const char *b : {"cmdImpReceita", "cmdImpDespesa", "cmdImpDespesaFuncao", "cmdImpLicit", "cmdImpEmpenhos",
+                                  "cmdImpAnexo25", "cmdImpPessoal"}) {
+                auto *botao = d.findChild<QToolButton *>(QString::fromLatin1(b));
+                QVERIFY(botao);
+                QTest::mouseClick(botao, Qt::LeftButton);
+            }
+            clica(d.findChild<QPushButton *>(QStringLiteral("cmdFechar")));
+        });
+        m->item(QStringLiteral("mnuImportacao"), 28)->trigger();
+        QCOMPARE(f->mensagens.texts(), QStringList());
+        const QStringList esperados = {"Layout de Importação do anexo 1(RECEITA).doc", "Layout de Importação do anexo 1(DESPESA).doc",
+                                       "Layout de Importação do anexo 2(DESPESA POR FUNÇÃO).doc",
+                                       "Layout de Importação do anexo 13(LICITAÇÕES).doc",
+                                       "Layout de Importação do anexo 14(EMPENHOS).doc",
+                                       "Layout de Importação do anexo 25 (SUPRIMENTOS DE FUNDOS).doc",
+                                       "Layout de Importação do anexo 27(Pessoal do FUNDEF).doc"};
+        QCOMPARE(abertos.size(), esperados.size());
+        for (int i = 0; i < esperados.size(); ++i) QCOMPARE(abertos[i], qMakePair(esperados[i], true));
+    }
+};
+
+KOVA_TEST_CLASS(TesteJanelas)
+#include "test_janelas.moc"

@@ -5,6 +5,7 @@
 #include "JanelasImportacao.h"
 #include "JanelasMinimos.h"
 #include "JanelasOrcamento.h"
+#include "JanelasRegistros.h"
 #include "frmMenu.h"
 
 namespace kova {
@@ -15,6 +16,7 @@ void registraJanelas()
     registraJanelasShell();
     registraJanelasOrcamento();
     registraJanelasMinimos();
+    registraJanelasRegistros();
     registraJanelasFiscais();
     registraJanelasEnvio();
     registraJanelasImportacao();

@@ -145,6 +145,14 @@ private slots:
         QVERIFY(w && w->isVisible());
         QCOMPARE(saldos(), QStringList{QStringLiteral("12,50|0,00")});
         QCOMPARE(mostra(QStringLiteral("txt1a4")), QStringLiteral("12,50"));
+        // A typed target stays on the window after the save, and reaches the staging row.
+        QVERIFY(key(Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), w->caixa(QStringLiteral("txtrreo5a")));
+        QVERIFY(type(QStringLiteral("100")) && key(Qt::Key_Tab));
+        w->cmdGravar->click();
+        QCOMPARE(mostra(QStringLiteral("txtrreo5a")), QStringLiteral("100,00"));
+        QCOMPARE(mostra(QStringLiteral("lbl63")), QStringLiteral("50,00"));
+        QCOMPARE(staging().value(0).section(u'|', 6, 8), QStringLiteral("100,00|50,00|50,00"));
         HelpSystem::setHelpFolder(corpo.inst->file(QStringLiteral("help")));
         w->cmdAjuda->click();
         QCOMPARE(HelpSystem::lastPage(), QStringLiteral("2202.html"));

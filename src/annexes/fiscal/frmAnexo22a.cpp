@@ -193,6 +193,18 @@ frmAnexo22a::frmAnexo22a(QWidget *parent) : TextBoxAnnex(definicao(), parent)
 {
     cmdGravar->setObjectName(QStringLiteral("cmdgravar"));
     cmdGravar->setText(QStringLiteral("Gravar"));
+    // The save reloads every figure; the targets typed stay as the window shows them (they reach
+    // only the report's row, and the next opening takes annexes V and VI's again).
+    disconnect(cmdGravar, &QPushButton::clicked, this, nullptr);
+    connect(cmdGravar, &QPushButton::clicked, this, [this] {
+        totaliza();
+        const Money nominal = valor(kNominal, kMeta);
+        const Money primario = valor(kPrimario, kMeta);
+        if (!grava()) return;
+        defineValor(kNominal, kMeta, nominal);
+        defineValor(kPrimario, kMeta, primario);
+        totaliza();
+    });
     // The captions over one column of figures wrap within it, so that a long one ("Meta Fixada no
     // Anexo de Metas Fiscais da LDO") does not widen its column at the expense of the lines' own.
     for (QGridLayout *grade : findChildren<QGridLayout *>())

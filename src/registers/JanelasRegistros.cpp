@@ -1,12 +1,14 @@
 #include "JanelasRegistros.h"
 
 #include "WindowRegistry.h"
+#include "frmAnexo13.h"
 #include "frmAnexo14.h"
 
 namespace kova {
 
 void registraJanelasRegistros()
 {
+    WindowRegistry::add(QStringLiteral("frmAnexo13"), [] { return new frmAnexo13; });
     WindowRegistry::add(QStringLiteral("frmAnexo14"), [] { return new frmAnexo14; });
 }
 

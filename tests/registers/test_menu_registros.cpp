@@ -28,6 +28,7 @@ struct Item {
     const char *ajuda;
 };
 const Item kItens[] = {
+    {12, "frmAnexo13", "Anexo XIII - Licitações e Atos de Dispensa", "1300.html"},
     {13, "frmAnexo14", "Anexo XIV - Empenhos e Notas de Pagamento", "1400.html"},
 };
 } // namespace

@@ -120,6 +120,7 @@ frmImpDados2003::frmImpDados2003(QWidget *parent) : QWidget(parent)
     connect(cmdImportar, &QPushButton::clicked, this, &frmImpDados2003::ImportaDados2003);
     connect(cmdAjuda, &QPushButton::clicked, this, [] { MostraAjuda(kAjuda); });
     connect(cmdSair, &QPushButton::clicked, this, &frmImpDados2003::fecha);
+    setFocusProxy(cmdImportar);
     CentralizaForm(this);
 }
 
@@ -249,6 +250,7 @@ void frmImpDados2003::ImportaDados2003()
     }
     ProgressBar1->setValue(ProgressBar1->maximum());
     executando(false);
+    cmdImportar->setFocus();
 }
 
 void frmImpDados2003::executaPasso(const Passo &p, Variante variante)

@@ -708,6 +708,9 @@ bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero)
     for (int c = 0; c < nc; ++c) formats[c] = column(c).format;
     const int fields = std::min(nc, query.record().count());
     QVector<Row> rows;
+    // A text equal to the one above it (the period, a type, a code) shares that one's data: a
+    // large list keeps one copy of each repeated value instead of one per row.
+    const Row *above = nullptr;
     while (query.next()) {
         Row row(nc);
         for (int c = 0; c < fields; ++c) {
@@ -718,8 +721,12 @@ bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero)
                 continue;
             }
             row[c] = normalize(c, v);
+            if (above && row[c].typeId() == QMetaType::QString && (*above)[c].typeId() == QMetaType::QString &&
+                (*above)[c].toString() == row[c].toString())
+                row[c] = (*above)[c];
         }
         rows.append(std::move(row));
+        above = &rows.constLast();
     }
     if (query.lastError().isValid()) return false;
     setRows(std::move(rows));

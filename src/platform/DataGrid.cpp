@@ -21,6 +21,7 @@
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 
 namespace kova {
 
@@ -559,6 +560,9 @@ void DataGrid::setFrozenColumns(int n)
                 &QAbstractSlider::setValue);
         // The frozen columns are widened or narrowed in the frozen view's own header.
         connect(m_frozenView->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateFrozenGeometry(); });
+        // The frozen columns keep no width in the grid, even when its header lays its sections
+        // out again (a stretched last column).
+        horizontalHeader()->setMinimumSectionSize(0);
         m_frozenView->show();
     }
     for (int c = 0; c < columnCountDefined(); ++c) applyColumn(c);
@@ -605,6 +609,24 @@ void DataGrid::updateFrozenGeometry()
     m_frozenView->setGeometry(frameWidth() + kRowMarkWidth, frameWidth(), width,
                               viewport()->height() + horizontalHeader()->height());
     m_frozenView->setVisible(width > 0);
+}
+
+bool DataGrid::viewportEvent(QEvent *event)
+{
+    // A cell whose text does not fit in its column shows the whole text when the mouse rests on it.
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex i = indexAt(help->pos());
+        const QString texto = i.isValid() ? i.data(Qt::DisplayRole).toString() : QString();
+        if (!texto.isEmpty() && fontMetrics().horizontalAdvance(texto) > visualRect(i).width() - 6) {
+            QToolTip::showText(help->globalPos(), texto, viewport(), visualRect(i));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void DataGrid::resizeEvent(QResizeEvent *event)

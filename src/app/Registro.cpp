@@ -1,6 +1,7 @@
 #include "Registro.h"
 
 #include "JanelasEnvio.h"
+#include "JanelasFiscais.h"
 #include "JanelasImportacao.h"
 #include "JanelasOrcamento.h"
 #include "frmMenu.h"
@@ -12,6 +13,7 @@ void registraJanelas()
 {
     registraJanelasShell();
     registraJanelasOrcamento();
+    registraJanelasFiscais();
     registraJanelasEnvio();
     registraJanelasImportacao();
 }

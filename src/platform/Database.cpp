@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "Messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ void setFailure(const QSqlError &error)
 
 QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
 
-bool openExisting(const QString &connection, const QString &path, Journal journal)
+bool openExisting(const QString &connection, const QString &path, Journal journal, const QString &requiredTable)
 {
     close(connection);
     const QFileInfo fi(path);
@@ -50,16 +51,32 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
         QSqlDatabase::removeDatabase(connection);
         return false;
     }
-    // Touch the schema: a file that is not a database or a locked one fails here.
+    // Touch the schema: a file that is not a database or a locked one fails here. Reading writes
+    // nothing: a database of another kind is refused before the journal mode is set.
     {
         QSqlQuery q(db);
         bool good = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        bool alheio = false;
+        if (good && !requiredTable.isEmpty()) {
+            good = q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                            "COLLATE NOCASE"));
+            if (good) {
+                q.addBindValue(requiredTable);
+                good = q.exec() && q.next();
+            }
+            alheio = good && q.value(0).toInt() == 0;
+            good = good && !alheio;
+        }
         if (good && journal == Journal::Wal)
             good = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
                    q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
         if (good) good = q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
         if (!good) {
-            if (q.lastError().isValid())
+            if (alheio)
+                Err().set(QString::fromLatin1(kFailureSource), 3343,
+                          QStringLiteral("O arquivo '%1' não é um banco de dados do %2.")
+                              .arg(QDir::toNativeSeparators(path), QString::fromLatin1(kProgramTitle)));
+            else if (q.lastError().isValid())
                 setFailure(q.lastError());
             else
                 Err().set(QStringLiteral("SQLite"), 5, QStringLiteral("database is locked"));
@@ -99,7 +116,6 @@ bool vacuumInto(const QSqlDatabase &db, const QString &target)
     return execSql(db, QStringLiteral("VACUUM INTO ?"), {QDir::toNativeSeparators(target)});
 }
 
-namespace {
 // Flushes tmp to disk and renames it over target in one step, so an interruption leaves either
 // the old file or the new one.
 bool replaceFile(const QString &tmp, const QString &target)
@@ -126,7 +142,6 @@ bool replaceFile(const QString &tmp, const QString &target)
     }
     return true;
 }
-} // namespace
 
 bool createScratch(const QString &connection, const QString &path)
 {
@@ -149,17 +164,6 @@ bool createScratch(const QString &connection, const QString &path)
     close(connection);
     QFile::remove(path);
     return false;
-}
-
-bool vacuumReplace(const QSqlDatabase &db, const QString &target)
-{
-    const QString tmp = target + QStringLiteral(".compact");
-    QFile::remove(tmp); // left over by an interrupted run
-    if (!vacuumInto(db, tmp)) {
-        QFile::remove(tmp);
-        return false;
-    }
-    return replaceFile(tmp, target);
 }
 
 bool compactFile(const QString &path)

@@ -19,7 +19,10 @@ enum class Journal { Default, Wal };
 
 // Opens an existing SQLite file under the connection name (replacing an open one of that name).
 // A missing file, a file that is not a database and a locked database all fail: Err() says why.
-bool openExisting(const QString &connection, const QString &path, Journal journal = Journal::Default);
+// With a required table, a database without it (an empty file, another program's database) is
+// refused before anything is written into it.
+bool openExisting(const QString &connection, const QString &path, Journal journal = Journal::Default,
+                  const QString &requiredTable = QString());
 // Closes and forgets the connection.
 void close(const QString &connection);
 bool isOpen(const QString &connection);
@@ -36,9 +39,10 @@ bool vacuumInto(const QSqlDatabase &db, const QString &target);
 // Creates a new scratch database file (an old file of that name is removed first) with no
 // journal and no syncs, for intermediate work whose result is written elsewhere.
 bool createScratch(const QString &connection, const QString &path);
-// Writes a compact copy of the connection's main database over target: VACUUM INTO a temporary
-// beside it, flushed to disk, renamed over target. A leftover temporary is removed first.
-bool vacuumReplace(const QSqlDatabase &db, const QString &target);
+// Puts a finished file in place of target: flushed to disk, the journals of the old target
+// removed (they belong to the old file), renamed over it in one step. On failure the finished
+// file is removed and the target stays as it was.
+bool replaceFile(const QString &finished, const QString &target);
 // Compacts a closed database file in place: VACUUM INTO a temporary file beside it, then
 // rename over it. A leftover temporary from an interrupted run is removed first.
 bool compactFile(const QString &path);

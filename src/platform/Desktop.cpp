@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTranslator>
 #include <QUrl>
 #include <deque>
@@ -22,6 +23,24 @@ SingleInstance::SingleInstance(const QString &folder)
     // Never stale by age; a lock whose process is gone is stale and taken over.
     m_lock->setStaleLockTime(0);
     m_acquired = m_lock->tryLock(0);
+    if (m_acquired || m_lock->error() != QLockFile::LockFailedError) {
+        if (!m_acquired) m_error = QStringLiteral("Não é possível gravar o arquivo '%1'.").arg(QDir::toNativeSeparators(m_lock->fileName()));
+        return;
+    }
+    // Held by a live instance of this program on this machine: the lock file says so. (A lock
+    // of a process that is gone, or of another program, Qt takes over by itself.)
+    qint64 pid = 0;
+    QString host, app;
+    if (m_lock->getLockInfo(&pid, &host, &app) && (host.isEmpty() || host == QSysInfo::machineHostName())) {
+        m_heldByAnother = true;
+        return;
+    }
+    // Empty, unreadable or written on another machine: no instance here holds it. Removing it
+    // fails while a live instance keeps its file locked.
+    m_lock->removeStaleLockFile();
+    m_acquired = m_lock->tryLock(0);
+    if (!m_acquired)
+        m_error = QStringLiteral("Não é possível criar o arquivo '%1'.").arg(QDir::toNativeSeparators(m_lock->fileName()));
 }
 
 SingleInstance::~SingleInstance()

@@ -11,17 +11,23 @@ class QLockFile;
 
 namespace kova {
 
-// Holds the single-instance lock in a folder. A stale lock left by a crashed run (its process
-// is gone) is taken over.
+// Holds the single-instance lock in a folder. A lock that no live instance of this program
+// holds is taken over: left by a crashed run, empty or unreadable, or written on another machine.
 class SingleInstance {
 public:
     explicit SingleInstance(const QString &folder);
     ~SingleInstance();
     bool acquired() const { return m_acquired; }
+    // Another instance of this program runs and holds the lock.
+    bool heldByAnother() const { return m_heldByAnother; }
+    // Why the lock could not be made (a folder where nothing can be written), when it could not.
+    QString errorText() const { return m_error; }
 
 private:
     std::unique_ptr<QLockFile> m_lock;
     bool m_acquired = false;
+    bool m_heldByAnother = false;
+    QString m_error;
 };
 
 enum class LaunchResult { NotFound, Started, Failed };

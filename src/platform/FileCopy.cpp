@@ -1,5 +1,6 @@
 #include "FileCopy.h"
 #include "Messages.h"
+#include "SafeWrite.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,10 +32,15 @@ bool copyOne(const QString &from, const QString &to, QProgressDialog &progress, 
         return false;
     }
     QByteArray buf;
+    bool written = true;
     while (!in.atEnd()) {
         buf = in.read(1 << 20);
         if (buf.isEmpty() && in.error() != QFile::NoError) break;
-        if (out.write(buf) != buf.size()) break;
+        // A disk that fills up takes fewer bytes than it is given: that is a failed copy.
+        if (!writeAll(out, buf)) {
+            written = false;
+            break;
+        }
         done += buf.size();
         progress.setValue(int(done >> 10));
         QApplication::processEvents();
@@ -44,7 +50,8 @@ bool copyOne(const QString &from, const QString &to, QProgressDialog &progress, 
             return false;
         }
     }
-    if (in.error() != QFile::NoError || !out.commit()) {
+    if (!written || in.error() != QFile::NoError || !commitChecked(out)) {
+        out.cancelWriting();
         msgBox(QStringLiteral("Não foi possível copiar o arquivo '%1' para '%2'.")
                    .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)),
                kCopyErrorTitle, MsgIcon::Critical);

@@ -1,5 +1,6 @@
 #include "Gzip.h"
 #include "Failure.h"
+#include "SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ bool abreArquivos(QFile &in, QSaveFile &out)
 
 } // namespace
 
-bool gzipFile(const QString &source, const QString &target, const GzipProgress &progress)
+bool gzipFile(const QString &source, const QString &target, const GzipProgress &progress, const QString &nameInHeader)
 {
     QFile in(source);
     QSaveFile out(target);
@@ -44,7 +45,7 @@ bool gzipFile(const QString &source, const QString &target, const GzipProgress &
     // windowBits 15 + 16: gzip wrapper with CRC-32 and length trailer.
     if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return fail(7, QStringLiteral("Falha ao iniciar a compactação."));
-    QByteArray name = QFileInfo(source).fileName().toLatin1();
+    QByteArray name = (nameInHeader.isEmpty() ? QFileInfo(source).fileName() : nameInHeader).toLatin1();
     gz_header header{};
     header.name = reinterpret_cast<Bytef *>(name.data());
     header.time = 0;
@@ -75,7 +76,7 @@ bool gzipFile(const QString &source, const QString &target, const GzipProgress &
                 break;
             }
             const qint64 have = outBuf.size() - qint64(zs.avail_out);
-            if (have > 0 && out.write(outBuf.constData(), have) != have) {
+            if (have > 0 && !writeAll(out, outBuf.constData(), have)) {
                 ok = fail(61, QStringLiteral("Erro de gravação em '%1': %2").arg(native(target), out.errorString()));
                 break;
             }
@@ -87,7 +88,7 @@ bool gzipFile(const QString &source, const QString &target, const GzipProgress &
         out.cancelWriting();
         return false;
     }
-    if (!out.commit())
+    if (!commitChecked(out))
         return fail(61, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(target), out.errorString()));
     return true;
 }
@@ -118,7 +119,7 @@ bool gunzipFile(const QString &source, const QString &target)
             break;
         }
         const qint64 have = outBuf.size() - qint64(zs.avail_out);
-        if (have > 0 && out.write(outBuf.constData(), have) != have) {
+        if (have > 0 && !writeAll(out, outBuf.constData(), have)) {
             ok = fail(61, QStringLiteral("Erro de gravação em '%1'.").arg(native(target)));
             break;
         }
@@ -137,7 +138,7 @@ bool gunzipFile(const QString &source, const QString &target)
         out.cancelWriting();
         return false;
     }
-    if (!out.commit()) return fail(61, QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(native(target)));
+    if (!commitChecked(out)) return fail(61, QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(native(target)));
     return true;
 }
 

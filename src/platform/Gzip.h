@@ -10,9 +10,11 @@ namespace kova {
 // Progress of a compression: bytes read of the source so far, and its size.
 using GzipProgress = std::function<void(qint64 done, qint64 total)>;
 
-// Compresses the source file into target. The header carries the source's file name and no
-// time stamp, so the same input always gives the same bytes. false with Err() filled on failure.
-bool gzipFile(const QString &source, const QString &target, const GzipProgress &progress = {});
+// Compresses the source file into target. The header carries the source's file name (or the
+// name given, for a source kept under a temporary name) and no time stamp, so the same input
+// always gives the same bytes. false with Err() filled on failure.
+bool gzipFile(const QString &source, const QString &target, const GzipProgress &progress = {},
+              const QString &nameInHeader = QString());
 // Decompresses a gzip file (every member) into target, checking CRC-32 and length.
 bool gunzipFile(const QString &source, const QString &target);
 

@@ -34,6 +34,8 @@ bool VerificaAcesso(const QString &codigo)
     return false;
 }
 
+bool SenhaEmBranco(const QString &senha) { return senha.trimmed().isEmpty(); }
+
 namespace {
 bool sodiumReady()
 {

@@ -10,6 +10,9 @@ bool VerificaAcesso(const QString &codigo);
 // True when the group's permission text grants the code.
 bool AcessoLiberado(const QString &codigo, const QString &permissoes);
 
+// A password that is blank after trimming: the login refuses it, so no window may store one.
+bool SenhaEmBranco(const QString &senha);
+
 // Argon2id string of a password (salted: two calls give different texts).
 QString HashSenha(const QString &senha);
 // True when the password matches the stored Argon2id string.

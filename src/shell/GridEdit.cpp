@@ -552,16 +552,21 @@ void GridEdit::gridKey(QKeyEvent *e, bool *handled)
     else if (keypad && (key == Qt::Key_Period || key == Qt::Key_Comma)) typed = QStringLiteral(",");
     const bool printable = typed.size() == 1 && typed.front().unicode() >= 32 && typed.front().unicode() != 127;
     if (!enter && !printable) return;
+    // The key is the grid's: on a locked cell or row it is consumed, so that the grid's search
+    // by typing never moves the current cell.
+    *handled = true;
     const int r = m_grid->currentRow(), c = m_grid->currentColumn();
     if (ColLocked(c) || (m_allowLockRow && RowLocked(r))) return;
-    *handled = true;
     if (!AtivarEdicao() || enter) return;
-    if (QWidget *ed = visibleEditor()) {
-        if (auto *le = qobject_cast<QLineEdit *>(ed)) {
-            le->deselect();
-            le->setText(QString());
-            le->insert(typed);
-        }
+    QWidget *ed = visibleEditor();
+    if (auto *le = qobject_cast<QLineEdit *>(ed)) {
+        le->deselect();
+        le->setText(QString());
+        le->insert(typed);
+    } else if (ed) {
+        // The combo editor takes the key that opened it: it chooses the item that begins with it.
+        QKeyEvent tecla(QEvent::KeyPress, key, e->modifiers(), typed);
+        QCoreApplication::sendEvent(ed, &tecla);
     }
 }
 

@@ -114,7 +114,7 @@ bool Identify::EfetuaLogin()
         txtUser->setFocus();
         return false;
     }
-    if (senha.trimmed().isEmpty()) {
+    if (SenhaEmBranco(senha)) {
         msgBox(QStringLiteral("Por favor informe sua senha."), kTituloErro, MsgIcon::Information);
         txtSenha->setFocus();
         return false;

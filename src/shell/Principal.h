@@ -10,6 +10,10 @@ namespace kova {
 // Fills gAnexoObrigatorio and gDescricaoOrgao for the current body and bimester.
 void CarregaAnexosObrigatorios();
 
+// Property set (true) on an annex window that the main window closes before a change of body or
+// period: the window may ask what to do with what was typed, but may not stay open.
+inline constexpr const char *kFechamentoObrigatorio = "fechamentoObrigatorio";
+
 // Services of the main window; each does nothing while there is no main window.
 class JanelaPrincipal {
 public:

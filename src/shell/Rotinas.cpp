@@ -177,10 +177,10 @@ QString SoNumeros(const QString &texto)
 
 QDate LeData(const QString &texto) { return screenToDate(texto); }
 
-QString ValidaData(const QString &texto)
+QString ValidaData(const QString &texto, bool hojeSeInvalida)
 {
     if (texto.trimmed().isEmpty()) return QString();
-    const QString hoje = today().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hoje = hojeSeInvalida ? today().toString(QStringLiteral("dd/MM/yyyy")) : QString();
     const QDate d = LeData(texto);
     if (!d.isValid()) {
         MostraMensagem(QStringLiteral("Data Inválida."));
@@ -406,10 +406,11 @@ bool AbreDocumento(const QString &caminho, bool somenteLeitura)
 
 // --- Lookups -----------------------------------------------------------------------------
 
-QString BuscaMensagem(int codigo)
+std::optional<QString> BuscaMensagem(int codigo)
 {
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM tabMensagem WHERE codigo = ?"));
-    if (q.exec({codigo}) && q.next()) return q.text(0);
+    if (!q.exec({codigo})) return std::nullopt; // the caller reports the failure
+    if (q.next()) return q.text(0);
     return QStringLiteral("Erro não cadastrado");
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -63,9 +64,9 @@ bool EhValor(const QString &texto);
 // The value as text, or the default when it is null or empty.
 QString ValorPadrao(const QVariant &valor, const QString &padrao);
 QString SoNumeros(const QString &texto);
-// "dd/mm/yyyy" of a typed date; "" for a blank text; today (after a message) for a bad date or
-// one before 1900.
-QString ValidaData(const QString &texto);
+// "dd/mm/yyyy" of a typed date; "" for a blank text; for a bad date or one before 1900, after a
+// message, today or (when a box must not take a date nobody typed) "".
+QString ValidaData(const QString &texto, bool hojeSeInvalida = true);
 // Reads a typed date ("d/m/yyyy", "d/m/yy", separators / - .); invalid QDate when it is none.
 QDate LeData(const QString &texto);
 // Stored ISO date <-> shown "dd/mm/yyyy".
@@ -114,8 +115,9 @@ void GravaLog(const QString &caminho, const QString &assunto, const QString &err
 bool AbreDocumento(const QString &caminho, bool somenteLeitura);
 
 // --- Lookups on the body database --------------------------------------------------------
-// Text of an import check code, "Erro não cadastrado" when unknown.
-QString BuscaMensagem(int codigo);
+// Text of an import check code, "Erro não cadastrado" when unknown; nullopt (Err() filled) when
+// the query fails.
+std::optional<QString> BuscaMensagem(int codigo);
 // Sum over the revenue rows of a period whose code begins with the prefix: 1 initial
 // forecast, 2 updated forecast, 3 realised in the bimester, 4 realised in the year; else 0.
 // Returns false (Err() filled) when the query fails.

@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "Principal.h"
 #include "Rotinas.h"
+#include "SafeWrite.h"
 #include "Splash.h"
 #include "State.h"
 #include "WindowRegistry.h"
@@ -31,16 +32,24 @@ void EscreveAtalhoInternet()
 {
     QSaveFile f(programPath(QStringLiteral("vkt.url")));
     if (!f.open(QIODevice::WriteOnly)) return;
-    f.write("[InternetShortcut]\r\nURL=");
-    f.write(enderecoSiteTribunal().toUtf8());
-    f.write("\r\n");
-    f.commit();
+    if (writeAll(f, "[InternetShortcut]\r\nURL=" + enderecoSiteTribunal().toUtf8() + "\r\n")) commitChecked(f);
+}
+
+void RemoveSobrasDaGeracao(const QString &pasta)
+{
+    const QDir dir(pasta);
+    for (const QString &arquivo : {kExportacaoNova, kExportacaoCompactada})
+        for (const char *sufixo : {"", "-journal", "-wal", "-shm"}) QFile::remove(dir.filePath(arquivo + QLatin1String(sufixo)));
 }
 
 bool AbreBancoOrgao()
 {
     if (gNomeBanco.isEmpty()) gNomeBanco = kNomeBanco;
-    return Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal);
+    if (!Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal, QStringLiteral("tabChave")))
+        return false;
+    // A generation killed half-way leaves its work files behind; none is in use now.
+    RemoveSobrasDaGeracao(pastaOrgao());
+    return true;
 }
 
 Abertura AbreBancos()
@@ -192,10 +201,20 @@ bool ExecutaAtualizacao()
     return false;
 }
 
+bool InstanciaUnica(const SingleInstance &instancia)
+{
+    if (instancia.acquired()) return true;
+    if (instancia.heldByAnother()) return false;
+    msgBox(QStringLiteral("Não é possível iniciar o KOVA 2004.\nA pasta do programa '%1' não permite gravação.\n%2")
+               .arg(QDir::toNativeSeparators(programFolder()), instancia.errorText()),
+           kTituloColeta, MsgIcon::Critical);
+    return false;
+}
+
 int Main(QApplication &app)
 {
     SingleInstance instancia(programFolder());
-    if (!instancia.acquired()) return 0;
+    if (!InstanciaUnica(instancia)) return instancia.heldByAnother() ? 0 : 1;
     try {
         Splash splash;
         splash.show();

@@ -1,6 +1,8 @@
 #pragma once
 // Start of the program: single instance, splash, the two databases, the first run, the choice
 // of a body, the revision stamp with the updater, and the current period.
+#include "Desktop.h"
+
 #include <QString>
 
 class QApplication;
@@ -12,8 +14,16 @@ enum class Abertura { Abertos, Falha, Encerrar };
 // Opens the program database and the current body's database (choosing or creating the body
 // first when needed). Encerrar: no body was chosen and the program ends silently.
 Abertura AbreBancos();
-// Opens the current body's database (gPastaDados, gNomeBanco) as dbOrgao.
+// Opens the current body's database (gPastaDados, gNomeBanco) as dbOrgao. A database that is not
+// one of this program's is refused before anything is written into it. The work files that a
+// killed generation left in the body's folder are removed.
 bool AbreBancoOrgao();
+// Work files of a generation of the submission in the body's folder: the new export database
+// and its compacted copy, which becomes "export.mdb" once the submission file is written.
+inline const QString kExportacaoNova = QStringLiteral("export.mdb.novo");
+inline const QString kExportacaoCompactada = QStringLiteral("export.mdb.compact");
+// Removes those work files, with their journals, from a body's folder.
+void RemoveSobrasDaGeracao(const QString &pasta);
 // Current period and body code from the body database.
 void CarregaPeriodo();
 // Makes the key the current period; annex windows open under another key are closed first.
@@ -26,6 +36,10 @@ bool ExecutaAtualizacao();
 void EscreveAtalhoInternet();
 // Address written into "vkt.url".
 QString enderecoSiteTribunal();
+
+// The single-instance lock of the start: true when this instance goes on. Another instance that
+// runs ends this one quietly; a lock that cannot be made says why before the program ends.
+bool InstanciaUnica(const SingleInstance &instancia);
 
 // The start routine: returns the program's exit code.
 int Main(QApplication &app);

@@ -261,7 +261,7 @@ bool frmUsuarios::GravaUsuario()
         recusaGravar(QStringLiteral("O campo 'Identificação do Usuário' não pode estar vazio."), txtUser);
         return false;
     }
-    if (m_hashNovo.isEmpty() && senha.trimmed().isEmpty()) {
+    if (m_hashNovo.isEmpty() && SenhaEmBranco(senha)) {
         recusaGravar(QStringLiteral("O campo 'Senha' não pode estar vazio."), txtSenha);
         return false;
     }
@@ -385,6 +385,10 @@ void frmAlteraSenha::cmdOk_Click()
                               "digitada corretamente."),
                kTituloErro, MsgIcon::Information);
         txtSenhaNova->setFocus();
+        return;
+    }
+    if (SenhaEmBranco(txtSenhaNova->text())) {
+        recusa(QStringLiteral("Impossível alterar: "), QStringLiteral("O campo 'Senha' não pode estar vazio."), txtSenhaNova);
         return;
     }
     if (txtSenhaNova->text().size() < 4) {

@@ -505,7 +505,9 @@ void frmConfSistema::saiDataNascimento()
     ++m_semValidacao;
     QLineEdit *data = caixa(QStringLiteral("txtCData_Nascimento"));
     const QString texto = maskedText(data);
-    if (!texto.isEmpty()) data->setText(ValidaData(texto));
+    // A date that is not a real one empties the box (the save then asks for it): it never
+    // becomes a date nobody typed.
+    if (!texto.isEmpty()) data->setText(ValidaData(texto, false));
     --m_semValidacao;
 }
 
@@ -629,12 +631,14 @@ void frmConfSistema::cmdLoc_Click()
     }
     const QString pastaAntes = gPastaDados;
     const QString codigoAntes = gCodigoOrgao;
+    QStringList pastasCriadas;
     {
         frmOrgaos orgaos(this);
         if (gPrimeiroAcesso)
             orgaos.Command2_Click(); // the catalogue was offered when the window was built
         else
             runModal(orgaos);
+        pastasCriadas = orgaos.pastasCriadas();
     }
     ativa();
     if (gPastaDados.trimmed().isEmpty()) return;
@@ -656,6 +660,7 @@ void frmConfSistema::cmdLoc_Click()
     }
     CarregaConfiguracao();
     m_orgaoNovo = m_chaveCriada && !configurados.contains(gCodigoOrgao.trimmed().toUpper());
+    m_pastaCriada = m_orgaoNovo && pastasCriadas.contains(QString(gPastaDados).remove(u'/'), Qt::CaseInsensitive);
 }
 
 // --- Closing -------------------------------------------------------------------------------
@@ -670,6 +675,13 @@ void frmConfSistema::excluiOrgao()
     }
     const QString pasta = q.next() ? q.text(0).trimmed() : QString();
     q.finish();
+    // A folder that was there before the body was added holds files the program did not put
+    // there: the body leaves the installation, its folder stays.
+    if (!m_pastaCriada) {
+        if (!execSql(dbSistema(), QStringLiteral("DELETE FROM OrgaosCad WHERE Codigo_Lrf = ?"), {codigo}))
+            MostraFalhaNumerada();
+        return;
+    }
     // Only a folder directly inside the program folder, named by the body's row, is removed.
     const QDir programa(programFolder());
     const QFileInfo info(programa.filePath(pasta));

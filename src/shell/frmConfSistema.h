@@ -100,6 +100,7 @@ private:
     std::unique_ptr<ImportadorConfiguracao> m_importador;
     bool m_chaveCriada = false;
     bool m_orgaoNovo = false;
+    bool m_pastaCriada = false; // the new body's folder was made in this opening
     bool m_ofertaMigracao = false;
     bool m_fechado = false;
     int m_semValidacao = 0;

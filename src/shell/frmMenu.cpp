@@ -480,16 +480,22 @@ void frmMenu::mostraUsuario() { m_painel2->setText(QStringLiteral("Usuário: ") 
 
 void frmMenu::efetuaLogoff()
 {
+    if (!fechaFilhas(true)) return;
     m_painel2->clear();
     gUsuario.clear();
-    fechaJanelasAnexos();
     mostraLogin();
 }
 
-void frmMenu::fechaJanelasAnexos()
+void frmMenu::fechaJanelasAnexos() { fechaFilhas(false); }
+
+bool frmMenu::fechaFilhas(bool podeRecusar)
 {
-    for (QMdiSubWindow *sub : m_mdi->subWindowList())
-        if (sub != m_login) sub->close();
+    for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+        if (sub == m_login) continue;
+        if (!podeRecusar && sub->widget()) sub->widget()->setProperty(kFechamentoObrigatorio, true);
+        if (!sub->close() && podeRecusar) return false;
+    }
+    return true;
 }
 
 void frmMenu::closeEvent(QCloseEvent *e)
@@ -498,9 +504,12 @@ void frmMenu::closeEvent(QCloseEvent *e)
         e->accept();
         return;
     }
-    // The child windows close first; then the question.
-    for (QMdiSubWindow *sub : m_mdi->subWindowList())
-        if (sub != m_login) sub->close();
+    // The child windows close first (a window whose user chose to stay keeps the program open);
+    // then the question.
+    if (!fechaFilhas(true)) {
+        e->ignore();
+        return;
+    }
     if (!askYesNo(QStringLiteral("Deseja realmente sair do programa ?"), QStringLiteral("Sair"), MsgAnswer::Yes)) {
         e->ignore();
         return;

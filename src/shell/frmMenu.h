@@ -68,6 +68,9 @@ private:
     void atualizaDisponiveis();
     void aposLogin();
     void centralizaLogin();
+    // Closes the child windows but the login window; with `podeRecusar` a window may refuse
+    // (its user chose to stay), and false tells that one did.
+    bool fechaFilhas(bool podeRecusar);
 
     QMdiArea *m_mdi = nullptr;
     QLabel *m_painel1 = nullptr;

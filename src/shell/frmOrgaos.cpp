@@ -10,6 +10,8 @@
 #include "Ui.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -110,6 +112,14 @@ void frmOrgaos::AbreRegistro(const QString &codigo, const QString &, const QStri
     }
 }
 
+bool frmOrgaos::bancoDoPrograma(const QString &arquivo)
+{
+    const QString conexao = QStringLiteral("kova_verifica_orgao");
+    const bool ok = Db::openExisting(conexao, arquivo, Db::Journal::Default, QStringLiteral("tabChave"));
+    Db::close(conexao);
+    return ok;
+}
+
 bool frmOrgaos::orgaoConfigurado(const QString &codigo)
 {
     SqlQuery q(dbSistema(), QStringLiteral("SELECT OrgaosCad.Codigo_Lrf FROM OrgaosCad INNER JOIN Orgaos "
@@ -157,8 +167,19 @@ void frmOrgaos::Command2_Click()
             cat.finish();
             const QString caminho = programPath(pasta);
             const QString inserir = QStringLiteral("INSERT INTO OrgaosCad (Codigo_Lrf, Pasta_Dados) VALUES (?, ?)");
-            if (QDir(caminho).exists()) {
-                // The folder is there already: the body is registered, its files are left alone.
+            const QDir dir(caminho);
+            const bool existia = dir.exists();
+            const QString banco = dir.filePath(kNomeBanco);
+            if (existia && QFileInfo::exists(banco)) {
+                // The folder holds a body database: the body is registered with it when it is one
+                // of this program's; nothing in the folder is touched either way.
+                if (!bancoDoPrograma(banco)) {
+                    msgBox(QStringLiteral("A pasta '%1' já existe e o arquivo %2 nela não é um banco de dados do "
+                                          "KOVA 2004.\nO órgão %3 não foi configurado.")
+                               .arg(QDir::toNativeSeparators(caminho), kNomeBanco, nome),
+                           kTituloErro, MsgIcon::Critical);
+                    continue;
+                }
                 if (!execSql(dbSistema(), inserir, {sigla, pasta})) {
                     MostraFalhaNumerada();
                     return;
@@ -169,24 +190,37 @@ void frmOrgaos::Command2_Click()
                 m_novo = false;
                 continue;
             }
-            if (!QDir().mkdir(caminho)) {
+            if (!existia && !QDir().mkdir(caminho)) {
                 Err().set(QString::fromLatin1(kFailureSource), 76,
                           QStringLiteral("Não foi possível criar a pasta '%1'.").arg(QDir::toNativeSeparators(caminho)));
                 MostraFalhaNumerada();
                 return;
             }
+            // The template goes into the new folder, or into a folder that was there without a
+            // body database. A failed copy takes away what it added: the folder when the program
+            // made it, else only the template's files that were not there before.
+            const QStringList antes = existia ? dir.entryList(QDir::Files | QDir::Hidden) : QStringList();
+            const auto desfaz = [&] {
+                if (!existia) {
+                    QDir(caminho).removeRecursively();
+                    return;
+                }
+                for (const QString &f : QDir(programPath(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden))
+                    if (!antes.contains(f)) QFile::remove(dir.filePath(f));
+            };
             // The row is written only once the body has its database: a cancelled or failed
-            // copy leaves neither the row nor the new folder.
+            // copy leaves no row.
             if (CopiaArquivos(QDir(programPath(QStringLiteral("data"))).filePath(QStringLiteral("*")), caminho) !=
                 CopyResult::Done) {
-                QDir(caminho).removeRecursively();
+                desfaz();
                 continue;
             }
             if (!execSql(dbSistema(), inserir, {sigla, pasta})) {
-                QDir(caminho).removeRecursively();
+                desfaz();
                 MostraFalhaNumerada();
                 return;
             }
+            if (!existia) m_pastasCriadas << pasta;
             msgBox(QStringLiteral("O programa KOVA criou uma pasta para armazenar as informações do órgão ") + nome +
                        QStringLiteral(". Para concluir a configuração, informe os dados referente ao responsável pelo "
                                       "órgão, responsável pela contabilidade e responsável pelo preenchimento das "

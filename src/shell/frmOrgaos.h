@@ -2,6 +2,7 @@
 // The bodies configured in this installation: choose the body to work on, or add one from the
 // catalogue (its folder is created from the template folder).
 #include <QDialog>
+#include <QStringList>
 
 class QListWidget;
 class QPushButton;
@@ -24,12 +25,17 @@ public:
     void Command2_Click();
     void Command3_Click();
     bool novoPendente() const { return m_novo; }
+    // Folders (under the program folder) that this window made for the bodies it added.
+    const QStringList &pastasCriadas() const { return m_pastasCriadas; }
 
 private:
     void Form_Load();
     bool orgaoConfigurado(const QString &codigo);
+    // A body database of this program (it has the key table), opened without writing into it.
+    static bool bancoDoPrograma(const QString &arquivo);
     class Find *m_find = nullptr;
     bool m_novo = false;
+    QStringList m_pastasCriadas;
 };
 
 } // namespace kova

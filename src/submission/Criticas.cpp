@@ -1,4 +1,5 @@
 #include "Criticas.h"
+#include "Exportacao.h"
 
 #include "ReceitaCorrenteLiquida.h"
 #include "Database.h"
@@ -242,9 +243,12 @@ bool Criticas::criticaFamilia(int slot)
 
     if (m_contador > 0) return true;
     if (!anexo03) return semMovimento(tabela, QString(), rotulo, kNaoInformado, kDigitarAnexo);
-    // Annex III has no period column: the row of month bb of the period's year.
+    // Annex III has no period column: the bimester's own rows, which its window writes under
+    // TOTbb and under the bimester's two months 2bb-1 and 2bb of the period's year.
     bool ok = false;
-    const bool tem = existe(QStringLiteral("SELECT 1 FROM tabAnexo03Movimento WHERE AnoMes = ? LIMIT 1"), {bb + m_bim.left(4)}, &ok);
+    const QStringList exportadas = ChavesAnexo03(m_bim); // the bimester's two months come first
+    const bool tem = existe(QStringLiteral("SELECT 1 FROM tabAnexo03Movimento WHERE AnoMes IN (?, ?, ?) LIMIT 1"),
+                            {anexo03::chaveTotal(bb), exportadas.value(0), exportadas.value(1)}, &ok);
     if (!ok) return false;
     if (!tem) adiciona(rotulo, kNaoInformado, kDigitarAnexo);
     return true;

@@ -2,11 +2,13 @@
 
 #include "Database.h"
 #include "Gzip.h"
+#include "Startup.h"
 #include "State.h"
 #include "TableList.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSqlError>
@@ -128,10 +130,15 @@ Exportacao::Exportacao(const QSqlDatabase &orgao, const QString &pastaOrgao, con
     for (int i = 1; i <= 28; ++i) m_obrigatorio[i] = obrigatorio[i];
 }
 
-Exportacao::~Exportacao() { descartaRascunho(); }
+Exportacao::~Exportacao()
+{
+    descartaRascunho();
+    QFile::remove(caminhoCompactado()); // a generation that stopped before the compacted copy was put in place
+}
 
 QString Exportacao::caminhoExportacao() const { return QDir(m_pasta).filePath(QStringLiteral("export.mdb")); }
-QString Exportacao::caminhoRascunho() const { return QDir(m_pasta).filePath(QStringLiteral("export.mdb.novo")); }
+QString Exportacao::caminhoRascunho() const { return QDir(m_pasta).filePath(kExportacaoNova); }
+QString Exportacao::caminhoCompactado() const { return QDir(m_pasta).filePath(kExportacaoCompactada); }
 QString Exportacao::caminhoRemessa() const { return QDir(m_pasta).filePath(NomeArquivoRemessa(m_bim)); }
 
 void Exportacao::descartaRascunho()
@@ -279,8 +286,12 @@ bool Exportacao::compacta()
 {
     m_textoErro = kErroGravar;
     if (!Db::isOpen(kConexao)) return falha(QStringLiteral("O banco de exportação não foi gerado."));
-    const bool ok = Db::vacuumReplace(Db::get(kConexao), caminhoExportacao());
+    // The compacted copy waits beside the export database: it takes its place only once the
+    // submission file made from it is written.
+    QFile::remove(caminhoCompactado());
+    const bool ok = Db::vacuumInto(Db::get(kConexao), caminhoCompactado());
     descartaRascunho();
+    if (!ok) QFile::remove(caminhoCompactado());
     return ok;
 }
 
@@ -288,8 +299,17 @@ bool Exportacao::comprime()
 {
     m_textoErro = kErroGravar;
     m_acompanhamento->status(QStringLiteral("Compactando banco de dados..."));
-    return gzipFile(caminhoExportacao(), caminhoRemessa(),
-                    [this](qint64 feito, qint64 total) { m_acompanhamento->compressao(feito, total); });
+    const QString compactado = caminhoCompactado();
+    if (!gzipFile(compactado, caminhoRemessa(), [this](qint64 feito, qint64 total) { m_acompanhamento->compressao(feito, total); },
+                  QFileInfo(caminhoExportacao()).fileName())) {
+        QFile::remove(compactado); // the previous export database and submission file stay a pair
+        return false;
+    }
+    if (Db::replaceFile(compactado, caminhoExportacao())) return true;
+    // The submission file is of this generation, the export database still of the previous one:
+    // the file goes, so that no file of a generation the export database does not hold is sent.
+    QFile::remove(caminhoRemessa());
+    Err().description += QStringLiteral(" O arquivo %1 foi removido.").arg(NomeArquivoRemessa(m_bim));
+    return false;
 }
-
 } // namespace kova

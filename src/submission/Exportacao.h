@@ -2,10 +2,11 @@
 // The export database and the submission file. The new export is built in an empty scratch
 // database with the body database's definitions of the exported tables: the key row, the
 // bimester's rows of every due annex and the responsible persons, one statement per table inside
-// SQLite, row counts checked. It is then compacted (VACUUM INTO a temporary file renamed over
-// "export.mdb") and compressed into "data" + bimester + two-digit year + ".lrf" through a
-// temporary file renamed over the old one. A failure at any step leaves the previous export
-// database and the previous submission file as they were: never half-written, never mixed.
+// SQLite, row counts checked. It is then compacted (VACUUM INTO a file beside "export.mdb") and
+// compressed into "data" + bimester + two-digit year + ".lrf" through a temporary file renamed
+// over the old one; only then does the compacted copy replace "export.mdb". A failure at any
+// step leaves the previous export database and the previous submission file as they were: never
+// half-written, never of two generations.
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -26,8 +27,9 @@ struct TabelaExportada {
 // The tables of the export database, in copy order.
 const QList<TabelaExportada> &tabelasExportadas();
 
-// AnoMes keys of annex III for a period: bimester 01 the twelve months from March of the
-// previous year to February, then TOT01 and PA01; later bimesters their two months, TOTbb, PAbb.
+// AnoMes keys of annex III for a period, the bimester's own two months first: bimester 01 the
+// twelve months from March of the previous year to February (February and January first), then
+// TOT01 and PA01; later bimesters their two months, TOTbb, PAbb.
 QStringList ChavesAnexo03(const QString &bimReferencia);
 // "data" + bimester + two-digit year + ".lrf" ("200401" gives "data0104.lrf").
 QString NomeArquivoRemessa(const QString &bimReferencia);
@@ -54,13 +56,15 @@ public:
     // LimpaBancoExportacao, then stamps the program's revision into the key row and copies the
     // tables. false with Err() filled and textoErro() set.
     bool geraBanco();
-    // Writes the new export compacted over the export database.
+    // Writes the new export compacted beside the export database.
     bool compacta();
-    // Compresses it into the submission file (temporary file renamed over the old one).
+    // Compresses it into the submission file (temporary file renamed over the old one), then puts
+    // it in place of the export database.
     bool comprime();
 
     QString caminhoExportacao() const;
     QString caminhoRascunho() const;
+    QString caminhoCompactado() const;
     QString caminhoRemessa() const;
     // The error box text of the step that failed.
     QString textoErro() const { return m_textoErro; }

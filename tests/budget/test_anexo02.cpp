@@ -172,6 +172,23 @@ private slots:
         QCOMPARE(scalar(dbOrgao(), QStringLiteral("SELECT COUNT(*) FROM tabDespFuncMovimento")).toInt(), 0);
     }
 
+    // A code the bimester has already is refused in the program's words before the insert, and
+    // the typed row stays for correction.
+    void codigoRepetido()
+    {
+        QVERIFY(abre(QStringLiteral("200401")));
+        QVERIFY(insereFuncao("200401", "04122", {2, 2, 0, 0, 0, 0}));
+        QVERIFY(abreJanela());
+        QVERIFY(digita(g, 1, Codigo, QStringLiteral("04122")));
+        QVERIFY(digita(g, 1, DotAtualizada, QStringLiteral("9")));
+        QVERIFY(!g->commitRow());
+        QCOMPARE(rec->lastText(), QStringLiteral("O código de Função/Subfunção 04122 já foi informado neste bimestre.\n\n "
+                                                 "Pressione 'Esc' para cancelar!"));
+        QCOMPARE(g->editRow(), 1);
+        QCOMPARE(g->text(1, DotAtualizada), QStringLiteral("9,00"));
+        QCOMPARE(scalar(dbOrgao(), QStringLiteral("SELECT COUNT(*) FROM tabDespFuncMovimento")).toInt(), 1);
+    }
+
     // "E&xcluir" asks with the code and reads the grid anew; the Delete key asks the same.
     void exclusao()
     {

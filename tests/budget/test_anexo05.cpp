@@ -213,11 +213,14 @@ private slots:
         QCOMPARE(b->text(), QStringLiteral("0,00")); // reloaded from what was stored
         grava(rec);
         QCOMPARE(BudgetFixture::rows(kRows, {gBimReferencia}), first);
-        // Closing without saving leaves the stored bimester as it was; reopening shows it.
+        // Closing without saving ("Não" to the question) leaves the stored bimester as it was;
+        // reopening shows it.
         digita(QStringLiteral("txt1a"), QStringLiteral("9"));
+        rec.answerNo();
         w->cmdFechar->click();
         QApplication::processEvents();
         QVERIFY(!w);
+        QCOMPARE(rec.pendingAnswers(), 0);
         QCOMPARE(BudgetFixture::rows(kRows, {gBimReferencia}), first);
         QVERIFY(abre());
         QCOMPARE(box(QStringLiteral("txt1a"))->text(), QStringLiteral("1.000,00"));

@@ -178,6 +178,29 @@ private slots:
         QCOMPARE(g->rowCount(), 0);
     }
 
+    // A code the bimester has already is refused in the program's words before any insert, and
+    // the typed row stays for correction: another code stores it.
+    void codigoRepetido()
+    {
+        QVERIFY(abre(QStringLiteral("200401")));
+        QVERIFY(insereDespesa("200401", "319011", {100, 100, 0, 0, 0, 0}));
+        QVERIFY(abreJanela());
+        QVERIFY(digita(g, 1, Codigo, QStringLiteral("319011")));
+        QVERIFY(digita(g, 1, DotAtualizada, QStringLiteral("50")));
+        QVERIFY(!g->commitRow());
+        QCOMPARE(rec->lastText(), QStringLiteral("O Elemento Despesa 319011 já foi informado neste bimestre.\n\n "
+                                                 "Pressione 'Esc' para cancelar!"));
+        QVERIFY(!rec->lastText().contains("UNIQUE"));
+        QCOMPARE(g->editRow(), 1);
+        QCOMPARE(g->text(1, DotAtualizada), QStringLiteral("50,00"));
+        QCOMPARE(armazenado("200401", "319011"), (QList<qint64>{10000, 10000, 0, 0, 0, 0}));
+        // The row is corrected: the code is typed again and the row is stored.
+        QVERIFY(digita(g, 1, Codigo, QStringLiteral("339030")));
+        QVERIFY(g->commitRow());
+        QCOMPARE(armazenado("200401", "339030"), (QList<qint64>{0, 5000, 0, 0, 0, 0}));
+        QCOMPARE(g->rowCount(), 2);
+    }
+
     // A point typed in an amount is the decimal comma; letters and the minus sign never enter.
     void valoresDigitados()
     {

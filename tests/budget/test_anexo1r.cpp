@@ -226,15 +226,15 @@ private slots:
         QCOMPARE(texto("11120000", C::NoBimestre), QStringLiteral("0,00"));
     }
 
-    // A line whose code has rows only in an earlier bimester is shown, keeps its year-to-date and
-    // takes a value.
+    // A line whose code has rows only in an earlier bimester than the one before is carried from
+    // it, keeps its year-to-date and takes a value.
     void linhaSoComBimestreAnterior()
     {
         QVERIFY(abreCorpo(QStringLiteral("200403")));
         QVERIFY(insereReceita("200401", "11130500", 0, 0, 70, 70));
         QVERIFY(abreJanela());
         QVERIFY(linha(QStringLiteral("11130500")) >= 0);
-        QVERIFY(armazenado("200403", "11130500").isEmpty());
+        QCOMPARE(armazenado("200403", "11130500"), (QList<qint64>{0, 0, 0, 7000}));
         QCOMPARE(texto("11130500", C::NoBimestre), QStringLiteral("0,00"));
         QCOMPARE(texto("11130500", C::AteBimestre), QStringLiteral("70,00"));
         digitaNaLinha(QStringLiteral("11130500"), C::NoBimestre, QStringLiteral("30"));

@@ -235,7 +235,8 @@ private slots:
                                      << QStringList{"11120200 1000 1200 0 200", "11130500 0 50 0 70",
                                                     "11211700 5 5 7 0"};
         QTest::newRow("03: traz 02, soma o ano, mantem previsoes") << "200403"
-                                     << QStringList{"11120200 1000 1500 50 550", "11130500 0 60 0 100"};
+                                     << QStringList{"11120200 1000 1500 50 550", "11130500 0 60 0 100",
+                                                    "11220100 3 3 0 3"};
     }
 
     void importadados()
@@ -259,7 +260,7 @@ private slots:
                 {"200402", "11130500", 0, 60, 30, 100},
                 // 03 already opened: forecast typed in 03 stays; year-to-date follows the sums
                 {"200403", "11120200", 1000, 1500, 50, 12},
-                // a code only in 01 is not carried into 03
+                // a code only in 01 comes into 03 from 01, its greatest earlier bimester
                 {"200401", "11220100", 3, 3, 3, 3},
             }));
         }
@@ -268,6 +269,26 @@ private slots:
         // A second opening changes nothing.
         QVERIFY(receita::importadados(periodo));
         QCOMPARE(linhasDe(periodo), esperado);
+    }
+
+    // Bimesters skipped: revenue typed in 01 and 02, the window opened next in 06. Each line comes
+    // from the greatest earlier bimester of the year that has it, with the year's sum.
+    void importadadosDoMaiorBimestreAnterior()
+    {
+        Corpo corpo;
+        QVERIFY(corpo.abre(QStringLiteral("200406")));
+        QVERIFY(insere({
+            {"200401", "11120200", 1000, 1200, 200, 200},
+            {"200402", "11120200", 1000, 1500, 300, 500},
+            {"200401", "11130500", 40, 50, 70, 70}, // only in 01
+            {"200306", "11220100", 9, 9, 9, 9},    // another year does not count
+        }));
+        QVERIFY(receita::importadados(QStringLiteral("200406")));
+        QCOMPARE(linhasDe(QStringLiteral("200406")), (QStringList{"11120200 1000 1500 0 500", "11130500 40 50 0 70"}));
+        // The lines of 03 to 05 were never typed: nothing is written there.
+        for (const char *b : {"200403", "200404", "200405"}) QVERIFY(linhasDe(QString::fromLatin1(b)).isEmpty());
+        QVERIFY(receita::importadados(QStringLiteral("200406")));
+        QCOMPARE(linhasDe(QStringLiteral("200406")), (QStringList{"11120200 1000 1500 0 500", "11130500 40 50 0 70"}));
     }
 };
 

@@ -1,6 +1,7 @@
 // Platform stand-ins: money type, database layer, masks, single instance, file copy, updater.
 #include "Database.h"
 #include "Desktop.h"
+#include "DiscoCheio.h"
 #include "Environment.h"
 #include "FileCopy.h"
 #include "Fixture.h"
@@ -250,6 +251,42 @@ private slots:
         QVERIFY(third.acquired());
     }
 
+    // A lock file that no live instance of this program holds is taken over: empty, garbage,
+    // written on another machine. While an instance holds it, another start is refused quietly;
+    // a lock that cannot be made at all says why.
+    void lockFilesNobodyHolds_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x01\x02 not a lock \xff");
+        QTest::newRow("other host") << QByteArray("1\nkova\nanother-machine-that-is-not-this-one\n");
+        QTest::newRow("another program") << (QByteArray::number(QCoreApplication::applicationPid()) +
+                                             "\nsome-other-program\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    void lockFilesNobodyHolds()
+    {
+        QFETCH(QByteArray, conteudo);
+        QTemporaryDir dir;
+        QFile lock(QDir(dir.path()).filePath("kova.lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(conteudo);
+        lock.close();
+        SingleInstance first(dir.path());
+        QVERIFY(first.acquired());
+        SingleInstance second(dir.path());
+        QVERIFY(!second.acquired());
+        QVERIFY(second.heldByAnother());
+    }
+    void lockThatCannotBeMade()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("kova.lock")); // stands for a folder where nothing can be written
+        SingleInstance s(dir.path());
+        QVERIFY(!s.acquired());
+        QVERIFY(!s.heldByAnother());
+        QVERIFY(s.errorText().contains("kova.lock"));
+    }
+
     void updaterLaunch()
     {
         QTemporaryDir dir;
@@ -313,6 +350,46 @@ private slots:
             QVERIFY(!QFileInfo::exists(missing));
             QCOMPARE(rec.shown().size(), 1);
         }
+    }
+
+    // A copy onto a disk that fills up is a failure, whether the disk fills during the copy or at
+    // the last buffered bytes; the file that was there (replaced after "Yes") stays as it was.
+    void fileCopyOntoFullDisk_data()
+    {
+        QTest::addColumn<int>("tamanho");
+        QTest::addColumn<qint64>("livres");
+        QTest::newRow("small file, last bytes") << 10 * 1024 << qint64(6 * 1024);
+        QTest::newRow("large file, middle") << 3 * 1024 * 1024 << qint64(1536 * 1024);
+        QTest::newRow("large file, last byte") << 3 * 1024 * 1024 << qint64(3 * 1024 * 1024 - 1);
+        QTest::newRow("nothing fits") << 4096 << qint64(0);
+    }
+    void fileCopyOntoFullDisk()
+    {
+        QFETCH(int, tamanho);
+        QFETCH(qint64, livres);
+        QTemporaryDir src, dst;
+        QFile f(QDir(src.path()).filePath("data0104.lrf"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(tamanho, 'k'));
+        f.close();
+        QFile old(QDir(dst.path()).filePath("data0104.lrf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the good file");
+        old.close();
+        MessageRecorder rec;
+        rec.answerYes(); // replace the file that is there
+        CopyResult r = CopyResult::Done;
+        {
+            test::DiscoCheio disco(livres);
+            QVERIFY(disco.ok());
+            r = copyFilesWithProgress(f.fileName(), dst.path());
+        }
+        QCOMPARE(r, CopyResult::Failed);
+        QCOMPARE(rec.shown().size(), 2); // the question, then the failure
+        QVERIFY(rec.lastText().contains("data0104.lrf"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the good file"));
+        QCOMPARE(QDir(dst.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data0104.lrf"});
     }
 };
 

@@ -1,4 +1,5 @@
 // Report engine (templates, filling, formats, pages, outputs) and the gzip container.
+#include "DiscoCheio.h"
 #include "Environment.h"
 #include "Failure.h"
 #include "Gzip.h"
@@ -6,7 +7,9 @@
 #include "TestMain.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -152,6 +155,49 @@ private slots:
         d.close();
         QVERIFY(!gunzipFile(cut, target));
         QCOMPARE(readAll(target), QByteArray("kept"));
+    }
+
+    // A disk that fills up during the compression, at once, in the middle or at the last buffered
+    // bytes: a failure, and the previous submission file stays whole.
+    void fullDiskKeepsTarget_data()
+    {
+        QTest::addColumn<bool>("aleatorio"); // random bytes (large output) or text (small output)
+        QTest::addColumn<qint64>("falta");   // bytes of the new file that do not fit
+        QTest::newRow("random, nothing fits") << true << qint64(-1);
+        QTest::newRow("random, half fits") << true << qint64(0);
+        QTest::newRow("random, last 4 KiB missing") << true << qint64(4096);
+        QTest::newRow("random, last byte missing") << true << qint64(1);
+        QTest::newRow("text, half fits") << false << qint64(0);
+        QTest::newRow("text, last byte missing") << false << qint64(1);
+    }
+    void fullDiskKeepsTarget()
+    {
+        QFETCH(bool, aleatorio);
+        QFETCH(qint64, falta);
+        QTemporaryDir dir;
+        QByteArray dados(300 * 1024, Qt::Uninitialized);
+        QRandomGenerator gen(7);
+        for (qsizetype i = 0; i < dados.size(); ++i) dados[i] = aleatorio ? char(gen.bounded(256)) : "Anexo I - Receita\r\n"[i % 19];
+        const QString src = dir.filePath("export.mdb");
+        QFile f(src);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(dados);
+        f.close();
+        const QString full = dir.filePath("full.gz");
+        QVERIFY(gzipFile(src, full));
+        const qint64 size = QFileInfo(full).size();
+        const QString gz = writeText(dir.filePath("data0104.lrf"), "previous file");
+        const qint64 livres = falta < 0 ? 0 : falta == 0 ? size / 2 : size - falta;
+        bool ok = true;
+        {
+            test::DiscoCheio disco(livres);
+            QVERIFY(disco.ok());
+            ok = gzipFile(src, gz);
+        }
+        QVERIFY(!ok);
+        QVERIFY(Err().description.contains("data0104.lrf"));
+        QCOMPARE(readAll(gz), QByteArray("previous file"));
+        QCOMPARE(QDir(dir.path()).entryList({"data0104.lrf*"}, QDir::Files | QDir::Hidden), QStringList{"data0104.lrf"});
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
@@ -725,6 +726,54 @@ private slots:
         }
         for (const QString &c : codes.split(' '))
             QVERIFY2(stored.contains(c), qPrintable(c));
+    }
+
+    // The build writes the program database again when its SQL text changes: the bodies that an
+    // installation in use configured stay, with the catalogue as the new text has it; a missing
+    // program database is written from the text alone.
+    void rebuildKeepsConfiguredBodies()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("data.mdb"));
+        QVERIFY(QFile::copy(installPath(QStringLiteral("data.mdb")), out));
+        QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            QSqlDatabase db = openDb(QStringLiteral("em_uso"), out, false);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO OrgaosCad (Codigo_Lrf, Pasta_Dados) VALUES ('P001', '10001'), "
+                                          "('C001', '20001')")));
+            QVERIFY(q.exec(QStringLiteral("DELETE FROM Orgaos WHERE Codigo = '10002'"))); // an older catalogue
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("em_uso"));
+        const QStringList args = QString::fromUtf8(KOVA_PROGRAM_DB_ARGS).split(u'|');
+        const auto build = [&](const QString &target) {
+            QProcess mkdb;
+            mkdb.start(QStringLiteral(KOVA_MKDB), QStringList{target} + args);
+            return mkdb.waitForFinished(60000) && mkdb.exitStatus() == QProcess::NormalExit && mkdb.exitCode() == 0;
+        };
+        QVERIFY(build(out));
+        {
+            QSqlDatabase db = openDb(QStringLiteral("reconstruido"), out);
+            QVERIFY(db.open());
+            QCOMPARE(column(db, QStringLiteral("SELECT Codigo_Lrf || ' ' || Pasta_Dados FROM OrgaosCad ORDER BY 1")),
+                     (QStringList{"C001 20001", "P001 10001"}));
+            QCOMPARE(column(db, QStringLiteral("SELECT Sigla_Lrf FROM Orgaos WHERE Codigo = '10002'")), QStringList{"P002"});
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("reconstruido"));
+
+        const QString novo = dir.filePath(QStringLiteral("novo.mdb"));
+        QVERIFY(build(novo));
+        {
+            QSqlDatabase db = openDb(QStringLiteral("novo"), novo);
+            QVERIFY(db.open());
+            QCOMPARE(column(db, QStringLiteral("SELECT count(*) FROM OrgaosCad")), QStringList{"0"});
+            QVERIFY(column(db, QStringLiteral("SELECT count(*) FROM Orgaos")).first().toInt() > 0);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("novo"));
     }
 
     void federativeUnits()

@@ -56,6 +56,10 @@ private slots:
     void revisionStamp_data();
     void revisionStamp();
     void revisionLoopSkipsBrokenBody();
+    void lockThatCannotBeTakenSaysSo();
+    void leftoversOfAKilledGenerationGo();
+    void foreignBodyDatabaseRefusedBeforeWriting_data();
+    void foreignBodyDatabaseRefusedBeforeWriting();
 };
 
 class TestOrgaos : public QObject {
@@ -66,6 +70,7 @@ private slots:
     void cleanup();
     void newBodyCreatesFolderThenRow();
     void cancelledCopyLeavesNoRow();
-    void existingFolderKeepsRowAndTemplate();
+    void existingFolder_data();
+    void existingFolder();
     void addingTwiceAndRemoving();
 };

@@ -67,6 +67,18 @@ QStringList configuracao()
     return t;
 }
 
+// Shows the window active, with the box's tab in front and the focus in the box, as a user who
+// clicks into it.
+bool entraNaCaixa(frmConfSistema &w, QLineEdit *c)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    if (!QTest::qWaitForWindowActive(&w)) return false;
+    w.TabConf->setCurrentWidget(c->parentWidget());
+    c->setFocus(Qt::TabFocusReason);
+    return c->hasFocus();
+}
+
 // Types a complete, valid configuration into the window's boxes.
 void preencheTudo(frmConfSistema &w)
 {
@@ -347,6 +359,33 @@ private slots:
         QCOMPARE(pedidosEncerramento(), 1);
     }
 
+    // A body registered on a folder that was there before: deleting the new body takes its row
+    // away but never the folder or the files in it.
+    void existingFolderIsNeverDeleted()
+    {
+        QVERIFY(QDir().mkpath(inst->file("10001")));
+        QVERIFY(QFile::copy(inst->file("data/Kova.mdb"), inst->file("10001/Kova.mdb")));
+        QFile notas(inst->file("10001/notas.txt"));
+        QVERIFY(notas.open(QIODevice::WriteOnly));
+        notas.close();
+        primeiroAcesso();
+        MessageRecorder rec;
+        frmConfSistema w;
+        queueModalScript([&](QDialog &) {
+            escolheNovoOrgao(w);
+            QCOMPARE(w.txtCod->text(), QStringLiteral("P001"));
+            rec.answerNo();  // do not go on typing
+            rec.answerYes(); // delete the body
+            w.cmdFechar->click();
+        });
+        runModal(w);
+        QVERIFY(rec.contains("Você optou por não digitar os dados agora."));
+        QCOMPARE(pedidosEncerramento(), 1);
+        QCOMPARE(test::Installation::queryOn(inst->file("data.mdb"), "SELECT count(*) FROM OrgaosCad").toInt(), 0);
+        QVERIFY(notas.exists());
+        QVERIFY(QFile::exists(inst->file("10001/Kova.mdb")));
+    }
+
     void existingBodyMissingFieldsKeepsItsData()
     {
         inst->addBody("P001", "10001");
@@ -614,13 +653,8 @@ private slots:
         inst->addBody("P001", "10001");
         QVERIFY(inst->openBody());
         frmConfSistema w;
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
         QLineEdit *c = w.caixa(caixa);
-        w.TabConf->setCurrentWidget(c->parentWidget());
-        c->setFocus(Qt::TabFocusReason);
-        QVERIFY(c->hasFocus());
+        QVERIFY(entraNaCaixa(w, c));
         test::digita(c, digitado);
         MessageRecorder rec;
         QTest::keyClick(c, Qt::Key_Tab); // leaves the box
@@ -637,9 +671,11 @@ private slots:
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("whole date") << "29021960" << "29/02/1960" << "";
         QTest::newRow("nothing typed") << "" << "" << "";
-        QTest::newRow("partial") << "2902" << "10/02/2004" << "Data Inválida.";
-        QTest::newRow("no such day") << "30021960" << "10/02/2004" << "Data Inválida.";
-        QTest::newRow("before 1900") << "31121899" << "10/02/2004" << "A Data não pode ser Antes de 1900.";
+        // A date that is not a real one empties the box: it never becomes today's date.
+        QTest::newRow("partial") << "2902" << "" << "Data Inválida.";
+        QTest::newRow("no such day") << "30021960" << "" << "Data Inválida.";
+        QTest::newRow("31 February") << "31021970" << "" << "Data Inválida.";
+        QTest::newRow("before 1900") << "31121899" << "" << "A Data não pode ser Antes de 1900.";
     }
 
     void leavingTheBirthDate()
@@ -656,6 +692,38 @@ private slots:
         w.saiDataNascimento();
         QCOMPARE(maskedText(data), resultado);
         QCOMPARE(rec.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    }
+
+    // An impossible birth date typed in a complete configuration: the box is emptied when it is
+    // left, and the save is refused until a real date is typed.
+    void impossibleBirthDateIsNotSaved()
+    {
+        inst->addBody("P001", "10001");
+        QVERIFY(inst->openBody());
+        frmConfSistema w;
+        preencheTudo(w);
+        QLineEdit *data = w.caixa("txtCData_Nascimento");
+        QVERIFY(entraNaCaixa(w, data));
+        data->selectAll();
+        test::digita(data, "31021970");
+        MessageRecorder rec;
+        QTest::keyClick(data, Qt::Key_Tab);
+        QCOMPARE(maskedText(data), QString());
+        QCOMPARE(rec.texts(), QStringList{"Data Inválida."});
+        w.cmdAplicarConf->click();
+        QCOMPARE(rec.lastText(), QStringLiteral("Campos Obrigatórios do responsável pela contabilidade devem ser informados."));
+        QCOMPARE(test::Installation::queryOn(inst->file("10001/Kova.mdb"), "SELECT count(*) FROM tabResponsavelContabilidade")
+                     .toInt(),
+                 0);
+        data->setFocus(Qt::TabFocusReason);
+        test::digita(data, "28021970");
+        QTest::keyClick(data, Qt::Key_Tab);
+        w.cmdAplicarConf->click();
+        QCOMPARE(rec.lastText(), QStringLiteral("Configurações Salvas com Sucesso."));
+        QCOMPARE(test::Installation::queryOn(inst->file("10001/Kova.mdb"),
+                                             "SELECT Data_Nascimento FROM tabResponsavelContabilidade")
+                     .toString(),
+                 QStringLiteral("1970-02-28"));
     }
 
     // --- Another body ----------------------------------------------------------------------

@@ -164,6 +164,7 @@ private slots:
         // On the last row it stays, and with AllowAddRow a row is appended.
         ge->setAllowAddRow(true);
         ge->setRowLocked(3, false);
+        ge->setColLocked(1, true); // a column setting, started afresh by the new row
         grid->setCurrentCell(3, 3);
         QVERIFY(ge->AtivarEdicao());
         QVERIFY(test::type(QStringLiteral("y")));
@@ -175,7 +176,8 @@ private slots:
         QCOMPARE(ge->CellItemData(1, 3).toString(), QStringLiteral("x"));
         // The settings start afresh after the row was added.
         QVERIFY(!ge->RowLocked(3));
-        QVERIFY(!ge->AllowLockRow() || !ge->ColLocked(1));
+        QVERIFY(!ge->ColLocked(1));
+        QVERIFY(ge->AllowLockRow()); // the grid's flags are no column settings: they stay
     }
 
     void refusedUpdateKeepsCellAndStays()
@@ -253,6 +255,40 @@ private slots:
         QVERIFY(!ge->AtivarEdicao());
         grid->setCurrentCell(3, 2);
         QVERIFY(ge->AtivarEdicao());
+    }
+
+    // A key typed on a locked cell or row is consumed: the grid's search by typing never moves
+    // the current cell. The combo editor takes the key that opened it, as the other editors do.
+    void keysOnLockedCellsAndTheCombo()
+    {
+        build();
+        const char *nomes[] = {"alfa", "beta", "bravo"};
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 2; ++c) grid->setItem(r, c, new QTableWidgetItem(QString::fromLatin1(nomes[r - 1])));
+        ge->setColLocked(1, true);
+        grid->setCurrentCell(1, 1);
+        QTest::keyClick(grid, Qt::Key_B);
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->currentColumn(), 1);
+        QVERIFY(!ge->visibleEditor());
+        ge->setAllowLockRow(true);
+        ge->setRowLocked(1, true);
+        grid->setCurrentCell(1, 2);
+        QTest::keyClick(grid, Qt::Key_B);
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->currentColumn(), 2);
+        QVERIFY(!ge->visibleEditor());
+        QCOMPARE(cell(1, 2), QStringLiteral("alfa"));
+
+        ge->setColLocked(1, false);
+        ge->setColEditType(1, GridEdit::Combo);
+        ge->setColComboBox(1, combo);
+        grid->setCurrentCell(2, 1);
+        QTest::keyClick(grid, Qt::Key_L);
+        QCOMPARE(ge->visibleEditor(), combo);
+        QCOMPARE(combo->currentText(), QStringLiteral("Legislativo"));
+        QVERIFY(test::key(Qt::Key_Return));
+        QCOMPARE(ge->CellItemData(2, 1).toInt(), 2);
     }
 
     void comboAndTextEditors()

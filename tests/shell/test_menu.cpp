@@ -563,6 +563,9 @@ private slots:
             {"errada", "nova123", "nova123", "A Senha digitada não confere com a atual.\nFavor verifique se a senha atual foi digitada corretamente."},
             {"abcd", "nova123", "nova124", "A Senha nova não confere com sua confirmação.\nFavor verifique se a senha nova foi digitada corretamente."},
             {"abcd", "abc", "abc", "Impossível alterar: \nA Senha deve conter no mínimo 4 dígitos."},
+            // Blank after trimming, as the login sees it: it could never be typed there.
+            {"abcd", "    ", "    ", "Impossível alterar: \nO campo 'Senha' não pode estar vazio."},
+            {"abcd", "          ", "          ", "Impossível alterar: \nO campo 'Senha' não pode estar vazio."},
         };
         for (const Caso &c : casos) {
             frmAlteraSenha s;

@@ -329,8 +329,14 @@ void TestRotinasBanco::cleanup() { inst.reset(); }
 void TestRotinasBanco::buscaMensagem()
 {
     QVERIFY(execSql(dbOrgao(), "INSERT OR REPLACE INTO tabMensagem (codigo, descricao) VALUES (9101, 'Código inexistente')"));
-    QCOMPARE(BuscaMensagem(9101), QStringLiteral("Código inexistente"));
-    QCOMPARE(BuscaMensagem(9999), QStringLiteral("Erro não cadastrado"));
+    QCOMPARE(BuscaMensagem(9101), std::optional<QString>(QStringLiteral("Código inexistente")));
+    QCOMPARE(BuscaMensagem(9999), std::optional<QString>(QStringLiteral("Erro não cadastrado")));
+    // A query that fails is a failure for the caller, never a message that is not there.
+    QVERIFY(execSql(dbOrgao(), "ALTER TABLE tabMensagem RENAME TO tabMensagemAntiga"));
+    Err().clear();
+    QCOMPARE(BuscaMensagem(9101), std::optional<QString>());
+    QVERIFY(Err().pending());
+    QVERIFY(Err().description.contains("tabMensagem"));
 }
 
 void TestRotinasBanco::somaReceita()

@@ -228,6 +228,94 @@ void TestStartup::revisionLoopSkipsBrokenBody()
              QStringLiteral("002"));
 }
 
+// A lock that cannot be made stops the start with a message; a second instance while the first
+// runs ends quietly.
+void TestStartup::lockThatCannotBeTakenSaysSo()
+{
+    MessageRecorder rec;
+    {
+        SingleInstance primeira(programFolder());
+        QVERIFY(primeira.acquired());
+        SingleInstance segunda(programFolder());
+        QVERIFY(!InstanciaUnica(segunda));
+        QVERIFY(rec.shown().isEmpty());
+    }
+    QVERIFY(QDir(inst->path()).mkdir("kova.lock")); // nothing can be written where the lock goes
+    SingleInstance bloqueada(programFolder());
+    QVERIFY(!InstanciaUnica(bloqueada));
+    QCOMPARE(rec.shown().size(), 1);
+    QVERIFY(rec.lastText().startsWith("Não é possível iniciar o KOVA 2004."));
+    QVERIFY(rec.lastText().contains(QDir::toNativeSeparators(inst->path())));
+    QCOMPARE(rec.shown().last().icon, MsgIcon::Critical);
+}
+
+// The work files of a generation killed half-way are gone once the body is opened again.
+void TestStartup::leftoversOfAKilledGenerationGo()
+{
+    inst->addBody("P001", "10001");
+    const QStringList sobras = {"export.mdb.novo",          "export.mdb.novo-journal", "export.mdb.compact",
+                                "export.mdb.compact-journal", "export.mdb.compact-wal",  "export.mdb.compact-shm"};
+    for (const QString &s : sobras) {
+        QFile f(inst->file("10001/" + s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("meio gerado");
+    }
+    QFile outro(inst->file("10001/export.mdb.novo.txt")); // not a work file of the generation
+    QVERIFY(outro.open(QIODevice::WriteOnly));
+    outro.close();
+    MessageRecorder rec;
+    QCOMPARE(AbreBancos(), Abertura::Abertos);
+    for (const QString &s : sobras) QVERIFY2(!QFile::exists(inst->file("10001/" + s)), qPrintable(s));
+    QVERIFY(QFile::exists(inst->file("10001/export.mdb")));
+    QVERIFY(QFile::exists(inst->file("10001/Kova.mdb")));
+    QVERIFY(outro.exists());
+    QVERIFY(rec.shown().isEmpty());
+}
+
+// A body database that is not one of this program's is refused with a message before anything
+// is written into it.
+void TestStartup::foreignBodyDatabaseRefusedBeforeWriting_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("zero bytes") << "vazio";
+    QTest::newRow("another program's database") << "alheio";
+}
+void TestStartup::foreignBodyDatabaseRefusedBeforeWriting()
+{
+    QFETCH(QString, tipo);
+    inst->addBody("P001", "10001");
+    const QString banco = bodyDb(*inst, "10001");
+    QVERIFY(QFile::remove(banco));
+    if (tipo == "vazio") {
+        QFile f(banco);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "alheio");
+            db.setDatabaseName(banco);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE clientes (nome TEXT)"));
+            QVERIFY(q.exec("INSERT INTO clientes VALUES ('Ana')"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("alheio");
+    }
+    QFile antes(banco);
+    QVERIFY(antes.open(QIODevice::ReadOnly));
+    const QByteArray bytes = antes.readAll();
+    antes.close();
+    MessageRecorder rec;
+    QCOMPARE(AbreBancos(), Abertura::Falha);
+    QCOMPARE(rec.shown().size(), 1);
+    QVERIFY(rec.lastText().startsWith("Erro ao tentar Abrir Banco de Dados."));
+    QVERIFY2(rec.lastText().contains("não é um banco de dados do KOVA 2004"), qPrintable(rec.lastText()));
+    QVERIFY(!Db::isOpen(kConexaoOrgao));
+    QVERIFY(antes.open(QIODevice::ReadOnly));
+    QCOMPARE(antes.readAll(), bytes);
+    for (const char *j : {"-wal", "-shm", "-journal"}) QVERIFY(!QFile::exists(banco + j));
+}
+
 // --- Bodies window --------------------------------------------------------------------------
 
 namespace {
@@ -294,17 +382,68 @@ void TestOrgaos::cancelledCopyLeavesNoRow()
     QVERIFY(!rec.shown().isEmpty());
 }
 
-void TestOrgaos::existingFolderKeepsRowAndTemplate()
+// A body whose folder is there already: registered with the body database of this program
+// that the folder holds (nothing copied over it), or with the template copied beside the
+// folder's own files; refused, with nothing touched, when the folder holds another program's
+// file by that name; and a failed copy takes away only what it added.
+void TestOrgaos::existingFolder_data()
 {
+    QTest::addColumn<QString>("banco");     // Kova.mdb in the folder: "" none, "modelo", "alheio"
+    QTest::addColumn<bool>("modeloCopia");  // the template folder has its files
+    QTest::addColumn<bool>("aceito");
+    QTest::addColumn<QStringList>("depois"); // files of the folder afterwards (of those that matter)
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("with its body database") << "modelo" << true << true << QStringList{"Kova.mdb", "notas.txt"}
+                                            << "75 - Erro de acesso à arquivo ou pasta.\nInformações para órgão "
+                                               "possivelmente já existentes.";
+    QTest::newRow("without a body database") << "" << true << true
+                                             << QStringList{"Kova.mdb", "export.mdb", "notas.txt"}
+                                             << "O programa KOVA criou uma pasta";
+    QTest::newRow("with another program's file") << "alheio" << true << false << QStringList{"Kova.mdb", "notas.txt"}
+                                                 << "não é um banco de dados do KOVA 2004";
+    QTest::newRow("template copy fails") << "" << false << false << QStringList{"notas.txt"}
+                                         << "Não foi encontrado nenhum arquivo";
+}
+void TestOrgaos::existingFolder()
+{
+    QFETCH(QString, banco);
+    QFETCH(bool, modeloCopia);
+    QFETCH(bool, aceito);
+    QFETCH(QStringList, depois);
+    QFETCH(QString, mensagem);
     QVERIFY(QDir().mkpath(inst->file("10001")));
+    QFile notas(inst->file("10001/notas.txt"));
+    QVERIFY(notas.open(QIODevice::WriteOnly));
+    notas.write("do usuário");
+    notas.close();
+    const QString kova = inst->file("10001/Kova.mdb");
+    if (banco == "modelo") QVERIFY(QFile::copy(inst->file("data/Kova.mdb"), kova));
+    if (banco == "alheio") {
+        QFile f(kova);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("planilha de outro programa");
+    }
+    if (!modeloCopia)
+        for (const QFileInfo &fi : QDir(inst->file("data")).entryInfoList(QDir::Files)) QFile::remove(fi.absoluteFilePath());
     MessageRecorder rec;
     queueModalScript(pick("10001"));
     frmOrgaos w;
     w.Command2_Click();
-    QVERIFY(rec.contains("75 - Erro de acesso à arquivo ou pasta.\nInformações para órgão possivelmente já existentes."));
-    QCOMPARE(test::Installation::queryOn(inst->file("data.mdb"), "SELECT count(*) FROM OrgaosCad").toInt(), 1);
-    QVERIFY(!QFile::exists(inst->file("10001/Kova.mdb")));
-    QCOMPARE(gPastaDados, QStringLiteral("/10001/"));
+    QCOMPARE(w.result() == int(QDialog::Accepted), aceito);
+    QCOMPARE(test::Installation::queryOn(inst->file("data.mdb"), "SELECT count(*) FROM OrgaosCad").toInt(), aceito ? 1 : 0);
+    QCOMPARE(gPastaDados, aceito ? QStringLiteral("/10001/") : QString());
+    QStringList ficaram = QDir(inst->file("10001")).entryList({"*.mdb", "*.txt"}, QDir::Files);
+    ficaram.sort();
+    QCOMPARE(ficaram, depois);
+    QVERIFY2(rec.contains(mensagem), qPrintable(rec.texts().join("|")));
+    QVERIFY(notas.open(QIODevice::ReadOnly));
+    QCOMPARE(notas.readAll(), QByteArray("do usuário"));
+    if (banco == "alheio") {
+        QFile f(kova);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("planilha de outro programa"));
+        QVERIFY(rec.lastText().contains(QDir::toNativeSeparators(inst->file("10001"))));
+    }
 }
 
 void TestOrgaos::addingTwiceAndRemoving()

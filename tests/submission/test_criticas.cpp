@@ -61,8 +61,24 @@ private slots:
             << ""
             << QStringList{"III - Rec. Corrente Líquida|Campo: 999 - Foi digitado um movimento para um campo inválido.|"
                            "Excluir o(s) registro(s) com este campo."};
-        QTest::newRow("III without the bimester's month")
+        QTest::newRow("III without the bimester's rows")
             << QList<int>{3} << QStringList{"INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', '012004', 1)"} << ""
+            << QStringList{"III - Rec. Corrente Líquida|Movimento do Anexo não informado.|Digitar informações do Anexo."};
+        // The window of bimester 02 writes March, April, TOT02 and PA02: a correct annex passes.
+        QTest::newRow("III as its window writes bimester 02")
+            << QList<int>{3}
+            << QStringList{"INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', '032004', 1), ('3', '042004', 1), "
+                           "('3', 'TOT02', 2), ('3', 'PA02', 0)"}
+            << "" << QStringList{};
+        QTest::newRow("III with the bimester's total only")
+            << QList<int>{3} << QStringList{"INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', 'TOT02', 1)"} << ""
+            << QStringList{};
+        QTest::newRow("III with the bimester's first month only")
+            << QList<int>{3} << QStringList{"INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', '032004', 1)"} << ""
+            << QStringList{};
+        // February is a month of bimester 01, not of bimester 02 (the key bb + year reads as month bb).
+        QTest::newRow("III with month 02 only, in bimester 02")
+            << QList<int>{3} << QStringList{"INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', '022004', 1)"} << ""
             << QStringList{"III - Rec. Corrente Líquida|Movimento do Anexo não informado.|Digitar informações do Anexo."};
 
         const QString anexo03 = "INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', '022004', 1), "

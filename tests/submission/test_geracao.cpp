@@ -1,5 +1,6 @@
 // The generation through the real window: export database, submission file, copy to the drive
 // folder, grid marks, summary; and what a failure leaves behind.
+#include "DiscoCheio.h"
 #include "Environment.h"
 #include "Exportacao.h"
 #include "Gzip.h"
@@ -390,7 +391,46 @@ private slots:
             QCOMPARE(Installation::queryOn(orgao.exportacao(), "SELECT count(*) FROM tabChave").toInt(), 1);
         }
         QCOMPARE(relatorios.saidas.size(), 1); // no summary after a failure
-        Q_UNUSED(exportAnterior);
+        QCOMPARE(conteudo(orgao.exportacao()), exportAnterior);
+    }
+
+    // The disk fills up after the compaction, while the submission file is written: the export
+    // database and the submission file stay the previous generation's pair, and no work file of
+    // the failed run stays behind.
+    void falhaEntreCompactacaoECompressaoMantemPar()
+    {
+        OrgaoTeste orgao({1});
+        QVERIFY(orgao.ok());
+        linhasBimestre01();
+        Relatorios relatorios;
+        QCOMPARE(gera(1).first, kSucesso);
+        const QString lrf = orgao.arquivo("data0104.lrf");
+        const QByteArray remessaAnterior = conteudo(lrf);
+        const QByteArray exportAnterior = conteudo(orgao.exportacao());
+        QVERIFY(!remessaAnterior.isEmpty() && !exportAnterior.isEmpty());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorRealizadoBimestre) "
+                                "VALUES ('200401', '11130000', 7)"));
+
+        struct DiscoEnche : AcompanhamentoGeracao {
+            std::unique_ptr<test::DiscoCheio> disco;
+            void status(const QString &texto) override
+            {
+                if (texto == QLatin1String("Compactando banco de dados...")) disco = std::make_unique<test::DiscoCheio>(0);
+            }
+        } acompanhamento;
+        bool ok = false;
+        {
+            Exportacao e(dbOrgao(), orgao.pasta(), gBimReferencia, gAnexoObrigatorio.data(), &acompanhamento);
+            QVERIFY(e.geraBanco());
+            QVERIFY(e.compacta());
+            ok = e.comprime();
+            acompanhamento.disco.reset();
+        }
+        QVERIFY(!ok);
+        QCOMPARE(conteudo(lrf), remessaAnterior);
+        QCOMPARE(conteudo(orgao.exportacao()), exportAnterior);
+        QCOMPARE(QDir(orgao.pasta()).entryList({"export*", "data*"}, QDir::Files | QDir::Hidden),
+                 (QStringList{"data0104.lrf", "export.mdb"}));
     }
 
     // A failure after the copy (compaction or compression): the rows copied are not written
@@ -501,6 +541,44 @@ private slots:
         QVERIFY(QFile::exists(orgao.arquivo("data0104.lrf")));
         QVERIFY(orgao.mensagens.texts().size() >= 2);
         QCOMPARE(relatorios.saidas.size(), 1); // the summary is still shown
+    }
+
+    // A diskette that fills up during the copy: the status says the file was not copied, and the
+    // file that was on the diskette (replaced after "Yes") stays as it was.
+    void copiaParaDisqueteCheio()
+    {
+        OrgaoTeste orgao({});
+        QVERIFY(orgao.ok());
+        const QString noDisquete = QDir(driveAFolder()).filePath("data0104.lrf");
+        QFile antigo(noDisquete);
+        QVERIFY(antigo.open(QIODevice::WriteOnly));
+        antigo.write("arquivo bom de antes");
+        antigo.close();
+        // The disk fills as the copy starts (after the box that asks for the diskette) and is
+        // freed once the failure is reported.
+        struct Disquete : MessageRecorder {
+            std::unique_ptr<test::DiscoCheio> disco;
+            MsgAnswer show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                           MsgAnswer defaultAnswer) override
+            {
+                if (text.startsWith("O sistema agora vai fazer a cópia")) disco = std::make_unique<test::DiscoCheio>(100);
+                if (icon == MsgIcon::Critical) disco.reset();
+                return MessageRecorder::show(text, title, icon, buttons, defaultAnswer);
+            }
+        } disquete;
+        disquete.answerYes(); // replace the file on the diskette
+        Relatorios relatorios;
+        frmGerarDisquete janela;
+        gravar(janela);
+        disquete.disco.reset();
+        QCOMPARE(status(janela), QString("Arquivo gravado na pasta do órgão, mas não copiado para A:\\."));
+        QVERIFY(disquete.contains("data0104.lrf"));
+        QVERIFY(antigo.open(QIODevice::ReadOnly));
+        QCOMPARE(antigo.readAll(), QByteArray("arquivo bom de antes"));
+        QCOMPARE(QDir(driveAFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"data0104.lrf"});
+        // The file in the body's folder is whole.
+        Remessa r(orgao.arquivo("data0104.lrf"));
+        QCOMPARE(r.conta("tabChave"), 1);
     }
 
     // The summary figures on a small fixture.

@@ -40,6 +40,9 @@ Installation::Installation() : m_dir(std::make_unique<QTemporaryDir>())
     m_ok = QFile::copy(QDir(src).filePath(QStringLiteral("data.mdb")), file(QStringLiteral("data.mdb"))) &&
            copyTree(QDir(src).filePath(QStringLiteral("data")), file(QStringLiteral("data"))) &&
            copyTree(QDir(src).filePath(QStringLiteral("help")), file(QStringLiteral("help")));
+    // The build's program database keeps the bodies of an installation in use; a test starts
+    // with none.
+    m_ok = m_ok && execOn(file(QStringLiteral("data.mdb")), QStringLiteral("DELETE FROM OrgaosCad"));
     QDir().mkpath(file(QStringLiteral("A")));
     qputenv("KOVA_HOME", path().toLocal8Bit());
     qputenv("KOVA_DRIVE_A", file(QStringLiteral("A")).toLocal8Bit());

@@ -20,14 +20,15 @@ namespace {
 const QString kSenha = QStringLiteral("segredo");
 }
 
-bool preparaMenu(const QStringList &slotsDevidos)
+bool preparaMenu(const QStringList &slotsDevidos, const QString &tipoMenu)
 {
     if (!execSql(dbOrgao(), QStringLiteral("UPDATE tabUsuarios SET Senha = ? WHERE Username = 'ADMIN'"), {HashSenha(kSenha)}) ||
-        !execSql(dbOrgao(), QStringLiteral("UPDATE tabOrgaos SET TipoMenu = 'A' WHERE Codigo = ?"), {gCodigoOrgao}) ||
+        !execSql(dbOrgao(), QStringLiteral("UPDATE tabOrgaos SET TipoMenu = ? WHERE Codigo = ?"), {tipoMenu, gCodigoOrgao}) ||
         !execSql(dbOrgao(), QStringLiteral("DELETE FROM tabMenu")))
         return false;
     for (const QString &s : slotsDevidos)
-        if (!execSql(dbOrgao(), QStringLiteral("INSERT INTO tabMenu (TipoMenu, Anexo, bimestre) VALUES ('A', ?, '123456')"), {s}))
+        if (!execSql(dbOrgao(), QStringLiteral("INSERT INTO tabMenu (TipoMenu, Anexo, bimestre) VALUES (?, ?, '123456')"),
+                     {tipoMenu, s}))
             return false;
     return true;
 }

@@ -1,11 +1,15 @@
 // mkdb: builds a SQLite database from SQL text files at build time.
 //
-//   mkdb OUT [-D NAME=VALUE]... [--hash NAME=PLAIN]... [--schema-from DB --tables LIST] [FILE.sql]...
+//   mkdb OUT [-D NAME=VALUE]... [--hash NAME=PLAIN]... [--schema-from DB --tables LIST]
+//        [--keep-rows TABLE]... [FILE.sql]...
 //
 // -D replaces @NAME@ in the SQL text; --hash replaces @NAME@ by the Argon2id string of PLAIN.
 // --schema-from copies the CREATE TABLE and CREATE INDEX statements of the tables named in
 // LIST (one per line, '#' comments) from an existing database, so that two databases built
-// from the same text keep identical table definitions. Statements end with ';'.
+// from the same text keep identical table definitions. --keep-rows carries the rows of a table
+// of an existing OUT into the new one (the columns both have), so that a database in use keeps
+// what the program wrote there (the bodies configured in an installation) when its text changes.
+// Statements end with ';'.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -89,7 +93,7 @@ int main(int argc, char **argv)
     const QString out = args.takeFirst();
     QMap<QString, QString> vars;
     QString schemaFrom, tablesFile;
-    QStringList files;
+    QStringList files, keepRows;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         auto takeValue = [&]() { if (args.isEmpty()) die("missing value after " + a); return args.takeFirst(); };
@@ -111,6 +115,8 @@ int main(int argc, char **argv)
             schemaFrom = takeValue();
         } else if (a == "--tables") {
             tablesFile = takeValue();
+        } else if (a == "--keep-rows") {
+            keepRows << takeValue();
         } else {
             files << a;
         }
@@ -163,6 +169,35 @@ int main(int argc, char **argv)
             for (const QString &s : stmts) exec(db, s, QFileInfo(f).fileName());
         }
         if (!db.commit()) die("commit failed: " + db.lastError().text());
+        if (!keepRows.isEmpty() && QFileInfo(out).isFile()) {
+            QSqlQuery attach(db);
+            attach.prepare("ATTACH DATABASE ? AS antigo");
+            attach.addBindValue(out);
+            if (!attach.exec()) die("cannot read " + out + ": " + attach.lastError().text());
+            if (!db.transaction()) die("cannot start a transaction");
+            for (const QString &t : keepRows) {
+                const auto columns = [&](const QString &schema) {
+                    QStringList c;
+                    QSqlQuery q(db);
+                    q.prepare("SELECT name FROM pragma_table_info(?, ?)");
+                    q.addBindValue(t);
+                    q.addBindValue(schema);
+                    if (!q.exec()) die("cannot read the columns of " + t);
+                    while (q.next()) c << q.value(0).toString();
+                    return c;
+                };
+                QStringList common;
+                const QStringList old = columns("antigo");
+                for (const QString &c : columns("main"))
+                    if (old.contains(c, Qt::CaseInsensitive)) common << '"' + c + '"';
+                if (common.isEmpty()) continue; // the table is new, or had nothing in common
+                const QString list = common.join(", ");
+                exec(db, QStringLiteral("INSERT OR REPLACE INTO main.\"%1\" (%2) SELECT %2 FROM antigo.\"%1\"").arg(t, list),
+                     "keep " + t);
+            }
+            if (!db.commit()) die("commit failed: " + db.lastError().text());
+            exec(db, "DETACH DATABASE antigo", "detach");
+        }
         exec(db, "VACUUM", "vacuum");
         db.close();
     }

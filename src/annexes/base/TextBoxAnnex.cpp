@@ -7,12 +7,14 @@
 #include "Failure.h"
 #include "KeyFilters.h"
 #include "Messages.h"
+#include "Principal.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "Ui.h"
 
 #include <QApplication>
 #include <algorithm>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -29,6 +31,7 @@ namespace kova {
 namespace {
 const QString kZero = QStringLiteral("0,00");
 constexpr int kBoxWidth = 140;
+constexpr int kLabelIndent = 4; // the text of a total keeps the distance of a box's text from its frame
 
 QString nomeCaixa(int campo, int col) { return QStringLiteral("txt") + QString::number(campo) + QChar(u'a' + col); }
 
@@ -63,6 +66,22 @@ StatementFormula formulaDe(const QVector<demonstrativo::Derivacao> &derivacoes, 
 Money comoMostrado(Money v) { return Money::parse(v.format()).value_or(v); }
 
 Money valorDoTexto(const QString &text) { return Money::parse(text).value_or(Money{}); }
+
+// A box's text as an amount with two decimals where it reads as one ("" and "0" are "0,00").
+QString comoValor(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return kZero;
+    const auto m = Money::parse(t);
+    return m ? m->format() : t;
+}
+
+QScrollArea *rolagemDe(QWidget *w)
+{
+    for (QWidget *p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto *s = qobject_cast<QScrollArea *>(p)) return s;
+    return nullptr;
+}
 } // namespace
 
 // --- Line declarations ---------------------------------------------------------------------
@@ -128,12 +147,17 @@ TextBoxAnnex::TextBoxAnnex(StatementSpec decl, QWidget *parent) : QWidget(parent
     totaliza();
     if (m_spec.check)
         if (const auto refusal = m_spec.check(*this, nullptr)) msgBox(refusal->message);
+    m_retratoGravado = retrato();
 }
 
 void TextBoxAnnex::applyDerivations()
 {
     if (m_spec.derivations.isEmpty()) return;
     for (StatementLine &line : m_spec.lines) {
+        // A line that no derivation computes keeps the amounts it was given.
+        const bool derivada = std::any_of(m_spec.derivations.cbegin(), m_spec.derivations.cend(),
+                                          [&line](const demonstrativo::Derivacao &d) { return d.campo == line.campo; });
+        if (!derivada) continue;
         StatementFormula formula;
         for (StatementCell &cell : line.cells) {
             if ((cell.kind != BoxKind::Derived && cell.kind != BoxKind::Label) || cell.formula) continue;
@@ -161,6 +185,8 @@ void TextBoxAnnex::build()
     const auto newSheet = [&](QWidget *parent) {
         auto *scroll = new QScrollArea(parent);
         scroll->setWidgetResizable(true);
+        // The keys go to the boxes, never to the frame around them.
+        scroll->setFocusPolicy(Qt::NoFocus);
         auto *sheet = new QWidget(scroll);
         auto *grid = new QGridLayout(sheet);
         grid->setColumnStretch(0, 1);
@@ -178,6 +204,7 @@ void TextBoxAnnex::build()
     }
     const int columns = int(m_spec.fields.size());
     const QColor derivedBack = QApplication::palette("QMenu").color(QPalette::Window);
+    const int boxHeight = QLineEdit().sizeHint().height();
     for (const StatementLine &line : m_spec.lines) {
         Sheet &page = sheets[std::clamp(line.page, 0, int(sheets.size()) - 1)];
         QWidget *sheet = page.widget;
@@ -206,6 +233,8 @@ void TextBoxAnnex::build()
         }
         auto *caption = new QLabel(line.caption, sheet);
         caption->setWordWrap(true);
+        caption->setIndent(line.indent * 16);
+        m_captionOf.insert(line.campo, caption);
         if (line.bold) {
             QFont f = caption->font();
             f.setBold(true);
@@ -232,10 +261,17 @@ void TextBoxAnnex::build()
                 }
                 w = box;
             } else if (cell.kind == BoxKind::Label) {
+                // A total reads like a derived box: as tall, framed and shaded the same way.
                 auto *label = new QLabel(kZero, sheet);
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+                label->setIndent(kLabelIndent);
                 label->setFixedWidth(kBoxWidth);
+                label->setMinimumHeight(boxHeight);
+                label->setAutoFillBackground(true);
+                QPalette p = label->palette();
+                p.setColor(QPalette::Window, derivedBack);
+                label->setPalette(p);
                 w = label;
             }
             if (w) {
@@ -247,10 +283,22 @@ void TextBoxAnnex::build()
             cells << w;
         }
         m_cellsByCampo.insert(line.campo, cells);
+        if (line.hidden) mostraLinha(line.campo, false);
         afterLine = true;
         ++row;
     }
     for (Sheet &page : sheets) page.grid->setRowStretch(page.row, 1);
+
+    if (m_spec.typingOrder.isEmpty()) {
+        for (const StatementLine &line : m_spec.lines)
+            for (int c = 0; c < line.cells.size(); ++c)
+                if (line.cells[c].kind == BoxKind::Typed)
+                    if (QLineEdit *box = caixa(line.campo, c)) m_ordem << box;
+    } else {
+        for (const QString &n : std::as_const(m_spec.typingOrder))
+            if (QLineEdit *box = caixa(n); box && m_refs.contains(box)) m_ordem << box;
+    }
+    for (int i = 1; i < m_ordem.size(); ++i) QWidget::setTabOrder(m_ordem[i - 1], m_ordem[i]);
 
     const BotoesAnexo b = montaBotoes(layout, this, QStringLiteral("cmdGravar"), QStringLiteral("&Gravar"));
     cmdGravar = b.primeiro;
@@ -287,8 +335,16 @@ void TextBoxAnnex::defineValor(int campo, int col, Money v)
 {
     QWidget *w = m_cellsByCampo.value(campo).value(col);
     if (!w) return;
-    setTextOf(w, v.format());
     m_folha.define(campo, col, comoMostrado(v));
+    const StatementLine *line = lineOf(campo);
+    setTextOf(w, line && line->shownAs ? line->shownAs(m_folha, col, m_folha.valor(campo, col)) : v.format());
+}
+
+void TextBoxAnnex::mostraLinha(int campo, bool visivel)
+{
+    if (QWidget *c = m_captionOf.value(campo)) c->setVisible(visivel);
+    for (QWidget *w : m_cellsByCampo.value(campo))
+        if (w) w->setVisible(visivel);
 }
 
 void TextBoxAnnex::takeText(QWidget *w)
@@ -353,18 +409,43 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
     auto *box = qobject_cast<QLineEdit *>(watched);
     if (!box || !m_refs.contains(box)) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
         ControleAtual = box;
-        return aplicaFiltroTecla(box, static_cast<QKeyEvent *>(event), FiltroTecla::Valor, 2);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        int step = 0;
+        if ((key->key() == Qt::Key_Tab && mods == Qt::NoModifier) || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            step = 1;
+        else if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && mods == Qt::ShiftModifier))
+            step = -1;
+        if (step != 0 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+            if (QLineEdit *next = vizinha(box, step)) {
+                focaCaixa(next, step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+            // After the last box the buttons follow; before the first, whatever precedes.
+            if (step > 0) {
+                cmdGravar->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            return false;
+        }
+        return aplicaFiltroTecla(box, key, FiltroTecla::Valor, 2);
+    }
     case QEvent::FocusIn: {
+        if (QScrollArea *scroll = rolagemDe(box)) scroll->ensureWidgetVisible(box);
         m_textOnEntry.insert(box, box->text());
         SelecionaTexto(box);
         // A click places the caret after the focus arrives; select again once it has.
-        QTimer::singleShot(0, box, [box] { SelecionaTexto(box); });
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus()) SelecionaTexto(box);
+        });
         return false;
     }
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // Only the box with the focus shows a selection.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) box->deselect();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveBox(box);
         return false;
     }
@@ -373,7 +454,7 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-void TextBoxAnnex::leaveBox(QLineEdit *box)
+bool TextBoxAnnex::leaveBox(QLineEdit *box)
 {
     // A pasted text that the key filter would not have let through goes back to what it was.
     if (!box->text().trimmed().isEmpty() && !valorDigitavel(box->text())) {
@@ -383,7 +464,7 @@ void TextBoxAnnex::leaveBox(QLineEdit *box)
     FormataCampo(box);
     takeText(box);
     const StatementLine *line = lineOf(m_refs.value(box).campo);
-    if (line && !line->feedsTotals) return;
+    if (line && !line->feedsTotals) return true;
     if (m_spec.check) {
         if (const auto refusal = m_spec.check(*this, box)) {
             msgBox(refusal->message);
@@ -391,12 +472,51 @@ void TextBoxAnnex::leaveBox(QLineEdit *box)
                 back->setText(kZero);
                 takeText(back);
                 // The focus is still moving on; take it back once it has arrived.
-                QTimer::singleShot(0, back, [back] { back->setFocus(); });
+                QTimer::singleShot(0, back, [this, back] { focaCaixa(back, Qt::OtherFocusReason); });
             }
-            return;
+            return false;
         }
     }
     totaliza();
+    return true;
+}
+
+QLineEdit *TextBoxAnnex::vizinha(QLineEdit *box, int step) const
+{
+    const int i = int(m_ordem.indexOf(box));
+    if (i < 0) return nullptr;
+    for (int j = i + step; j >= 0 && j < m_ordem.size(); j += step)
+        if (m_ordem[j]->isEnabled()) return m_ordem[j];
+    return nullptr;
+}
+
+void TextBoxAnnex::focaCaixa(QLineEdit *box, Qt::FocusReason reason)
+{
+    if (m_pages) {
+        for (int p = 0; p < m_pages->count(); ++p) {
+            if (p == m_pages->currentIndex() || !m_pages->widget(p)->isAncestorOf(box)) continue;
+            // The box left is left before its page is hidden, so the page shown does not hand
+            // the focus to a box of its own on the way.
+            if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f)) f->clearFocus();
+            m_pages->setCurrentIndex(p);
+            break;
+        }
+    }
+    box->setFocus(reason);
+    if (QScrollArea *scroll = rolagemDe(box)) scroll->ensureWidgetVisible(box);
+}
+
+void TextBoxAnnex::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_focoInicial) return;
+    m_focoInicial = true;
+    // The first typed box that can be typed into takes the keys from the start.
+    for (QLineEdit *box : std::as_const(m_ordem))
+        if (box->isEnabled()) {
+            focaCaixa(box, Qt::OtherFocusReason);
+            break;
+        }
 }
 
 // --- Loading -------------------------------------------------------------------------------
@@ -449,18 +569,21 @@ bool TextBoxAnnex::PreencheCampos()
 
 // --- Buttons -------------------------------------------------------------------------------
 
-void TextBoxAnnex::cmdGravar_Click()
+void TextBoxAnnex::cmdGravar_Click() { grava(); }
+
+bool TextBoxAnnex::grava()
 {
     if (m_spec.beforeSave) {
         const QString message = m_spec.beforeSave(*this);
         if (!message.isEmpty()) {
             msgBox(message);
-            return;
+            return false;
         }
     }
+    if (m_spec.recomputeOnSave) totaliza();
     {
         WaitCursor hourglass;
-        // The stored lines as the boxes and labels stand (the save does not recompute).
+        // The stored lines as the boxes and labels stand.
         demonstrativo::Folha gravar;
         QList<int> linhas;
         bool ok = true;
@@ -470,6 +593,11 @@ void TextBoxAnnex::cmdGravar_Click()
             linhas << line.campo;
             const QList<QWidget *> cells = m_cellsByCampo.value(line.campo);
             for (int c = 0; c < m_spec.fields.size(); ++c) {
+                // A line shown in a form of its own is stored as its amount in the sheet.
+                if (line.shownAs) {
+                    gravar.define(line.campo, c, m_folha.valor(line.campo, c));
+                    continue;
+                }
                 const QString text = textOf(cells.value(c)).trimmed();
                 // An emptied box is stored as 0.
                 const auto m = text.isEmpty() ? std::optional<Money>(Money{}) : Money::parse(text);
@@ -484,12 +612,45 @@ void TextBoxAnnex::cmdGravar_Click()
             }
         }
         if (!ok || !m_spec.save(dbOrgao(), gBimReferencia, gravar, linhas)) {
-            MostraErro(m_spec.saveError);
-            return;
+            if (m_spec.saveFailed) m_spec.saveFailed();
+            else MostraErro(m_spec.saveError);
+            return false;
         }
     }
     PreencheCampos();
+    m_retratoGravado = retrato();
     msgBox(QStringLiteral("Valores gravados com sucesso!"));
+    return true;
+}
+
+QHash<QLineEdit *, QString> TextBoxAnnex::retrato() const
+{
+    QHash<QLineEdit *, QString> r;
+    for (QLineEdit *box : m_ordem) r.insert(box, comoValor(box->text()));
+    return r;
+}
+
+bool TextBoxAnnex::alterada() const { return retrato() != m_retratoGravado; }
+
+void TextBoxAnnex::closeEvent(QCloseEvent *event)
+{
+    const bool obrigatorio = property(kFechamentoObrigatorio).toBool();
+    // The box being typed into is left first, so that what is stored agrees with its totals.
+    auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (box && m_refs.contains(box) && isAncestorOf(box) && box->isEnabled() && !leaveBox(box) && !obrigatorio) {
+        event->ignore();
+        return;
+    }
+    if (alterada()) {
+        const MsgAnswer a = msgBox(m_spec.caption.trimmed() + QStringLiteral("\n\nDeseja gravar as alterações ?"),
+                                   QString::fromLatin1(kProgramTitle), MsgIcon::Question,
+                                   obrigatorio ? MsgButtons::YesNo : MsgButtons::YesNoCancel, MsgAnswer::Yes);
+        if ((a == MsgAnswer::Cancel || (a == MsgAnswer::Yes && !grava())) && !obrigatorio) {
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
 }
 
 void TextBoxAnnex::cmdAjuda_Click() { MostraAjuda(m_spec.helpId); }

@@ -10,6 +10,9 @@
 // pasted text that is not an amount is refused there), the period captions, the load of the
 // bimester (with the carry-over of the previous bimester on its first opening), and "&Gravar",
 // which replaces the whole bimester in one transaction and shows "Valores gravados com sucesso!".
+// The window opens with the focus in its first typed box; Tab and Enter move through the typed
+// boxes in their order (Shift+Tab back), showing the page of a tabbed sheet that the next box is
+// on. Closing it with typed values not yet stored asks whether to store them first.
 //
 // Statement columns are counted from 0 ("a" is column 0).
 #include "Demonstrativo.h"
@@ -71,6 +74,12 @@ struct StatementLine {
     bool bold = false;          // caption in bold
     // The columns that the load fills from the stored row; unset: every column.
     std::optional<QList<int>> loadedColumns;
+    // How the line's amounts are shown (a percentage with its sign, an amount without grouping),
+    // given the sheet they stand in; unset: two decimals with grouped thousands. The sheet holds
+    // the amount, and the save stores it, whatever the text.
+    std::function<QString(const demonstrativo::Folha &, int col, Money)> shownAs;
+    int indent = 0;      // indentation level of the caption
+    bool hidden = false; // caption and cells hidden (still loaded and stored)
 
     // Typed boxes in every column.
     static StatementLine digitada(int campo, const QString &caption, int columns);
@@ -113,6 +122,9 @@ struct StatementSpec : StatementSheet {
     // cells are computed from column a on. A derived box or label without a formula of its own
     // computes the derivation of its line and column (a column without one keeps its amount).
     QList<int> computeOrder;
+    // The boxes (by name) in the order Tab and Enter visit them; empty: the typed boxes line by
+    // line in the order of `lines`, column a first. A disabled box is passed over.
+    QStringList typingOrder;
 
     // Period captions: labels (by name) that the current period key sets; a key without an
     // entry leaves the design captions.
@@ -136,8 +148,14 @@ struct StatementSpec : StatementSheet {
     // Check before a save; a non-empty message refuses it (shown with the program's title).
     std::function<QString(TextBoxAnnex &)> beforeSave;
 
+    // The save first recomputes every derived cell, so that no derived line is stored stale.
+    bool recomputeOnSave = false;
+
     QString loadError = QStringLiteral("Erro ao tentar carregar registro.");
     QString saveError = QStringLiteral("Erro ao tentar gravar registro.");
+    // How a failed save is told, after its rollback (Err() holds the failure); unset: the
+    // standard error box with saveError.
+    std::function<void()> saveFailed;
 };
 
 class TextBoxAnnex : public QWidget {
@@ -163,6 +181,8 @@ public:
     // The line and column of a box or label; false when it is none of the statement's cells.
     bool celula(const QWidget *w, int *campo, int *col) const;
     QTabWidget *paginas() const { return m_pages; }
+    // Shows or hides a line: its caption and its cells.
+    void mostraLinha(int campo, bool visivel);
     // The amount of a line's cell in the sheet; a box left blank or unreadable counts as 0.
     Money valor(int campo, int col) const;
     // The amount of a cell by its name (any other label: its text read as an amount).
@@ -178,6 +198,12 @@ public:
     void cmdGravar_Click();
     void cmdAjuda_Click();
     void cmdFechar_Click();
+    // The save of "&Gravar"; false when it was refused or failed (the user was told).
+    bool grava();
+    // Whether a typed box differs from what was loaded or last stored.
+    bool alterada() const;
+    // The typed boxes in the order Tab and Enter visit them.
+    QList<QLineEdit *> ordemDigitacao() const { return m_ordem; }
 
     QWidget *ControleAtual = nullptr; // the box of the last key press
     QPushButton *cmdGravar = nullptr;
@@ -186,6 +212,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // With changes not yet stored: Yes stores them (a failed save keeps the window open), No
+    // drops them, Cancel keeps the window open. A close that may not be refused (the main window
+    // closes the annex windows before a change of body or period) asks Yes or No only.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     struct CellRef {
@@ -198,7 +229,15 @@ private:
     void setCaptions();
     bool loadRows(bool *found);
     bool carryOver(const QString &previousKey);
-    void leaveBox(QLineEdit *box);
+    // Formats and takes the box left, checks the statement and recomputes it; false when the
+    // check refused the box.
+    bool leaveBox(QLineEdit *box);
+    // Moves the focus to a box, showing its page and scrolling it into view.
+    void focaCaixa(QLineEdit *box, Qt::FocusReason reason);
+    // The next (step 1) or previous (step -1) enabled typed box after `box`, or nullptr.
+    QLineEdit *vizinha(QLineEdit *box, int step) const;
+    // What the typed boxes show now, as amounts where they read as one.
+    QHash<QLineEdit *, QString> retrato() const;
     const StatementLine *lineOf(int campo) const;
     // A cell's widget text into the sheet (blank or unreadable: 0).
     void takeText(QWidget *w);
@@ -207,8 +246,12 @@ private:
     demonstrativo::Folha m_folha;
     QHash<QString, QWidget *> m_byName;           // lower-case name -> box or label
     QHash<int, QList<QWidget *>> m_cellsByCampo;  // per line: one widget (or null) per column
+    QHash<int, QWidget *> m_captionOf;            // per line: its caption
     QHash<QWidget *, CellRef> m_refs;
     QHash<QLineEdit *, QString> m_textOnEntry;
+    QList<QLineEdit *> m_ordem;                   // the typing order
+    QHash<QLineEdit *, QString> m_retratoGravado; // the typed boxes as loaded or last stored
+    bool m_focoInicial = false;
     QTabWidget *m_pages = nullptr;
 };
 

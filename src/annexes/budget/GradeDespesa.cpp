@@ -81,6 +81,15 @@ QString perguntaExclusao(const GridAnnex &a, int row)
            QStringLiteral(" ?");
 }
 
+QString codigoRepetido(const TabelaCodificada &t, const GridRow &r, const QString &nomeCodigo)
+{
+    if (!r.isNew()) return QString();
+    const QString codigo = r.value(Codigo).toString().trimmed();
+    bool ok = true;
+    if (!leLinha(t, gBimReferencia, codigo, &ok)) return ok ? QString() : Err().description;
+    return QStringLiteral("O %1 %2 já foi informado neste bimestre.\n\n Pressione 'Esc' para cancelar!").arg(nomeCodigo, codigo);
+}
+
 ValoresDespesa valores(const GridRow &r)
 {
     return {r.money(DotInicial),   r.money(DotAtualizada), r.money(EmpBimestre),

@@ -40,4 +40,9 @@ inline const QString TituloExcluir = QStringLiteral("Excluir");
 // The six amounts of a row.
 ValoresDespesa valores(const GridRow &r);
 
+// A new row whose code the bimester has already: the message that refuses it before the insert
+// (the database would refuse it in its own words and the typed row would be lost); "" when the
+// code is not there yet. `nomeCodigo` names the code in the message ("Elemento Despesa").
+QString codigoRepetido(const TabelaCodificada &t, const GridRow &r, const QString &nomeCodigo);
+
 } // namespace kova::despesa

@@ -97,22 +97,25 @@ std::optional<QVector<Linha>> carregaLinhas(const QString &bim, Esfera esfera)
 
 bool importadados(const QString &bim)
 {
-    const QString anterior = BimAnterior(bim);
-    if (anterior.isEmpty()) return true;
-    // Every code of the previous bimester with its forecasts, the year's sum up to this
+    if (EhPrimeiroBimestre(bim)) return true;
+    // Every code of the earlier bimesters of the year, from the greatest earlier bimester that
+    // has it (bimesters may have been skipped), with its forecasts, the year's sum up to this
     // bimester, and this bimester's row when it exists.
     SqlQuery q(dbOrgao(),
                QStringLiteral(
                    "SELECT p.Codigo_tabReceitaCodigo, p.ValorPrevistoInicial, p.ValorPrevistoAtualizado, "
                    "COALESCE(s.soma, 0), a.Codigo_tabReceitaCodigo IS NOT NULL, a.ValorRealizadoExercicio "
-                   "FROM tabReceitaMovimento p "
+                   "FROM (SELECT Codigo_tabReceitaCodigo AS codigo, MAX(BimReferencia) AS ultimo "
+                   "      FROM tabReceitaMovimento WHERE BimReferencia >= ? AND BimReferencia < ? "
+                   "      GROUP BY Codigo_tabReceitaCodigo) u "
+                   "JOIN tabReceitaMovimento p ON p.Codigo_tabReceitaCodigo = u.codigo AND p.BimReferencia = u.ultimo "
                    "LEFT JOIN (SELECT Codigo_tabReceitaCodigo AS codigo, SUM(ValorRealizadoBimestre) AS soma "
                    "           FROM tabReceitaMovimento WHERE BimReferencia >= ? AND BimReferencia <= ? "
                    "           GROUP BY Codigo_tabReceitaCodigo) s ON s.codigo = p.Codigo_tabReceitaCodigo "
                    "LEFT JOIN tabReceitaMovimento a ON a.BimReferencia = ? "
-                   "     AND a.Codigo_tabReceitaCodigo = p.Codigo_tabReceitaCodigo "
-                   "WHERE p.BimReferencia = ?"));
-    if (!q.exec({PrimeiroBimestre(bim), bim, bim, anterior})) return false;
+                   "     AND a.Codigo_tabReceitaCodigo = p.Codigo_tabReceitaCodigo"));
+    const QString primeiro = PrimeiroBimestre(bim);
+    if (!q.exec({primeiro, bim, primeiro, bim, bim})) return false;
     struct Inclusao {
         QString codigo;
         QVariant inicial, atualizada;

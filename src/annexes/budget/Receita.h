@@ -43,11 +43,12 @@ void somavalor(QVector<Linha> &linhas);
 // Aggregate lines come back as stored; somavalor computes them. nullopt (Err()) on failure.
 std::optional<QVector<Linha>> carregaLinhas(const QString &bim, Esfera esfera);
 
-// Carry-over into the bimester `bim` (02 to 06): every code of the previous bimester gets its
-// row in `bim` with the previous forecasts, 0 realised in the bimester and the sum of the
-// realised amounts of the year up to `bim`; a code that has its row already gets that sum as
-// its year-to-date (its forecasts stay as stored). One grouped query and one transaction; rows
-// that already hold the right sum are not written. Does nothing in bimester 01.
+// Carry-over into the bimester `bim` (02 to 06): every code of the earlier bimesters of the year
+// gets its row in `bim` with the forecasts of the greatest earlier bimester that has it (so a
+// year whose bimesters 03 to 05 were skipped carries 02 into 06), 0 realised in the bimester and
+// the sum of the realised amounts of the year up to `bim`; a code that has its row already gets
+// that sum as its year-to-date (its forecasts stay as stored). One grouped query and one
+// transaction; rows that already hold the right sum are not written. Does nothing in bimester 01.
 // Returns false (Err() filled, nothing written) on failure.
 bool importadados(const QString &bim);
 

@@ -49,7 +49,10 @@ GridAnnexSpec frmAnexo02::definicao()
         if (col != Codigo || !r.isNew()) return;
         colocaCodigo(a, r, frmAnexo02_Codigo::escolhe(a.grid()->window()), [&r] { codigoAlterado(r); });
     };
-    s.check = [](GridRow &r) { return ordemDosValores(valores(r)); };
+    s.check = [](GridRow &r) {
+        const QString repetido = codigoRepetido(tabelaDespFunc(), r, QStringLiteral("código de Função/Subfunção"));
+        return repetido.isEmpty() ? ordemDosValores(valores(r)) : repetido;
+    };
     // After a row is written the current column returns to the code.
     s.afterStored = [](GridAnnex &a, int) {
         DataGrid &g = *a.grid();

@@ -41,6 +41,8 @@ GridAnnexSpec frmAnexo1D::definicao()
         colocaCodigo(a, r, frmAnexo1D_Codigo::escolhe(a.grid()->window()), [&r] { codigoAlterado(r); });
     };
     s.check = [](GridRow &r) {
+        const QString repetido = codigoRepetido(tabelaDespesa(), r, QStringLiteral("Elemento Despesa"));
+        if (!repetido.isEmpty()) return repetido;
         const QString codigo = r.value(Codigo).toString();
         const auto validas = partesValidas(tabelaDespesa(), codigo);
         if (!validas) return Err().description;

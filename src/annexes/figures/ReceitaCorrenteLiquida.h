@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 namespace kova::anexo03 {
 
@@ -14,5 +15,8 @@ QString chavePrevisao(const QString &bimestre); // "PA" + bimester
 // The net current revenue of a period ("200403"); 0 without a row. ok is false (Err() filled)
 // when the query fails.
 Money receitaCorrenteLiquida(const QSqlDatabase &db, const QString &bimReferencia, bool *ok = nullptr);
+// The same, nothing when annex III has no row for the period (the statements that take it from
+// annex III then keep their own).
+std::optional<Money> receitaDoAnexo03(const QSqlDatabase &db, const QString &bimReferencia, bool *ok = nullptr);
 
 } // namespace kova::anexo03

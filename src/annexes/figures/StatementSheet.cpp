@@ -37,7 +37,9 @@ std::optional<Folha> StatementSheet::load(const QSqlDatabase &db, const QString 
     while (q.next()) {
         if (found) *found = true;
         const int line = q.value(0).toInt();
-        for (int c = 0; c < fields.size(); ++c) sheet.define(line, c, q.money(c + 1));
+        const auto form = storedForms.constFind(line);
+        for (int c = 0; c < fields.size(); ++c)
+            sheet.define(line, c, form != storedForms.cend() ? form->read(q.value(c + 1)) : q.money(c + 1));
     }
     return sheet;
 }
@@ -59,14 +61,16 @@ bool StatementSheet::save(const QSqlDatabase &db, const QString &period, const F
         SqlQuery ins(db, insert);
         for (int line : lines) {
             QVariantList values{period, line};
-            for (int c = 0; c < fields.size(); ++c) values << sheet.valor(line, c).toVariant();
+            const auto form = storedForms.constFind(line);
+            for (int c = 0; c < fields.size(); ++c)
+                values << (form != storedForms.cend() ? form->write(sheet.valor(line, c)) : sheet.valor(line, c).toVariant());
             if (!ins.execList(values)) {
                 ok = false;
                 break;
             }
         }
     }
-    ok = ok && t.commit();
+    ok = ok && (!alsoOnSave || alsoOnSave(db, period)) && t.commit();
     if (!ok) {
         const Failure failure = Err();
         t.rollback();

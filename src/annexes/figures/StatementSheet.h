@@ -11,14 +11,23 @@
 #include "Money.h"
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace kova {
+
+// A line stored in a form of its own (a percentage kept as text): how its amount is written to
+// the table and read back.
+struct StoredForm {
+    std::function<QVariant(Money)> write;
+    std::function<Money(const QVariant &)> read;
+};
 
 // A carry-over rule: the target column of the new period takes the source column of the earlier
 // period's row of the same line; an empty source writes 0.
@@ -37,6 +46,12 @@ struct StatementSheet {
     QVector<demonstrativo::Limite> limits;
     // Carry-over of a period's first opening from the period before it; none: no carry-over.
     QList<CarryRule> carry;
+    // Lines stored in a form of their own, by line (every column of the line); the others are
+    // stored as amounts.
+    QMap<int, StoredForm> storedForms;
+    // Further statements of a save, run in its transaction after the rows (a catalogue caption
+    // the statement keeps current); false (Err() filled) fails the save.
+    std::function<bool(const QSqlDatabase &db, const QString &period)> alsoOnSave;
 
     // The period's stored rows (only the given lines when some are given); found tells whether
     // there was any. nullopt (Err() filled) when the query fails.

@@ -1,0 +1,31 @@
+#include "Fiscal.h"
+
+namespace kova::fiscal {
+
+bool quadrimestral(const QString &tipoMenu)
+{
+    const QString t = tipoMenu.trimmed().toUpper();
+    return t.isEmpty() || t == QLatin1String("A") || t == QLatin1String("F");
+}
+
+Money percentual(Money parte, Money todo)
+{
+    if (todo.isZero()) return {};
+    // Hundredths of a percent: parte * 10000 / todo, then read as cents.
+    return Money::fromCents(parte.mulDiv(10000, todo.raw()).raw());
+}
+
+Money aplicaPercentual(Money parte, int centesimos) { return parte.mulDiv(centesimos, 10000); }
+
+QString semAgrupar(Money valor) { return valor.format(2, false); }
+
+QString semZeroInicial(Money valor)
+{
+    QString t = valor.format(2, true);
+    if (t == QLatin1String("0,00")) return t;
+    if (t.startsWith(QLatin1String("0,"))) t.remove(0, 1);
+    else if (t.startsWith(QLatin1String("-0,"))) t.remove(1, 1);
+    return t;
+}
+
+} // namespace kova::fiscal

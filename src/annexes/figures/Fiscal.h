@@ -1,0 +1,27 @@
+#pragma once
+// Shared pieces of the fiscal management statements (annexes XV to XIX): the share of an amount
+// in the net current revenue, kept in the money scale with two decimals, and the display forms
+// that those statements use for it.
+#include "Money.h"
+
+#include <QString>
+
+namespace kova::fiscal {
+
+// Bodies whose TipoMenu is "A" or "F", or that have none, report the fiscal statements by
+// quadrimester; every other body by semester (the layouts of annexes XVI and XVII).
+bool quadrimestral(const QString &tipoMenu);
+
+// 100 * parte / todo rounded half away from zero to two decimals, in the money scale (12,34 %
+// is the amount 12,34); 0 when todo is zero.
+Money percentual(Money parte, Money todo);
+// parte * centesimos / 10000: an amount times a percentage given in hundredths (5130 = 51,30 %).
+Money aplicaPercentual(Money parte, int centesimos);
+
+// "##0.00": two decimals, no thousands separator (1234,50).
+QString semAgrupar(Money valor);
+// Grouped with two decimals and no leading zero below one (",50", "1.234,50"); zero itself
+// reads "0,00".
+QString semZeroInicial(Money valor);
+
+} // namespace kova::fiscal

@@ -1,0 +1,20 @@
+#pragma once
+// Writes that never take a short write for a whole one. Every write's count is checked (a disk
+// that fills up takes fewer bytes than it was given, without an error), and a file written under
+// a temporary name is flushed and its error checked before it replaces the file it stands for.
+#include <QByteArray>
+
+class QIODevice;
+class QSaveFile;
+
+namespace kova {
+
+// Writes every byte; false when the device took fewer or failed.
+bool writeAll(QIODevice &out, const char *data, qint64 size);
+inline bool writeAll(QIODevice &out, const QByteArray &data) { return writeAll(out, data.constData(), data.size()); }
+
+// Flushes the buffered bytes and checks the file's error; only then renames the temporary file
+// over the target. On any failure the temporary file is dropped and the target stays as it was.
+bool commitChecked(QSaveFile &out);
+
+} // namespace kova

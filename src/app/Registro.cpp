@@ -3,7 +3,9 @@
 #include "JanelasEnvio.h"
 #include "JanelasFiscais.h"
 #include "JanelasImportacao.h"
+#include "JanelasMinimos.h"
 #include "JanelasOrcamento.h"
+#include "JanelasRegistros.h"
 #include "frmMenu.h"
 
 namespace kova {
@@ -13,6 +15,8 @@ void registraJanelas()
 {
     registraJanelasShell();
     registraJanelasOrcamento();
+    registraJanelasMinimos();
+    registraJanelasRegistros();
     registraJanelasFiscais();
     registraJanelasEnvio();
     registraJanelasImportacao();

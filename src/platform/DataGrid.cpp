@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <functional>
+#include <utility>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -321,7 +322,7 @@ public:
                 if (cb->itemData(i).toString().compare(v.toString(), Qt::CaseInsensitive) == 0) found = i;
             cb->setCurrentIndex(found);
         } else if (auto *le = qobject_cast<QLineEdit *>(editor)) {
-            le->setText(m_grid->text(index.row(), index.column()));
+            le->setText(m_grid->editText(index.row(), index.column()));
             le->selectAll();
         }
     }
@@ -412,7 +413,14 @@ protected:
     {
         const QModelIndex i = indexAt(event->position().toPoint());
         if (i.isValid() && m_grid->m_events) m_grid->m_events->doubleClick(*m_grid, i.row(), i.column());
-        QTableView::mouseDoubleClickEvent(event);
+        if (isVisible()) QTableView::mouseDoubleClickEvent(event);
+    }
+    // This view takes no focus of its own: when an editor of a frozen cell closes, the keys go
+    // on to the grid (or to the editor that the move opened there).
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QTableView::closeEditor(editor, hint);
+        if (!m_grid->cellEditor() && m_grid->isVisible()) m_grid->setFocus();
     }
 
 private:
@@ -557,6 +565,25 @@ void DataGrid::setFrozenColumns(int n)
     updateFrozenGeometry();
 }
 
+void DataGrid::fitCaptions()
+{
+    for (int c = 0; c < columnCountDefined(); ++c) {
+        if (isColumnHidden(c)) continue;
+        const bool frozen = m_frozenView && c < m_frozen;
+        ensureColumnWidth(c, (frozen ? m_frozenView->horizontalHeader() : horizontalHeader())->sectionSizeHint(c));
+    }
+}
+
+void DataGrid::ensureColumnWidth(int col, int pixels)
+{
+    if (col < 0 || col >= columnCountDefined() || isColumnHidden(col)) return;
+    const bool frozen = m_frozenView && col < m_frozen;
+    QTableView *view = frozen ? static_cast<QTableView *>(m_frozenView) : this;
+    if (pixels <= view->columnWidth(col)) return;
+    view->setColumnWidth(col, pixels);
+    if (frozen) updateFrozenGeometry();
+}
+
 void DataGrid::updateFrozenGeometry()
 {
     if (!m_frozenView) return;
@@ -595,6 +622,8 @@ void DataGrid::updateGeometries()
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex cur = currentIndex();
+    // The editor of a refused cell closed with Tab or Enter: the user stays on the cell.
+    if (std::exchange(m_cellRefused, false)) return cur;
     // Leaving the new-row line downwards (or past its last cell) commits it; the grid then
     // stands on the fresh new-row line.
     if (cur.isValid() && isNewRow(cur.row())) {
@@ -604,7 +633,11 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
                             (action == MoveNext && cur.column() >= lastVisible);
         if (leaves) commitCellEditor();
         if (leaves && editRow() == cur.row()) {
-            if (!commitRow()) return cur;
+            // The stored row's notice follows the move onto the fresh new-row line.
+            m_moving = true;
+            const bool stored = commitRow();
+            m_moving = false;
+            if (!stored) return cur;
             int col = cur.column();
             if (action == MoveNext) {
                 col = 0;
@@ -727,7 +760,21 @@ QVariant DataGrid::value(int row, int col) const
 
 Money DataGrid::money(int row, int col) const { return moneyOf(value(row, col)).value_or(Money{}); }
 
-QString DataGrid::text(int row, int col) const { return formatValue(col, value(row, col)); }
+QString DataGrid::text(int row, int col) const
+{
+    const QVariant v = value(row, col);
+    if (m_events)
+        if (std::optional<QString> t = m_events->cellText(*this, row, col, v, false)) return *t;
+    return formatValue(col, v);
+}
+
+QString DataGrid::editText(int row, int col) const
+{
+    const QVariant v = value(row, col);
+    if (m_events)
+        if (std::optional<QString> t = m_events->cellText(*this, row, col, v, true)) return *t;
+    return formatValue(col, v);
+}
 
 QString DataGrid::formatValue(int col, const QVariant &v) const
 {
@@ -814,22 +861,25 @@ bool DataGrid::rowDirty() const { return m_model->editRow >= 0 && m_model->dirty
 
 bool DataGrid::acceptEdit(int row, int col, const QString &newText, const QVariant *newValue)
 {
+    m_cellRefused = false;
     const QVariant old = value(row, col);
     if (newValue) {
         const QVariant nv = normalize(col, *newValue);
         if (nv.isNull() == old.isNull() && nv.toString() == old.toString()) return true;
-    } else if (newText == text(row, col)) {
+    } else if (newText == editText(row, col)) {
         return true;
     }
     QString t = newText;
     if (m_events && !m_events->beforeCellUpdate(*this, row, col, old, t)) {
         m_model->emitCellChanged(row, col);
+        m_cellRefused = true;
         return false;
     }
     QVariant v;
     if (newValue) v = *newValue;
     else if (!parseText(col, t, &v)) {
         m_model->emitCellChanged(row, col);
+        m_cellRefused = true;
         return false;
     }
     if (m_model->editRow >= 0 && m_model->editRow != row) return false;
@@ -882,6 +932,8 @@ bool DataGrid::beforeCurrentChange(const QModelIndex &target)
     const QModelIndex cur = currentIndex();
     if (!cur.isValid() || !target.isValid() || target.row() == cur.row()) return true;
     commitCellEditor();
+    // A refused cell keeps the user where it is.
+    if (std::exchange(m_cellRefused, false)) return false;
     if (m_model->editRow < 0) return true;
     m_moving = true;
     const bool ok = commitRow();
@@ -989,6 +1041,7 @@ bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
 
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
+    m_cellRefused = false;
     const QModelIndex cur = currentIndex();
     const bool editing = cellEditor() != nullptr;
     if (!editing && cur.isValid()) {
@@ -1022,7 +1075,8 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex i = indexAt(event->position().toPoint());
     if (i.isValid() && m_events) m_events->doubleClick(*this, i.row(), i.column());
-    QTableView::mouseDoubleClickEvent(event);
+    // The owner may have shown something else instead (a register's detail tab): no editor opens.
+    if (isVisible()) QTableView::mouseDoubleClickEvent(event);
 }
 
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 class QKeyEvent;
 class QSqlQuery;
@@ -101,6 +102,13 @@ public:
     virtual void currentCellChanged(DataGrid &, int oldRow, int oldCol, int row, int col) {}
     // The style of a whole row ("" for none); it wins over the column styles.
     virtual QString rowStyle(const DataGrid &, int row) { return {}; }
+    // The text a cell shows (forEditor: the text its editor starts with) in place of the
+    // column's own formatting of the value; nothing keeps that formatting (a CPF shown masked,
+    // a code shown with its description).
+    virtual std::optional<QString> cellText(const DataGrid &, int row, int col, const QVariant &value, bool forEditor)
+    {
+        return std::nullopt;
+    }
 };
 
 class DataGrid : public QTableView {
@@ -133,6 +141,10 @@ public:
     bool allowDelete() const { return m_allowDelete; }
     // The first n columns stay in place when the grid scrolls sideways.
     void setFrozenColumns(int n);
+    // Widens every shown column whose caption does not fit in its width.
+    void fitCaptions();
+    // Widens a column (frozen or not) to at least the pixels given.
+    void ensureColumnWidth(int col, int pixels);
     int frozenColumns() const { return m_frozen; }
 
     // --- Row cache --------------------------------------------------------------------------
@@ -158,8 +170,10 @@ public:
     QVariant value(int row, int col) const;
     // A money cell's value (0 when blank).
     Money money(int row, int col) const;
-    // The shown text of a value in a column.
+    // The shown text of a cell, and the text its editor starts with (the owner's cellText, else
+    // the column's formatting of the value).
     QString text(int row, int col) const;
+    QString editText(int row, int col) const;
     QString formatValue(int col, const QVariant &value) const;
     // Reads a typed text as a value of the column; false when it is not one.
     bool parseText(int col, const QString &text, QVariant *value) const;
@@ -228,6 +242,8 @@ private:
     int m_storedPending = -1; // row stored by the last commit; its notice follows the move
     bool m_committing = false;
     bool m_moving = false;
+    bool m_cellRefused = false; // the last cell edit was refused; the next move stays
+
     QHash<QString, QColor> m_styles;
 };
 

@@ -434,20 +434,6 @@ Money SomaReceita(const QString &bim, const QString &prefixo, int selecao)
     return m;
 }
 
-Money SaldoEmpenho(const QString &valor, const QString &numeroEmpenho)
-{
-    if (valor.trimmed().isEmpty() || !EhValor(valor)) return {};
-    const Money valorEmpenho = Money::parse(valor).value_or(Money{});
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT (SELECT COALESCE(SUM(Valor_Pago), 0) FROM tabAnexo14Pagamentos "
-                                         "WHERE Numero_Empenho = ?) + (SELECT COALESCE(SUM(Valor_Anulado), 0) "
-                                         "FROM tabAnexo14Anulacoes WHERE Numero_Empenho = ?)"));
-    if (!q.exec({numeroEmpenho, numeroEmpenho}) || !q.next()) {
-        MostraErro(QStringLiteral("Erro ao Tentar Obter Saldo."));
-        return {};
-    }
-    return valorEmpenho - q.money(0);
-}
-
 CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino)
 {
     const CopyResult r = copyFilesWithProgress(origem, pastaDestino);

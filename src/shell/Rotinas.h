@@ -123,9 +123,6 @@ std::optional<QString> BuscaMensagem(int codigo);
 // Returns false (Err() filled) when the query fails.
 bool SomaReceita(const QString &bimReferencia, const QString &prefixo, int selecao, Money *resultado);
 Money SomaReceita(const QString &bimReferencia, const QString &prefixo, int selecao);
-// Amount less the payments and annulments of the commitment over every bimester; 0 when the
-// amount text is blank or not an amount.
-Money SaldoEmpenho(const QString &valor, const QString &numeroEmpenho);
 
 // Copies files (the source may hold wildcards) into a folder, with progress and the overwrite
 // question; a cancelled copy says so.

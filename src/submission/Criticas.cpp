@@ -1,6 +1,7 @@
 #include "Criticas.h"
 #include "Exportacao.h"
 
+#include "Empenhos.h"
 #include "ReceitaCorrenteLiquida.h"
 #include "Database.h"
 #include "Messages.h"
@@ -316,18 +317,12 @@ bool Criticas::CriticaAnexo13()
 bool Criticas::CriticaAnexo14()
 {
     const QString rotuloEmpenhos = QStringLiteral("XIV - Empenhos");
-    // 1. Payments and annulments of every bimester above the committed amount.
-    bool ok = linhas(
-        QStringLiteral("SELECT e.Numero_Empenho FROM tabAnexo14Movimento e WHERE e.BimReferencia = ? "
-                       "AND COALESCE(e.Valor_Empenhado, 0) < "
-                       "(SELECT COALESCE(SUM(p.Valor_Pago), 0) FROM tabAnexo14Pagamentos p WHERE p.Numero_Empenho = e.Numero_Empenho) + "
-                       "(SELECT COALESCE(SUM(a.Valor_Anulado), 0) FROM tabAnexo14Anulacoes a WHERE a.Numero_Empenho = e.Numero_Empenho)"),
-        {m_bim}, [&](SqlQuery &q) {
-            conta(QStringLiteral("XIV - Empenhos/Pagamentos/Anulações"),
-                  QStringLiteral("Empenho: ") + q.text(0) +
-                      QStringLiteral(" - Soma de pagamentos e anulações maior que o valor empenhado."),
-                  QStringLiteral("Corriga o valor empenhado ou o valor pago ou o valor anulado."));
-        });
+    // 1. Payments and annulments of every bimester above the committed amount (one grouped query).
+    bool ok = false;
+    for (const QString &numero : anexo14::empenhosExcedidos(m_db, m_bim, &ok))
+        conta(QStringLiteral("XIV - Empenhos/Pagamentos/Anulações"),
+              QStringLiteral("Empenho: ") + numero + QStringLiteral(" - Soma de pagamentos e anulações maior que o valor empenhado."),
+              QStringLiteral("Corriga o valor empenhado ou o valor pago ou o valor anulado."));
     // 2. Commitments above R$ 8000,00 of elements that need a bid, with no bid process found.
     ok = ok && linhas(QStringLiteral("SELECT e.Numero_Empenho, e.Valor_Empenhado FROM tabAnexo14Movimento e "
                                      "WHERE e.BimReferencia = ? AND e.Valor_Empenhado > ? "

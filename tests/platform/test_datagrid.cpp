@@ -242,6 +242,7 @@ private slots:
         QCOMPARE(grid->rowCount(), 1);
         QCOMPARE(grid->currentRow(), 1);
         QVERIFY(grid->isNewRow(grid->currentRow()));
+        QCOMPARE(rec.log.last(), QStringLiteral("stored 0 at 1")); // on the fresh line, as after any move
         // The default of the amount column came with the new row.
         QCOMPARE(grid->text(0, 1), QStringLiteral("0,00"));
         // Down straight from an open cell editor commits the cell and the row.
@@ -411,6 +412,65 @@ private slots:
         // Tab from the last frozen column goes on to the first column beside it, same row.
         QCOMPARE(grid->currentIndex().row(), 0);
         QCOMPARE(grid->currentIndex().column(), 1);
+        // An editor of a frozen cell closed without a move leaves the keys to the grid.
+        QVERIFY(grid->setCurrentCell(0, 0));
+        QVERIFY(test::type(QStringLiteral("G")));
+        grid->commitCellEditor();
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QVERIFY(test::key(Qt::Key_Right));
+        QCOMPARE(grid->currentColumn(), 1);
+    }
+
+    // The owner's text of a cell: shown in the grid, another one in the editor, and a commit
+    // of the editor's unchanged text changes nothing.
+    void ownerTextOfCells()
+    {
+        build();
+        seed();
+        struct Masked : Recorder {
+            std::optional<QString> cellText(const DataGrid &, int, int c, const QVariant &v, bool forEditor) override
+            {
+                if (c != 0 || v.isNull()) return std::nullopt;
+                return forEditor ? v.toString() : QStringLiteral("<%1>").arg(v.toString());
+            }
+        } masked;
+        grid->setEvents(&masked);
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("<A>"));
+        QCOMPARE(grid->text(1, 1), QString()); // other columns keep their formatting
+        QVERIFY(grid->setCurrentCell(0, 0));
+        grid->edit(grid->model()->index(0, 0));
+        auto *le = qobject_cast<QLineEdit *>(grid->cellEditor());
+        QVERIFY(le);
+        QCOMPARE(le->text(), QStringLiteral("A"));
+        grid->commitCellEditor();
+        QVERIFY(!grid->rowDirty());
+        QVERIFY(!masked.log.contains(QStringLiteral("changed 0,0=<A>")));
+        grid->setEvents(&rec);
+    }
+
+    // A cell the owner refuses keeps the user on it: Tab does not move on, and leaving the
+    // new-row line does not try to store it.
+    void refusedCellKeepsUserOnIt()
+    {
+        build();
+        struct Refusing : Recorder {
+            bool beforeCellUpdate(DataGrid &, int, int c, const QVariant &, QString &text) override
+            {
+                return !(c == 0 && text == QLatin1String("NO"));
+            }
+        } refusing;
+        grid->setEvents(&refusing);
+        QVERIFY(grid->setCurrentCell(0, 0));
+        QVERIFY(test::type(QStringLiteral("NO")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QCOMPARE(grid->currentColumn(), 0);
+        QCOMPARE(grid->text(0, 0), QString());
+        QVERIFY(!refusing.log.contains(QStringLiteral("check 0")));
+        // The next keys work as usual.
+        if (grid->cellEditor()) grid->commitCellEditor();
+        QVERIFY(test::key(Qt::Key_Right));
+        QCOMPARE(grid->currentColumn(), 1);
+        grid->setEvents(&rec);
     }
 
     void noticesOfNavigation()

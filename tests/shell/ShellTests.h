@@ -38,7 +38,6 @@ private slots:
     void cleanup();
     void buscaMensagem();
     void somaReceita();
-    void saldoEmpenho();
     void mostraErroShowsFailureRecord();
 };
 

@@ -356,21 +356,6 @@ void TestRotinasBanco::somaReceita()
     for (const Caso &c : casos) QCOMPARE(SomaReceita(c.bim, c.prefixo, c.sel).raw(), c.raw);
 }
 
-void TestRotinasBanco::saldoEmpenho()
-{
-    QVERIFY(execSql(dbOrgao(), "INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, Numero_NP, Valor_Pago) VALUES "
-                               "('200401', 'E1', 'OB1', 'NP1', 2000000), ('200402', 'E1', 'OB2', 'NP2', 1000000), ('200402', 'E2', 'OB3', 'NP3', 50000)"));
-    QVERIFY(execSql(dbOrgao(), "INSERT INTO tabAnexo14Anulacoes (BimReferencia, Numero_Empenho, Nota_Anulacao, Valor_Anulado) VALUES "
-                               "('200403', 'E1', 'NA1', 500000)"));
-    MessageRecorder rec;
-    QCOMPARE(SaldoEmpenho("1.000,00", "E1"), Money::fromUnits(650));
-    QCOMPARE(SaldoEmpenho("1.000,00", "e1"), Money::fromUnits(650)); // numbers compare without case
-    QCOMPARE(SaldoEmpenho("1.000,00", "E9"), Money::fromUnits(1000));
-    QCOMPARE(SaldoEmpenho("", "E1"), Money{});
-    QCOMPARE(SaldoEmpenho("abc", "E1"), Money{});
-    QVERIFY(rec.shown().isEmpty());
-}
-
 void TestRotinasBanco::mostraErroShowsFailureRecord()
 {
     MessageRecorder rec;

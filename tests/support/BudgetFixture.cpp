@@ -13,12 +13,12 @@
 
 namespace kova::test {
 
-bool BudgetFixture::abre(const QString &periodo)
+bool BudgetFixture::abre(const QString &periodo, const QString &sigla)
 {
     m_inst = std::make_unique<Installation>();
     if (!m_inst->ok()) return false;
-    m_inst->addBody(QStringLiteral("P001"), QStringLiteral("10001"), true, periodo);
-    return m_inst->openBody(QStringLiteral("P001"), QStringLiteral("10001")) && gBimReferencia == periodo;
+    m_inst->addBody(sigla, QStringLiteral("10001"), true, periodo);
+    return m_inst->openBody(sigla, QStringLiteral("10001")) && gBimReferencia == periodo;
 }
 
 void BudgetFixture::fecha() { m_inst.reset(); }

@@ -19,8 +19,9 @@ bool digita(DataGrid *grid, int row, int col, const QString &text);
 
 class BudgetFixture {
 public:
-    // A fresh installation with body P001 whose open period is `periodo`.
-    bool abre(const QString &periodo);
+    // A fresh installation with a body (P001 unless another is named) whose open period is
+    // `periodo`.
+    bool abre(const QString &periodo, const QString &sigla = QStringLiteral("P001"));
     void fecha();
     Installation &inst() { return *m_inst; }
 

@@ -48,20 +48,6 @@ void setTextOf(QWidget *w, const QString &text)
     else if (auto *label = qobject_cast<QLabel *>(w)) label->setText(text);
 }
 
-// The formula of a line's derived cells: the derivation of that line and column.
-StatementFormula formulaDe(const QVector<demonstrativo::Derivacao> &derivacoes, int campo)
-{
-    QVector<demonstrativo::Derivacao> daLinha;
-    for (const demonstrativo::Derivacao &d : derivacoes)
-        if (d.campo == campo) daLinha << d;
-    return [daLinha](const TextBoxAnnex &w, int col) {
-        const demonstrativo::Leitor leitor = [&w](int c, int coluna) { return w.valor(c, coluna); };
-        for (const demonstrativo::Derivacao &d : daLinha)
-            if (d.colunas.contains(col)) return demonstrativo::calcula(d, col, leitor);
-        return w.valor(daLinha.isEmpty() ? 0 : daLinha.first().campo, col);
-    };
-}
-
 // An amount as a box shows it (two decimals), so that the sheet holds what is seen.
 Money comoMostrado(Money v) { return Money::parse(v.format()).value_or(v); }
 
@@ -140,7 +126,6 @@ TextBoxAnnex::TextBoxAnnex(StatementSpec decl, QWidget *parent) : QWidget(parent
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window opens annex windows maximised.
     setProperty("abrirMaximizada", true);
-    applyDerivations();
     build();
     if (m_spec.beforeLoad && !m_spec.beforeLoad(*this)) MostraErro(m_spec.loadError);
     PreencheCampos();
@@ -148,26 +133,7 @@ TextBoxAnnex::TextBoxAnnex(StatementSpec decl, QWidget *parent) : QWidget(parent
     if (m_spec.check)
         if (const auto refusal = m_spec.check(*this, nullptr)) msgBox(refusal->message);
     m_retratoGravado = retrato();
-}
-
-void TextBoxAnnex::applyDerivations()
-{
-    if (m_spec.derivations.isEmpty()) return;
-    for (StatementLine &line : m_spec.lines) {
-        // A line that no derivation computes keeps the amounts it was given.
-        const bool derivada = std::any_of(m_spec.derivations.cbegin(), m_spec.derivations.cend(),
-                                          [&line](const demonstrativo::Derivacao &d) { return d.campo == line.campo; });
-        if (!derivada) continue;
-        StatementFormula formula;
-        for (StatementCell &cell : line.cells) {
-            if ((cell.kind != BoxKind::Derived && cell.kind != BoxKind::Label) || cell.formula) continue;
-            if (!formula) formula = formulaDe(m_spec.derivations, line.campo);
-            cell.formula = formula;
-        }
-    }
-    if (m_spec.computeOrder.isEmpty())
-        for (const demonstrativo::Derivacao &d : std::as_const(m_spec.derivations))
-            if (!m_spec.computeOrder.contains(d.campo)) m_spec.computeOrder << d.campo;
+    m_folhaGravada = m_folha;
 }
 
 void TextBoxAnnex::build()
@@ -199,7 +165,16 @@ void TextBoxAnnex::build()
     } else {
         m_pages = new QTabWidget(this);
         m_pages->setObjectName(m_spec.pagesName);
-        for (const QString &p : m_spec.pages) m_pages->addTab(newSheet(m_pages), p);
+        for (int i = 0; i < m_spec.pages.size(); ++i) {
+            QWidget *own = m_spec.pageContent ? m_spec.pageContent(*this, i, m_pages) : nullptr;
+            // A page of the window's own keeps an empty sheet, so that lines stay on their page.
+            QWidget *boxes = newSheet(m_pages);
+            if (own) {
+                boxes->hide();
+                m_paginasProprias << own;
+            }
+            m_pages->addTab(own ? own : boxes, m_spec.pages[i]);
+        }
         layout->addWidget(m_pages, 1);
     }
     const int columns = int(m_spec.fields.size());
@@ -325,17 +300,15 @@ QString TextBoxAnnex::texto(int campo, int col) const { return textOf(m_cellsByC
 
 void TextBoxAnnex::defineTexto(int campo, int col, const QString &text)
 {
-    QWidget *w = m_cellsByCampo.value(campo).value(col);
-    if (!w) return;
-    setTextOf(w, text);
+    if (QWidget *w = m_cellsByCampo.value(campo).value(col)) setTextOf(w, text);
     m_folha.define(campo, col, valorDoTexto(text));
 }
 
 void TextBoxAnnex::defineValor(int campo, int col, Money v)
 {
+    m_folha.define(campo, col, comoMostrado(v));
     QWidget *w = m_cellsByCampo.value(campo).value(col);
     if (!w) return;
-    m_folha.define(campo, col, comoMostrado(v));
     const StatementLine *line = lineOf(campo);
     setTextOf(w, line && line->shownAs ? line->shownAs(m_folha, col, m_folha.valor(campo, col)) : v.format());
 }
@@ -390,6 +363,9 @@ bool TextBoxAnnex::totaliza()
     // What the typed boxes show is what the derivations read.
     for (auto it = m_refs.cbegin(); it != m_refs.cend(); ++it)
         if (auto *box = qobject_cast<QLineEdit *>(it.key()); box && box->isEnabled()) takeText(box);
+    const demonstrativo::Leitor leitor = [this](int campo, int coluna) { return m_folha.valor(campo, coluna); };
+    for (const demonstrativo::Derivacao &d : std::as_const(m_spec.derivations))
+        for (int c : d.colunas) defineValor(d.campo, c, demonstrativo::calcula(d, c, leitor));
     const auto compute = [this](const StatementLine &line) {
         const QList<QWidget *> cells = m_cellsByCampo.value(line.campo);
         for (int c = 0; c < line.cells.size() && c < cells.size(); ++c)
@@ -401,6 +377,7 @@ bool TextBoxAnnex::totaliza()
         for (int campo : m_spec.computeOrder)
             if (const StatementLine *line = lineOf(campo)) compute(*line);
     }
+    if (m_spec.afterTotals) m_spec.afterTotals(*this);
     return true;
 }
 
@@ -464,7 +441,10 @@ bool TextBoxAnnex::leaveBox(QLineEdit *box)
     FormataCampo(box);
     takeText(box);
     const StatementLine *line = lineOf(m_refs.value(box).campo);
-    if (line && !line->feedsTotals) return true;
+    if (line && !line->feedsTotals) {
+        if (m_spec.afterLeave) m_spec.afterLeave(*this, box);
+        return true;
+    }
     if (m_spec.check) {
         if (const auto refusal = m_spec.check(*this, box)) {
             msgBox(refusal->message);
@@ -478,6 +458,7 @@ bool TextBoxAnnex::leaveBox(QLineEdit *box)
         }
     }
     totaliza();
+    if (m_spec.afterLeave) m_spec.afterLeave(*this, box);
     return true;
 }
 
@@ -511,7 +492,12 @@ void TextBoxAnnex::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_focoInicial) return;
     m_focoInicial = true;
-    // The first typed box that can be typed into takes the keys from the start.
+    // A first page that the window built itself (a grid) keeps the focus; otherwise the first
+    // typed box that can be typed into takes the keys from the start.
+    if (m_pages && m_paginasProprias.contains(m_pages->currentWidget())) {
+        m_pages->currentWidget()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     for (QLineEdit *box : std::as_const(m_ordem))
         if (box->isEnabled()) {
             focaCaixa(box, Qt::OtherFocusReason);
@@ -531,13 +517,14 @@ void TextBoxAnnex::setCaptions()
 
 bool TextBoxAnnex::loadRows(bool *found)
 {
-    const std::optional<demonstrativo::Folha> stored = m_spec.load(dbOrgao(), gBimReferencia, found);
+    const std::optional<demonstrativo::Folha> stored = m_spec.loadSheet ? m_spec.loadSheet(dbOrgao(), gBimReferencia, found)
+                                                                         : m_spec.load(dbOrgao(), gBimReferencia, found);
     if (!stored) return false;
+    // Every stored line goes into the sheet, shown where the window has its cells.
     for (int campo : stored->campos()) {
         const StatementLine *line = lineOf(campo);
-        const QList<QWidget *> cells = m_cellsByCampo.value(campo);
-        for (int c = 0; c < cells.size(); ++c)
-            if (cells[c] && (!line || !line->loadedColumns || line->loadedColumns->contains(c)))
+        for (int c = 0; c < m_spec.fields.size() || c < m_cellsByCampo.value(campo).size(); ++c)
+            if (!line || !line->loadedColumns || line->loadedColumns->contains(c))
                 defineValor(campo, c, stored->valor(campo, c));
     }
     return true;
@@ -583,19 +570,20 @@ bool TextBoxAnnex::grava()
     if (m_spec.recomputeOnSave) totaliza();
     {
         WaitCursor hourglass;
-        // The stored lines as the boxes and labels stand.
+        // The stored lines as the boxes and labels stand; the cells that no box shows, and the
+        // lines shown in a form of their own, as the sheet holds them.
         demonstrativo::Folha gravar;
-        QList<int> linhas;
+        QList<int> linhas = m_spec.storedLines;
+        for (const StatementLine &line : m_spec.lines)
+            if (line.campo != 0 && line.stored && !linhas.contains(line.campo)) linhas << line.campo;
         bool ok = true;
-        for (const StatementLine &line : m_spec.lines) {
+        for (int campo : std::as_const(linhas)) {
             if (!ok) break;
-            if (line.campo == 0 || !line.stored) continue;
-            linhas << line.campo;
-            const QList<QWidget *> cells = m_cellsByCampo.value(line.campo);
-            for (int c = 0; c < m_spec.fields.size(); ++c) {
-                // A line shown in a form of its own is stored as its amount in the sheet.
-                if (line.shownAs) {
-                    gravar.define(line.campo, c, m_folha.valor(line.campo, c));
+            const StatementLine *line = lineOf(campo);
+            const QList<QWidget *> cells = m_cellsByCampo.value(campo);
+            for (int c = 0; c < m_spec.fields.size() || c < cells.size(); ++c) {
+                if (!cells.value(c) || (line && line->shownAs)) {
+                    gravar.define(campo, c, m_folha.valor(campo, c));
                     continue;
                 }
                 const QString text = textOf(cells.value(c)).trimmed();
@@ -607,11 +595,13 @@ bool TextBoxAnnex::grava()
                     ok = false;
                     break;
                 }
-                gravar.define(line.campo, c, *m);
-                if (cells.value(c)) m_folha.define(line.campo, c, *m);
+                gravar.define(campo, c, *m);
+                m_folha.define(campo, c, *m);
             }
         }
-        if (!ok || !m_spec.save(dbOrgao(), gBimReferencia, gravar, linhas)) {
+        ok = ok && (m_spec.saveSheet ? m_spec.saveSheet(dbOrgao(), gBimReferencia, gravar)
+                                     : m_spec.save(dbOrgao(), gBimReferencia, gravar, linhas));
+        if (!ok) {
             if (m_spec.saveFailed) m_spec.saveFailed();
             else MostraErro(m_spec.saveError);
             return false;
@@ -619,6 +609,7 @@ bool TextBoxAnnex::grava()
     }
     PreencheCampos();
     m_retratoGravado = retrato();
+    m_folhaGravada = m_folha;
     msgBox(QStringLiteral("Valores gravados com sucesso!"));
     return true;
 }
@@ -630,7 +621,21 @@ QHash<QLineEdit *, QString> TextBoxAnnex::retrato() const
     return r;
 }
 
-bool TextBoxAnnex::alterada() const { return retrato() != m_retratoGravado; }
+namespace {
+// The same amounts in every cell (a cell never written reads 0).
+bool mesmaFolha(const demonstrativo::Folha &a, const demonstrativo::Folha &b, int colunas)
+{
+    QList<int> campos = a.campos();
+    campos << b.campos();
+    for (int campo : std::as_const(campos))
+        for (int c = 0; c < colunas; ++c)
+            if (a.valor(campo, c) != b.valor(campo, c)) return false;
+    return true;
+}
+} // namespace
+
+// The typed boxes, and the sheet's cells that views other than the boxes edit (a grid).
+bool TextBoxAnnex::alterada() const { return retrato() != m_retratoGravado || !mesmaFolha(m_folha, m_folhaGravada, int(m_spec.fields.size())); }
 
 void TextBoxAnnex::closeEvent(QCloseEvent *event)
 {

@@ -117,10 +117,10 @@ struct StatementSpec : StatementSheet {
     // its page. No pages: one sheet.
     QStringList pages;
     QString pagesName;
-    // The lines whose derived cells totaliza computes, in this order; empty: every line in
-    // line order, or the lines of the sheet's derivations in their order. Within a line the
-    // cells are computed from column a on. A derived box or label without a formula of its own
-    // computes the derivation of its line and column (a column without one keeps its amount).
+    // The recomputation runs the sheet's derivations in their order (each cell shown where the
+    // window has it, and kept in the sheet where it has not), then the cells with a formula of
+    // their own, by line in this order (empty: line order). A derived box or label that neither
+    // computes keeps its amount.
     QList<int> computeOrder;
     // The boxes (by name) in the order Tab and Enter visit them; empty: the typed boxes line by
     // line in the order of `lines`, column a first. A disabled box is passed over.
@@ -147,6 +147,16 @@ struct StatementSpec : StatementSheet {
     std::function<std::optional<StatementRefusal>(TextBoxAnnex &, QLineEdit *left)> check;
     // Check before a save; a non-empty message refuses it (shown with the program's title).
     std::function<QString(TextBoxAnnex &)> beforeSave;
+    // After a box was left and handled (formatted, checked, recomputed).
+    std::function<void(TextBoxAnnex &, QLineEdit *box)> afterLeave;
+    // After every recomputation: views of the sheet other than the boxes follow it.
+    std::function<void(TextBoxAnnex &)> afterTotals;
+    // A page that the window builds itself (a grid) instead of boxes; nullptr: a page of boxes.
+    std::function<QWidget *(TextBoxAnnex &, int page, QWidget *parent)> pageContent;
+    // A statement kept in more than one table loads and saves its sheet itself (the save in one
+    // transaction); unset: the sheet's own load and save.
+    std::function<std::optional<demonstrativo::Folha>(const QSqlDatabase &, const QString &period, bool *found)> loadSheet;
+    std::function<bool(const QSqlDatabase &, const QString &period, const demonstrativo::Folha &)> saveSheet;
 
     // The save first recomputes every derived cell, so that no derived line is stored stale.
     bool recomputeOnSave = false;
@@ -174,7 +184,7 @@ public:
     QString texto(int campo, int col) const;
     // Shows a text in a line's cell; the sheet takes its amount (0 when it is none).
     void defineTexto(int campo, int col, const QString &text);
-    // Puts an amount into a line's cell (sheet and box or label); nothing for a cell it has not.
+    // Puts an amount into a line's cell: the sheet, and its box or label when it has one.
     void defineValor(int campo, int col, Money v);
     // The sheet behind the boxes: what the boxes showed when they were last left or recomputed.
     const demonstrativo::Folha &folha() const { return m_folha; }
@@ -223,8 +233,6 @@ private:
         int campo;
         int col;
     };
-    // Formulas and order of the cells that the derivations compute.
-    void applyDerivations();
     void build();
     void setCaptions();
     bool loadRows(bool *found);
@@ -251,7 +259,9 @@ private:
     QHash<QLineEdit *, QString> m_textOnEntry;
     QList<QLineEdit *> m_ordem;                   // the typing order
     QHash<QLineEdit *, QString> m_retratoGravado; // the typed boxes as loaded or last stored
+    demonstrativo::Folha m_folhaGravada;          // the sheet as loaded or last stored
     bool m_focoInicial = false;
+    QList<QWidget *> m_paginasProprias; // pages built by the window (pageContent)
     QTabWidget *m_pages = nullptr;
 };
 

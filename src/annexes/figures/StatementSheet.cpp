@@ -16,6 +16,15 @@ QString fieldList(const QStringList &fields)
     for (const QString &f : fields) names << nomeSql(f);
     return names.join(QStringLiteral(", "));
 }
+
+// A plain number of the table as an amount, and back (rounded to the amount's ten-thousandths).
+Money fromPlain(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid()) return Money();
+    return Money::fromRaw(qRound64(v.toDouble() * double(Money::Scale)));
+}
+
+QVariant toPlain(Money m) { return double(m.raw()) / double(Money::Scale); }
 } // namespace
 
 std::optional<Folha> StatementSheet::load(const QSqlDatabase &db, const QString &period, bool *found,
@@ -39,7 +48,9 @@ std::optional<Folha> StatementSheet::load(const QSqlDatabase &db, const QString 
         const int line = q.value(0).toInt();
         const auto form = storedForms.constFind(line);
         for (int c = 0; c < fields.size(); ++c)
-            sheet.define(line, c, form != storedForms.cend() ? form->read(q.value(c + 1)) : q.money(c + 1));
+            sheet.define(line, c, form != storedForms.cend() ? form->read(q.value(c + 1))
+                                  : plainColumns.contains(c) ? fromPlain(q.value(c + 1))
+                                                             : q.money(c + 1));
     }
     return sheet;
 }
@@ -51,32 +62,38 @@ bool StatementSheet::save(const QSqlDatabase &db, const QString &period, const F
 
 bool StatementSheet::save(const QSqlDatabase &db, const QString &period, const Folha &sheet, const QList<int> &lines) const
 {
-    const QString insert = withIdentifiers(QStringLiteral("INSERT INTO {0} ({1}, {2}, ") + fieldList(fields) +
-                                               QStringLiteral(") VALUES (?, ?, ") + marks(fields.size()) + u')',
-                                           {table, periodField, keyField});
-    const QString remove = withIdentifiers(QStringLiteral("DELETE FROM {0} WHERE {1} = ?"), {table, periodField});
     Transaction t(db);
-    bool ok = t.started() && !insert.isEmpty() && execSql(db, remove, {period});
-    if (ok) {
-        SqlQuery ins(db, insert);
-        for (int line : lines) {
-            QVariantList values{period, line};
-            const auto form = storedForms.constFind(line);
-            for (int c = 0; c < fields.size(); ++c)
-                values << (form != storedForms.cend() ? form->write(sheet.valor(line, c)) : sheet.valor(line, c).toVariant());
-            if (!ins.execList(values)) {
-                ok = false;
-                break;
-            }
-        }
-    }
-    ok = ok && (!alsoOnSave || alsoOnSave(db, period)) && t.commit();
+    bool ok = t.started() && write(db, period, sheet, lines) && t.commit();
     if (!ok) {
         const Failure failure = Err();
         t.rollback();
         Err() = failure;
     }
     return ok;
+}
+
+bool StatementSheet::write(const QSqlDatabase &db, const QString &period, const Folha &sheet, const QList<int> &lines) const
+{
+    const QString insert = withIdentifiers(QStringLiteral("INSERT INTO {0} ({1}, {2}, ") + fieldList(fields) +
+                                               QStringLiteral(") VALUES (?, ?, ") + marks(fields.size()) + u')',
+                                           {table, periodField, keyField});
+    const QString remove = withIdentifiers(QStringLiteral("DELETE FROM {0} WHERE {1} = ?"), {table, periodField});
+    if (insert.isEmpty() || remove.isEmpty() || !execSql(db, remove, {period})) return false;
+    SqlQuery ins(db, insert);
+    for (int line : lines) {
+        QVariantList values{period, line};
+        const QList<int> empty = emptyCells.value(line);
+        const auto form = storedForms.constFind(line);
+        for (int c = 0; c < fields.size(); ++c) {
+            const Money v = sheet.valor(line, c);
+            values << (empty.contains(c)               ? QVariant()
+                       : form != storedForms.cend()    ? form->write(v)
+                       : plainColumns.contains(c)      ? toPlain(v)
+                                                       : v.toVariant());
+        }
+        if (!ins.execList(values)) return false;
+    }
+    return !alsoOnSave || alsoOnSave(db, period);
 }
 
 bool StatementSheet::carryForward(const QSqlDatabase &db, const QString &from, const QString &to) const

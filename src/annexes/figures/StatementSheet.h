@@ -10,6 +10,7 @@
 #include "Demonstrativo.h"
 #include "Money.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -40,6 +41,11 @@ struct StatementSheet {
     QString periodField = QStringLiteral("BimReferencia"); // the period key
     // The lines that save writes, in order; empty: every line the sheet holds.
     QList<int> storedLines;
+    // Columns that the table keeps as plain numbers (REAL, such as percentages), held in the
+    // sheet as amounts with their decimals.
+    QList<int> plainColumns;
+    // Cells that a line has not: stored as NULL (line -> its columns without a cell).
+    QHash<int, QList<int>> emptyCells;
     // The derived cells in their order of computation (each reads what the earlier ones wrote).
     QVector<demonstrativo::Derivacao> derivations;
     // Amounts that may not exceed another of their line, in the order they are checked.
@@ -63,6 +69,10 @@ struct StatementSheet {
     bool save(const QSqlDatabase &db, const QString &period, const demonstrativo::Folha &sheet) const;
     bool save(const QSqlDatabase &db, const QString &period, const demonstrativo::Folha &sheet,
               const QList<int> &lines) const;
+    // The writes of save (delete the period's rows, insert the lines, alsoOnSave) inside the
+    // caller's transaction; false (Err() filled) on the first failure.
+    bool write(const QSqlDatabase &db, const QString &period, const demonstrativo::Folha &sheet,
+               const QList<int> &lines) const;
     // Copies the rows of period `from` into period `to` by the carry rules, in one transaction.
     bool carryForward(const QSqlDatabase &db, const QString &from, const QString &to) const;
     bool carryForward(const QSqlDatabase &db, const QString &from, const QString &to, const QList<CarryRule> &rules) const;

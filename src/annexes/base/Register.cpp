@@ -1,0 +1,587 @@
+#include "Register.h"
+
+#include "Ajuda.h"
+#include "Database.h"
+#include "Dates.h"
+#include "Desktop.h"
+#include "EscolheCodigo.h"
+#include "Failure.h"
+#include "Messages.h"
+#include "Rotinas.h"
+#include "State.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kova {
+
+namespace {
+
+const QString kPeriodo = QStringLiteral("BimReferencia");
+
+bool soDigitos(const QString &t)
+{
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// The failure box of a register step: its text, or the failure's description alone.
+void mostraFalha(const QString &texto)
+{
+    if (texto.isEmpty()) MostraFalhaDescricao();
+    else MostraErro(texto);
+}
+
+} // namespace
+
+// --- One grid of a register ----------------------------------------------------------------
+
+GridAnnexSpec RegisterGrid::prepara(RegisterGridSpec &spec, RegisterGrid *self)
+{
+    GridAnnexSpec g = spec.grid;
+    // The register's tests run in their order after the master-selected check of the scope keys.
+    g.check = [self](GridRow &row) { return self->confereLinha(row); };
+    return g;
+}
+
+RegisterGrid::RegisterGrid(DataGrid *grid, RegisterGridSpec spec, QObject *parent)
+    : GridAnnex(grid, prepara(spec, this), parent), m_reg(std::move(spec))
+{
+}
+
+bool RegisterGrid::carregaCatalogos()
+{
+    for (const RegisterCatalogue &c : std::as_const(m_reg.catalogues)) {
+        if (m_catalogos.contains(c.column)) continue;
+        const QString tabela = nomeSql(nomeTabelaConsulta(c.table));
+        SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo, Descricao FROM ") + tabela);
+        if (tabela.isEmpty() || !q.exec()) {
+            mostraFalha(decl().texts.exibicao);
+            return false;
+        }
+        QHash<QString, QString> &codigos = m_catalogos[c.column];
+        while (q.next()) codigos.insert(q.text(0).trimmed().toUpper(), q.text(0).trimmed() + u'\n' + q.text(1));
+    }
+    return true;
+}
+
+QString RegisterGrid::descricao(int col, const QString &codigo) const
+{
+    const QString par = m_catalogos.value(col).value(codigo.trimmed().toUpper());
+    return par.section(u'\n', 1);
+}
+
+bool RegisterGrid::linhaAnterior(int row) const
+{
+    const int pc = decl().periodColumn;
+    if (!m_reg.earlierReadOnly || pc < 0 || grid()->isNewRow(row)) return false;
+    const QString p = grid()->value(row, pc).toString();
+    return !p.isEmpty() && p != gBimReferencia;
+}
+
+const RegisterDocument *RegisterGrid::documento(int col) const
+{
+    for (const RegisterDocument &d : m_reg.documents)
+        if (d.column == col) return &d;
+    return nullptr;
+}
+
+const RegisterCatalogue *RegisterGrid::catalogo(int col) const
+{
+    for (const RegisterCatalogue &c : m_reg.catalogues)
+        if (c.column == col) return &c;
+    return nullptr;
+}
+
+char RegisterGrid::tipoDocumento(const GridRow &row, const RegisterDocument &d, const QString &digits) const
+{
+    if (d.rule == DocumentRule::ByLength) return digits.size() == 14 ? 'J' : 'F';
+    const QString kind = row.value(d.kindColumn).toString().trimmed();
+    if (kind == QLatin1String("0")) return 'J';
+    if (kind == QLatin1String("1")) return 'F';
+    return 0;
+}
+
+QString RegisterGrid::confereLinha(const GridRow &row)
+{
+    for (const RegisterCheck &c : std::as_const(m_reg.checks)) {
+        bool falha = false;
+        switch (c.test) {
+        case RegisterTest::Blank:
+            falha = row.blank(c.column);
+            break;
+        case RegisterTest::NotDate:
+            falha = !dateFromStored(row.value(c.column)).isValid();
+            break;
+        case RegisterTest::NotPositive:
+            falha = row.blank(c.column) || row.money(c.column) <= Money();
+            break;
+        }
+        if (falha) return c.message;
+    }
+    // A key taken since it was typed (by another window) is refused here, before the insert.
+    if (row.isNew())
+        for (const RegisterKeyLookup &k : std::as_const(m_reg.lookups))
+            if (const std::optional<QString> tomada = chaveTomada(k, row, -1, QVariant())) return *tomada;
+    // A document changed kind after its number was typed.
+    for (const RegisterDocument &d : std::as_const(m_reg.documents)) {
+        const QString digits = row.value(d.column).toString().trimmed();
+        if (digits.isEmpty()) continue;
+        const char kind = tipoDocumento(row, d, digits);
+        if (kind == 'J' && ValidaCNPJ(digits).isEmpty()) return textos::CnpjIncorreto;
+        if (kind == 'F' && !ValidaCPF(digits)) return textos::CpfIncorreto;
+    }
+    if (m_reg.grid.check) {
+        GridRow r(row.grid(), row.row());
+        return m_reg.grid.check(r);
+    }
+    return {};
+}
+
+std::optional<QString> RegisterGrid::chaveTomada(const RegisterKeyLookup &lookup, const GridRow &row, int col, const QVariant &typed)
+{
+    QStringList where;
+    QVariantList chave, values;
+    for (int c : lookup.columns) {
+        const QVariant v = c == col ? typed : row.value(c);
+        if (v.toString().trimmed().isEmpty()) return std::nullopt; // looked up once complete
+        const QString field = nomeSql(decl().columns[c].field);
+        if (field.isEmpty()) return std::nullopt;
+        // An imported CPF may carry trailing blanks.
+        const bool doc = documento(c) != nullptr;
+        where << (doc ? QStringLiteral("rtrim(") + field + QStringLiteral(") = ?") : field + QStringLiteral(" = ?"));
+        chave << (doc ? QVariant(v.toString().trimmed()) : dbValue(c, v));
+    }
+    values = chave;
+    const QList<GridScopeKey> &keys = scopeKeys();
+    const bool hasPeriod = !decl().periodField.isEmpty();
+    for (int k = 0; k < keys.size(); ++k) {
+        const KeyScope part = hasPeriod && k == 0 ? KeyScope::Bimester : KeyScope::Master;
+        if (!(int(lookup.scope) & int(part))) continue;
+        where << nomeSql(keys[k].field) + QStringLiteral(" = ?");
+        values << (keys[k].value ? keys[k].value() : QVariant());
+    }
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT 1 FROM ") + nomeSql(decl().table) + QStringLiteral(" WHERE ") +
+                              where.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1"));
+    if (!q.execList(values)) {
+        // The table's own key still refuses a duplicate when it is stored.
+        mostraFalha(lookup.failure);
+        return std::nullopt;
+    }
+    if (!q.next()) return std::nullopt;
+    return lookup.message ? lookup.message(*this, chave) : QString();
+}
+
+QString RegisterGrid::escopo(int key) const
+{
+    const QList<GridScopeKey> &keys = scopeKeys();
+    return key >= 0 && key < keys.size() && keys[key].value ? keys[key].value().toString() : QString();
+}
+
+bool RegisterGrid::beforeEdit(DataGrid &g, int row, int col)
+{
+    if (linhaAnterior(row)) return false;
+    return GridAnnex::beforeEdit(g, row, col);
+}
+
+bool RegisterGrid::beforeCellUpdate(DataGrid &g, int row, int col, const QVariant &oldValue, QString &text)
+{
+    GridRow r(g, row);
+    const GridAnnexColumn &coluna = decl().columns[col];
+    if (const RegisterDocument *d = documento(col)) {
+        QString digits = text.trimmed();
+        const char kind = tipoDocumento(r, *d, digits.remove(u'.').remove(u'/').remove(u'-').remove(u' '));
+        if (kind != 0) {
+            text = digits;
+            const bool cnpj = kind == 'J' || (kind == 'L' && digits.size() == 14);
+            const bool valido = cnpj ? !ValidaCNPJ(digits).isEmpty() : ValidaCPF(digits);
+            if (!digits.isEmpty() && !valido) {
+                MostraMensagem(cnpj ? textos::CnpjIncorreto : textos::CpfIncorreto);
+                g.setFocus();
+                return false;
+            }
+        }
+    } else if (const RegisterCatalogue *c = catalogo(col)) {
+        const QString t = text.trimmed();
+        if (!t.isEmpty()) {
+            const QString par = m_catalogos.value(col).value(t.left(c->codeLength).toUpper());
+            if (par.isEmpty()) {
+                MostraMensagem(c->notFound);
+                g.setFocus();
+                return false;
+            }
+            text = par.section(u'\n', 0, 0);
+        }
+    } else if (coluna.grid.format == GridFormat::Date) {
+        // A text that is no date is refused (never replaced by another date).
+        const QString data = ValidaData(text, false);
+        if (data.isEmpty() && !text.trimmed().isEmpty()) {
+            g.setFocus();
+            return false;
+        }
+        text = data;
+    } else if (!GridAnnex::beforeCellUpdate(g, row, col, oldValue, text)) {
+        return false;
+    }
+
+    QVariant typed;
+    if (!g.parseText(col, text, &typed)) return true; // the grid refuses it
+    if (m_reg.acceptValue) {
+        const QVariant stored = g.isNewRow(row) ? coluna.grid.defaultValue : g.cachedValue(row, col);
+        if (const RegisterRefusal refusal = m_reg.acceptValue(*this, r, col, stored, typed)) {
+            if (!refusal->isEmpty()) MostraMensagem(*refusal);
+            g.setFocus();
+            return false;
+        }
+    }
+    if (g.isNewRow(row))
+        for (const RegisterKeyLookup &k : std::as_const(m_reg.lookups))
+            if (k.columns.contains(col))
+                if (const std::optional<QString> tomada = chaveTomada(k, r, col, typed)) {
+                    MostraMensagem(*tomada);
+                    g.setFocus();
+                    return false;
+                }
+    return true;
+}
+
+bool RegisterGrid::beforeDelete(DataGrid &g, int row)
+{
+    if (linhaAnterior(row)) return false;
+    if (m_reg.questionFirst && !GridAnnex::beforeDelete(g, row)) return false;
+    for (const RegisterDeleteGuard &guarda : std::as_const(m_reg.guards)) {
+        const QString key = dbValue(guarda.keyColumn, g.value(row, guarda.keyColumn)).toString();
+        QString sql = QStringLiteral("SELECT 1 FROM ") + nomeSql(guarda.table) + QStringLiteral(" WHERE ") + nomeSql(guarda.field) +
+                      QStringLiteral(" = ?");
+        QVariantList values{key};
+        if (guarda.sameBimester) {
+            sql += QStringLiteral(" AND ") + kPeriodo + QStringLiteral(" = ?");
+            values << gBimReferencia;
+        }
+        SqlQuery q(dbOrgao(), sql + QStringLiteral(" LIMIT 1"));
+        if (!q.execList(values)) {
+            mostraFalha(m_reg.guardFailure);
+            return false;
+        }
+        if (q.next()) {
+            MostraMensagem(guarda.appendKey ? guarda.message + key : guarda.message);
+            g.setFocus();
+            return false;
+        }
+    }
+    return m_reg.questionFirst || GridAnnex::beforeDelete(g, row);
+}
+
+int RegisterGrid::keyFilter(DataGrid &g, int row, int col, int keyCode)
+{
+    if (documento(col) || m_reg.digitsOnly.contains(col)) {
+        if (keyCode == 8) return keyCode;
+        return ValidaTeclaNumero(keyCode);
+    }
+    return GridAnnex::keyFilter(g, row, col, keyCode);
+}
+
+void RegisterGrid::buttonClick(DataGrid &g, int row, int col)
+{
+    QString codigo;
+    if (const RegisterCatalogue *c = catalogo(col)) {
+        const EscolhaConsulta escolha = ConsultaGeral(c->table, c->caption, QString(), g.window());
+        codigo = escolha.codigo;
+    } else {
+        const auto picker = std::find_if(m_reg.pickers.cbegin(), m_reg.pickers.cend(), [col](const RegisterPicker &p) { return p.column == col; });
+        if (picker == m_reg.pickers.cend()) {
+            GridAnnex::buttonClick(g, row, col);
+            return;
+        }
+        codigo = EscolheCodigo(picker->window, g.window());
+    }
+    if (codigo.isEmpty()) return;
+    // The chosen code goes through the cell's editor as if typed, with its checks.
+    if (auto *editor = qobject_cast<QLineEdit *>(g.cellEditor()); editor && g.currentRow() == row && g.currentColumn() == col) {
+        editor->setText(codigo);
+        g.commitCellEditor();
+    } else {
+        QString text = codigo;
+        if (beforeCellUpdate(g, row, col, g.value(row, col), text)) {
+            QVariant v;
+            if (g.parseText(col, text, &v)) {
+                g.setValue(row, col, v);
+                afterCellUpdate(g, row, col);
+            }
+        }
+    }
+    g.setFocus();
+}
+
+void RegisterGrid::headerClick(DataGrid &g, int col)
+{
+    if (!m_reg.sortOnHeader) return;
+    if (g.editRow() >= 0 && !g.commitRow()) return;
+    m_descendente = col == m_ordem ? !m_descendente : false;
+    m_ordem = col;
+    QVector<DataGrid::Row> rows;
+    rows.reserve(g.rowCount());
+    for (int r = 0; r < g.rowCount(); ++r) rows << g.cachedRow(r);
+    const bool money = decl().columns[col].isMoney();
+    const bool desc = m_descendente;
+    std::stable_sort(rows.begin(), rows.end(), [col, money, desc](const DataGrid::Row &a, const DataGrid::Row &b) {
+        int cmp = 0;
+        if (money) {
+            const Money x = Money::fromVariant(a[col]), y = Money::fromVariant(b[col]);
+            cmp = x < y ? -1 : (y < x ? 1 : 0);
+        } else {
+            cmp = QString::compare(a[col].toString(), b[col].toString(), Qt::CaseInsensitive);
+        }
+        return desc ? cmp > 0 : cmp < 0;
+    });
+    g.setRows(std::move(rows));
+}
+
+void RegisterGrid::afterRowStored(DataGrid &g, int row)
+{
+    if (m_reg.afterStoreColumn >= 0 && g.currentRow() >= 0 && g.currentColumn() != m_reg.afterStoreColumn)
+        g.setCurrentCell(g.currentRow(), m_reg.afterStoreColumn);
+    GridAnnex::afterRowStored(g, row);
+}
+
+QString RegisterGrid::rowStyle(const DataGrid &g, int row)
+{
+    if (linhaAnterior(row)) return textos::EstiloCinza;
+    return GridAnnex::rowStyle(g, row);
+}
+
+std::optional<QString> RegisterGrid::cellText(const DataGrid &g, int row, int col, const QVariant &value, bool forEditor)
+{
+    if (value.isNull() || !value.isValid()) return std::nullopt;
+    if (const RegisterDocument *d = documento(col)) {
+        const QString t = value.toString().trimmed();
+        if (!soDigitos(t) || tipoDocumento(GridRow(const_cast<DataGrid &>(g), row), *d, t) == 0) return std::nullopt;
+        // A document of another length than a CPF's or a CNPJ's is shown empty.
+        return forEditor ? t : FormataCpfCnpj(t, 1);
+    }
+    if (catalogo(col)) {
+        const QString codigo = value.toString();
+        const QString d = descricao(col, codigo);
+        return d.isEmpty() ? codigo : codigo + u'-' + d;
+    }
+    const auto alias = m_reg.aliases.constFind(col);
+    if (alias != m_reg.aliases.cend() && !forEditor)
+        for (const auto &[stored, shown] : *alias)
+            if (stored == value.toString()) return shown;
+    return std::nullopt;
+}
+
+// --- The window ----------------------------------------------------------------------------
+
+RegisterWindow::RegisterWindow(RegisterSpec spec, QWidget *parent) : QWidget(parent), m_spec(std::move(spec))
+{
+    setObjectName(m_spec.name);
+    setWindowTitle(m_spec.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *gradeMestre = new DataGrid(this);
+    RegisterGridSpec master = m_spec.master;
+    const auto duploClique = master.grid.doubleClick;
+    master.grid.doubleClick = [this, duploClique](GridAnnex &a, int row, int col) {
+        if (duploClique) duploClique(a, row, col);
+        // A double click on a master row shows its first details.
+        if (SSTab1 && SSTab1->count() > 1) SSTab1->setCurrentIndex(1);
+    };
+    m_grids << gradeMestre;
+    m_controles << new RegisterGrid(gradeMestre, std::move(master), this);
+    m_rotulos << nullptr;
+    m_cabecalhos << nullptr;
+
+    if (m_spec.details.isEmpty()) {
+        layout->addWidget(gradeMestre, 1);
+    } else {
+        SSTab1 = new QTabWidget(this);
+        SSTab1->setObjectName(QStringLiteral("SSTab1"));
+        auto *pagina = new QWidget(SSTab1);
+        auto *pl = new QVBoxLayout(pagina);
+        pl->addWidget(gradeMestre);
+        SSTab1->addTab(pagina, m_spec.masterTab);
+        for (int i = 0; i < m_spec.details.size(); ++i) {
+            const int aba = i + 1;
+            RegisterDetail &d = m_spec.details[i];
+            pagina = new QWidget(SSTab1);
+            pl = new QVBoxLayout(pagina);
+            auto *linha = new QHBoxLayout;
+            auto *rotulo = new QLabel(d.labelText, pagina);
+            rotulo->setObjectName(d.label);
+            linha->addWidget(rotulo);
+            linha->addStretch(1);
+            pl->addLayout(linha);
+            auto *grade = new DataGrid(pagina);
+            pl->addWidget(grade, 1);
+            SSTab1->addTab(pagina, d.tab);
+
+            RegisterGridSpec s = d.grid;
+            // The detail's scope after the period: the master row selected in this window.
+            QList<GridScopeKey> links;
+            QList<int> colunas;
+            for (const RegisterLink &l : std::as_const(d.links)) {
+                const int mc = l.masterColumn;
+                links << GridScopeKey{l.field, [this, mc] { return m_controles[0]->dbValue(mc, mestre(mc)); }, d.missingMessage, l.column};
+                colunas << mc;
+            }
+            s.grid.scope = links + s.grid.scope;
+            if (d.selectByMaster)
+                s.grid.selectValues = [this, colunas] {
+                    QVariantList v;
+                    for (int mc : colunas) v << m_controles[0]->dbValue(mc, mestre(mc));
+                    return v;
+                };
+            const auto gravou = s.grid.afterStored;
+            s.grid.afterStored = [this, aba, gravou](GridAnnex &a, int row) {
+                if (gravou) gravou(a, row);
+                detalheAtualizado(aba);
+            };
+            const auto excluiu = s.grid.afterDelete;
+            s.grid.afterDelete = [this, aba, excluiu](GridAnnex &a) {
+                if (excluiu) excluiu(a);
+                detalheAtualizado(aba);
+            };
+            m_grids << grade;
+            m_controles << new RegisterGrid(grade, std::move(s), this);
+            m_rotulos << rotulo;
+            m_cabecalhos << linha;
+        }
+        layout->addWidget(SSTab1, 1);
+        connect(SSTab1, &QTabWidget::currentChanged, this, &RegisterWindow::abaMudou);
+    }
+
+    const BotoesAnexo b = montaBotoes(layout, this, QStringLiteral("cmdExcluir"), QStringLiteral("E&xcluir"));
+    cmdExcluir = b.primeiro;
+    cmdAjuda = b.ajuda;
+    cmdFechar = b.fechar;
+    connect(cmdExcluir, &QPushButton::clicked, this, &RegisterWindow::cmdExcluir_Click);
+    connect(cmdAjuda, &QPushButton::clicked, this, &RegisterWindow::cmdAjuda_Click);
+    connect(cmdFechar, &QPushButton::clicked, this, &RegisterWindow::cmdFechar_Click);
+    resize(m_spec.size);
+    Form_Load();
+}
+
+RegisterWindow::~RegisterWindow()
+{
+    if (m_spec.clearMirrorOnClose) {
+        if (m_spec.mirrorProcess >= 0) gNumeroProcesso.clear();
+        if (m_spec.mirrorElement >= 0) gElementoDespesa.clear();
+    }
+}
+
+DataGrid *RegisterWindow::grade(int aba) const { return aba >= 0 && aba < m_grids.size() ? m_grids[aba] : nullptr; }
+RegisterGrid *RegisterWindow::controle(int aba) const { return aba >= 0 && aba < m_controles.size() ? m_controles[aba] : nullptr; }
+QLabel *RegisterWindow::rotulo(int aba) const { return aba >= 0 && aba < m_rotulos.size() ? m_rotulos[aba] : nullptr; }
+QHBoxLayout *RegisterWindow::cabecalho(int aba) const { return aba >= 0 && aba < m_cabecalhos.size() ? m_cabecalhos[aba] : nullptr; }
+int RegisterWindow::abaAtual() const { return SSTab1 ? SSTab1->currentIndex() : 0; }
+
+void RegisterWindow::Form_Load()
+{
+    FormataGridEX(this);
+    for (int aba = 0; aba < abas(); ++aba)
+        if (!Formatagrid(aba)) return;
+    for (RegisterGrid *c : std::as_const(m_controles))
+        if (!c->carregaCatalogos()) return;
+    // The details stay empty until their tab is clicked.
+    PreencheGrid(0);
+}
+
+bool RegisterWindow::Formatagrid(int aba)
+{
+    if (!controle(aba) || !controle(aba)->Formatagrid()) return false;
+    // Every caption stays readable in the grid's font, and so do a masked document and a key.
+    DataGrid *g = grade(aba);
+    g->fitCaptions();
+    const QFontMetrics fm(g->font());
+    for (const RegisterDocument &d : controle(aba)->registro().documents)
+        g->ensureColumnWidth(d.column, fm.horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 10);
+    const QList<GridAnnexColumn> &colunas = controle(aba)->decl().columns;
+    for (int c = 0; c < colunas.size(); ++c)
+        if (colunas[c].newRowOnly && colunas[c].grid.maxLength > 0)
+            g->ensureColumnWidth(c, fm.horizontalAdvance(QString(std::min(colunas[c].grid.maxLength, 12), u'0')) + 10);
+    return true;
+}
+
+bool RegisterWindow::PreencheGrid(int aba)
+{
+    if (!controle(aba) || !controle(aba)->PreencheGrid()) return false;
+    // The grid stands on its first row (the new-row line when it has none), ready for typing.
+    DataGrid *g = grade(aba);
+    int c = 0;
+    while (c < g->columnCountDefined() && g->isColumnHidden(c)) ++c;
+    if (!g->currentIndex().isValid() && c < g->columnCountDefined()) g->setCurrentCell(0, c);
+    return true;
+}
+
+QVariant RegisterWindow::mestre(int masterColumn) const { return m_mestre.value(masterColumn); }
+
+QString RegisterWindow::mestreTexto(int masterColumn) const
+{
+    if (m_mestre.isEmpty()) return {};
+    return m_grids[0]->formatValue(masterColumn, m_mestre.value(masterColumn));
+}
+
+void RegisterWindow::selecionaMestre()
+{
+    DataGrid *g = m_grids[0];
+    const int r = g->currentRow();
+    if (r >= 0 && r < g->rowCount()) m_mestre = g->cachedRow(r);
+    else m_mestre.clear();
+    if (m_spec.mirrorProcess >= 0) gNumeroProcesso = m_controles[0]->dbValue(m_spec.mirrorProcess, mestre(m_spec.mirrorProcess)).toString();
+    if (m_spec.mirrorElement >= 0) gElementoDespesa = m_controles[0]->dbValue(m_spec.mirrorElement, mestre(m_spec.mirrorElement)).toString();
+}
+
+void RegisterWindow::abaMudou(int aba)
+{
+    if (m_voltando) return;
+    // Leaving a tab commits its row in edit; a refused row keeps the user on its tab.
+    DataGrid *anterior = grade(m_abaAnterior);
+    if (anterior && anterior->editRow() >= 0 && !anterior->commitRow()) {
+        m_voltando = true;
+        SSTab1->setCurrentIndex(m_abaAnterior);
+        m_voltando = false;
+        return;
+    }
+    m_abaAnterior = aba;
+    SSTab1_Click(aba);
+}
+
+void RegisterWindow::SSTab1_Click(int aba)
+{
+    if (aba == 0) {
+        if (m_spec.selectOnMasterTab) selecionaMestre();
+    } else if (aba < abas()) {
+        selecionaMestre();
+        const RegisterDetail &d = m_spec.details[aba - 1];
+        if (d.header && rotulo(aba)) rotulo(aba)->setText(d.header(*this));
+        PreencheGrid(aba);
+        detalheAtualizado(aba);
+    }
+    if (DataGrid *g = grade(aba)) g->setFocus();
+}
+
+QSize RegisterWindow::sizeHint() const { return m_spec.size; }
+
+void RegisterWindow::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (DataGrid *g = grade(abaAtual())) g->setFocus();
+}
+
+void RegisterWindow::cmdExcluir_Click()
+{
+    if (DataGrid *g = grade(abaAtual())) g->deleteCurrentRow();
+}
+
+void RegisterWindow::cmdAjuda_Click() { MostraAjuda(m_spec.helpId); }
+
+void RegisterWindow::cmdFechar_Click() { fechaJanela(this); }
+
+} // namespace kova

@@ -1,0 +1,289 @@
+#pragma once
+// The registers: windows whose grids keep lists of records per bimester (bids, commitments,
+// transfers, works, advances, accounts, staff). Each grid is a grid annex (GridAnnex: one
+// statement per committed row, the cache following the database) with what a register adds:
+//   - key columns typed only on the new row and looked up at once in their scope (the bimester,
+//     the selected master, or the whole table), refused with the window's message;
+//   - a row check of single tests in the window's order, each with its message, after the
+//     master-selected check of the scope keys;
+//   - CPF/CNPJ cells (bare digits stored, shown masked, checked when typed), catalogue code
+//     cells (the code stored, shown with its description, looked up when typed, picked with
+//     frmConsultaGeral), cells whose button opens a registered code picker, digit-only cells;
+//   - dates refused when they are no date (never stored as text, never replaced by today);
+//   - rules on a value about to replace another (a commitment's balance);
+//   - delete guards over the rows that refer to the row, before or after the delete question;
+//   - rows of earlier bimesters shown read-only; sorting by a header click.
+// RegisterWindow is the master/detail window: the tab strip SSTab1 with the master grid on
+// tab 0 and a detail grid with its header label on each further tab, "E&xcluir", "&Ajuda",
+// "&Fechar". The master row whose details are shown is the one selected in the window itself
+// (at each click on a detail tab); each detail grid reads, stores and addresses its rows under
+// it through scope keys, whatever another register window has selected.
+//
+// A register is a declaration: see registers/frmAnexo14.cpp.
+#include "GridAnnex.h"
+#include "frmConsultaGeral.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace kova {
+
+namespace textos {
+inline const QString CnpjIncorreto = QStringLiteral("Informe o CNPJ Correto.");
+inline const QString CpfIncorreto = QStringLiteral("Informe o CPF Correto.");
+} // namespace textos
+
+// One test of the row check.
+enum class RegisterTest {
+    Blank,       // empty after trimming
+    NotDate,     // no valid date (blank included)
+    NotPositive, // not an amount greater than 0 (blank included)
+};
+
+struct RegisterCheck {
+    int column;
+    RegisterTest test;
+    QString message;
+};
+
+// Where a key typed on the new row must not exist yet.
+enum class KeyScope {
+    Table = 0,             // in any bimester
+    Bimester = 1,          // in the current bimester
+    Master = 2,            // under the selected master, in any bimester
+    BimesterAndMaster = 3, // under the selected master, in the current bimester
+};
+
+class RegisterGrid;
+
+struct RegisterKeyLookup {
+    QList<int> columns; // looked up once every one holds text
+    KeyScope scope = KeyScope::Bimester;
+    // The refusal, given the key's values in the order of its columns (as stored).
+    std::function<QString(const RegisterGrid &, const QVariantList &chave)> message;
+    QString failure; // error box when the look-up fails (empty: the failure's description)
+};
+
+// A refusal whatever the key.
+inline std::function<QString(const RegisterGrid &, const QVariantList &)> mensagemFixa(const QString &texto)
+{
+    return [texto](const RegisterGrid &, const QVariantList &) { return texto; };
+}
+
+// How a CPF/CNPJ cell knows which document it holds.
+enum class DocumentRule {
+    ByLength,     // 14 characters a CNPJ, any other length a CPF
+    ByKindColumn, // the kind column: "0" a CNPJ, "1" a CPF, anything else a number kept as typed
+};
+
+struct RegisterDocument {
+    int column;
+    DocumentRule rule = DocumentRule::ByLength;
+    int kindColumn = -1;
+};
+
+// A code cell over a catalogue of codes and descriptions: the code is stored, the cell shows
+// code, a dash and the description; a typed text is looked up by its first characters.
+struct RegisterCatalogue {
+    int column;
+    TabelaConsulta table;
+    QString notFound; // "Modalidade inexistente !"
+    int codeLength = 2;
+    QString caption;  // the picker's caption ("" for "Consulta")
+};
+
+// A cell whose button opens a picker registered by name (a dialog with the property "nCod").
+struct RegisterPicker {
+    int column;
+    QString window; // "frmAnexo1D_Codigo"
+};
+
+// Rows of other tables that refer to a row and stop its deletion.
+struct RegisterDeleteGuard {
+    QString table;   // "tabAnexo14Pagamentos"
+    QString field;   // "Numero_Empenho"
+    int keyColumn;   // the row's column compared with the field
+    bool sameBimester = false; // only rows of the current bimester count
+    QString message;
+    bool appendKey = false; // the message is followed by the row's key
+};
+
+// The refusal of a value by a rule: nothing accepts; an empty text refuses without a message.
+using RegisterRefusal = std::optional<QString>;
+
+struct RegisterGridSpec {
+    GridAnnexSpec grid;
+
+    QList<RegisterCheck> checks;
+    QList<RegisterKeyLookup> lookups;
+    QList<RegisterDocument> documents;
+    QList<RegisterCatalogue> catalogues;
+    QList<RegisterPicker> pickers;
+    QList<int> digitsOnly;
+    // Shown texts of stored values that the column's value list does not offer (codes written
+    // by an import), per column.
+    QHash<int, QList<QPair<QString, QString>>> aliases;
+
+    // A value about to replace another in a cell (the stored value for a stored row, the
+    // default for the new row): nothing accepts it.
+    std::function<RegisterRefusal(RegisterGrid &, const GridRow &, int col, const QVariant &stored, const QVariant &value)>
+        acceptValue;
+
+    QList<RegisterDeleteGuard> guards;
+    bool questionFirst = false;  // the delete question before the guards (else after them)
+    QString guardFailure;        // error box when a guard's query fails
+
+    bool earlierReadOnly = false; // rows of another bimester (grid.periodColumn) are read-only
+    bool sortOnHeader = false;    // a header click sorts by the column, again reverses it
+    int afterStoreColumn = -1;    // the current column after a row is stored
+};
+
+class RegisterGrid : public GridAnnex {
+    Q_OBJECT
+public:
+    RegisterGrid(DataGrid *grid, RegisterGridSpec spec, QObject *parent = nullptr);
+
+    const RegisterGridSpec &registro() const { return m_reg; }
+    // Reads the catalogues of the code cells (once per window). false (error box) on failure.
+    bool carregaCatalogos();
+    // The description of a code of a catalogue cell, "" when the catalogue does not hold it.
+    QString descricao(int col, const QString &codigo) const;
+    // A row of another bimester (read-only where declared).
+    bool linhaAnterior(int row) const;
+    // The current value of a scope key (0 the period, then the master links) as text.
+    QString escopo(int key) const;
+
+    // DataGridEvents
+    bool beforeEdit(DataGrid &, int row, int col) override;
+    bool beforeCellUpdate(DataGrid &, int row, int col, const QVariant &oldValue, QString &text) override;
+    bool beforeDelete(DataGrid &, int row) override;
+    int keyFilter(DataGrid &, int row, int col, int keyCode) override;
+    void buttonClick(DataGrid &, int row, int col) override;
+    void headerClick(DataGrid &, int col) override;
+    void afterRowStored(DataGrid &, int row) override;
+    QString rowStyle(const DataGrid &, int row) override;
+    std::optional<QString> cellText(const DataGrid &, int row, int col, const QVariant &value, bool forEditor) override;
+
+private:
+    static GridAnnexSpec prepara(RegisterGridSpec &spec, RegisterGrid *self);
+    QString confereLinha(const GridRow &row);
+    // The refusal when the key (the typed value in column col) is taken in its scope; nothing
+    // when it is free or not complete yet.
+    std::optional<QString> chaveTomada(const RegisterKeyLookup &lookup, const GridRow &row, int col, const QVariant &typed);
+    const RegisterDocument *documento(int col) const;
+    const RegisterCatalogue *catalogo(int col) const;
+    // The document kind of a row's cell: 'J' a CNPJ, 'F' a CPF, 'L' by length, 0 unchecked.
+    char tipoDocumento(const GridRow &row, const RegisterDocument &d, const QString &digits) const;
+
+    RegisterGridSpec m_reg;
+    QHash<int, QHash<QString, QString>> m_catalogos; // column -> code (upper case) -> description
+    int m_ordem = -1;
+    bool m_descendente = false;
+};
+
+// A detail grid's link to the master: its table column holds the master column's value.
+struct RegisterLink {
+    QString field;    // "Numero_Empenho"
+    int masterColumn; // the master grid's column
+    int column = -1;  // the detail grid's (hidden) column that keeps it, -1 none
+};
+
+struct RegisterDetail {
+    QString tab;        // "Pagamentos"
+    QString label;      // objectName of the header label ("lblEmpenhoP")
+    QString labelText;  // its text before the first selection ("Licitação:")
+    // The header label's text for the master row selected (RegisterWindow::mestreTexto).
+    std::function<QString(const class RegisterWindow &)> header;
+    QList<RegisterLink> links;
+    QString missingMessage; // "Empenho não selecionado."
+    // The grid's own select (grid.grid.select) lists the master's rows of every bimester; its
+    // values are the links' values.
+    bool selectByMaster = false;
+    RegisterGridSpec grid;
+};
+
+struct RegisterSpec {
+    QString name;    // "frmAnexo14"
+    QString caption; // "Anexo XIV - Empenhos e Notas de Pagamento"
+    int helpId = 0;
+    RegisterGridSpec master;
+    QList<RegisterDetail> details;
+    // The master grid's tab caption ("Empenhos").
+    QString masterTab;
+    // A click on the master's tab selects the master row too.
+    bool selectOnMasterTab = false;
+    // The master columns that the program state gNumeroProcesso and gElementoDespesa mirror
+    // (-1: none); the window itself never reads them back.
+    int mirrorProcess = -1;
+    int mirrorElement = -1;
+    bool clearMirrorOnClose = false;
+    QSize size = QSize(1100, 560);
+};
+
+class RegisterWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit RegisterWindow(RegisterSpec spec, QWidget *parent = nullptr);
+    ~RegisterWindow() override;
+
+    QTabWidget *SSTab1 = nullptr; // none in a single-list register
+    QPushButton *cmdExcluir = nullptr;
+    QPushButton *cmdAjuda = nullptr;
+    QPushButton *cmdFechar = nullptr;
+
+    // Tab 0 is the master; tab i > 0 the detail i - 1.
+    int abas() const { return int(m_grids.size()); }
+    DataGrid *grade(int aba) const;
+    RegisterGrid *controle(int aba) const;
+    QLabel *rotulo(int aba) const;         // the detail's header label
+    QHBoxLayout *cabecalho(int aba) const; // the row of the header label, for further labels
+    int abaAtual() const;
+
+    bool Formatagrid(int aba);
+    bool PreencheGrid(int aba);
+    // The value of a master column in the master row selected at the last detail-tab click
+    // (null when none was).
+    QVariant mestre(int masterColumn) const;
+    // The same value as the master grid shows it ("" when none was selected).
+    QString mestreTexto(int masterColumn) const;
+    // Makes the master grid's current row the selected master (its key empty when there is none).
+    void selecionaMestre();
+
+    void SSTab1_Click(int aba);
+    // The declared size: the main window shows the register in a frame of that size.
+    QSize sizeHint() const override;
+    void cmdExcluir_Click();
+    void cmdAjuda_Click();
+    void cmdFechar_Click();
+
+protected:
+    // A detail grid was filled, or one of its rows stored or deleted (a balance to show again).
+    virtual void detalheAtualizado(int aba) {}
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void Form_Load();
+    void abaMudou(int aba);
+
+    RegisterSpec m_spec;
+    QList<DataGrid *> m_grids;
+    QList<RegisterGrid *> m_controles;
+    QList<QLabel *> m_rotulos;
+    QList<QHBoxLayout *> m_cabecalhos;
+    QVector<QVariant> m_mestre; // the selected master row's values
+    int m_abaAnterior = 0;
+    bool m_voltando = false;
+};
+
+} // namespace kova

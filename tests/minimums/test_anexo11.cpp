@@ -1,0 +1,267 @@
+// Annex XI through its window: the municipal bimester rebuilt from annexes I and II, the grids
+// that change only the window, the deductions and the limit table, "&Gravar" and the next
+// opening, the state layout typed by hand, and the submission's check of the slot.
+#include "Criticas.h"
+#include "JanelaMinimos.h"
+#include "TestMain.h"
+#include "frmAnexo11.h"
+
+#include <QTabWidget>
+
+using namespace kova;
+using namespace kova::test;
+
+namespace {
+enum { Inicial = 2, Atualizada = 3, NoBimestre = 4, AteOBimestre = 5, Percentual = 6 };
+
+ListaProblemas criticas(int slot)
+{
+    ListaProblemas p;
+    Criticas(dbOrgao(), gBimReferencia, &p).CriticaAnexo(slot);
+    return p;
+}
+} // namespace
+
+class TestAnexo11 : public JanelaMinimos {
+    Q_OBJECT
+
+    frmAnexo11 *janela() const { return qobject_cast<frmAnexo11 *>(w.data()); }
+    DataGrid *receita() const { return janela()->GridRecEduca(); }
+    DataGrid *despesa() const { return janela()->GridDespEduca(); }
+    QStringList valores(DataGrid *g, int row) const
+    {
+        QStringList t;
+        for (int c = Inicial; c <= Percentual; ++c) t << g->text(row, c);
+        return t;
+    }
+
+private slots:
+    void cleanup() { fecha(); }
+
+    // A municipal body: the revenue rows come from annex I with their factors, the sub-function
+    // boxes from annex II's function 12, and the totals follow.
+    void municipalTrazAnexos1e2()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200402")));
+        QVERIFY(receitaAnexo1(QStringLiteral("17210102"), {1000, 1000, 400, 1000}));
+        QVERIFY(receitaAnexo1(QStringLiteral("11120200"), {200, 200, 50, 100}));
+        QVERIFY(receitaAnexo1(QStringLiteral("95000000"), {-300, -300, -100, -300}));
+        QVERIFY(receitaAnexo1(QStringLiteral("17240100"), {500, 500, 100, 200}));
+        QVERIFY(funcaoAnexo2(QStringLiteral("12"), QStringLiteral("361"), {300, 320, 40, 90}));
+        QVERIFY(funcaoAnexo2(QStringLiteral("12"), QStringLiteral("122"), {50, 50, 7, 15}));
+        QVERIFY(funcaoAnexo2(QStringLiteral("10"), QStringLiteral("301"), {900, 900, 90, 90}));
+        QVERIFY(mostra(new frmAnexo11));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Anexo XI - Demonstrativo das Rec. e Desp. c/ Manut. e Desenv. do Ensino"));
+        QCOMPARE(w->paginas()->objectName(), QStringLiteral("SSTab1"));
+        QCOMPARE(w->paginas()->currentIndex(), 0);
+        QCOMPARE(receita()->rowCount(), 24);
+        QCOMPARE(despesa()->rowCount(), 11);
+        QCOMPARE(receita()->text(6, 1), QStringLiteral("Cota-Parte FPM (85%)"));
+        QCOMPARE(valores(receita(), 6), (QStringList{"850,00", "850,00", "340,00", "850,00", "100,00"}));
+        QCOMPARE(valores(receita(), 10), (QStringList{"300,00", "300,00", "100,00", "300,00", "100,00"}));
+        // R1 = R2 + R6, V = R1 + R15 - R11.
+        QCOMPARE(receita()->text(0, AteOBimestre), QStringLiteral("1.250,00"));
+        QCOMPARE(receita()->text(23, AteOBimestre), QStringLiteral("1.150,00"));
+        QCOMPARE(txt("txt1l"), QStringLiteral("300,00"));
+        QCOMPARE(txt("txt1o"), QStringLiteral("90,00"));
+        QCOMPARE(txt("txt1p"), QStringLiteral("0,28"));
+        QCOMPARE(txt("txt8m"), QStringLiteral("50,00"));
+        QCOMPARE(txt("labTotal_O"), QStringLiteral("105,00"));
+        // XI = |II - IV| = |200 - 300|.
+        QCOMPARE(txt("lblCalc_1"), QStringLiteral("100,00"));
+        QVERIFY(rec->shown().isEmpty());
+    }
+
+    // The deductions and sub-functions typed, the bimester saved as 49 rows, and the next
+    // opening: the typed deductions survive, the sub-function rows follow annex II again.
+    void gravaEReabre()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200401")));
+        QVERIFY(receitaAnexo1(QStringLiteral("11120200"), {4000, 4000, 4000, 4000}));
+        QVERIFY(funcaoAnexo2(QStringLiteral("12"), QStringLiteral("361"), {0, 200, 0, 50}));
+        QVERIFY(mostra(new frmAnexo11));
+        digita(QStringLiteral("txt36"), QStringLiteral("10"));
+        digita(QStringLiteral("txt38"), QStringLiteral("20"));
+        digita(QStringLiteral("txt39"), QStringLiteral("30"));
+        digita(QStringLiteral("txt40"), QStringLiteral("40"));
+        QCOMPARE(txt("txt37"), QStringLiteral("50,00"));
+        QCOMPARE(txt("lblcal3_0"), QStringLiteral("100,00"));
+        digita(QStringLiteral("txt3m"), QStringLiteral("200"));
+        digita(QStringLiteral("txt3o"), QStringLiteral("50"));
+        QCOMPARE(txt("txt3p"), QStringLiteral("0,25"));
+        // D2 (VI) 600 and D6 (IX) 300 in the expense grid, within their updated dotation.
+        digitaNaGrade(despesa(), 1, Atualizada, QStringLiteral("1000"));
+        digitaNaGrade(despesa(), 1, AteOBimestre, QStringLiteral("600"));
+        digitaNaGrade(despesa(), 5, Atualizada, QStringLiteral("300"));
+        digitaNaGrade(despesa(), 5, AteOBimestre, QStringLiteral("300"));
+        QVERIFY(rec->shown().isEmpty());
+        QCOMPARE(despesa()->text(0, AteOBimestre), QStringLiteral("600,00"));
+        QCOMPARE(despesa()->text(4, AteOBimestre), QStringLiteral("300,00"));
+        QCOMPARE(despesa()->text(10, AteOBimestre), QStringLiteral("900,00"));
+        // XVI = D2 + D3 + D5 + XI - XV = 600 + 300 - 100; I = 4.000; XII = 900.
+        QCOMPARE(txt("lblcal4_0"), QStringLiteral("800,00"));
+        QCOMPARE(txt("lblCalc_2"), QStringLiteral("900,00"));
+        QCOMPARE(txt("lblCalc_3"), QStringLiteral("20,00"));
+        // [(900) + (900 + 10 + 50)] / (4.000 x 0,25)
+        QCOMPARE(txt("lblCalc_4"), QStringLiteral("186,00"));
+        QCOMPARE(txt("lblCalc_5"), QStringLiteral("100,00"));
+        QCOMPARE(txt("lblCalc_6"), QStringLiteral("22,50"));
+        grava();
+        QCOMPARE(rec->lastText(), QStringLiteral("Valores gravados com sucesso!"));
+        QCOMPARE(linhasDoPeriodo(QStringLiteral("tabAnexo11Movimento")), 49);
+        QCOMPARE(gravado(QStringLiteral("tabAnexo11Movimento"), QStringLiteral("ateoBimestre"), 37), QStringLiteral("50,00"));
+        QCOMPARE(gravado(QStringLiteral("tabAnexo11Movimento"), QStringLiteral("ateoBimestre"), 41), QStringLiteral("-"));
+        QCOMPARE(BudgetFixture::rows("SELECT Percentual FROM tabAnexo11Movimento WHERE BimReferencia = '200401' AND Campo IN (41, 44) "
+                                     "ORDER BY Campo")
+                     .value(0)
+                     .value(0)
+                     .toDouble(),
+                 100.0);
+        QCOMPARE(gravado(QStringLiteral("tabAnexo11Movimento"), QStringLiteral("ateoBimestre"), 26), QStringLiteral("600,00"));
+        QCOMPARE(gravado(QStringLiteral("tabAnexo11Movimento"), QStringLiteral("ateoBimestre"), 35), QStringLiteral("900,00"));
+
+        reabre([] { return new frmAnexo11; });
+        for (const char *n : {"txt36", "txt38", "txt39", "txt40"})
+            QVERIFY2(txt(QString::fromLatin1(n)) != QLatin1String("0,00"), n);
+        QCOMPARE(txt("txt37"), QStringLiteral("50,00"));
+        QCOMPARE(txt("lblcal3_0"), QStringLiteral("100,00"));
+        QCOMPARE(despesa()->text(1, AteOBimestre), QStringLiteral("600,00"));
+        QCOMPARE(txt("lblCalc_3"), QStringLiteral("20,00"));
+        // Row 44 (sub-function 3) is rebuilt from annex II, which has none.
+        QCOMPARE(txt("txt3m"), QStringLiteral("0,00"));
+        QCOMPARE(txt("txt1m"), QStringLiteral("200,00"));
+        QVERIFY(criticas(11).isEmpty());
+    }
+
+    // Typing 500 in "No Bimestre" of an expense row whose earlier bimesters had 100 and 200
+    // gives 800 year to date; a year to date above "Atiualizada" is refused.
+    void despesaAteOBimestre()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200403")));
+        QVERIFY(BudgetFixture::exec("INSERT INTO tabAnexo11Movimento (BimReferencia, Campo, NoBimestre) VALUES "
+                                    "('200401', 26, ?), ('200402', 26, ?), ('200306', 26, ?)",
+                                    {reais(100).toVariant(), reais(200).toVariant(), reais(999).toVariant()}));
+        QVERIFY(mostra(new frmAnexo11));
+        digitaNaGrade(despesa(), 1, NoBimestre, QStringLiteral("500"));
+        QCOMPARE(despesa()->text(1, AteOBimestre), QStringLiteral("800,00"));
+        QVERIFY(rec->shown().isEmpty());
+        digitaNaGrade(despesa(), 1, Atualizada, QStringLiteral("1000"));
+        digitaNaGrade(despesa(), 1, AteOBimestre, QStringLiteral("1500"));
+        QCOMPARE(rec->lastText(), QStringLiteral("Valor Acumulado não pode ser maior que o Previsto"));
+        QCOMPARE(despesa()->text(1, AteOBimestre), QStringLiteral("0,00"));
+        QCOMPARE(despesa()->text(0, AteOBimestre), QStringLiteral("0,00"));
+    }
+
+    // State layout: R1 = R2 + R7 - R20 however the rows are typed, and the window shows the
+    // same figures after any number of recomputations.
+    void estadoR1R20_data()
+    {
+        QTest::addColumn<bool>("vinculadasPrimeiro");
+        QTest::newRow("impostos primeiro") << false;
+        QTest::newRow("vinculadas primeiro") << true;
+    }
+    void estadoR1R20()
+    {
+        QFETCH(bool, vinculadasPrimeiro);
+        QVERIFY(abreCorpo(QStringLiteral("200401"), QStringLiteral("G001")));
+        QVERIFY(mostra(new frmAnexo11));
+        QCOMPARE(receita()->rowCount(), 30);
+        const QList<QPair<int, QString>> impostos = {{2, "1000"}, {7, "500"}};
+        const QList<QPair<int, QString>> vinculadas = {{21, "200"}, {23, "50"}};
+        for (const auto &grupo : vinculadasPrimeiro ? QList{vinculadas, impostos} : QList{impostos, vinculadas})
+            for (const auto &[row, v] : grupo) digitaNaGrade(receita(), row, AteOBimestre, v);
+        QCOMPARE(receita()->text(19, AteOBimestre), QStringLiteral("250,00"));
+        QCOMPARE(receita()->text(0, AteOBimestre), QStringLiteral("1.250,00"));
+        QCOMPARE(receita()->text(28, AteOBimestre), QStringLiteral("1.500,00"));
+        digita(QStringLiteral("txt36"), QStringLiteral("0"));
+        digita(QStringLiteral("txt40"), QStringLiteral("0"));
+        QCOMPARE(receita()->text(0, AteOBimestre), QStringLiteral("1.250,00"));
+        QCOMPARE(txt("lblCalc_1"), QStringLiteral("200,00"));
+    }
+
+    // A total row is grey and takes no typing; a detail row takes it, percentage included.
+    void linhaDeTotal()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200401"), QStringLiteral("G001")));
+        QVERIFY(mostra(new frmAnexo11));
+        pagina(receita());
+        receita()->setFocus();
+        QVERIFY(receita()->setCurrentCell(0, Inicial));
+        QVERIFY(type(QStringLiteral("5")));
+        QVERIFY(!receita()->cellEditor());
+        QCOMPARE(receita()->text(0, Inicial), QStringLiteral("0,00"));
+        QCOMPARE(receita()->events()->rowStyle(*receita(), 0), QStringLiteral("Cinza"));
+        QCOMPARE(receita()->events()->rowStyle(*receita(), 2), QString());
+        digitaNaGrade(receita(), 29, Percentual, QStringLiteral("7"));
+        QCOMPARE(receita()->text(29, Percentual), QStringLiteral("7,00"));
+    }
+
+    // "&Gravar" takes the cell still in edit; the state layout stores 55 rows, its expense
+    // grid lists the state catalogue, and the deductions come back from rows 42 to 46.
+    void estadoGravaEdicaoAberta()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200402"), QStringLiteral("G001")));
+        QVERIFY(receitaAnexo1(QStringLiteral("11120200"), {10, 10, 10, 10}));
+        QVERIFY(mostra(new frmAnexo11));
+        QCOMPARE(receita()->text(2, AteOBimestre), QStringLiteral("0,00"));
+        QCOMPARE(despesa()->text(2, 1), QStringLiteral("Despesas com Ensino Médio (VII)"));
+        digita(QStringLiteral("txt39"), QStringLiteral("9"));
+        pagina(despesa());
+        despesa()->setFocus();
+        QVERIFY(test::digita(despesa(), 1, Atualizada, QStringLiteral("80")));
+        QVERIFY(test::digita(despesa(), 1, AteOBimestre, QStringLiteral("70")));
+        grava();
+        QCOMPARE(rec->texts(), QStringList{QStringLiteral("Valores gravados com sucesso!")});
+        QCOMPARE(linhasDoPeriodo(QStringLiteral("tabAnexo11Movimento")), 55);
+        QCOMPARE(gravado(QStringLiteral("tabAnexo11Movimento"), QStringLiteral("ateoBimestre"), 32), QStringLiteral("70,00"));
+        QCOMPARE(gravado(QStringLiteral("tabAnexo11Movimento"), QStringLiteral("ateoBimestre"), 31), QStringLiteral("70,00"));
+        QCOMPARE(gravado(QStringLiteral("tabAnexo11Movimento"), QStringLiteral("ateoBimestre"), 45), QStringLiteral("9,00"));
+        reabre([] { return new frmAnexo11; });
+        QCOMPARE(txt("txt39"), QStringLiteral("9,00"));
+        QCOMPARE(txt("txt37"), QStringLiteral("9,00"));
+        QCOMPARE(despesa()->text(1, AteOBimestre), QStringLiteral("70,00"));
+        QVERIFY(criticas(11).isEmpty());
+    }
+
+    // Closing with a grid row changed asks whether to store; No leaves the bimester as it was.
+    void fecharPergunta()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200401"), QStringLiteral("G001")));
+        QVERIFY(mostra(new frmAnexo11));
+        pagina(receita());
+        receita()->setFocus();
+        QVERIFY(test::digita(receita(), 2, AteOBimestre, QStringLiteral("10")));
+        rec->answerNo();
+        w->cmdFechar->click();
+        QApplication::processEvents();
+        QVERIFY(!w);
+        QCOMPARE(rec->lastText(),
+                 QStringLiteral("Anexo XI - Demonstrativo das Rec. e Desp. c/ Manut. e Desenv. do Ensino\n\nDeseja gravar as alterações ?"));
+        QCOMPARE(linhasDoPeriodo(QStringLiteral("tabAnexo11Movimento")), 0);
+        // Nothing changed: nothing asked.
+        QVERIFY(mostra(new frmAnexo11));
+        rec->clear();
+        w->cmdFechar->click();
+        QApplication::processEvents();
+        QVERIFY(!w);
+        QVERIFY(rec->shown().isEmpty());
+    }
+
+    // A new bimester of a state body shows every catalogue row with zeros, even when an
+    // earlier bimester was saved; every limit is "0,00".
+    void estadoNovoBimestre()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200402"), QStringLiteral("G001")));
+        QVERIFY(BudgetFixture::exec("INSERT INTO tabAnexo11Movimento (BimReferencia, Campo, ateoBimestre) VALUES ('200401', 3, ?)",
+                                    {reais(5).toVariant()}));
+        QVERIFY(mostra(new frmAnexo11));
+        QCOMPARE(receita()->rowCount(), 30);
+        QCOMPARE(receita()->text(2, AteOBimestre), QStringLiteral("0,00"));
+        for (const char *n : {"lblCalc_1", "lblCalc_2", "lblCalc_3", "lblCalc_4", "lblCalc_5", "lblCalc_6", "txt5p", "labTotal_P"})
+            QCOMPARE(txt(QString::fromLatin1(n)), QStringLiteral("0,00"));
+    }
+};
+
+KOVA_TEST_CLASS(TestAnexo11)
+
+#include "test_anexo11.moc"

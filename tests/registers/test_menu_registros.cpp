@@ -1,0 +1,86 @@
+// The registers open from their items of the real main window after the login and the "P03"
+// check, as child windows that are not maximised, once each.
+#include "BudgetFixture.h"
+#include "Desktop.h"
+#include "HelpWindow.h"
+#include "JanelasRegistros.h"
+#include "MenuTeste.h"
+#include "Messages.h"
+#include "Register.h"
+#include "TestMain.h"
+#include "WindowRegistry.h"
+#include "frmMenu.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kova;
+using test::BudgetFixture;
+
+namespace {
+struct Item {
+    int indice;
+    const char *janela;
+    const char *titulo;
+    const char *ajuda;
+};
+const Item kItens[] = {
+    {13, "frmAnexo14", "Anexo XIV - Empenhos e Notas de Pagamento", "1400.html"},
+};
+} // namespace
+
+class TestMenuRegistros : public QObject {
+    Q_OBJECT
+    BudgetFixture fx;
+
+private slots:
+    void init()
+    {
+        QVERIFY(fx.abre(QStringLiteral("200402")));
+        QVERIFY(test::preparaMenu({"13", "14"}));
+        clearModalScripts();
+        registraJanelasShell();
+        registraJanelasRegistros();
+    }
+    void cleanup()
+    {
+        for (const Item &i : kItens) WindowRegistry::remove(QString::fromLatin1(i.janela));
+        QCOMPARE(unscriptedModalRuns(), 0);
+        fx.fecha();
+    }
+
+    void registersOpenFromTheirItems()
+    {
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(BudgetFixture::mostra(&m));
+        QVERIFY2(test::entraComoAdmin(m), qPrintable(rec.texts().join(u'|')));
+        for (const Item &i : kItens) {
+            QAction *item = m.item(QStringLiteral("mnuRegistrar"), i.indice);
+            QVERIFY(item && item->isEnabled());
+            item->trigger();
+            item->trigger();
+            int abertas = 0;
+            for (QMdiSubWindow *s : m.mdiArea()->subWindowList())
+                if (s->widget() && s->widget()->objectName() == QLatin1String(i.janela)) ++abertas;
+            QCOMPARE(abertas, 1);
+            QMdiSubWindow *sub = test::moldura(m, QString::fromLatin1(i.janela));
+            QVERIFY(!sub->isMaximized());
+            auto *w = qobject_cast<RegisterWindow *>(sub->widget());
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), QString::fromUtf8(i.titulo));
+            // "&Ajuda" shows the window's topic.
+            w->cmdAjuda->click();
+            QCOMPARE(HelpSystem::lastPage(), QString::fromLatin1(i.ajuda));
+        }
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+        QCOMPARE(rec.texts(), QStringList());
+    }
+};
+
+KOVA_TEST_CLASS(TestMenuRegistros)
+#include "test_menu_registros.moc"

@@ -2,12 +2,18 @@
 
 #include "WindowRegistry.h"
 #include "frmAnexo14.h"
+#include "frmAnexo24.h"
+#include "frmAnexo25.h"
+#include "frmAnexo26.h"
 
 namespace kova {
 
 void registraJanelasRegistros()
 {
     WindowRegistry::add(QStringLiteral("frmAnexo14"), [] { return new frmAnexo14; });
+    WindowRegistry::add(QStringLiteral("frmAnexo24"), [] { return new frmAnexo24; });
+    WindowRegistry::add(QStringLiteral("frmAnexo25"), [] { return new frmAnexo25; });
+    WindowRegistry::add(QStringLiteral("frmAnexo26"), [] { return new frmAnexo26; });
 }
 
 } // namespace kova

@@ -58,9 +58,11 @@ bool RegisterGrid::carregaCatalogos()
 {
     for (const RegisterCatalogue &c : std::as_const(m_reg.catalogues)) {
         if (m_catalogos.contains(c.column)) continue;
-        const QString tabela = nomeSql(nomeTabelaConsulta(c.table));
-        SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo, Descricao FROM ") + tabela);
-        if (tabela.isEmpty() || !q.exec()) {
+        const auto [codigo, descricao] = colunasTabelaConsulta(c.table);
+        const QString sql = withIdentifiers(QStringLiteral("SELECT {0}, {1} FROM {2}"),
+                                            {codigo, descricao, nomeTabelaConsulta(c.table)});
+        SqlQuery q(dbOrgao(), sql);
+        if (sql.isEmpty() || !q.exec()) {
             mostraFalha(decl().texts.exibicao);
             return false;
         }
@@ -101,6 +103,7 @@ const RegisterCatalogue *RegisterGrid::catalogo(int col) const
 char RegisterGrid::tipoDocumento(const GridRow &row, const RegisterDocument &d, const QString &digits) const
 {
     if (d.rule == DocumentRule::ByLength) return digits.size() == 14 ? 'J' : 'F';
+    if (d.rule == DocumentRule::Cpf) return 'F';
     const QString kind = row.value(d.kindColumn).toString().trimmed();
     if (kind == QLatin1String("0")) return 'J';
     if (kind == QLatin1String("1")) return 'F';
@@ -217,6 +220,16 @@ bool RegisterGrid::beforeCellUpdate(DataGrid &g, int row, int col, const QVarian
             }
             text = par.section(u'\n', 0, 0);
         }
+    } else if (coluna.grid.format == GridFormat::Date && !m_reg.invalidDate.isEmpty()) {
+        // A text that is no date is refused with the window's own message.
+        const QString t = text.trimmed();
+        const QDate d = LeData(t);
+        if (!t.isEmpty() && (!d.isValid() || d < QDate(1900, 1, 1))) {
+            msgBox(m_reg.invalidDate);
+            g.setFocus();
+            return false;
+        }
+        text = t.isEmpty() ? QString() : d.toString(QStringLiteral("dd/MM/yyyy"));
     } else if (coluna.grid.format == GridFormat::Date) {
         // A text that is no date is refused (never replaced by another date).
         const QString data = ValidaData(text, false);
@@ -259,6 +272,10 @@ bool RegisterGrid::beforeDelete(DataGrid &g, int row)
         QString sql = QStringLiteral("SELECT 1 FROM ") + nomeSql(guarda.table) + QStringLiteral(" WHERE ") + nomeSql(guarda.field) +
                       QStringLiteral(" = ?");
         QVariantList values{key};
+        for (const auto &[campo, coluna] : guarda.moreKeys) {
+            sql += QStringLiteral(" AND ") + nomeSql(campo) + QStringLiteral(" = ?");
+            values << dbValue(coluna, g.value(row, coluna));
+        }
         if (guarda.sameBimester) {
             sql += QStringLiteral(" AND ") + kPeriodo + QStringLiteral(" = ?");
             values << gBimReferencia;
@@ -283,6 +300,7 @@ int RegisterGrid::keyFilter(DataGrid &g, int row, int col, int keyCode)
         if (keyCode == 8) return keyCode;
         return ValidaTeclaNumero(keyCode);
     }
+    if (const RegisterCatalogue *c = catalogo(col); c && !c->typed) return 0;
     return GridAnnex::keyFilter(g, row, col, keyCode);
 }
 
@@ -290,8 +308,7 @@ void RegisterGrid::buttonClick(DataGrid &g, int row, int col)
 {
     QString codigo;
     if (const RegisterCatalogue *c = catalogo(col)) {
-        const EscolhaConsulta escolha = ConsultaGeral(c->table, c->caption, QString(), g.window());
-        codigo = escolha.codigo;
+        codigo = c->picker ? c->picker(g.window()) : ConsultaGeral(c->table, c->caption, QString(), g.window()).codigo;
     } else {
         const auto picker = std::find_if(m_reg.pickers.cbegin(), m_reg.pickers.cend(), [col](const RegisterPicker &p) { return p.column == col; });
         if (picker == m_reg.pickers.cend()) {
@@ -458,6 +475,14 @@ RegisterWindow::RegisterWindow(RegisterSpec spec, QWidget *parent) : QWidget(par
     }
 
     const BotoesAnexo b = montaBotoes(layout, this, QStringLiteral("cmdExcluir"), QStringLiteral("E&xcluir"));
+    // The declaration's further buttons stand before "E&xcluir".
+    for (const RegisterButton &rb : std::as_const(m_spec.buttons)) {
+        auto *botao = new QPushButton(rb.text, this);
+        botao->setObjectName(rb.name);
+        b.linha->insertWidget(b.linha->indexOf(b.primeiro), botao);
+        m_botoes << botao;
+    }
+    if (m_spec.maximized) setProperty("abrirMaximizada", true);
     cmdExcluir = b.primeiro;
     cmdAjuda = b.ajuda;
     cmdFechar = b.fechar;
@@ -560,6 +585,7 @@ void RegisterWindow::SSTab1_Click(int aba)
     } else if (aba < abas()) {
         selecionaMestre();
         const RegisterDetail &d = m_spec.details[aba - 1];
+        if (m_mestre.isEmpty() && d.askMaster) selecionaPorChave(d, d.askMaster(*this));
         if (d.header && rotulo(aba)) rotulo(aba)->setText(d.header(*this));
         PreencheGrid(aba);
         detalheAtualizado(aba);
@@ -568,6 +594,31 @@ void RegisterWindow::SSTab1_Click(int aba)
 }
 
 QSize RegisterWindow::sizeHint() const { return m_spec.size; }
+
+QPushButton *RegisterWindow::botao(const QString &name) const
+{
+    for (QPushButton *b : m_botoes)
+        if (b->objectName() == name) return b;
+    return nullptr;
+}
+
+void RegisterWindow::selecionaPorChave(const RegisterDetail &d, const QVariantList &chave)
+{
+    if (chave.size() != d.links.size()) return;
+    DataGrid *g = m_grids[0];
+    for (int r = 0; r < g->rowCount(); ++r) {
+        bool igual = true;
+        for (int i = 0; i < d.links.size() && igual; ++i) {
+            const int mc = d.links[i].masterColumn;
+            igual = m_controles[0]->dbValue(mc, g->cachedValue(r, mc)).toString().compare(chave[i].toString(), Qt::CaseInsensitive) == 0;
+        }
+        if (igual) {
+            g->setCurrentCell(r, std::max(0, g->currentColumn()));
+            selecionaMestre();
+            return;
+        }
+    }
+}
 
 void RegisterWindow::showEvent(QShowEvent *e)
 {

@@ -85,6 +85,7 @@ inline std::function<QString(const RegisterGrid &, const QVariantList &)> mensag
 enum class DocumentRule {
     ByLength,     // 14 characters a CNPJ, any other length a CPF
     ByKindColumn, // the kind column: "0" a CNPJ, "1" a CPF, anything else a number kept as typed
+    Cpf,          // always a CPF
 };
 
 struct RegisterDocument {
@@ -101,6 +102,10 @@ struct RegisterCatalogue {
     QString notFound; // "Modalidade inexistente !"
     int codeLength = 2;
     QString caption;  // the picker's caption ("" for "Consulta")
+    // A picker of the window's own in place of frmConsultaGeral: the code chosen, "" for none.
+    std::function<QString(QWidget *parent)> picker;
+    // false: the code is only chosen with the button (typed keys are refused).
+    bool typed = true;
 };
 
 // A cell whose button opens a picker registered by name (a dialog with the property "nCod").
@@ -117,6 +122,8 @@ struct RegisterDeleteGuard {
     bool sameBimester = false; // only rows of the current bimester count
     QString message;
     bool appendKey = false; // the message is followed by the row's key
+    // Further fields that must also match the row's columns ({field, column}).
+    QList<QPair<QString, int>> moreKeys;
 };
 
 // The refusal of a value by a rule: nothing accepts; an empty text refuses without a message.
@@ -147,6 +154,9 @@ struct RegisterGridSpec {
     bool earlierReadOnly = false; // rows of another bimester (grid.periodColumn) are read-only
     bool sortOnHeader = false;    // a header click sorts by the column, again reverses it
     int afterStoreColumn = -1;    // the current column after a row is stored
+    // A typed text that is no date is refused with this message of the window's own (in the
+    // program's box) in place of the standard date messages.
+    QString invalidDate;
 };
 
 class RegisterGrid : public GridAnnex {
@@ -211,6 +221,15 @@ struct RegisterDetail {
     // values are the links' values.
     bool selectByMaster = false;
     RegisterGridSpec grid;
+    // The tab clicked while no master row is current: asks the user for the master's key (the
+    // links' values in their order; empty for none) and selects the master row that has it.
+    std::function<QVariantList(class RegisterWindow &)> askMaster;
+};
+
+// A further button of the window, before "E&xcluir" (RegisterWindow::botao).
+struct RegisterButton {
+    QString name; // objectName ("cmdImportar")
+    QString text; // "&Importar do Bimestre Anterior"
 };
 
 struct RegisterSpec {
@@ -229,6 +248,8 @@ struct RegisterSpec {
     int mirrorElement = -1;
     bool clearMirrorOnClose = false;
     QSize size = QSize(1100, 560);
+    QList<RegisterButton> buttons;
+    bool maximized = false; // opens maximised in the main window
 };
 
 class RegisterWindow : public QWidget {
@@ -241,6 +262,8 @@ public:
     QPushButton *cmdExcluir = nullptr;
     QPushButton *cmdAjuda = nullptr;
     QPushButton *cmdFechar = nullptr;
+    // A further button of the declaration, by its objectName (nullptr when none).
+    QPushButton *botao(const QString &name) const;
 
     // Tab 0 is the master; tab i > 0 the detail i - 1.
     int abas() const { return int(m_grids.size()); }
@@ -275,12 +298,15 @@ protected:
 private:
     void Form_Load();
     void abaMudou(int aba);
+    // Makes the master row whose link columns hold the key current, and selects it.
+    void selecionaPorChave(const RegisterDetail &d, const QVariantList &chave);
 
     RegisterSpec m_spec;
     QList<DataGrid *> m_grids;
     QList<RegisterGrid *> m_controles;
     QList<QLabel *> m_rotulos;
     QList<QHBoxLayout *> m_cabecalhos;
+    QList<QPushButton *> m_botoes;
     QVector<QVariant> m_mestre; // the selected master row's values
     int m_abaAnterior = 0;
     bool m_voltando = false;

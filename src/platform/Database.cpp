@@ -258,6 +258,16 @@ void Transaction::rollback()
     m_active = false;
 }
 
+bool inTransaction(const QSqlDatabase &db, const std::function<bool()> &steps)
+{
+    Transaction t(db);
+    if (t.started() && steps() && t.commit()) return true;
+    const Failure failure = Err();
+    t.rollback();
+    Err() = failure;
+    return false;
+}
+
 Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QString &alias, Mode mode)
     : m_db(db), m_alias(alias)
 {

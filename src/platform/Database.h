@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 
 namespace kova {
@@ -115,6 +116,10 @@ private:
     QSqlDatabase m_db;
     bool m_active = false;
 };
+
+// Runs the steps in one transaction: committed when they all succeed (true), else rolled back,
+// with Err() telling the failure of the step (or of the commit).
+bool inTransaction(const QSqlDatabase &db, const std::function<bool()> &steps);
 
 // ATTACH DATABASE ? AS alias for the guard's life; the path is bound, the alias is a fixed name.
 // A read-only attachment can never change the other file.

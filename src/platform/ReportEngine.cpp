@@ -4,6 +4,7 @@
 #include "Desktop.h"
 #include "Environment.h"
 #include "Failure.h"
+#include "ReportLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -19,7 +20,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextDocument>
+#include <QTextCursor>
 #include <memory>
+#include <mutex>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace kova {
 
@@ -166,56 +172,123 @@ void setReportSink(std::function<void(const ReportOutput &)> s) { sink() = std::
 
 // --- ReportDocument ------------------------------------------------------------------------
 
+namespace {
+
+// A page band laid out once; its page numbers are rewritten in place for each page, which is
+// much cheaper than reading its HTML again for every page.
+class PageBand {
+public:
+    PageBand(const QString &html, QPaintDevice *device, const QFont &font, qreal width)
+    {
+        if (html.isEmpty()) return;
+        const QChar page(0xE000), pages(0xE001); // private-use marks in place of the numbers
+        m_doc = bandDocument(QString(html).replace(kPageToken, page).replace(kPagesToken, pages), device, font, width);
+        for (QChar mark : {page, pages}) {
+            for (QTextCursor c = m_doc->find(QString(mark)); !c.isNull(); c = m_doc->find(QString(mark), c))
+                m_numbers.append({c, mark == pages});
+        }
+    }
+    bool isEmpty() const { return !m_doc; }
+    // The band showing page `page` of `pages`.
+    QTextDocument *forPage(int page, int pages)
+    {
+        for (auto &n : m_numbers) {
+            const QString text = QString::number(n.second ? pages : page);
+            n.first.insertText(text); // replaces the selection and keeps its format
+            const int end = n.first.position();
+            n.first.setPosition(end - int(text.size()));
+            n.first.setPosition(end, QTextCursor::KeepAnchor);
+        }
+        return m_doc.get();
+    }
+
+private:
+    std::unique_ptr<QTextDocument> m_doc;
+    QList<QPair<QTextCursor, bool>> m_numbers; // the number's text; true for the page count
+};
+
+// Qt's PDF writer takes two 10 MB buffers for every page it compresses. With glibc's default
+// settings each of them is returned to the system when freed and taken back, page-faulted,
+// for the next page, which costs more than drawing the page: keep such blocks in the heap.
+void keepPrintBuffers()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    });
+#endif
+}
+
+// The body's area on a page: below the page header, above the page footer.
+struct PageArea {
+    qreal width = 0, headerH = 0, footerH = 0, bodyH = 0, pageH = 0;
+};
+
+bool pageArea(const ReportDocument &d, QPagedPaintDevice *device, PageArea *a)
+{
+    const int dpi = device->logicalDpiY();
+    const QRectF area = device->pageLayout().paintRectPixels(dpi);
+    const qreal gap = dpi * 2.0 / 25.4; // 2 mm between a band and the body
+    a->width = area.width();
+    a->pageH = area.height();
+    // Band heights measured with the widest page numbers the report can show.
+    const auto measure = [&](const QString &html) {
+        if (html.isEmpty()) return qreal(0);
+        PageBand band(html, device, d.font, a->width);
+        return band.forPage(9999, 9999)->size().height() + gap;
+    };
+    a->headerH = measure(d.pageHeaderHtml);
+    a->footerH = measure(d.pageFooterHtml);
+    a->bodyH = a->pageH - a->headerH - a->footerH;
+    if (a->bodyH < a->pageH / 4)
+        return reportError(20546, QStringLiteral("Cabeçalho e rodapé do relatório '%1' não cabem na página.").arg(d.name));
+    return true;
+}
+
+} // namespace
+
 int ReportDocument::paint(QPagedPaintDevice *device) const
 {
+    keepPrintBuffers();
+    PageArea a;
+    if (!pageArea(*this, device, &a)) return 0;
+    const ReportLayout body(bodyBands, font, device, a.width, a.bodyH);
+    PageBand header(pageHeaderHtml, device, font, a.width), footer(pageFooterHtml, device, font, a.width);
     QPainter painter;
     if (!painter.begin(device)) {
         reportError(20545, QStringLiteral("Não foi possível iniciar a impressão do relatório '%1'.").arg(name));
         return 0;
     }
-    const int dpi = device->logicalDpiY();
-    const QRectF area = device->pageLayout().paintRectPixels(dpi);
-    const qreal width = area.width();
-    const qreal gap = dpi * 2.0 / 25.4; // 2 mm between a band and the body
-
-    // Band heights measured with the widest page numbers the report can show.
-    const QString sample = QStringLiteral("9999");
-    const qreal headerH =
-        pageHeaderHtml.isEmpty() ? 0 : bandDocument(QString(pageHeaderHtml).replace(kPageToken, sample).replace(kPagesToken, sample), device, font, width)->size().height() + gap;
-    const qreal footerH =
-        pageFooterHtml.isEmpty() ? 0 : bandDocument(QString(pageFooterHtml).replace(kPageToken, sample).replace(kPagesToken, sample), device, font, width)->size().height() + gap;
-    const qreal bodyH = area.height() - headerH - footerH;
-    if (bodyH < area.height() / 4) {
-        painter.end();
-        reportError(20546, QStringLiteral("Cabeçalho e rodapé do relatório '%1' não cabem na página.").arg(name));
-        return 0;
-    }
-
-    auto body = bandDocument(bodyHtml, device, font, width);
-    body->setPageSize(QSizeF(width, bodyH));
-    const int pages = std::max(1, body->pageCount());
+    const int pages = body.pageCount();
     for (int i = 0; i < pages; ++i) {
         if (i > 0) device->newPage();
-        if (!pageHeaderHtml.isEmpty()) {
-            auto h = bandDocument(pageBand(pageHeaderHtml, i + 1, pages), device, font, width);
-            h->drawContents(&painter);
-        }
+        if (!header.isEmpty()) header.forPage(i + 1, pages)->drawContents(&painter);
         painter.save();
-        painter.translate(0, headerH);
-        painter.setClipRect(QRectF(0, 0, width, bodyH));
-        painter.translate(0, -i * bodyH);
-        body->drawContents(&painter, QRectF(0, i * bodyH, width, bodyH));
+        painter.translate(0, a.headerH);
+        body.drawPage(&painter, i);
         painter.restore();
-        if (!pageFooterHtml.isEmpty()) {
-            auto f = bandDocument(pageBand(pageFooterHtml, i + 1, pages), device, font, width);
+        if (!footer.isEmpty()) {
+            QTextDocument *f = footer.forPage(i + 1, pages);
             painter.save();
-            painter.translate(0, area.height() - f->size().height());
+            painter.translate(0, a.pageH - f->size().height());
             f->drawContents(&painter);
             painter.restore();
         }
     }
     painter.end();
     return pages;
+}
+
+QStringList ReportDocument::pageTexts(QPagedPaintDevice *device) const
+{
+    PageArea a;
+    if (!pageArea(*this, device, &a)) return {};
+    const ReportLayout body(bodyBands, font, device, a.width, a.bodyH);
+    QStringList out;
+    for (int i = 0; i < body.pageCount(); ++i) out << body.pageText(i);
+    return out;
 }
 
 int ReportDocument::writePdf(QIODevice *out) const
@@ -246,7 +319,7 @@ bool ReportDocument::writePdf(const QString &path, int *pages) const
 QString ReportDocument::bodyText() const
 {
     QTextDocument d;
-    d.setHtml(bodyHtml);
+    d.setHtml(bodyHtml());
     return d.toPlainText();
 }
 
@@ -399,7 +472,7 @@ std::optional<ReportDocument> Report::fill()
     doc.pageHeaderHtml = filler.resolve(t.pageHeader);
     doc.pageFooterHtml = filler.resolve(t.pageFooter);
 
-    QString body;
+    QStringList &body = doc.bodyBands;
     QList<QVariant> current, previous;
     QStringList keys, previousKeys;
     const int width = rec.count();
@@ -421,21 +494,21 @@ std::optional<ReportDocument> Report::fill()
             filler.values = &previous;
             for (int l = levels - 1; l >= changed; --l) {
                 filler.scope = &scopes[l];
-                body += filler.resolve(t.groups[l].footer);
+                body << filler.resolve(t.groups[l].footer);
             }
         } else {
             filler.values = &current;
             filler.scope = &scopes[levels];
-            body += filler.resolve(t.reportHeader);
+            body << filler.resolve(t.reportHeader);
         }
         filler.values = &current;
         for (int l = changed; l < levels; ++l) {
             scopes[l].reset(summed);
             filler.scope = &scopes[l];
-            body += filler.resolve(t.groups[l].header);
+            body << filler.resolve(t.groups[l].header);
         }
         filler.scope = &scopes[levels];
-        body += filler.resolve(t.detail);
+        body << filler.resolve(t.detail);
         for (Scope &s : scopes) {
             ++s.count;
             for (auto sIt = s.sums.begin(); sIt != s.sums.end(); ++sIt)
@@ -454,16 +527,15 @@ std::optional<ReportDocument> Report::fill()
         filler.values = &previous;
         for (int l = levels - 1; l >= 0; --l) {
             filler.scope = &scopes[l];
-            body += filler.resolve(t.groups[l].footer);
+            body << filler.resolve(t.groups[l].footer);
         }
     } else {
         filler.values = nullptr;
         filler.scope = &scopes[levels];
-        body += filler.resolve(t.reportHeader);
+        body << filler.resolve(t.reportHeader);
     }
     filler.scope = &scopes[levels];
-    body += filler.resolve(t.reportFooter);
-    doc.bodyHtml = body;
+    body << filler.resolve(t.reportFooter);
     return doc;
 }
 
@@ -506,7 +578,11 @@ bool Report::run()
     const ReportDocument &d = *doc;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&d](QPrinter *p) { d.paint(p); });
     preview.resize(900, 700);
+    // The caller's hourglass gives way to the arrow while the preview is open.
+    const bool espera = QApplication::overrideCursor() != nullptr;
+    if (espera) QApplication::setOverrideCursor(Qt::ArrowCursor);
     runModal(preview);
+    if (espera) QApplication::restoreOverrideCursor();
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -27,22 +28,25 @@ namespace kova {
 
 enum class ReportDestination { Preview, Printer, Pdf };
 
-// A filled report: HTML of the body and of the page bands, ready to be laid out on any page
-// device. Page numbers are resolved when it is painted.
+// A filled report: HTML of the body's bands and of the page bands, ready to be laid out on any
+// page device. Page numbers are resolved when it is painted.
 class ReportDocument {
 public:
     QString name;  // template file name
     QString title;
     QPageLayout pageLayout;
     QFont font;
-    QString bodyHtml;
+    QStringList bodyBands;  // report header, group bands, details and report footer, in order
     QString pageHeaderHtml; // "{{#page}}" and "{{#pages}}" still to be replaced
     QString pageFooterHtml;
     int rows = 0;           // detail rows read
 
-    // Lays the report out on the device (its page layout must be set) and paints every page.
-    // Returns the number of pages, 0 (Err() filled) when it cannot be painted.
+    QString bodyHtml() const { return bodyBands.join(QString()); }
+    // Lays the report out on the device (its page layout must be set) page by page and paints
+    // every page. Returns the number of pages, 0 (Err() filled) when it cannot be painted.
     int paint(QPagedPaintDevice *device) const;
+    // The plain text of each page's body as laid out on the device, without painting.
+    QStringList pageTexts(QPagedPaintDevice *device) const;
     // Renders into a PDF written to the device or file; returns the number of pages (0 on failure).
     int writePdf(QIODevice *out) const;
     bool writePdf(const QString &path, int *pages = nullptr) const;

@@ -299,7 +299,7 @@ bool ReportTemplate::parse(const QString &text, const QString &name, ReportTempl
 
 bool isReportFormat(const QString &format)
 {
-    static const QRegularExpression re(QStringLiteral("^(text|money|int|percent|date|period|upper|number:[0-9])$"));
+    static const QRegularExpression re(QStringLiteral("^(text|money|amount|int|percent|date|period|upper|number:[0-9])$"));
     return re.match(format).hasMatch();
 }
 
@@ -308,6 +308,7 @@ QString formatReportValue(const QVariant &value, const QString &format)
     const bool empty = value.isNull() || !value.isValid() || value.toString().isEmpty();
     if (format == QLatin1String("money")) return Money::fromVariant(value).format(2, true);
     if (empty) return QString();
+    if (format == QLatin1String("amount")) return Money::fromVariant(value).format(2, true);
     if (format == QLatin1String("int")) return QString::number(value.toLongLong());
     if (format == QLatin1String("percent")) return formatPercent(static_cast<long double>(value.toDouble()));
     if (format.startsWith(QLatin1String("number:")))

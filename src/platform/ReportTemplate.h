@@ -52,7 +52,8 @@ struct ReportTemplate {
     static bool parse(const QString &text, const QString &name, ReportTemplate *out);
 };
 
-// Brazilian formats of report values: "money" (stored ten-thousandths, "1.234,56"), "number:N"
+// Brazilian formats of report values: "money" (stored ten-thousandths, "1.234,56"; NULL "0,00"),
+// "amount" (as money, NULL shows nothing), "number:N"
 // (N decimals, grouped), "int", "percent" ("##0,00"), "date" (ISO to dd/mm/yyyy), "period"
 // ("200403" to "03/2004"), "upper", "text". An empty or NULL value gives "".
 QString formatReportValue(const QVariant &value, const QString &format);

@@ -1,6 +1,7 @@
 #include "JanelasRegistros.h"
 
 #include "WindowRegistry.h"
+#include "frmAnexo13.h"
 #include "frmAnexo14.h"
 #include "frmAnexo24.h"
 #include "frmAnexo25.h"
@@ -10,6 +11,7 @@ namespace kova {
 
 void registraJanelasRegistros()
 {
+    WindowRegistry::add(QStringLiteral("frmAnexo13"), [] { return new frmAnexo13; });
     WindowRegistry::add(QStringLiteral("frmAnexo14"), [] { return new frmAnexo14; });
     WindowRegistry::add(QStringLiteral("frmAnexo24"), [] { return new frmAnexo24; });
     WindowRegistry::add(QStringLiteral("frmAnexo25"), [] { return new frmAnexo25; });

@@ -10,6 +10,7 @@
 #include "TestMain.h"
 #include "WindowRegistry.h"
 #include "frmAnexo20.h"
+#include "frmAnexo22b.h"
 #include "frmMenu.h"
 
 #include <QAction>
@@ -21,8 +22,8 @@ using namespace kova::test;
 
 namespace {
 const QStringList kJanelas = {"frmAnexo15", "frmAnexo16", "frmAnexo16mn", "frmAnexo17", "frmAnexo17mn",
-                              "frmAnexo18", "frmAnexo19", "frmAnexo20"};
-const QStringList kDevidos = {"03", "15", "16", "17", "18", "19", "20"};
+                              "frmAnexo18", "frmAnexo19", "frmAnexo20", "frmAnexo22b"};
+const QStringList kDevidos = {"03", "15", "16", "17", "18", "19", "20", "23"};
 // Items of "Registrar Informações": slot s is item s - 1.
 constexpr int kItemXV = 14;
 
@@ -153,6 +154,32 @@ private slots:
         QVERIFY2(dosAnexos.isEmpty(), qPrintable(dosAnexos.join(u'\n')));
         QCOMPARE(armazenadas(QStringLiteral("tabAnexo15Movimento"), {QStringLiteral("Ult12Mes")}).value(12),
                  QStringLiteral("13:1.000.000,00"));
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+
+        // Annex XXII-B from its item, maximised, with the figures of the statements just stored;
+        // its save passes the check of slot 23 (its net current revenue is annex III's).
+        QAction *itemXXIIb = m.item(QStringLiteral("mnuRegistrar"), 22);
+        QVERIFY(itemXXIIb && itemXXIIb->isEnabled());
+        itemXXIIb->trigger();
+        QMdiSubWindow *sub = moldura(m, QStringLiteral("frmAnexo22b"));
+        QVERIFY(sub && sub->isMaximized());
+        auto *limites = qobject_cast<frmAnexo22b *>(sub->widget());
+        QVERIFY(limites);
+        QCOMPARE(limites->grd12->item(1, frmAnexo22b::Valor)->text(), QStringLiteral("1.000.000,00"));
+        QCOMPARE(limites->grd12->item(3, frmAnexo22b::Valor)->text(), QStringLiteral("400.000,00"));
+        QCOMPARE(limites->grd12->item(3, frmAnexo22b::Percentual)->text(), QStringLiteral("40,00"));
+        QCOMPARE(limites->grd12->item(9, frmAnexo22b::Valor)->text(), QStringLiteral("90.000,00"));
+        limites->cmdGravar->click();
+        QCOMPARE(rec.lastText(), QStringLiteral("Valores gravados com sucesso!"));
+        problemas.clear();
+        devidos[23] = 1;
+        Criticas c23(dbOrgao(), gBimReferencia, &problemas);
+        c23.criticaTudo(devidos.data());
+        QStringList doXXII;
+        for (const Problema &p : problemas)
+            if (p.anexo.startsWith(QLatin1String("XXII"))) doXXII << p.anexo + QStringLiteral(": ") + p.descricao;
+        QVERIFY2(doXXII.isEmpty(), qPrintable(doXXII.join(u'\n')));
         m.mdiArea()->closeAllSubWindows();
         QApplication::processEvents();
     }

@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(importa(f, Anexo::Empenho, semChave).fim, ResultadoBanco::Fim::Falha);
         // A table without a column of ours: nothing of any table is copied.
         const QString semColuna = outroBanco(f, QStringLiteral("P001"),
-                                             {kEmpenhos, QStringLiteral("ALTER TABLE tabAnexo14Anulacoes DROP COLUMN Valor_Anulado")});
+                                             {kEmpenhos, QStringLiteral("ALTER TABLE tabAnexo14Pagamentos DROP COLUMN Serie_Nota_Fiscal")});
         QCOMPARE(importa(f, Anexo::Empenho, semColuna).fim, ResultadoBanco::Fim::Falha);
         QCOMPARE(f.linhas(QStringLiteral("SELECT COUNT(*) FROM tabAnexo14Movimento")), (QList<QVariantList>{{0}}));
         // The attachment is gone after each run: the next one attaches again.

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -245,6 +246,8 @@ private slots:
         QTest::newRow("money") << QVariant(12345600LL) << "money" << "1.234,56";
         QTest::newRow("money negative") << QVariant(-5000000LL) << "money" << "-500,00";
         QTest::newRow("money null") << QVariant() << "money" << "0,00";
+        QTest::newRow("amount") << QVariant(-5000000LL) << "amount" << "-500,00";
+        QTest::newRow("amount null") << QVariant() << "amount" << "";
         QTest::newRow("number 2") << QVariant(1234567.891) << "number:2" << "1.234.567,89";
         QTest::newRow("number 0") << QVariant(2.5) << "number:0" << "3";
         QTest::newRow("percent") << QVariant(15.456) << "percent" << "15,46";
@@ -401,6 +404,91 @@ private slots:
         QVERIFY2(r.run(), qPrintable(Err().description));
         QVERIFY(readAll(pdf).startsWith("%PDF"));
         QCOMPARE(doc->pageHeaderText(pages, pages), QString("Página %1 de %1").arg(pages));
+    }
+
+    // Pages are laid out one by one: every row lands on exactly one page, in order, each page
+    // that continues the table repeats its heading, and the pages grow with the rows. The rows
+    // are enough for the body to be laid out in several batches.
+    void pageByPageLayout_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one page") << 5;
+        QTest::newRow("several batches") << 600;
+    }
+    void pageByPageLayout()
+    {
+        QFETCH(int, rows);
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec("DROP TABLE IF EXISTS paginas"));
+        QVERIFY(q.exec("CREATE TABLE paginas (n INTEGER, texto TEXT)"));
+        QVERIFY(m_db.transaction());
+        QVERIFY(q.prepare("INSERT INTO paginas VALUES (?, ?)"));
+        for (int i = 1; i <= rows; ++i) {
+            // Every seventh row wraps over three lines.
+            q.bindValue(0, i);
+            q.bindValue(1, i % 7 ? QString("curto") : QString("longo ").repeated(60));
+            QVERIFY(q.exec());
+        }
+        QVERIFY(m_db.commit());
+        const QString path = writeText(m_dir.filePath("paginas.rpt"),
+                                       "[report]\ntitle = Páginas\npage = A4 portrait\n[source]\nSELECT n, texto FROM paginas\n"
+                                       "[order]\nn\n[page-header]\n<p>Página {{#page}} de {{#pages}}</p>\n"
+                                       "[report-header]\n<p>Abertura do relatório</p>\n"
+                                       "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
+                                       "<thead><tr><th width=\"20%\">Cabeçalho</th><th width=\"80%\">Texto</th></tr></thead>\n"
+                                       "[detail]\n<tr><td>Linha {{n}}</td><td>{{texto}}</td></tr>\n"
+                                       "[report-footer]\n</table>\n<p>Fim do relatório com {{#count}} linhas</p>\n");
+        Report r(m_db);
+        QVERIFY2(r.open(path), qPrintable(Err().description));
+        auto doc = r.fill();
+        QVERIFY2(doc.has_value(), qPrintable(Err().description));
+        QBuffer buf;
+        buf.open(QIODevice::WriteOnly);
+        QPdfWriter device(&buf);
+        device.setResolution(300);
+        device.setPageLayout(doc->pageLayout);
+        const QStringList pages = doc->pageTexts(&device);
+        QVERIFY(!pages.isEmpty());
+        int next = 1;
+        for (int p = 0; p < pages.size(); ++p) {
+            const QStringList lines = pages[p].split('\n');
+            if (p == 0) {
+                QCOMPARE(lines.value(0), QString("Abertura do relatório"));
+                QCOMPARE(lines.value(1), QString("Cabeçalho"));
+            } else {
+                QCOMPARE(lines.value(0), QString("Cabeçalho")); // the table's heading again
+            }
+            QCOMPARE(lines.count("Cabeçalho"), 1);
+            for (const QString &l : lines) {
+                if (!l.startsWith("Linha ")) continue;
+                QCOMPARE(l, QString("Linha %1").arg(next)); // each row once, in order
+                ++next;
+            }
+        }
+        QCOMPARE(next, rows + 1);
+        QVERIFY2(pages.last().endsWith(QString("Fim do relatório com %1 linhas").arg(rows)), qPrintable(pages.last().right(300)));
+        if (rows > 100) QVERIFY2(pages.size() > rows / 60, qPrintable(QString::number(pages.size())));
+        QCOMPARE(doc->writePdf(&buf), int(pages.size()));
+    }
+
+    // A paragraph taller than a page is broken between its lines, and nothing is lost.
+    void longParagraphBreaksBetweenLines()
+    {
+        const QString path = writeText(m_dir.filePath("longo.rpt"),
+                                       "[source]\nSELECT 1 AS x\n[detail]\n<p>" + QString("palavra ").repeated(3000) +
+                                           "última</p>\n");
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        auto doc = r.fill();
+        QVERIFY(doc.has_value());
+        QBuffer buf;
+        buf.open(QIODevice::WriteOnly);
+        QPdfWriter device(&buf);
+        device.setPageLayout(doc->pageLayout);
+        const QStringList pages = doc->pageTexts(&device);
+        QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+        const int pagesDrawn = doc->writePdf(&buf);
+        QCOMPARE(pagesDrawn, int(pages.size()));
     }
 
     // Preview and printer runs go to the sink in tests, with their copies.

@@ -29,6 +29,7 @@ struct Item {
     bool maximizada = false;
 };
 const Item kItens[] = {
+    {12, "frmAnexo13", "Anexo XIII - Licitações e Atos de Dispensa", "1300.html"},
     {13, "frmAnexo14", "Anexo XIV - Empenhos e Notas de Pagamento", "1400.html"},
     {24, "frmAnexo24", "Anexo XXIV - Despesas do Poder Legislativo", "2400.html"},
     {25, "frmAnexo25", "Anexo XXV - Relação de Suprimento de Fundos", "2500.html"},

@@ -7,6 +7,7 @@
 #include "OrgaoTeste.h"
 #include "ReportEngine.h"
 #include "Resumo.h"
+#include "SaidasRelatorio.h"
 #include "TestMain.h"
 #include "frmGerarDisquete.h"
 #include "frmProblemas.h"
@@ -25,6 +26,7 @@
 using namespace kova;
 using test::Installation;
 using test::OrgaoTeste;
+using test::Relatorios;
 
 namespace {
 
@@ -33,26 +35,6 @@ QByteArray conteudo(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// The runs of the report engine while a test lasts.
-struct Relatorios {
-    struct Saida {
-        QString nome;
-        ReportDestination destino;
-        int copias;
-        QString texto;
-        QMap<QString, QVariant> parametros;
-        QMap<QString, QString> formulas;
-    };
-    QList<Saida> saidas;
-    Relatorios()
-    {
-        setReportSink([this](const ReportOutput &o) {
-            saidas.append({o.document->name, o.destination, o.copies, o.document->bodyText(), o.parameters, o.formulas});
-        });
-    }
-    ~Relatorios() { setReportSink({}); }
-};
 
 // Decompresses a submission file and answers queries on the database inside it.
 struct Remessa {

@@ -83,7 +83,8 @@ CREATE TABLE tabAnexo14Pagamentos (
   Valor_Pago         INTEGER,
   PRIMARY KEY (BimReferencia, Numero_Empenho, Numero_OBCheque, Numero_NP)
 );
-CREATE INDEX idxAnexo14PagamentosEmpenho ON tabAnexo14Pagamentos (Numero_Empenho);
+-- A commitment's paid total is read from the index alone.
+CREATE INDEX idxAnexo14PagamentosEmpenho ON tabAnexo14Pagamentos (Numero_Empenho, Valor_Pago);
 
 CREATE TABLE tabAnexo14Anulacoes (
   BimReferencia  TEXT(6) NOT NULL COLLATE NOCASE,
@@ -92,7 +93,7 @@ CREATE TABLE tabAnexo14Anulacoes (
   Valor_Anulado  INTEGER,
   PRIMARY KEY (BimReferencia, Numero_Empenho, Nota_Anulacao)
 );
-CREATE INDEX idxAnexo14AnulacoesEmpenho ON tabAnexo14Anulacoes (Numero_Empenho);
+CREATE INDEX idxAnexo14AnulacoesEmpenho ON tabAnexo14Anulacoes (Numero_Empenho, Valor_Anulado);
 
 -- Annex XXI, voluntary transfers and the amendments of each agreement.
 CREATE TABLE tabAnexo21Movimento (

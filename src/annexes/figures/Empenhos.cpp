@@ -48,18 +48,15 @@ Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, bool *o
 
 QStringList empenhosExcedidos(const QSqlDatabase &db, const QString &bimReferencia, bool *ok)
 {
-    // The payments and annulments are summed once per commitment number, only for the
-    // numbers of the period's commitments, and joined to them.
+    // Grouped by commitment, in the order of its key: the payments joined on their (covering)
+    // index, the annulments summed beside them on theirs.
     SqlQuery q(db, QStringLiteral(
-                       "WITH e AS (SELECT Numero_Empenho, COALESCE(Valor_Empenhado, 0) AS Valor FROM tabAnexo14Movimento "
-                       "WHERE BimReferencia = ?), "
-                       "g AS (SELECT Numero_Empenho, SUM(Valor_Pago) AS Valor FROM tabAnexo14Pagamentos "
-                       "WHERE Numero_Empenho IN (SELECT Numero_Empenho FROM e) GROUP BY Numero_Empenho "
-                       "UNION ALL SELECT Numero_Empenho, SUM(Valor_Anulado) FROM tabAnexo14Anulacoes "
-                       "WHERE Numero_Empenho IN (SELECT Numero_Empenho FROM e) GROUP BY Numero_Empenho), "
-                       "s AS (SELECT Numero_Empenho, SUM(COALESCE(Valor, 0)) AS Gasto FROM g GROUP BY Numero_Empenho) "
-                       "SELECT e.Numero_Empenho FROM e JOIN s ON s.Numero_Empenho = e.Numero_Empenho "
-                       "WHERE e.Valor < s.Gasto ORDER BY e.Numero_Empenho"));
+                       "SELECT e.Numero_Empenho FROM tabAnexo14Movimento e "
+                       "LEFT JOIN tabAnexo14Pagamentos p ON p.Numero_Empenho = e.Numero_Empenho "
+                       "WHERE e.BimReferencia = ? GROUP BY e.Numero_Empenho "
+                       "HAVING MAX(COALESCE(e.Valor_Empenhado, 0)) < COALESCE(SUM(p.Valor_Pago), 0) + "
+                       "(SELECT COALESCE(SUM(a.Valor_Anulado), 0) FROM tabAnexo14Anulacoes a WHERE a.Numero_Empenho = e.Numero_Empenho) "
+                       "ORDER BY e.Numero_Empenho"));
     QStringList numeros;
     const bool done = q.exec({bimReferencia});
     while (done && q.next()) numeros << q.text(0);

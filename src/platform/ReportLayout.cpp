@@ -1,0 +1,301 @@
+#include "ReportLayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <future>
+#include <limits>
+
+namespace kova {
+
+namespace {
+
+// Characters of HTML per batch: large enough that the heading repeated per batch costs little,
+// small enough that the rich-text import stays linear.
+constexpr qsizetype kBatchChars = 24 * 1024;
+constexpr qreal kEpsilon = 0.01;
+
+// The top-level table open at a point of the body: its opening tag and heading rows.
+struct TableState {
+    int depth = 0;
+    QString openTag;
+    QString heading;
+};
+
+// Follows the <table>, </table> and <thead> tags of one band.
+void scanTables(const QString &html, TableState *s)
+{
+    qsizetype i = 0;
+    while ((i = html.indexOf(u'<', i)) >= 0) {
+        qsizetype end = html.indexOf(u'>', i);
+        if (end < 0) break;
+        if (html.mid(i, 4) == QLatin1String("<!--")) {
+            const qsizetype close = html.indexOf(QLatin1String("-->"), i);
+            if (close < 0) break;
+            i = close + 3;
+            continue;
+        }
+        qsizetype n = i + 1;
+        const bool closing = n < end && html[n] == u'/';
+        if (closing) ++n;
+        qsizetype k = n;
+        while (k < end && html[k].isLetterOrNumber()) ++k;
+        const QStringView name = QStringView(html).mid(n, k - n);
+        if (name.compare(u"table", Qt::CaseInsensitive) == 0) {
+            if (closing) {
+                if (s->depth > 0 && --s->depth == 0) {
+                    s->openTag.clear();
+                    s->heading.clear();
+                }
+            } else if (s->depth++ == 0) {
+                s->openTag = html.mid(i, end - i + 1);
+                s->heading.clear();
+            }
+        } else if (!closing && s->depth == 1 && name.compare(u"thead", Qt::CaseInsensitive) == 0) {
+            const qsizetype close = html.indexOf(QLatin1String("</thead>"), end, Qt::CaseInsensitive);
+            if (close >= 0) {
+                s->heading = html.mid(i, close + 8 - i);
+                end = close + 7;
+            }
+        }
+        i = end + 1;
+    }
+}
+
+// Top and bottom of the contents of each row of a table (document coordinates).
+struct RowExtent {
+    QList<qreal> top, bottom;
+    QList<bool> joined; // no break before this row (a cell spans into it)
+};
+
+RowExtent rowExtents(QTextDocument *d, QTextTable *t)
+{
+    const qreal inf = std::numeric_limits<qreal>::infinity();
+    const int rows = t->rows(), cols = t->columns();
+    RowExtent e;
+    e.top.fill(inf, rows);
+    e.bottom.fill(-inf, rows);
+    e.joined.fill(false, rows);
+    QAbstractTextDocumentLayout *layout = d->documentLayout();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (!cell.isValid() || cell.row() != r || cell.column() != c) continue;
+            const QRectF first = layout->blockBoundingRect(d->findBlock(cell.firstPosition()));
+            const QRectF last = layout->blockBoundingRect(d->findBlock(cell.lastPosition()));
+            const int lastRow = std::min(rows - 1, r + cell.rowSpan() - 1);
+            e.top[r] = std::min(e.top[r], first.top());
+            e.bottom[lastRow] = std::max(e.bottom[lastRow], last.bottom());
+            for (int k = r + 1; k <= lastRow; ++k) e.joined[k] = true;
+        }
+    }
+    return e;
+}
+
+// A batch's HTML read into a document owned by the given thread.
+QTextDocument *readBatch(const QString &html, const QFont &font, QThread *owner)
+{
+    auto *d = new QTextDocument;
+    d->setDefaultFont(font);
+    d->setDocumentMargin(0);
+    d->setHtml(html);
+    if (owner != QThread::currentThread()) d->moveToThread(owner);
+    return d;
+}
+
+} // namespace
+
+ReportLayout::ReportLayout(const QStringList &bands, const QFont &font, QPaintDevice *device, qreal width, qreal height)
+    : m_font(font), m_device(device), m_width(width), m_height(height)
+{
+    newPage();
+    // The batches: whole bands, a table open at a cut closed and opened again.
+    struct Batch {
+        QString html;
+        bool continued = false, continues = false;
+    };
+    std::vector<Batch> batches;
+    TableState state;
+    QString html;
+    bool continued = false;
+    for (qsizetype i = 0; i < bands.size(); ++i) {
+        if (html.isEmpty()) {
+            continued = state.depth == 1;
+            if (continued) html = state.openTag + state.heading;
+        }
+        html += bands[i];
+        scanTables(bands[i], &state);
+        const bool last = i == bands.size() - 1;
+        if (last || (state.depth <= 1 && html.size() >= kBatchChars)) {
+            const bool continues = !last && state.depth == 1;
+            if (continues) html += QStringLiteral("</table>");
+            batches.push_back({std::move(html), continued, continues});
+            html.clear();
+        }
+    }
+
+    // Reading the HTML of a batch does not depend on the page device: the later batches are
+    // read on the other processors while this thread lays them out, in order, on the device.
+    QThread *self = QThread::currentThread();
+    std::vector<std::promise<QTextDocument *>> ready(batches.size());
+    std::vector<std::future<QTextDocument *>> docs;
+    for (auto &p : ready) docs.push_back(p.get_future());
+    QThreadPool pool; // declared last: waits for its tasks before the batches go
+    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    for (size_t i = 1; i < batches.size(); ++i)
+        pool.start([&, i] { ready[i].set_value(readBatch(batches[i].html, m_font, self)); });
+    for (size_t i = 0; i < batches.size(); ++i) {
+        QTextDocument *d = i == 0 ? readBatch(batches[0].html, m_font, self) : docs[i].get();
+        layoutBatch(std::unique_ptr<QTextDocument>(d), batches[i].continued, batches[i].continues);
+    }
+}
+
+ReportLayout::~ReportLayout() = default;
+
+void ReportLayout::newPage()
+{
+    m_pages.emplace_back();
+    m_used = 0;
+}
+
+void ReportLayout::placeSlice(int doc, qreal y0, qreal y1)
+{
+    std::vector<Slice> &page = m_pages.back();
+    if (!page.empty() && page.back().doc == doc && std::abs(page.back().y1 - y0) < kEpsilon)
+        page.back().y1 = y1;
+    else
+        page.push_back({doc, y0, y1, m_used});
+    m_used += y1 - y0;
+}
+
+// Places the piece [start.y, y1) of the last batch, beginning a page where it does not fit; a
+// piece taller than a page is cut at the page's end.
+void ReportLayout::place(const Break &start, qreal y1)
+{
+    qreal y0 = start.y;
+    const qreal headingH = start.heading.doc >= 0 ? start.heading.y1 - start.heading.y0 : 0;
+    const bool repeat = headingH > 0 && headingH < m_height / 2;
+    while (y1 - y0 > kEpsilon) {
+        if (!m_pages.back().empty() && m_used + (y1 - y0) > m_height + kEpsilon) newPage();
+        if (m_pages.back().empty() && repeat) placeSlice(start.heading.doc, start.heading.y0, start.heading.y1);
+        const qreal room = m_height - m_used;
+        if (y1 - y0 <= room + kEpsilon) {
+            placeSlice(int(m_docs.size()) - 1, y0, y1);
+            return;
+        }
+        const qreal cut = y0 + std::max(room, qreal(1));
+        placeSlice(int(m_docs.size()) - 1, y0, cut);
+        y0 = cut;
+        newPage();
+    }
+}
+
+void ReportLayout::layoutBatch(std::unique_ptr<QTextDocument> doc, bool continued, bool continues)
+{
+    QTextDocument *d = doc.get();
+    d->documentLayout()->setPaintDevice(m_device);
+    d->setTextWidth(m_width);
+    QAbstractTextDocumentLayout *layout = d->documentLayout();
+    const qreal height = layout->documentSize().height();
+    m_docs.push_back(std::move(doc));
+    const int docIndex = int(m_docs.size()) - 1;
+
+    // The top-level items, to find the first and the last table.
+    QList<QTextTable *> tables;
+    for (auto it = d->rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto *t = qobject_cast<QTextTable *>(it.currentFrame())) tables << t;
+
+    QList<Break> breaks;
+    qreal flowEnd = height;
+    const auto addBreak = [&breaks](qreal y, const Slice &heading) {
+        if (breaks.isEmpty() || y > breaks.last().y + kEpsilon) breaks.append({y, heading});
+    };
+    bool started = !continued;
+    if (started) addBreak(0, {});
+    for (auto it = d->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *f = it.currentFrame()) {
+            auto *t = qobject_cast<QTextTable *>(f);
+            const QRectF box = layout->frameBoundingRect(f);
+            if (!t) {
+                if (started) addBreak(box.top(), {});
+                continue;
+            }
+            const RowExtent e = rowExtents(d, t);
+            const int rows = t->rows();
+            const int headingRows = std::clamp(t->format().headerRowCount(), 0, rows);
+            qreal gap = 0;
+            for (int r = rows - 1; r >= 1 && gap <= 0; --r)
+                if (std::isfinite(e.top[r]) && std::isfinite(e.bottom[r - 1])) gap = e.top[r] - e.bottom[r - 1];
+            const auto cutBefore = [&](int r) { return (e.bottom[r - 1] + e.top[r]) / 2; };
+            const auto canCut = [&](int r) {
+                return r >= 1 && r < rows && !e.joined[r] && std::isfinite(e.top[r]) && std::isfinite(e.bottom[r - 1]);
+            };
+            Slice heading;
+            if (headingRows > 0 && canCut(headingRows)) heading = {docIndex, box.top(), cutBefore(headingRows), 0};
+            const bool isFirst = t == tables.first(), isLast = t == tables.last();
+            if (continued && isFirst) {
+                // Continues the previous batch's table: its heading was drawn there.
+                started = true;
+                const int from = headingRows > 0 ? headingRows : 0;
+                addBreak(from > 0 && canCut(from) ? cutBefore(from) : (std::isfinite(e.top[0]) ? e.top[0] - gap / 2 : box.top()),
+                         heading);
+            } else if (started) {
+                addBreak(box.top(), {});
+            }
+            // Between body rows; the heading stays with the first body row.
+            for (int r = std::max(1, headingRows + 1); r < rows; ++r)
+                if (canCut(r)) addBreak(cutBefore(r), heading);
+            if (continues && isLast) {
+                flowEnd = std::isfinite(e.bottom[rows - 1]) ? e.bottom[rows - 1] + gap / 2 : box.bottom();
+                break;
+            }
+        } else if (started) {
+            // A paragraph may break between its lines.
+            const QTextBlock b = it.currentBlock();
+            const QRectF r = layout->blockBoundingRect(b);
+            addBreak(r.top(), {});
+            if (QTextLayout *tl = b.layout())
+                for (int l = 1; l < tl->lineCount(); ++l) addBreak(r.top() + tl->lineAt(l).y(), {});
+        }
+    }
+    for (qsizetype i = 0; i < breaks.size(); ++i) {
+        const qreal y1 = i + 1 < breaks.size() ? breaks[i + 1].y : flowEnd;
+        if (y1 > breaks[i].y) place(breaks[i], y1);
+    }
+}
+
+void ReportLayout::drawPage(QPainter *painter, int page) const
+{
+    if (page < 0 || page >= pageCount()) return;
+    for (const Slice &s : m_pages[size_t(page)]) {
+        painter->save();
+        painter->translate(0, s.at - s.y0);
+        // A little wider than the text so that the borders at either side are kept.
+        m_docs[size_t(s.doc)]->drawContents(painter, QRectF(-4, s.y0, m_width + 8, s.y1 - s.y0));
+        painter->restore();
+    }
+}
+
+QString ReportLayout::pageText(int page) const
+{
+    if (page < 0 || page >= pageCount()) return {};
+    QStringList lines;
+    for (const Slice &s : m_pages[size_t(page)]) {
+        QTextDocument *d = m_docs[size_t(s.doc)].get();
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+            const qreal middle = d->documentLayout()->blockBoundingRect(b).center().y();
+            const QString text = b.text().trimmed();
+            if (middle >= s.y0 && middle < s.y1 && !text.isEmpty()) lines << text;
+        }
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace kova

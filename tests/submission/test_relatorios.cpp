@@ -1,0 +1,455 @@
+// The annex report window and the annex I revenue report: the caption table, the work tables of
+// annexes III and XXII-B and of the revenue groups, the subtotals, the period check, failures,
+// and the report menu opening its windows.
+#include "Database.h"
+#include "Desktop.h"
+#include "MenuTeste.h"
+#include "OrgaoTeste.h"
+#include "Relatorios.h"
+#include "SaidasRelatorio.h"
+#include "State.h"
+#include "TestMain.h"
+#include "Typing.h"
+#include "WindowRegistry.h"
+#include "JanelasEnvio.h"
+#include "frmMenu.h"
+#include "frmRelAnexo1R.h"
+#include "frmRelatorios.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace kova;
+using test::OrgaoTeste;
+using test::Relatorios;
+
+namespace {
+
+QVariant valor(const QString &sql, std::initializer_list<QVariant> binds = {})
+{
+    return scalar(dbOrgao(), sql, binds);
+}
+
+// Shows the window as the active one, so that typing reaches it.
+void ativa(QWidget &janela)
+{
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+}
+
+// Types the period into the window's box, as a user does, and presses "&Ok".
+void pedeRelatorio(QWidget &janela, const QString &digitos)
+{
+    ativa(janela);
+    auto *caixa = janela.findChild<QLineEdit *>(QStringLiteral("txtBimReferencia"));
+    QVERIFY(caixa);
+    caixa->setFocus();
+    QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(caixa, Qt::Key_Delete);
+    QTest::keyClick(caixa, Qt::Key_Home);
+    QVERIFY(test::type(digitos));
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
+}
+
+// A report window with the caption the menu gives it, shown.
+struct JanelaRelatorio {
+    frmRelatorios janela;
+    explicit JanelaRelatorio(const QString &titulo)
+    {
+        janela.setWindowTitle(QStringLiteral("Relatório - ") + titulo);
+        ativa(janela);
+    }
+};
+
+} // namespace
+
+class TestRelatorios : public QObject {
+    Q_OBJECT
+private slots:
+    void captionTable_data()
+    {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("tipoMenu");
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("preparo");
+        const int nenhum = int(PreparoRelatorio::Nenhum);
+        const struct {
+            const char *titulo, *modelo, *tabela;
+        } simples[] = {
+            {"Anexo I (Despesa)", "Anexo1D.rpt", "tabDespesaMovimento"},
+            {"Anexo II", "Anexo02.rpt", "tabDespFuncMovimento"},
+            {"Anexo IV", "Anexo04.rpt", "tabAnexo04Movimento"},
+            {"Anexo V", "Anexo05.rpt", "tabAnexo05Movimento"},
+            {"Anexo VI", "Anexo06.rpt", "tabAnexo06Movimento"},
+            {"Anexo VII", "Anexo07.rpt", "tabAnexo07Movimento"},
+            {"Anexo VIII", "Anexo08.rpt", "tabAnexo08Movimento"},
+            {"Anexo IX", "Anexo09.rpt", "tabAnexo09Movimento"},
+            {"Anexo X", "Anexo10.rpt", "tabAnexo10Movimento"},
+            {"Anexo XI", "Anexo11.rpt", "tabAnexo11Movimento"},
+            {"Anexo XII", "Anexo12.rpt", "tabAnexo12Movimento"},
+            {"Anexo XIII (Licitações)", "Anexo13.rpt", "tabAnexo13Movimento"},
+            {"Anexo XIII (Aditivos)", "Anexo13A.rpt", "tabAnexo13Aditivos"},
+            {"Anexo XIV (Empenhos)", "Anexo14.rpt", "tabAnexo14Movimento"},
+            {"Anexo XIV (Pagamentos)", "Anexo14P.rpt", "tabAnexo14Pagamentos"},
+            {"Anexo XIV (Anulações)", "Anexo14A.rpt", "tabAnexo14Anulacoes"},
+            {"Anexo XV", "Anexo15.rpt", "tabAnexo15Movimento"},
+            {"Anexo XVIII", "Anexo18.rpt", "tabAnexo18Movimento"},
+            {"Anexo XIX", "Anexo19.rpt", "tabAnexo19Movimento"},
+            {"Anexo XX", "Anexo20.rpt", "tabAnexo20Movimento"},
+            {"Anexo XXI (Convênios Firmados)", "Anexo21.rpt", "tabAnexo21Movimento"},
+            {"Anexo XXI (Aditivos)", "Anexo21A.rpt", "tabAnexo21Aditivos"},
+            {"Anexo XXIIA", "Anexo22A.rpt", "tabAnexo22aTemp"},
+            {"Anexo XXIII", "Anexo23.rpt", "tabAnexo23Obras"},
+            {"Anexo XXIV", "Anexo24.rpt", "tabAnexo24Movimento"},
+            {"Anexo XXV (Suprimento de Fundos)", "Anexo25.rpt", "tabAnexo25Movimento"},
+            {"Anexo XXV (Prestação de Contas)", "Anexo25P.rpt", "tabAnexo25PrestacaoContas"},
+            {"Anexo XXVI", "Anexo26.rpt", "tabAnexo26Extratos"},
+        };
+        for (const auto &s : simples)
+            QTest::newRow(s.titulo) << QString::fromUtf8(s.titulo) << "B" << s.modelo << s.tabela << nenhum;
+        QTest::newRow("III") << "Anexo III" << "B" << "Anexo03.rpt" << "" << int(PreparoRelatorio::Anexo03);
+        QTest::newRow("XXII-B") << "Anexo XXII" << "B" << "Anexo22.rpt" << "tabAnexo22bTemp" << int(PreparoRelatorio::Anexo22b);
+        QTest::newRow("XVI A") << "Anexo XVI" << "A" << "Anexo16.rpt" << "tabAnexo16Movimento" << nenhum;
+        QTest::newRow("XVI F") << "Anexo XVI" << "F" << "Anexo16.rpt" << "tabAnexo16Movimento" << nenhum;
+        QTest::newRow("XVI B") << "Anexo XVI" << "B" << "Anexo16mn.rpt" << "tabAnexo16Movimento" << nenhum;
+        QTest::newRow("XVII A") << "Anexo XVII" << "A" << "Anexo17.rpt" << "tabAnexo17Movimento" << nenhum;
+        QTest::newRow("XVII B") << "Anexo XVII" << "B" << "Anexo17mn.rpt" << "tabAnexo17Movimento" << nenhum;
+        QTest::newRow("XVII of a body of no kind") << "Anexo XVII" << "" << "Anexo17.rpt" << "tabAnexo17Movimento" << nenhum;
+    }
+    void captionTable()
+    {
+        QFETCH(QString, titulo);
+        QFETCH(QString, tipoMenu);
+        QFETCH(QString, modelo);
+        QFETCH(QString, tabela);
+        QFETCH(int, preparo);
+        const auto r = relatorioDoTitulo(QStringLiteral("Relatório - ") + titulo);
+        QVERIFY(r.has_value());
+        QCOMPARE(modeloDoRelatorio(*r, tipoMenu), modelo);
+        QCOMPARE(r->tabela, tabela);
+        QCOMPARE(int(r->preparo), preparo);
+    }
+    void otherCaptionsSelectNothing()
+    {
+        QVERIFY(!relatorioDoTitulo(QStringLiteral("Relatório")).has_value());
+        QVERIFY(!relatorioDoTitulo(QStringLiteral("Relatório - Anexo XXVII")).has_value());
+        QCOMPARE(relatoriosAnexos().size(), 32);
+    }
+
+    // The window of annex XI at 03/2004 runs the body's own "Anexo11.rpt" on the bimester's
+    // rows, with the period and the body in its formulas; printing once and then choosing the
+    // screen previews the next report.
+    void annexXiThenScreenAfterPrinter()
+    {
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo11Movimento (BimReferencia, Campo, Inicial) VALUES ('200403', 3, 12345600), "
+                                "('200402', 3, 99900000)"));
+        Relatorios relatorios;
+        JanelaRelatorio w(QStringLiteral("Anexo XI"));
+        QCOMPARE(w.janela.findChild<QLineEdit *>("txtBimReferencia")->text(), QStringLiteral("03/2004"));
+        QTest::mouseClick(w.janela.findChild<QRadioButton *>("optimpressora"), Qt::LeftButton);
+        auto *copias = w.janela.findChild<QLineEdit *>("txtCopias");
+        ativa(w.janela);
+        copias->setFocus();
+        QTest::keyClick(copias, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(test::type(QStringLiteral("2")));
+        pedeRelatorio(w.janela, QStringLiteral("032004"));
+        QTest::mouseClick(w.janela.findChild<QRadioButton *>("opttela"), Qt::LeftButton);
+        // Enter in the period box presses "&Ok" once.
+        QTest::keyClick(w.janela.findChild<QLineEdit *>("txtBimReferencia"), Qt::Key_Return);
+        QCOMPARE(relatorios.saidas.size(), 2);
+        const auto &impressa = relatorios.saidas[0];
+        QCOMPARE(impressa.nome, QStringLiteral("Anexo11.rpt"));
+        QCOMPARE(impressa.destino, ReportDestination::Printer);
+        QCOMPARE(impressa.copias, 2);
+        QCOMPARE(impressa.formulas.value("for_periodo"), QStringLiteral("03/2004"));
+        QCOMPARE(impressa.formulas.value("for_orgao"), gDescricaoOrgao);
+        QVERIFY(impressa.texto.contains("1.234,56"));
+        QVERIFY(!impressa.texto.contains("9.990,00"));
+        QCOMPARE(relatorios.saidas[1].destino, ReportDestination::Preview);
+        QVERIFY(w.janela.isVisible()); // open for further reports
+        QVERIFY(orgao.mensagens.shown().isEmpty());
+    }
+
+    // The twelve months end with the chosen bimester, whatever the current one.
+    void annexIiiMonths_data()
+    {
+        QTest::addColumn<QString>("atual");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("m1");
+        QTest::addColumn<QString>("m12");
+        QTest::addColumn<QString>("pa");
+        QTest::newRow("01/2004") << "200401" << "012004" << "032003" << "022004" << "PA01";
+        QTest::newRow("02/2004 chosen in 03/2004") << "200403" << "022004" << "052003" << "042004" << "PA02";
+    }
+    void annexIiiMonths()
+    {
+        QFETCH(QString, atual);
+        QFETCH(QString, digitado);
+        QFETCH(QString, m1);
+        QFETCH(QString, m12);
+        QFETCH(QString, pa);
+        OrgaoTeste orgao({}, atual);
+        QVERIFY(orgao.ok());
+        // Line "1" in the months around the period, line "116" (municipal) and "111" (state).
+        for (const auto &[anoMes, v] : {std::pair{m1, 1}, {m12, 12}, {pa, 99}, {QStringLiteral("022003"), 7}, {QStringLiteral("PA03"), 5}})
+            QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('1', ?, ?)", {anoMes, v * 10000}));
+        Relatorios relatorios;
+        JanelaRelatorio w(QStringLiteral("Anexo III"));
+        pedeRelatorio(w.janela, digitado);
+        QCOMPARE(relatorios.saidas.size(), 1);
+        const auto &f = relatorios.saidas.first().formulas;
+        QCOMPARE(f.value("for_m1"), m1.left(2) + '/' + m1.mid(2));
+        QCOMPARE(f.value("for_m12"), m12.left(2) + '/' + m12.mid(2));
+        QCOMPARE(valor("SELECT m1 FROM tabAnexo03Temp WHERE Campo = '1'").toLongLong(), 10000);
+        QCOMPARE(valor("SELECT m12 FROM tabAnexo03Temp WHERE Campo = '1'").toLongLong(), 120000);
+        QCOMPARE(valor("SELECT PA FROM tabAnexo03Temp WHERE Campo = '1'").toLongLong(), 990000);
+        QCOMPARE(valor("SELECT m2 FROM tabAnexo03Temp WHERE Campo = '1'").toLongLong(), 0); // no row: 0
+        // The municipal body gets the lines of both spheres and its own, not the state's.
+        QCOMPARE(valor("SELECT COUNT(*) FROM tabAnexo03Temp WHERE Campo = '116'").toInt(), 1);
+        QCOMPARE(valor("SELECT COUNT(*) FROM tabAnexo03Temp WHERE Campo = '111'").toInt(), 0);
+        QVERIFY(relatorios.saidas.first().texto.contains("RECEITAS CORRENTES (I)"));
+    }
+
+    // Lines below line 1 are indented by four blanks; the group headings come from the
+    // catalogue, without values.
+    void annexXxiiBIndentAndGroups()
+    {
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo22bMovimento (BimReferencia, Campo, Valor, Percent) VALUES "
+                                "('200403', 1, 10000000, 1000000), ('200403', 3, 4850000, 485000), ('200403', 5, 1, 1), "
+                                "('200402', 3, 1, 1)"));
+        Relatorios relatorios;
+        JanelaRelatorio w(QStringLiteral("Anexo XXII"));
+        pedeRelatorio(w.janela, QStringLiteral("032004"));
+        QCOMPARE(relatorios.saidas.size(), 1);
+        QCOMPARE(valor("SELECT Campo_Descricao FROM tabAnexo22bTemp WHERE Campo_Numero = 1").toString(),
+                 QStringLiteral("RECEITA CORRENTE LÍQUIDA - RCL"));
+        QCOMPARE(valor("SELECT Campo_Descricao FROM tabAnexo22bTemp WHERE Campo_Numero = 5").toString(),
+                 QStringLiteral("    Limite Prudencial (parágrafo único, art. 22 da LRF)"));
+        QCOMPARE(valor("SELECT Perc_Sobre_RCL FROM tabAnexo22bTemp WHERE Campo_Numero = 3").toDouble(), 48.5);
+        QCOMPARE(valor("SELECT COUNT(*) FROM tabAnexo22bTemp").toInt(),
+                 3 + valor("SELECT COUNT(*) FROM tabAnexo22bCampos WHERE Grupo = 1").toInt());
+        QCOMPARE(valor("SELECT Campo_Descricao || '|' || COALESCE(Valor, 'nulo') FROM tabAnexo22bTemp WHERE Campo_Numero = 2").toString(),
+                 QStringLiteral("DESPESA COM PESSOAL|nulo"));
+        const QString texto = relatorios.saidas.first().texto;
+        QVERIFY(texto.indexOf("DESPESA COM PESSOAL") < texto.indexOf("Despesa Total com Pessoal - DTP"));
+        QVERIFY(texto.contains("485,00") && texto.contains("48,50"));
+    }
+
+    // One row per chart line with a group code, its description indented by three blanks per
+    // character of the code and the sums of the bimester's rows that begin with it.
+    void revenueGroups()
+    {
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        const QString grupo = valor("SELECT grupo_stn FROM tabReceitaCodigoNovo WHERE length(grupo_stn) = 4 ORDER BY codigo LIMIT 1").toString();
+        QVERIFY(!grupo.isEmpty());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoInicial, "
+                                "ValorRealizadoExercicio) VALUES ('200403', ? || '001', 10000000, 10000), ('200403', ? || '002', 5000000, 0), "
+                                "('200402', ? || '001', 70000000, 0)",
+                                {grupo, grupo, grupo}));
+        QVERIFY(PreparaReceitaSTN(dbOrgao(), QStringLiteral("200403")));
+        QCOMPARE(valor("SELECT COUNT(*) FROM tabReceitaTemp").toInt(),
+                 valor("SELECT COUNT(*) FROM tabReceitaCodigoNovo WHERE length(grupo_stn) >= 1").toInt());
+        QCOMPARE(valor("SELECT PrevisaoInicial FROM tabReceitaTemp WHERE Grupo = ? LIMIT 1", {grupo}).toLongLong(), 15000000);
+        QCOMPARE(valor("SELECT RecRel_AteoBim FROM tabReceitaTemp WHERE Grupo = ? LIMIT 1", {grupo}).toLongLong(), 10000);
+        const QString descricao = valor("SELECT Descricao FROM tabReceitaTemp WHERE Grupo = ? LIMIT 1", {grupo}).toString();
+        QVERIFY2(descricao.startsWith(QString(12, u' ')) && descricao.at(12) != u' ', qPrintable(descricao));
+        QCOMPARE(valor("SELECT DISTINCT BimReferencia FROM tabReceitaTemp").toString(), QStringLiteral("032004"));
+        QCOMPARE(valor("SELECT PrevisaoInicial FROM tabReceitaTemp WHERE Grupo = '9'").toLongLong(), 0);
+    }
+
+    // Deductions are stored negative: the subtotal adds them (1.000,00 and -100,00 give 900,00).
+    void revenueSubtotals_data()
+    {
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<QStringList>("esperado"); // the five subtotals
+        QTest::newRow("no rows") << QStringList{} << QStringList{"0,00", "0,00", "0,00", "0,00", "0,00"};
+        QTest::newRow("revenue only") << QStringList{"'11120200', 10000000, 12000000, 3000000, 5000000"}
+                                      << QStringList{"1.000,00", "1.200,00", "300,00", "500,00", "700,00"};
+        QTest::newRow("with deductions") << QStringList{"'11120200', 10000000, 12000000, 3000000, 5000000",
+                                                        "'97210101', -1000000, -1200000, -300000, -500000"}
+                                         << QStringList{"900,00", "1.080,00", "270,00", "450,00", "630,00"};
+    }
+    void revenueSubtotals()
+    {
+        QFETCH(QStringList, linhas);
+        QFETCH(QStringList, esperado);
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        for (const QString &l : linhas)
+            QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoInicial, "
+                                    "ValorPrevistoAtualizado, ValorRealizadoBimestre, ValorRealizadoExercicio) VALUES ('200403', " + l + ")"));
+        Relatorios relatorios;
+        frmRelAnexo1R w;
+        w.show();
+        pedeRelatorio(w, QStringLiteral("032004"));
+        QCOMPARE(relatorios.saidas.size(), 1);
+        const auto &s = relatorios.saidas.first();
+        QCOMPARE(s.nome, QStringLiteral("Anexo1R_PadraoSTN.rpt"));
+        const QStringList nomes = {"for_SubTotal_ValorPrevistoInicial", "for_SubTotal_ValorPrevistoAtualizado",
+                                   "for_SubTotal_ValorRealizadoBimestre", "for_SubTotal_ValorRealizadoExercicio",
+                                   "for_SubTotal_SaldoaRealizar"};
+        for (int i = 0; i < nomes.size(); ++i) QCOMPARE(s.formulas.value(nomes[i]), esperado[i]);
+        // The synthetic model lists every group line, with zero sums when there are no rows.
+        QCOMPARE(s.linhas, valor("SELECT COUNT(*) FROM tabReceitaCodigoNovo WHERE length(grupo_stn) >= 1").toInt());
+    }
+
+    // The analytic model lists the chosen bimester's revenue rows only.
+    void analyticModelSelectsBimester()
+    {
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoInicial) "
+                                "VALUES ('200403', '11120200', 12345600), ('200402', '11120200', 99900000)"));
+        Relatorios relatorios;
+        frmRelAnexo1R w;
+        w.show();
+        QTest::mouseClick(w.findChild<QRadioButton *>("OptAnalitico"), Qt::LeftButton);
+        pedeRelatorio(w, QStringLiteral("032004"));
+        QCOMPARE(relatorios.saidas.size(), 1);
+        // Enter in the period box runs it too, once.
+        QTest::keyClick(w.findChild<QLineEdit *>("txtBimReferencia"), Qt::Key_Return);
+        QCOMPARE(relatorios.saidas.size(), 2);
+        relatorios.saidas.removeLast();
+        QCOMPARE(relatorios.saidas.first().nome, QStringLiteral("Anexo1R.rpt"));
+        QCOMPARE(relatorios.saidas.first().linhas, 1);
+        QVERIFY(relatorios.saidas.first().texto.contains("1.234,56"));
+        QVERIFY(!relatorios.saidas.first().texto.contains("9.990,00"));
+    }
+
+    // A period that is not a bimester 01 to 06 of a four-digit year runs nothing and leaves
+    // the work table as it was.
+    void refusedPeriod_data()
+    {
+        QTest::addColumn<QString>("digitos");
+        QTest::addColumn<bool>("receita");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("partial year") << "0320" << true;
+        QTest::newRow("bimester 07") << "072004" << true;
+        QTest::newRow("bimester 00") << "002004" << false;
+        QTest::newRow("one digit") << "3" << false;
+    }
+    void refusedPeriod()
+    {
+        QFETCH(QString, digitos);
+        QFETCH(bool, receita);
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaTemp (BimReferencia, Grupo, Descricao) VALUES ('022004', '1', 'anterior')"));
+        Relatorios relatorios;
+        std::unique_ptr<QWidget> w;
+        if (receita) {
+            w = std::make_unique<frmRelAnexo1R>();
+        } else {
+            auto *r = new frmRelatorios;
+            r->setWindowTitle(QStringLiteral("Relatório - Anexo XI"));
+            w.reset(r);
+        }
+        w->show();
+        pedeRelatorio(*w, digitos);
+        QCOMPARE(relatorios.saidas.size(), 0);
+        QCOMPARE(orgao.mensagens.lastText(), QStringLiteral("Informe o Bimestre Referência!"));
+        QCOMPARE(QApplication::focusWidget(), w->findChild<QLineEdit *>("txtBimReferencia"));
+        QCOMPARE(valor("SELECT group_concat(Descricao) FROM tabReceitaTemp").toString(), QStringLiteral("anterior"));
+    }
+
+    // A preparation that fails keeps the previous work table, shows why and prints nothing.
+    void failedPreparationRunsNoReport()
+    {
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo03Temp (Campo, Descricao) VALUES ('1', 'da vez anterior')"));
+        QVERIFY(OrgaoTeste::sql("CREATE TRIGGER disco BEFORE INSERT ON tabAnexo03Temp BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+        Relatorios relatorios;
+        JanelaRelatorio w(QStringLiteral("Anexo III"));
+        pedeRelatorio(w.janela, QStringLiteral("032004"));
+        QCOMPARE(relatorios.saidas.size(), 0);
+        QVERIFY(orgao.mensagens.contains(QStringLiteral("disco cheio")));
+        QCOMPARE(valor("SELECT group_concat(Descricao) FROM tabAnexo03Temp").toString(), QStringLiteral("da vez anterior"));
+
+        // The revenue report alike.
+        QVERIFY(OrgaoTeste::sql("CREATE TRIGGER disco2 BEFORE INSERT ON tabReceitaTemp BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+        frmRelAnexo1R r;
+        r.show();
+        pedeRelatorio(r, QStringLiteral("032004"));
+        QCOMPARE(relatorios.saidas.size(), 0);
+        QCOMPARE(orgao.mensagens.shown().size(), 2);
+    }
+
+    // A missing template shows the standard error box; the window stays open.
+    void missingTemplate()
+    {
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        QVERIFY(QFile::remove(orgao.arquivo(QStringLiteral("Anexo24.rpt"))));
+        Relatorios relatorios;
+        JanelaRelatorio w(QStringLiteral("Anexo XXIV"));
+        pedeRelatorio(w.janela, QStringLiteral("032004"));
+        QCOMPARE(relatorios.saidas.size(), 0);
+        QVERIFY(orgao.mensagens.contains(QStringLiteral("Erro ao Gerar Relatório.")));
+        QVERIFY(orgao.mensagens.contains(QStringLiteral("Anexo24.rpt")));
+        QVERIFY(w.janela.isVisible());
+    }
+
+    // Every item of the report menu is enabled and opens its window with its caption.
+    void reportMenuOpensWindows()
+    {
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        QStringList devidos;
+        for (int s = 1; s <= 28; ++s) devidos << QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
+        QVERIFY(test::preparaMenu(devidos));
+        clearModalScripts();
+        registraJanelasShell();
+        registraJanelasEnvio();
+        frmMenu m;
+        m.show();
+        QVERIFY(test::entraComoAdmin(m));
+        const QList<QPair<QString, int>> itens = {
+            {"mnuRelAnexo1", 1}, {"mnuRelatorios", 1}, {"mnuRelatorios", 2}, {"mnuRelatorios", 3}, {"mnuRelatorios", 4},
+            {"mnuRelatorios", 5}, {"mnuRelatorios", 6}, {"mnuRelatorios", 7}, {"mnuRelatorios", 8}, {"mnuRelatorios", 9},
+            {"mnuRelatorios", 10}, {"mnuRelatorios", 11}, {"mnuRelAnexo13", 0}, {"mnuRelAnexo13", 1}, {"mnuRelAnexo14", 0},
+            {"mnuRelAnexo14", 1}, {"mnuRelAnexo14", 2}, {"mnuRelatorios", 14}, {"mnuRelatorios", 15}, {"mnuRelatorios", 16},
+            {"mnuRelatorios", 17}, {"mnuRelatorios", 18}, {"mnuRelatorios", 19}, {"mnuRelAnexo21", 0}, {"mnuRelAnexo21", 1},
+            {"mnuRelatorios", 21}, {"mnuRelatorios", 22}, {"mnuRelatorios", 23}, {"mnuRelatorios", 24}, {"mnuRelAnexo25", 0},
+            {"mnuRelAnexo25", 1}, {"mnuRelatorios", 26}};
+        QStringList titulos;
+        for (const auto &[array, indice] : itens) {
+            QAction *a = m.item(array, indice);
+            QVERIFY2(a && a->isEnabled(), qPrintable(array + QString::number(indice)));
+            queueModalScript([&titulos](QDialog &d) {
+                titulos << d.windowTitle();
+                d.reject();
+            });
+            a->trigger();
+        }
+        QCOMPARE(titulos.size(), itens.size());
+        for (const QString &t : titulos) QVERIFY2(relatorioDoTitulo(t).has_value(), qPrintable(t));
+        QCOMPARE(titulos.last(), QStringLiteral("Relatório - Anexo XXVI"));
+        QCOMPARE(QSet<QString>(titulos.begin(), titulos.end()).size(), 32);
+
+        QAction *receita = m.item("mnuRelAnexo1", 0);
+        QVERIFY(receita->isEnabled());
+        receita->trigger();
+        QVERIFY(test::moldura(m, QStringLiteral("frmRelAnexo1R")));
+        // Annex XXVII has no report: its item opens nothing.
+        m.item("mnuRelatorios", 27)->trigger();
+        QCOMPARE(unscriptedModalRuns(), 0);
+    }
+};
+
+KOVA_TEST_CLASS(TestRelatorios)
+
+#include "test_relatorios.moc"

@@ -1,0 +1,345 @@
+// bench_reports: the report engine's cost by size, and every annex report on a large body.
+//   engine:  the problem list ("problemas.rpt") with 2,000, 8,000 and 16,000 rows, filled and
+//            written to a PDF file; prints the medians, the 8,000/2,000 ratio and the PDF sizes.
+//   annexes: a body with a year of data in every annex table (six bimesters; registers of
+//            hundreds to thousands of rows a bimester); for each annex report of the report
+//            window and the two annex I revenue models, the time from the window's "&Ok" to a
+//            laid-out preview (work table, fill, layout and painting of every page into the
+//            preview), median of the rounds; prints them slowest first.
+// Usage: bench_reports [rounds] [--pdf folder] [--only caption] [--fill body.mdb]
+//   --pdf also writes each annex report's PDF; --only times one report (its caption, such as
+//   "Anexo XIV (Empenhos)") and prints the time of its steps; --fill writes the year of data
+//   into an existing body database (to look at the reports in the program) and ends.
+#include "Database.h"
+#include "Relatorios.h"
+#include "ReportEngine.h"
+#include "State.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
+#include <QPrinter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace kova;
+
+namespace {
+
+[[noreturn]] void die(const QString &what)
+{
+    std::fprintf(stderr, "bench_reports: %s: %s\n", qPrintable(what), qPrintable(Err().description));
+    std::exit(1);
+}
+
+void run(const QString &sql, const QVariantList &values = {})
+{
+    SqlQuery q(dbOrgao(), sql);
+    if (!q.execList(values)) die(sql.left(80));
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+const QString kBim = QStringLiteral("200406");
+
+void fillProblems(int rows)
+{
+    Transaction tr(dbOrgao());
+    run(QStringLiteral("DELETE FROM tabProblemas"));
+    SqlQuery q(dbOrgao(), QStringLiteral("INSERT INTO tabProblemas (Anexo, Descricao, Solucao) VALUES (?, ?, ?)"));
+    for (int i = 0; i < rows; ++i) {
+        const QString anexo = i % 3 ? QStringLiteral("Anexo XIV") : QStringLiteral("Anexo XIII e Anexo XIV");
+        const QString desc = i % 2 ? QStringLiteral("Empenho %1: o valor pago é maior que o valor empenhado menos as anulações.").arg(i)
+                                   : QStringLiteral("Empenho %1 sem processo de licitação.").arg(i);
+        if (!q.exec({anexo, desc, QStringLiteral("Corrija o empenho no Anexo XIV e gere o arquivo novamente.")})) die("insert");
+    }
+    if (!tr.commit()) die("commit");
+}
+
+QStringList column(const QString &sql)
+{
+    SqlQuery q(dbOrgao(), sql);
+    if (!q.exec()) die(sql);
+    QStringList out;
+    while (q.next()) out << q.text(0);
+    return out;
+}
+
+// A year of data in every annex table that a report reads.
+void fillYear()
+{
+    QRandomGenerator gen(2004);
+    const auto v = [&gen] { return qint64(gen.bounded(1, 100000000)); };
+    Transaction tr(dbOrgao());
+    const QStringList receitas = column(QStringLiteral("SELECT codigo FROM tabReceitaCodigoNovo WHERE IndRecebeMovimento = 1"));
+    const QStringList funcoes = column(QStringLiteral("SELECT codigo FROM tabDespFuncFuncao"));
+    const QStringList subfuncoes = column(QStringLiteral("SELECT codigo FROM tabDespFuncSubFuncao LIMIT 5"));
+    const QStringList campos03 = column(QStringLiteral("SELECT campo FROM tabAnexo03Campos"));
+    const QStringList grupos22b = column(QStringLiteral("SELECT Campo FROM tabAnexo22bCampos WHERE Grupo = 0"));
+    SqlQuery receita(dbOrgao(), "INSERT INTO tabReceitaMovimento VALUES (?, ?, ?, ?, ?, ?)");
+    SqlQuery despesa(dbOrgao(), "INSERT INTO tabDespesaMovimento VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    SqlQuery funcao(dbOrgao(), "INSERT INTO tabDespFuncMovimento VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    SqlQuery a03(dbOrgao(), "INSERT OR REPLACE INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES (?, ?, ?)");
+    const auto linhas = [&](const char *tabela, int n, int valores, const QString &bim) {
+        QStringList marcas(valores, QStringLiteral("?"));
+        SqlQuery q(dbOrgao(), QStringLiteral("INSERT INTO %1 VALUES (?, ?, %2)").arg(QLatin1String(tabela), marcas.join(u',')));
+        for (int c = 1; c <= n; ++c) {
+            QVariantList l{bim, c};
+            for (int k = 0; k < valores; ++k) l << v();
+            if (!q.execList(l)) die(QLatin1String(tabela));
+        }
+    };
+    for (int b = 1; b <= 6; ++b) {
+        const QString bim = QStringLiteral("20040%1").arg(b);
+        for (const QString &c : receitas) {
+            const qint64 s = c.startsWith(u'9') ? -1 : 1, x = v();
+            if (!receita.exec({bim, c, s * x, s * x, s * x / 6, s * x / 3})) die("revenue");
+        }
+        for (const char *cat : {"3", "4"})
+            for (const char *grupo : {"1", "2", "3", "4"})
+                for (const char *mod : {"20", "30", "40", "50", "90", "91"})
+                    for (int el = 1; el <= 20; ++el) {
+                        const qint64 x = v();
+                        if (!despesa.exec({bim, cat, grupo, mod, QStringLiteral("%1").arg(el, 2, 10, QLatin1Char('0')), x, x, x / 6, x / 3,
+                                           x / 7, x / 4}))
+                            die("expense");
+                    }
+        for (const QString &f : funcoes)
+            for (const QString &s : subfuncoes)
+                if (!funcao.exec({bim, f, s, v(), v(), v(), v(), v(), v()})) die("function");
+        linhas("tabAnexo04Movimento", 43, 5, bim);
+        linhas("tabAnexo05Movimento", 11, 3, bim);
+        linhas("tabAnexo06Movimento", 39, 4, bim);
+        linhas("tabAnexo08Movimento", 5, 4, bim);
+        linhas("tabAnexo10Movimento", 8, 3, bim);
+        linhas("tabAnexo15Movimento", 25, 1, bim);
+        linhas("tabAnexo16Movimento", 25, 4, bim);
+        linhas("tabAnexo17Movimento", 17, 4, bim);
+        linhas("tabAnexo18Movimento", 10, 1, bim);
+        linhas("tabAnexo19Movimento", 33, 1, bim);
+        run("INSERT INTO tabAnexo11Movimento SELECT ?, campo, 100000000, 110000000, 20000000, 60000000, 54.5 FROM tabAnexo11MunCampos", {bim});
+        run("INSERT INTO tabAnexo12Movimento SELECT ?, Campo, 100000000, 60000000, 60.0 FROM tabAnexo12Campos", {bim});
+        run("INSERT INTO tabAnexo12EvolucaoMovimento VALUES (?, '1', 10, 11, 12, 13, 14), (?, '2', 7, 8.6, 10.2, 11.8, 13.4)", {bim, bim});
+        for (const QString &c : grupos22b) run("INSERT INTO tabAnexo22bMovimento VALUES (?, ?, ?, 125000)", {bim, c, v()});
+        run("INSERT INTO tabAnexo22aTemp (bimreferencia, \"11\", \"12\", \"13\", \"14\", \"41\") VALUES (?, ?, ?, ?, ?, ?)",
+            {bim, v(), v(), v(), v(), v()});
+        run("INSERT INTO tabAnexo24Movimento (BimReferencia, Numero_Habitantes, Numero_Vereadores, Receitas_Efetivas, "
+            "Despesas_Legislativo, Receita_Legislativo, Despesas_Folha_Pagto) VALUES (?, 150000, 15, ?, ?, ?, ?)",
+            {bim, v(), v(), v(), v()});
+        for (int i = 1; i <= 40; ++i)
+            run("INSERT INTO tabAnexo07Movimento VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {bim, QString::number(1 + i % 4), QStringLiteral("Órgão %1").arg(i), b * 100 + i, v(), v(), v(), v(), v(), v(), v(), v(), v()});
+        for (int i = 1; i <= 35; ++i)
+            run("INSERT INTO tabAnexo09Movimento VALUES (?, ?, ?, ?, 150, ?, 140, ?, 10)", {bim, i, QString::number(2003 + i), v(), v(), v()});
+        for (int i = 1; i <= 60; ++i)
+            run("INSERT INTO tabAnexo20Movimento VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {bim, i, QStringLiteral("0%1").arg(1 + i % 3), QStringLiteral("Unidade %1").arg(i), v(), v(), v(), v(), v()});
+        // Registers.
+        for (int i = 1; i <= 200; ++i) {
+            const QString p = QStringLiteral("%1/%2").arg(i).arg(bim);
+            run("INSERT INTO tabAnexo13Movimento VALUES (?, ?, '2004-03-10', 'Aquisição de material de consumo para as escolas', '01', '02')",
+                {bim, p});
+            for (int k = 0; k < 3; ++k)
+                run("INSERT INTO tabAnexo13ItensMovimento VALUES (?, ?, ?, 'Empresa Participante Ltda', 'Itens 1 a 10', ?, '2004-03-20')",
+                    {bim, p, QStringLiteral("112223330001%1").arg(10 + k), v()});
+            if (i % 4 == 0)
+                run("INSERT INTO tabAnexo13Aditivos VALUES (?, ?, '1', '2004', ?, 'Acréscimo de quantitativos', '2004-04-01', '2004-12-31', '02')",
+                    {bim, p, v()});
+        }
+        for (int i = 1; i <= 2000; ++i) {
+            const QString e = QStringLiteral("%1%2").arg(bim).arg(i, 5, 10, QLatin1Char('0'));
+            run("INSERT INTO tabAnexo14Movimento VALUES (?, ?, '123/2004', 'O', '12/2004', '339030', '001', '0', '11222333000181', "
+                "'Fornecedor de Material Escolar Ltda', '2004-05-10', ?, '40')",
+                {bim, e, v()});
+            run("INSERT INTO tabAnexo14Pagamentos VALUES (?, ?, ?, ?, '2004-05-20', '1', ?, ?)", {bim, e, QStringLiteral("OB%1").arg(i),
+                                                                                                  QStringLiteral("NP%1").arg(i), QString::number(i), v()});
+            if (i % 10 == 0) run("INSERT INTO tabAnexo14Anulacoes VALUES (?, ?, ?, ?)", {bim, e, QStringLiteral("NA%1").arg(i), v()});
+        }
+        for (int i = 1; i <= 100; ++i) {
+            const QString p = QStringLiteral("%1/%2").arg(i).arg(b);
+            run("INSERT INTO tabAnexo21Movimento VALUES (?, ?, '335041', 'Associação', ?, '001', 'Apoio a programas sociais', "
+                "'2004-12-31', '2005-02-28', 'Sem observação')",
+                {bim, p, v()});
+            run("INSERT INTO tabAnexo21Aditivos VALUES (?, ?, '1', '335041', ?)",
+                {bim, p, QStringLiteral("Prorrogação da vigência e acréscimo do valor do convênio. ").repeated(8)});
+        }
+        for (int i = 1; i <= 30; ++i) {
+            const int obra = b * 100 + i;
+            run("INSERT INTO tabAnexo23Obras VALUES (?, ?, 'Construção de escola municipal', 'Educação', 'Bairro Centro', '001', ?, "
+                "'002', ?, NULL, NULL, ?, 'Projeto básico', 'Sem observações')",
+                {obra, bim, v(), v(), v()});
+            for (int k = 1; k <= 3; ++k) {
+                const int servico = obra * 10 + k;
+                run("INSERT INTO tabAnexo23Contratadas VALUES (?, ?, ?, 'Execução de obra civil', '12/2004', 'Construtora Ltda', "
+                    "'11222333000181', '45/2004', ?, ?, ?, '2004-02-01', '2004-12-31', 'ART 123', 0, '1', 0, 'Engenheiro Fiscal')",
+                    {servico, obra, bim, v(), v(), v()});
+                for (int a = 1; a <= 2; ++a)
+                    run("INSERT INTO tabAnexo23Acompanhamentos VALUES (?, ?, ?, ?, 'Comissão', ?, '')",
+                        {servico * 10 + a, servico, bim, QStringLiteral("2004-0%1-1%2").arg(b).arg(a), QString::number(2 + a)});
+            }
+        }
+        for (int i = 1; i <= 200; ++i) {
+            const QString p = QStringLiteral("%1/%2").arg(i).arg(b);
+            run("INSERT INTO tabAnexo25Movimento VALUES (?, ?, '339030', '11144477735', 'Servidor Suprido', 'Assistente', '2004-05-02', ?, "
+                "'001', 'Secretaria', '01', '100')",
+                {bim, p, v()});
+            run("INSERT INTO tabAnexo25PrestacaoContas VALUES (?, ?, '339030', 1, '2004-06-02', '2004-06-01', 'Controle Interno')", {bim, p});
+        }
+        for (int i = 1; i <= 40; ++i)
+            run("INSERT INTO tabAnexo26Extratos VALUES (?, '001', ?, ?, 'Conta movimento', 'Prefeitura Municipal')",
+                {bim, QString::number(1000 + i), QStringLiteral("%1-X").arg(i)});
+    }
+    for (const QString &c : campos03) {
+        for (int ano : {2003, 2004})
+            for (int mes = 1; mes <= 12; ++mes)
+                if (!a03.exec({c, QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano), v()})) die("annex III");
+        for (int b = 1; b <= 6; ++b)
+            if (!a03.exec({c, QStringLiteral("PA0%1").arg(b), v()})) die("annex III");
+    }
+    if (!tr.commit()) die("commit");
+}
+
+struct Medida {
+    QString nome;
+    double ms = 0;
+    int paginas = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int rounds = 5;
+    QString pdfDir, somente, corpo;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--pdf" && i + 1 < argc) pdfDir = QString::fromLocal8Bit(argv[++i]);
+        else if (QByteArray(argv[i]) == "--only" && i + 1 < argc) somente = QString::fromLocal8Bit(argv[++i]);
+        else if (QByteArray(argv[i]) == "--fill" && i + 1 < argc) corpo = QString::fromLocal8Bit(argv[++i]);
+        else rounds = std::max(1, atoi(argv[i]));
+    }
+    if (!corpo.isEmpty()) {
+        if (!Db::openExisting(kConexaoOrgao, corpo, Db::Journal::Wal)) die("open " + corpo);
+        fillYear();
+        return 0;
+    }
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath("10001");
+    QDir().mkpath(pasta);
+    const QString modelo = QStringLiteral(KOVA_INSTALL_DIR) + "/data/";
+    for (const QString &f : QDir(modelo).entryList({"Kova.mdb", "*.rpt"}, QDir::Files))
+        if (!QFile::copy(modelo + f, pasta + u'/' + f)) die("cannot copy " + f + " from " + modelo);
+    if (!Db::openExisting(kConexaoOrgao, pasta + "/Kova.mdb", Db::Journal::Wal)) die("open");
+    run("INSERT OR REPLACE INTO tabOrgaos (Codigo, TipoMenu, descricao, Esfera) VALUES ('P001', 'A', 'Prefeitura Municipal de Teste', 'M')");
+
+    // --- the engine by size ------------------------------------------------------------
+    if (somente.isEmpty()) {
+    std::printf("Report engine: the problem list to a PDF file (fill + layout + drawing), median of %d rounds\n", rounds);
+    const int counts[3] = {2000, 8000, 16000};
+    double ms[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        fillProblems(counts[k]);
+        QList<double> t;
+        int pages = 0;
+        const QString pdf = dir.filePath("problemas.pdf");
+        for (int r = 0; r < rounds; ++r) {
+            QElapsedTimer clock;
+            clock.start();
+            Report rep(dbOrgao());
+            if (!rep.open(pasta + "/problemas.rpt") || !rep.setFormula("for_periodo", "06/2004") ||
+                !rep.setFormula("for_orgao", "Prefeitura Municipal de Teste"))
+                die("open template");
+            auto doc = rep.fill();
+            if (!doc || !doc->writePdf(pdf, &pages)) die("pdf");
+            t << clock.nsecsElapsed() / 1e6;
+        }
+        ms[k] = median(t);
+        std::printf("  %6d rows: %7.0f ms  %5d pages  PDF %6.2f MB\n", counts[k], ms[k], pages, QFileInfo(pdf).size() / 1048576.0);
+        std::fflush(stdout);
+    }
+    std::printf("  8,000 / 2,000 rows: %.2fx (linear: 4x)\n\n", ms[1] / ms[0]);
+    fillProblems(0);
+    }
+
+    // --- every annex report on a year of data ------------------------------------------
+    QElapsedTimer carga;
+    carga.start();
+    fillYear();
+    std::printf("Annex reports of bimester 06/2004 on a body with a year of data (filled in %.1f s): from \"Ok\" to the laid-out "
+                "preview, median of %d rounds\n",
+                carga.nsecsElapsed() / 1e9, rounds);
+    const ContextoRelatorio contexto{dbOrgao(), QStringLiteral("P001"), QStringLiteral("Prefeitura Municipal de Teste"), kBim};
+    struct Caso {
+        QString nome;
+        std::function<FalhaRelatorio(Report &)> monta;
+    };
+    QList<Caso> casos;
+    for (const RelatorioAnexo &r : relatoriosAnexos())
+        casos.append({r.titulo, [r, &pasta, &contexto](Report &rep) {
+                          return montaRelatorioAnexo(rep, r, pasta + u'/' + modeloDoRelatorio(r, QStringLiteral("A")), contexto);
+                      }});
+    for (bool sintetico : {true, false})
+        casos.append({sintetico ? QStringLiteral("Anexo I (Receita) sintético") : QStringLiteral("Anexo I (Receita) analítico"),
+                      [sintetico, &pasta, &contexto](Report &rep) {
+                          return montaRelatorioReceita(rep, sintetico, pasta + u'/' + modeloReceita(sintetico), contexto);
+                      }});
+    QList<Medida> medidas;
+    for (const Caso &c : casos) {
+        if (!somente.isEmpty() && c.nome != somente) continue;
+        QList<double> t, passos[3];
+        Medida m{c.nome};
+        for (int r = 0; r < rounds; ++r) {
+            QElapsedTimer clock;
+            clock.start();
+            Report rep(dbOrgao());
+            if (c.monta(rep) != FalhaRelatorio::Nenhuma) die(c.nome);
+            passos[0] << clock.nsecsElapsed() / 1e6;
+            auto doc = rep.fill();
+            if (!doc) die(c.nome);
+            passos[1] << clock.nsecsElapsed() / 1e6;
+            // What the preview window does: every page painted into the preview's pages.
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageLayout(doc->pageLayout);
+            QPrintPreviewWidget preview(&printer);
+            QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter *p) { m.paginas = doc->paint(p); });
+            preview.updatePreview();
+            t << clock.nsecsElapsed() / 1e6;
+            if (r == 0 && !pdfDir.isEmpty()) {
+                QDir().mkpath(pdfDir);
+                QString arquivo = c.nome;
+                arquivo.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+                if (!doc->writePdf(QDir(pdfDir).filePath(arquivo + ".pdf"))) die("pdf " + c.nome);
+            }
+        }
+        m.ms = median(t);
+        medidas << m;
+        if (!somente.isEmpty()) {
+            std::printf("  steps: preparation %.0f ms, fill %.0f ms, layout and painting %.0f ms\n", median(passos[0]),
+                        median(passos[1]) - median(passos[0]), m.ms - median(passos[1]));
+            Report rep(dbOrgao());
+            c.monta(rep);
+            auto doc = rep.fill();
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageLayout(doc->pageLayout);
+            QElapsedTimer clock;
+            clock.start();
+            doc->pageTexts(&printer);
+            std::printf("  layout alone (no painting): %.0f ms\n", clock.nsecsElapsed() / 1e6);
+        }
+    }
+    std::sort(medidas.begin(), medidas.end(), [](const Medida &a, const Medida &b) { return a.ms > b.ms; });
+    for (const Medida &m : medidas)
+        std::printf("  %s %6.0f ms  %4d pages\n", qPrintable(m.nome.leftJustified(34)), m.ms, m.paginas);
+    return 0;
+}

@@ -10,6 +10,7 @@
 #include "TestMain.h"
 #include "WindowRegistry.h"
 #include "frmAnexo20.h"
+#include "frmAnexo22a.h"
 #include "frmAnexo22b.h"
 #include "frmMenu.h"
 
@@ -22,8 +23,8 @@ using namespace kova::test;
 
 namespace {
 const QStringList kJanelas = {"frmAnexo15", "frmAnexo16", "frmAnexo16mn", "frmAnexo17", "frmAnexo17mn",
-                              "frmAnexo18", "frmAnexo19", "frmAnexo20", "frmAnexo22b"};
-const QStringList kDevidos = {"03", "15", "16", "17", "18", "19", "20", "23"};
+                              "frmAnexo18", "frmAnexo19", "frmAnexo20", "frmAnexo22a", "frmAnexo22b"};
+const QStringList kDevidos = {"03", "15", "16", "17", "18", "19", "20", "22", "23"};
 // Items of "Registrar Informações": slot s is item s - 1.
 constexpr int kItemXV = 14;
 
@@ -182,6 +183,33 @@ private slots:
         QVERIFY2(doXXII.isEmpty(), qPrintable(doXXII.join(u'\n')));
         m.mdiArea()->closeAllSubWindows();
         QApplication::processEvents();
+
+        // Annex XXII-A from its item, in its own size, with annex III's revenue; a balance typed
+        // and the window closed pass the check of slot 22.
+        devidos[22] = 1;
+        problemas.clear();
+        Criticas antes(dbOrgao(), gBimReferencia, &problemas);
+        antes.criticaTudo(devidos.data());
+        QVERIFY(std::any_of(problemas.cbegin(), problemas.cend(), [](const Problema &p) { return p.anexo == QLatin1String("XXII - RREO"); }));
+        QAction *itemXXIIa = m.item(QStringLiteral("mnuRegistrar"), 21);
+        QVERIFY(itemXXIIa && itemXXIIa->isEnabled());
+        itemXXIIa->trigger();
+        sub = moldura(m, QStringLiteral("frmAnexo22a"));
+        QVERIFY(sub && !sub->isMaximized());
+        auto *resumo = qobject_cast<frmAnexo22a *>(sub->widget());
+        QVERIFY(resumo);
+        QCOMPARE(mostra(resumo, QStringLiteral("lbl41")), QStringLiteral("1.000.000,00"));
+        QVERIFY(digita(resumo, QStringLiteral("txt1b4"), QStringLiteral("250")));
+        resumo->cmdFechar->click();
+        QApplication::processEvents();
+        QVERIFY(!moldura(m, QStringLiteral("frmAnexo22a")));
+        problemas.clear();
+        Criticas c22(dbOrgao(), gBimReferencia, &problemas);
+        c22.criticaTudo(devidos.data());
+        doXXII.clear();
+        for (const Problema &p : problemas)
+            if (p.anexo.startsWith(QLatin1String("XXII"))) doXXII << p.anexo + QStringLiteral(": ") + p.descricao;
+        QVERIFY2(doXXII.isEmpty(), qPrintable(doXXII.join(u'\n')));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "frmAnexo18.h"
 #include "frmAnexo19.h"
 #include "frmAnexo20.h"
+#include "frmAnexo22a.h"
 #include "frmAnexo22b.h"
 
 namespace kova {
@@ -21,6 +22,7 @@ void registraJanelasFiscais()
     WindowRegistry::add(QStringLiteral("frmAnexo18"), [] { return new frmAnexo18; });
     WindowRegistry::add(QStringLiteral("frmAnexo19"), [] { return new frmAnexo19; });
     WindowRegistry::add(QStringLiteral("frmAnexo20"), [] { return new frmAnexo20; });
+    WindowRegistry::add(QStringLiteral("frmAnexo22a"), [] { return new frmAnexo22a; });
     WindowRegistry::add(QStringLiteral("frmAnexo22b"), [] { return new frmAnexo22b; });
 }
 

@@ -1,0 +1,195 @@
+#include "frmLocalizarFigura.h"
+
+#include "Desktop.h"
+#include "Environment.h"
+#include "Rotinas.h"
+#include "Ui.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kova {
+
+namespace {
+const QString kNaoExibe = QStringLiteral("Não foi possível exibir esta foto.");
+constexpr int kPasta = Qt::UserRole;
+} // namespace
+
+frmLocalizarFigura::frmLocalizarFigura(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmLocalizarFigura"));
+    setWindowTitle(QStringLiteral("Selecionar Figura"));
+    auto *layout = new QVBoxLayout(this);
+
+    Frame2 = criaControle<QFrame>(this, QStringLiteral("Frame2"));
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    auto *cima = new QVBoxLayout(Frame2);
+    Label2 = criaControle<QLabel>(Frame2, QStringLiteral("Label2"),
+                                  QStringLiteral("Como a foto é mostrada no quadro abaixo em tamanho natural, se a foto for muito "
+                                                 "grade, é possível que parte dela não seja exibida.  No entanto, isto não "
+                                                 "incorrerá em problema."));
+    Label2->setWordWrap(true);
+    cima->addWidget(Label2);
+    // The picture at its natural size from the top left corner, cut at the box's edges.
+    imgFotoObra = criaControle<QLabel>(Frame2, QStringLiteral("imgFotoObra"));
+    imgFotoObra->setFixedSize(twips(9900), twips(4545));
+    imgFotoObra->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgFotoObra->setFrameShape(QFrame::Box);
+    cima->addWidget(imgFotoObra);
+    layout->addWidget(Frame2);
+
+    Frame1 = criaControle<QFrame>(this, QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    auto *baixo = new QGridLayout(Frame1);
+    Drive1 = criaControle<QComboBox>(Frame1, QStringLiteral("Drive1"));
+    for (const QFileInfo &d : QDir::drives()) Drive1->addItem(QDir::toNativeSeparators(d.absoluteFilePath()), d.absoluteFilePath());
+    Dir1 = criaControle<QListWidget>(Frame1, QStringLiteral("Dir1"));
+    File1 = criaControle<QListWidget>(Frame1, QStringLiteral("File1"));
+    Label1 = criaControle<QLabel>(Frame1, QStringLiteral("Label1"), QStringLiteral("Arquivo:"));
+    txtFigura = criaControle<QLineEdit>(Frame1, QStringLiteral("txtFigura"));
+    txtFigura->setReadOnly(true);
+    Label1->setBuddy(txtFigura);
+    cmdOK = criaBotao(Frame1, QStringLiteral("cmdOK"), QStringLiteral("&Salvar"));
+    cmdFechar = criaBotao(Frame1, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    cmdOK->setAutoDefault(false);
+    cmdFechar->setAutoDefault(false);
+    baixo->addWidget(Drive1, 0, 0);
+    baixo->addWidget(Dir1, 1, 0, 3, 1);
+    baixo->addWidget(File1, 0, 1, 4, 1);
+    baixo->addWidget(Label1, 0, 2);
+    baixo->addWidget(txtFigura, 1, 2);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(cmdOK);
+    botoes->addWidget(cmdFechar);
+    baixo->addLayout(botoes, 3, 2);
+    baixo->setRowStretch(2, 1);
+    baixo->setColumnStretch(0, 2);
+    baixo->setColumnStretch(1, 2);
+    baixo->setColumnStretch(2, 3);
+    Dir1->setMinimumHeight(140);
+    layout->addWidget(Frame1);
+
+    connect(Drive1, &QComboBox::activated, this, [this](int i) { mudaPasta(Drive1->itemData(i).toString()); });
+    connect(Dir1, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { mudaPasta(item->data(kPasta).toString()); });
+    connect(File1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (item) File1_Click(item);
+    });
+    connect(cmdOK, &QPushButton::clicked, this, &frmLocalizarFigura::cmdOK_Click);
+    connect(cmdFechar, &QPushButton::clicked, this, &frmLocalizarFigura::cmdFechar_Click);
+    setFixedSize(sizeHint());
+}
+
+void frmLocalizarFigura::mostraFoto(const QByteArray &bytes)
+{
+    m_foto = bytes;
+    m_temFoto = true;
+}
+
+void frmLocalizarFigura::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!std::exchange(m_carregado, true)) Form_Load();
+}
+
+void frmLocalizarFigura::Form_Load()
+{
+    mudaPasta(programFolder());
+    File1->setFocus();
+    if (m_temFoto) {
+        if (!exibe(m_foto)) MostraErro(QStringLiteral("Erro ao tentar Abrir Imagem."));
+        return;
+    }
+    if (caminhoFoto.isEmpty()) return;
+    QFile f(caminhoFoto);
+    if (!f.open(QIODevice::ReadOnly) || !exibe(f.readAll())) MostraErro(QStringLiteral("Erro ao tentar Abrir Imagem."));
+}
+
+void frmLocalizarFigura::mudaPasta(const QString &pasta)
+{
+    const QDir dir(pasta);
+    if (!dir.exists()) return;
+    m_pasta = dir.absolutePath();
+    // Dir1: the folder's ancestors from the root down, each a step further in, then its
+    // subfolders; activating one opens it.
+    Dir1->clear();
+    QStringList caminho;
+    for (QDir d = dir; ; ) {
+        caminho.prepend(d.absolutePath());
+        if (d.isRoot() || !d.cdUp()) break;
+    }
+    int nivel = 0;
+    for (const QString &p : std::as_const(caminho)) {
+        const QString nome = QDir(p).isRoot() ? QDir::toNativeSeparators(p) : QDir(p).dirName();
+        auto *item = new QListWidgetItem(QString(nivel * 2, u' ') + nome, Dir1);
+        item->setData(kPasta, p);
+        ++nivel;
+    }
+    Dir1->setCurrentRow(Dir1->count() - 1);
+    for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto *item = new QListWidgetItem(QString(nivel * 2, u' ') + sub, Dir1);
+        item->setData(kPasta, dir.absoluteFilePath(sub));
+    }
+    // File1: the folder's pictures, whatever the case of their extension.
+    File1->blockSignals(true);
+    File1->clear();
+    File1->addItems(dir.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files,
+                                  QDir::Name | QDir::IgnoreCase));
+    File1->setCurrentRow(-1);
+    File1->blockSignals(false);
+}
+
+void frmLocalizarFigura::File1_Click(QListWidgetItem *item)
+{
+    if (!item) return;
+    WaitCursor hourglass;
+    const QString caminho = QDir(m_pasta).absoluteFilePath(item->text());
+    txtFigura->setText(QDir::toNativeSeparators(caminho));
+    // A picture that cannot be shown leaves the box empty with a line saying so; the file can
+    // still be saved.
+    QFile f(caminho);
+    exibe(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+}
+
+bool frmLocalizarFigura::exibe(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader leitor(&buffer);
+    leitor.setAutoTransform(true);
+    const QImage imagem = leitor.read();
+    if (imagem.isNull()) {
+        imgFotoObra->setPixmap(QPixmap());
+        imgFotoObra->setText(kNaoExibe);
+        return false;
+    }
+    imgFotoObra->setText(QString());
+    imgFotoObra->setPixmap(QPixmap::fromImage(imagem));
+    return true;
+}
+
+void frmLocalizarFigura::cmdOK_Click()
+{
+    const QString caminho = txtFigura->text().trimmed();
+    if (caminho.isEmpty()) return;
+    m_escolhido = QDir::fromNativeSeparators(caminho);
+    accept();
+}
+
+void frmLocalizarFigura::cmdFechar_Click() { reject(); }
+
+} // namespace kova

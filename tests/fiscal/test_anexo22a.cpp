@@ -1,0 +1,191 @@
+// Annex XXII-A driven as a user does: it opens with the focus in the first balance, typed keys
+// and Tab recompute the deficit or surplus and the result against its target (the next box's
+// page coming up), closing stores the balances and the staging row without asking (twice
+// leaves one row of each), the next opening shows the stored balances and takes the targets from
+// annexes V and VI again, "Gravar" says so, and a refused write keeps the window open and the
+// rows as they were.
+#include "FiscalTeste.h"
+#include "HelpWindow.h"
+#include "TestMain.h"
+#include "frmAnexo22a.h"
+
+#include <QPointer>
+
+using namespace kova;
+using namespace kova::test;
+
+namespace {
+
+// Annex I: realised revenue 100,00 and 300,00, committed expense 150,00 and 400,00; annex III's
+// revenue; annex V's nominal result 50,00 against its target 80,00.
+bool fontes()
+{
+    const QString bim = gBimReferencia;
+    return rclDoAnexo03(reais(1000000)) &&
+           BudgetFixture::exec(QStringLiteral("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, "
+                                              "ValorRealizadoBimestre, ValorRealizadoExercicio) VALUES (?, '11120000', ?, ?)"),
+                               {bim, reais(100).toVariant(), reais(300).toVariant()}) &&
+           BudgetFixture::exec(QStringLiteral("INSERT INTO tabDespesaMovimento (BimReferencia, Codigo_tabDespesaCategoriaEconomica, "
+                                              "Codigo_tabDespesaGrupoDespesa, Codigo_tabDespesaModalidadeAplicacao, "
+                                              "Codigo_tabDespesaElementoDespesa, ValorEmpBimestre, ValorEmpExercicio) "
+                                              "VALUES (?, '3', '1', '90', '11', ?, ?)"),
+                               {bim, reais(150).toVariant(), reais(400).toVariant()}) &&
+           BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo05Movimento (BimReferencia, Campo, BimAtual) VALUES (?, 10, ?), (?, 11, ?)"),
+                               {bim, reais(50).toVariant(), bim, reais(80).toVariant()});
+}
+
+QStringList saldos()
+{
+    QStringList r;
+    for (const QVariantList &l : BudgetFixture::rows(QStringLiteral("SELECT SaldoExercicioAnteNoBim, SaldoExercicioAnteAteBim "
+                                                                     "FROM tabAnexo22aMovimento WHERE BimReferencia = ?"),
+                                                      {gBimReferencia}))
+        r << Money::fromVariant(l[0]).format() + u'|' + Money::fromVariant(l[1]).format();
+    return r;
+}
+
+// Staging columns of the bimester's staging rows: the balances, the deficit, the surplus and the
+// nominal result's target, (b) and b/a.
+QStringList staging()
+{
+    QStringList r;
+    for (const QVariantList &l : BudgetFixture::rows(QStringLiteral("SELECT \"15\", \"16\", \"17\", \"18\", \"27\", \"28\", \"61\", \"62\", "
+                                                                     "\"63\", \"41\" FROM tabAnexo22aTemp WHERE bimreferencia = ?"),
+                                                      {gBimReferencia})) {
+        QStringList v;
+        for (const QVariant &x : l) v << Money::fromVariant(x).format();
+        r << v.join(u'|');
+    }
+    return r;
+}
+
+} // namespace
+
+class TestAnexo22a : public QObject {
+    Q_OBJECT
+    CorpoFiscal corpo;
+    QPointer<frmAnexo22a> w;
+
+    bool abre()
+    {
+        w = new frmAnexo22a;
+        return BudgetFixture::mostra(w);
+    }
+    QString mostra(const QString &nome) { return kova::test::mostra(w.data(), nome); }
+
+private slots:
+    void init() { QVERIFY(corpo.abre(QStringLiteral("200402"), QStringLiteral("P001"), QStringLiteral("A")) && fontes()); }
+    void cleanup()
+    {
+        if (w) w->setProperty("fechamentoObrigatorio", true);
+        delete w;
+        corpo.inst.reset();
+    }
+
+    void typingRecomputesAndClosingStores()
+    {
+        MessageRecorder rec;
+        QVERIFY(abre());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Anexo XXII - Relatório Resumido da Execução Orçamentária"));
+        QCOMPARE(w->paginas()->count(), 5);
+        QCOMPARE(mostra(QStringLiteral("lbl13")), QStringLiteral("100,00"));
+        QCOMPARE(mostra(QStringLiteral("lbl1_0")), QStringLiteral("-"));
+        QCOMPARE(mostra(QStringLiteral("lbl41")), QStringLiteral("1.000.000,00"));
+        QCOMPARE(mostra(QStringLiteral("txtrreo5a")), QStringLiteral("80,00"));
+        QCOMPARE(mostra(QStringLiteral("lbl63")), QStringLiteral("62,50"));
+        // Without balances: 50,00 and 100,00 short of the committed expense.
+        QCOMPARE(mostra(QStringLiteral("lbl17")), QStringLiteral("50,00"));
+        QCOMPARE(mostra(QStringLiteral("lbl18")), QStringLiteral("100,00"));
+
+        // The first balance has the focus; typing and Tab recompute the deficit or surplus.
+        QCOMPARE(QApplication::focusWidget(), w->caixa(QStringLiteral("txt1a4")));
+        QVERIFY(type(QStringLiteral("20")) && key(Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), w->caixa(QStringLiteral("txt1b4")));
+        QCOMPARE(mostra(QStringLiteral("txt1a4")), QStringLiteral("20,00"));
+        QCOMPARE(mostra(QStringLiteral("lbl17")), QStringLiteral("30,00"));
+        QCOMPARE(mostra(QStringLiteral("lbl27")), QStringLiteral("0,00"));
+        QVERIFY(type(QStringLiteral("150")) && key(Qt::Key_Tab));
+        QCOMPARE(mostra(QStringLiteral("lbl18")), QStringLiteral("0,00"));
+        QCOMPARE(mostra(QStringLiteral("lbl28")), QStringLiteral("50,00"));
+        // The target is on the second page, which comes up; a typed target recomputes b/a.
+        QCOMPARE(QApplication::focusWidget(), w->caixa(QStringLiteral("txtrreo5a")));
+        QCOMPARE(w->paginas()->currentIndex(), 1);
+        QVERIFY(type(QStringLiteral("200")) && key(Qt::Key_Tab));
+        QCOMPARE(mostra(QStringLiteral("lbl63")), QStringLiteral("25,00"));
+
+        // Closing stores without a question.
+        w->cmdFechar->click();
+        QApplication::processEvents();
+        QVERIFY(!w);
+        QVERIFY(rec.shown().isEmpty());
+        QCOMPARE(saldos(), QStringList{QStringLiteral("20,00|150,00")});
+        QCOMPARE(staging(), QStringList{QStringLiteral("20,00|150,00|30,00|0,00|0,00|50,00|200,00|50,00|25,00|1.000.000,00")});
+
+        // The next opening shows the stored balances, and the target of annex V again; closing
+        // again leaves one row of each.
+        QVERIFY(abre());
+        QCOMPARE(mostra(QStringLiteral("txt1a4")), QStringLiteral("20,00"));
+        QCOMPARE(mostra(QStringLiteral("lbl28")), QStringLiteral("50,00"));
+        QCOMPARE(mostra(QStringLiteral("txtrreo5a")), QStringLiteral("80,00"));
+        QVERIFY(w->close());
+        QCOMPARE(saldos(), QStringList{QStringLiteral("20,00|150,00")});
+        QCOMPARE(staging(), QStringList{QStringLiteral("20,00|150,00|30,00|0,00|0,00|50,00|80,00|50,00|62,50|1.000.000,00")});
+        QVERIFY(rec.shown().isEmpty());
+    }
+
+    // "Gravar" stores the balances, says so and keeps the window open; "&Ajuda" opens topic 2202.
+    void gravarAndHelp()
+    {
+        MessageRecorder rec;
+        QVERIFY(abre());
+        QCOMPARE(w->cmdGravar->text(), QStringLiteral("Gravar"));
+        QVERIFY(type(QStringLiteral("12,5")) && key(Qt::Key_Tab));
+        w->cmdGravar->click();
+        QCOMPARE(rec.lastText(), QStringLiteral("Valores gravados com sucesso!"));
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(saldos(), QStringList{QStringLiteral("12,50|0,00")});
+        QCOMPARE(mostra(QStringLiteral("txt1a4")), QStringLiteral("12,50"));
+        // A typed target stays on the window after the save, and reaches the staging row.
+        QVERIFY(key(Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), w->caixa(QStringLiteral("txtrreo5a")));
+        QVERIFY(type(QStringLiteral("100")) && key(Qt::Key_Tab));
+        w->cmdGravar->click();
+        QCOMPARE(mostra(QStringLiteral("txtrreo5a")), QStringLiteral("100,00"));
+        QCOMPARE(mostra(QStringLiteral("lbl63")), QStringLiteral("50,00"));
+        QCOMPARE(staging().value(0).section(u'|', 6, 8), QStringLiteral("100,00|50,00|50,00"));
+        HelpSystem::setHelpFolder(corpo.inst->file(QStringLiteral("help")));
+        w->cmdAjuda->click();
+        QCOMPARE(HelpSystem::lastPage(), QStringLiteral("2202.html"));
+    }
+
+    // A write the database refuses: the error box, the window stays open, both rows as they were;
+    // once the write goes through the window closes.
+    void refusedWriteKeepsWindowAndRows()
+    {
+        MessageRecorder rec;
+        QVERIFY(abre());
+        QVERIFY(type(QStringLiteral("20")) && key(Qt::Key_Tab));
+        QVERIFY(w->close());
+        const QStringList antes = staging();
+        QVERIFY(BudgetFixture::exec(QStringLiteral("CREATE TRIGGER disco_cheio BEFORE INSERT ON tabAnexo22aMovimento "
+                                                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")));
+        QVERIFY(abre());
+        QVERIFY(type(QStringLiteral("99")) && key(Qt::Key_Tab));
+        w->cmdFechar->click();
+        QApplication::processEvents();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(rec.shown().size(), 1);
+        QVERIFY(rec.lastText().startsWith(QStringLiteral("Erro ao tentar gravar registro.")));
+        QVERIFY(rec.lastText().contains(QStringLiteral("database or disk is full")));
+        QCOMPARE(saldos(), QStringList{QStringLiteral("20,00|0,00")});
+        QCOMPARE(staging(), antes);
+        QVERIFY(BudgetFixture::exec(QStringLiteral("DROP TRIGGER disco_cheio")));
+        w->cmdFechar->click();
+        QApplication::processEvents();
+        QVERIFY(!w);
+        QCOMPARE(saldos(), QStringList{QStringLiteral("99,00|0,00")});
+    }
+};
+
+KOVA_TEST_CLASS(TestAnexo22a)
+#include "test_anexo22a.moc"

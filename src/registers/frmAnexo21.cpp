@@ -69,7 +69,7 @@ RegisterGridSpec convenios()
     r.invalidDate = QStringLiteral("Data Invalida.\n") + kPressioneEsc;
     r.questionFirst = true;
     r.guards = {{QStringLiteral("tabAnexo21Aditivos"), QStringLiteral("Numero_Processo"), NumeroProcesso, true,
-                 QStringLiteral("Exitem Aditivos referetes ao registro."), false,
+                 QStringLiteral("Exitem Aditivos referetes ao registro."), false, {},
                  {{QStringLiteral("Elemento_Despesa"), ElementoDespesa}}}};
     return r;
 }

@@ -68,7 +68,7 @@ RegisterGridSpec suprimentos()
     };
     r.questionFirst = true;
     r.guards = {{QStringLiteral("tabAnexo25PrestacaoContas"), QStringLiteral("Numero_Processo"), NumeroProcesso, false,
-                 QStringLiteral("Existem Prestações de Contas referentes ao Suprimento."), false,
+                 QStringLiteral("Existem Prestações de Contas referentes ao Suprimento."), false, {},
                  {{QStringLiteral("Elemento_Despesa"), ElementoDespesa}}}};
     r.guardFailure = textos::ErroInclusao;
     return r;

@@ -1,19 +1,13 @@
 #include "frmAnexo26.h"
 
 #include "Anexo26Dados.h"
-#include "Desktop.h"
-#include "Messages.h"
 #include "Rotinas.h"
-#include "State.h"
 #include "bancos.h"
-
-#include <QPushButton>
 
 namespace kova {
 
 namespace {
 using C = GridAnnexColumn;
-const QString kErroImportar = QStringLiteral("Erro ao tentar Importar Dados.");
 } // namespace
 
 RegisterSpec frmAnexo26::definicao()
@@ -22,8 +16,13 @@ RegisterSpec frmAnexo26::definicao()
     s.name = QStringLiteral("frmAnexo26");
     s.caption = QStringLiteral("Anexo XXVI - Cadastro de Contas Correntes");
     s.helpId = 2600;
-    s.maximized = true;
-    s.buttons = {{QStringLiteral("cmdImportar"), QStringLiteral("&Importar do Bimestre Anterior")}};
+    s.maximised = true;
+    s.copy.rows = anexo26::copia();
+    s.copy.none = QStringLiteral("Não há Registro de Conta Corrente no Bimestre Anterior.");
+    s.copy.replaceQuestion = QStringLiteral("Todas as atuais Contas Correntes serão substituidas pelas do Bimestre Anterior.\n"
+                                            "Deseja Continuar ?");
+    s.copy.done = QStringLiteral("Importação realizada com Sucesso.");
+    s.copy.failure = QStringLiteral("Erro ao tentar Importar Dados.");
 
     RegisterGridSpec &r = s.master;
     GridAnnexSpec &g = r.grid;
@@ -41,7 +40,7 @@ RegisterSpec frmAnexo26::definicao()
     g.orderBy = QStringLiteral("m.Banco, m.Agencia, m.Conta_Corrente");
     // The bank is chosen in the bank picker, never typed; a stored code missing from the bank
     // list is still listed (as its code).
-    r.catalogues = {{Banco, TabelaConsulta::Bancos, QStringLiteral("Código do banco Inválido."), 3, QStringLiteral("Bancos"),
+    r.catalogues = {{Banco, TabelaConsulta::Bancos, QStringLiteral("Código do banco Inválido."), 3, QStringLiteral("Bancos"), -1,
                      [](QWidget *pai) { return EscolheBanco(pai); }, false}};
     const QString todos = QStringLiteral("Preencha Todos os Campos.");
     r.checks = {
@@ -57,43 +56,6 @@ RegisterSpec frmAnexo26::definicao()
     return s;
 }
 
-frmAnexo26::frmAnexo26(QWidget *parent) : RegisterWindow(definicao(), parent)
-{
-    cmdImportar = botao(QStringLiteral("cmdImportar"));
-    connect(cmdImportar, &QPushButton::clicked, this, &frmAnexo26::cmdImportar_Click);
-}
-
-void frmAnexo26::cmdImportar_Click()
-{
-    DataGrid *g = grade(0);
-    bool ok = false;
-    const QString origem = anexo26::bimestreAnterior(dbOrgao(), gBimReferencia, &ok);
-    if (!ok) {
-        MostraErro(kErroImportar);
-        return;
-    }
-    if (origem.isEmpty()) {
-        MostraMensagem(QStringLiteral("Não há Registro de Conta Corrente no Bimestre Anterior."));
-        return;
-    }
-    if (g->rowCount() > 0 &&
-        !askYesNo(QStringLiteral("Todas as atuais Contas Correntes serão substituidas pelas do Bimestre Anterior.\nDeseja Continuar ?"),
-                  textos::TituloAtencao))
-        return;
-    // The copy replaces every account of the bimester, the one being typed included.
-    g->cancelRowEdit();
-    std::optional<int> copiadas;
-    {
-        WaitCursor ampulheta;
-        copiadas = anexo26::copiaBimestreAnterior(dbOrgao(), gBimReferencia);
-    }
-    if (!copiadas) {
-        MostraErro(kErroImportar);
-        return;
-    }
-    PreencheGrid(0);
-    MostraMensagem(QStringLiteral("Importação realizada com Sucesso."));
-    g->setFocus();
-}
+frmAnexo26::frmAnexo26(QWidget *parent) : RegisterWindow(definicao(), parent) {}
 
 } // namespace kova

@@ -13,10 +13,6 @@ public:
 
     static RegisterSpec definicao();
     explicit frmAnexo26(QWidget *parent = nullptr);
-
-    QPushButton *cmdImportar = nullptr;
-    // "&Importar do Bimestre Anterior".
-    void cmdImportar_Click();
 };
 
 } // namespace kova

@@ -361,6 +361,10 @@ CREATE TABLE tabAnexo27Movimento (
 );
 CREATE INDEX idxAnexo27MovimentoChave ON tabAnexo27Movimento (BimReferencia, Matricula, CPF, Vinculo);
 CREATE INDEX idxAnexo27MovimentoCPF ON tabAnexo27Movimento (CPF);
+-- A person, position, workplace or level that the payroll of any bimester names is kept.
+CREATE INDEX idxAnexo27MovimentoCargo ON tabAnexo27Movimento (CodCargo);
+CREATE INDEX idxAnexo27MovimentoNivel ON tabAnexo27Movimento (CodNivelFuncional);
+CREATE INDEX idxAnexo27MovimentoLotacao ON tabAnexo27Movimento (CodLotacao);
 
 CREATE TABLE tabAnexo27TipoCargo (
   Codigo    TEXT(2) NOT NULL COLLATE NOCASE PRIMARY KEY,

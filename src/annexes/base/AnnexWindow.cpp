@@ -42,7 +42,6 @@ BotoesAnexo montaBotoes(QBoxLayout *layout, QWidget *janela, const QString &nome
     auto *row = new QHBoxLayout;
     row->addStretch();
     BotoesAnexo b;
-    b.linha = row;
     if (!nomePrimeiro.isEmpty()) {
         b.primeiro = criaBotao(janela, nomePrimeiro, textoPrimeiro);
         row->addWidget(b.primeiro);

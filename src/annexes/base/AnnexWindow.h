@@ -29,7 +29,6 @@ struct BotoesAnexo {
     QPushButton *primeiro = nullptr;
     QPushButton *ajuda = nullptr;
     QPushButton *fechar = nullptr;
-    QHBoxLayout *linha = nullptr; // the row of the buttons
 };
 BotoesAnexo montaBotoes(QBoxLayout *layout, QWidget *janela, const QString &nomePrimeiro, const QString &textoPrimeiro);
 

@@ -9,7 +9,9 @@
 #include "Messages.h"
 #include "Rotinas.h"
 #include "State.h"
+#include "Ui.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,22 +56,42 @@ RegisterGrid::RegisterGrid(DataGrid *grid, RegisterGridSpec spec, QObject *paren
 {
 }
 
+bool RegisterGrid::leCatalogo(const RegisterCatalogue &c)
+{
+    // A catalogue kept per bimester offers the current bimester's codes.
+    const bool porBimestre = tabelaPorBimestre(c.table);
+    const auto [codigo, descricao] = colunasTabelaConsulta(c.table);
+    const QString sql = withIdentifiers(QStringLiteral("SELECT {0}, {1} FROM {2}"), {codigo, descricao, nomeTabelaConsulta(c.table)});
+    SqlQuery q(dbOrgao(), sql + (porBimestre ? QStringLiteral(" WHERE ") + kPeriodo + QStringLiteral(" = ?") : QString()));
+    if (sql.isEmpty() || !(porBimestre ? q.exec({gBimReferencia}) : q.exec())) {
+        mostraFalha(decl().texts.exibicao);
+        return false;
+    }
+    QHash<QString, QString> codigos;
+    while (q.next()) codigos.insert(q.text(0).trimmed().toUpper(), q.text(0).trimmed() + u'\n' + q.text(1));
+    m_catalogos.insert(c.column, codigos);
+    return true;
+}
+
 bool RegisterGrid::carregaCatalogos()
 {
-    for (const RegisterCatalogue &c : std::as_const(m_reg.catalogues)) {
-        if (m_catalogos.contains(c.column)) continue;
-        const auto [codigo, descricao] = colunasTabelaConsulta(c.table);
-        const QString sql = withIdentifiers(QStringLiteral("SELECT {0}, {1} FROM {2}"),
-                                            {codigo, descricao, nomeTabelaConsulta(c.table)});
-        SqlQuery q(dbOrgao(), sql);
-        if (sql.isEmpty() || !q.exec()) {
-            mostraFalha(decl().texts.exibicao);
-            return false;
-        }
-        QHash<QString, QString> &codigos = m_catalogos[c.column];
-        while (q.next()) codigos.insert(q.text(0).trimmed().toUpper(), q.text(0).trimmed() + u'\n' + q.text(1));
-    }
+    for (const RegisterCatalogue &c : std::as_const(m_reg.catalogues))
+        if (!m_catalogos.contains(c.column) && !leCatalogo(c)) return false;
     return true;
+}
+
+bool RegisterGrid::recarregaCatalogos()
+{
+    m_catalogos.clear();
+    const bool ok = carregaCatalogos();
+    grid()->refresh();
+    return ok;
+}
+
+QString RegisterGrid::parCatalogo(const RegisterCatalogue &c, const QString &typed) const
+{
+    const QString t = typed.trimmed();
+    return m_catalogos.value(c.column).value((c.codeLength > 0 ? t.left(c.codeLength) : t).toUpper());
 }
 
 QString RegisterGrid::descricao(int col, const QString &codigo) const
@@ -196,6 +218,7 @@ bool RegisterGrid::beforeCellUpdate(DataGrid &g, int row, int col, const QVarian
 {
     GridRow r(g, row);
     const GridAnnexColumn &coluna = decl().columns[col];
+    if (m_reg.typedForm && !text.trimmed().isEmpty()) text = m_reg.typedForm(col, text);
     if (const RegisterDocument *d = documento(col)) {
         QString digits = text.trimmed();
         const char kind = tipoDocumento(r, *d, digits.remove(u'.').remove(u'/').remove(u'-').remove(u' '));
@@ -212,7 +235,9 @@ bool RegisterGrid::beforeCellUpdate(DataGrid &g, int row, int col, const QVarian
     } else if (const RegisterCatalogue *c = catalogo(col)) {
         const QString t = text.trimmed();
         if (!t.isEmpty()) {
-            const QString par = m_catalogos.value(col).value(t.left(c->codeLength).toUpper());
+            QString par = parCatalogo(*c, t);
+            // A register kept per bimester may have grown in another window since it was read.
+            if (par.isEmpty() && tabelaPorBimestre(c->table) && leCatalogo(*c)) par = parCatalogo(*c, t);
             if (par.isEmpty()) {
                 MostraMensagem(c->notFound);
                 g.setFocus();
@@ -263,14 +288,26 @@ bool RegisterGrid::beforeCellUpdate(DataGrid &g, int row, int col, const QVarian
     return true;
 }
 
+void RegisterGrid::afterCellUpdate(DataGrid &g, int row, int col)
+{
+    // A code shown beside its description: the description follows the code.
+    if (const RegisterCatalogue *c = catalogo(col); c && c->descriptionColumn >= 0) {
+        const QString d = descricao(col, g.value(row, col).toString());
+        g.setValue(row, c->descriptionColumn, d.isEmpty() ? QVariant() : QVariant(d));
+    }
+    GridAnnex::afterCellUpdate(g, row, col);
+}
+
 bool RegisterGrid::beforeDelete(DataGrid &g, int row)
 {
     if (linhaAnterior(row)) return false;
     if (m_reg.questionFirst && !GridAnnex::beforeDelete(g, row)) return false;
     for (const RegisterDeleteGuard &guarda : std::as_const(m_reg.guards)) {
         const QString key = dbValue(guarda.keyColumn, g.value(row, guarda.keyColumn)).toString();
-        QString sql = QStringLiteral("SELECT 1 FROM ") + nomeSql(guarda.table) + QStringLiteral(" WHERE ") + nomeSql(guarda.field) +
-                      QStringLiteral(" = ?");
+        // A refusal that names a bimester reads the latest one whose rows refer to the row.
+        QString sql = (guarda.messageFor ? QStringLiteral("SELECT MAX(") + kPeriodo + QStringLiteral(") FROM ")
+                                         : QStringLiteral("SELECT 1 FROM ")) +
+                      nomeSql(guarda.table) + QStringLiteral(" WHERE ") + nomeSql(guarda.field) + QStringLiteral(" = ?");
         QVariantList values{key};
         for (const auto &[campo, coluna] : guarda.moreKeys) {
             sql += QStringLiteral(" AND ") + nomeSql(campo) + QStringLiteral(" = ?");
@@ -285,8 +322,9 @@ bool RegisterGrid::beforeDelete(DataGrid &g, int row)
             mostraFalha(m_reg.guardFailure);
             return false;
         }
-        if (q.next()) {
-            MostraMensagem(guarda.appendKey ? guarda.message + key : guarda.message);
+        if (q.next() && !q.value(0).isNull()) {
+            MostraMensagem(guarda.messageFor ? guarda.messageFor(key, q.text(0))
+                                             : guarda.appendKey ? guarda.message + key : guarda.message);
             g.setFocus();
             return false;
         }
@@ -300,6 +338,10 @@ int RegisterGrid::keyFilter(DataGrid &g, int row, int col, int keyCode)
         if (keyCode == 8) return keyCode;
         return ValidaTeclaNumero(keyCode);
     }
+    if (m_reg.digitsAndDashes.contains(col)) {
+        if (keyCode == 8) return keyCode;
+        return ValidaTeclaNumeroTraco(keyCode);
+    }
     if (const RegisterCatalogue *c = catalogo(col); c && !c->typed) return 0;
     return GridAnnex::keyFilter(g, row, col, keyCode);
 }
@@ -308,7 +350,8 @@ void RegisterGrid::buttonClick(DataGrid &g, int row, int col)
 {
     QString codigo;
     if (const RegisterCatalogue *c = catalogo(col)) {
-        codigo = c->picker ? c->picker(g.window()) : ConsultaGeral(c->table, c->caption, QString(), g.window()).codigo;
+        // A catalogue kept per bimester lists the current bimester's codes.
+        codigo = c->picker ? c->picker(g.window()) : ConsultaGeral(c->table, c->caption, gBimReferencia, g.window()).codigo;
     } else {
         const auto picker = std::find_if(m_reg.pickers.cbegin(), m_reg.pickers.cend(), [col](const RegisterPicker &p) { return p.column == col; });
         if (picker == m_reg.pickers.cend()) {
@@ -381,7 +424,8 @@ std::optional<QString> RegisterGrid::cellText(const DataGrid &g, int row, int co
         // A document of another length than a CPF's or a CNPJ's is shown empty.
         return forEditor ? t : FormataCpfCnpj(t, 1);
     }
-    if (catalogo(col)) {
+    if (const RegisterCatalogue *c = catalogo(col)) {
+        if (c->descriptionColumn >= 0) return std::nullopt;
         const QString codigo = value.toString();
         const QString d = descricao(col, codigo);
         return d.isEmpty() ? codigo : codigo + u'-' + d;
@@ -475,17 +519,18 @@ RegisterWindow::RegisterWindow(RegisterSpec spec, QWidget *parent) : QWidget(par
     }
 
     const BotoesAnexo b = montaBotoes(layout, this, QStringLiteral("cmdExcluir"), QStringLiteral("E&xcluir"));
-    // The declaration's further buttons stand before "E&xcluir".
-    for (const RegisterButton &rb : std::as_const(m_spec.buttons)) {
-        auto *botao = new QPushButton(rb.text, this);
-        botao->setObjectName(rb.name);
-        b.linha->insertWidget(b.linha->indexOf(b.primeiro), botao);
-        m_botoes << botao;
-    }
-    if (m_spec.maximized) setProperty("abrirMaximizada", true);
     cmdExcluir = b.primeiro;
     cmdAjuda = b.ajuda;
     cmdFechar = b.fechar;
+    // A register without a help topic has no help button.
+    cmdAjuda->setVisible(m_spec.helpId != 0);
+    if (!m_spec.copy.rows.table.isEmpty()) {
+        cmdImportar = criaBotao(this, QStringLiteral("cmdImportar"), QStringLiteral("&Importar do Bimestre Anterior"));
+        if (auto *linha = qobject_cast<QHBoxLayout *>(layout->itemAt(layout->count() - 1)->layout()))
+            linha->insertWidget(linha->indexOf(cmdExcluir), cmdImportar);
+        connect(cmdImportar, &QPushButton::clicked, this, &RegisterWindow::cmdImportar_Click);
+    }
+    if (m_spec.maximised) setProperty("abrirMaximizada", true);
     connect(cmdExcluir, &QPushButton::clicked, this, &RegisterWindow::cmdExcluir_Click);
     connect(cmdAjuda, &QPushButton::clicked, this, &RegisterWindow::cmdAjuda_Click);
     connect(cmdFechar, &QPushButton::clicked, this, &RegisterWindow::cmdFechar_Click);
@@ -595,13 +640,6 @@ void RegisterWindow::SSTab1_Click(int aba)
 
 QSize RegisterWindow::sizeHint() const { return m_spec.size; }
 
-QPushButton *RegisterWindow::botao(const QString &name) const
-{
-    for (QPushButton *b : m_botoes)
-        if (b->objectName() == name) return b;
-    return nullptr;
-}
-
 void RegisterWindow::selecionaPorChave(const RegisterDetail &d, const QVariantList &chave)
 {
     if (chave.size() != d.links.size()) return;
@@ -629,6 +667,43 @@ void RegisterWindow::showEvent(QShowEvent *e)
 void RegisterWindow::cmdExcluir_Click()
 {
     if (DataGrid *g = grade(abaAtual())) g->deleteCurrentRow();
+}
+
+void RegisterWindow::cmdImportar_Click()
+{
+    const RegisterCopy &c = m_spec.copy;
+    if (c.rows.table.isEmpty()) return;
+    DataGrid *g = grade(0);
+    // A row in edit is stored (or refused) before the bimester is replaced.
+    if (g->editRow() >= 0 && !g->commitRow()) return;
+    bool ok = false;
+    const QString origem = bimestreOrigem(dbOrgao(), c.rows, gBimReferencia, &ok);
+    const int copiar = ok && !origem.isEmpty() ? linhasNoBimestre(dbOrgao(), c.rows, origem) : 0;
+    const int atuais = ok && copiar > 0 ? linhasNoBimestre(dbOrgao(), c.rows, gBimReferencia) : 0;
+    if (!ok || copiar < 0 || atuais < 0) {
+        mostraFalha(c.failure);
+        return;
+    }
+    if (copiar == 0) {
+        MostraMensagem(c.none);
+        return;
+    }
+    // Rows that the grid does not list (a code missing from a catalogue) are replaced too.
+    if (atuais > 0 && !askYesNo(c.replaceQuestion, textos::TituloAtencao, MsgAnswer::No)) return;
+    for (const QString &pergunta : c.questions)
+        if (!askYesNo(pergunta, textos::TituloAtencao, MsgAnswer::No)) return;
+    {
+        WaitCursor ampulheta;
+        if (copiaBimestre(dbOrgao(), c.rows, origem, gBimReferencia) < 0) {
+            if (QApplication::overrideCursor()) QApplication::changeOverrideCursor(Qt::ArrowCursor);
+            mostraFalha(c.failure);
+            return;
+        }
+        g->clearSelection();
+        controle(0)->recarregaCatalogos();
+        PreencheGrid(0);
+    }
+    MostraMensagem(c.done);
 }
 
 void RegisterWindow::cmdAjuda_Click() { MostraAjuda(m_spec.helpId); }

@@ -20,6 +20,7 @@
 // it through scope keys, whatever another register window has selected.
 //
 // A register is a declaration: see registers/frmAnexo14.cpp.
+#include "CopiaBimestre.h"
 #include "GridAnnex.h"
 #include "frmConsultaGeral.h"
 
@@ -85,7 +86,7 @@ inline std::function<QString(const RegisterGrid &, const QVariantList &)> mensag
 enum class DocumentRule {
     ByLength,     // 14 characters a CNPJ, any other length a CPF
     ByKindColumn, // the kind column: "0" a CNPJ, "1" a CPF, anything else a number kept as typed
-    Cpf,          // always a CPF
+    Cpf,          // always a CPF, whatever its length (a person's register)
 };
 
 struct RegisterDocument {
@@ -95,13 +96,17 @@ struct RegisterDocument {
 };
 
 // A code cell over a catalogue of codes and descriptions: the code is stored, the cell shows
-// code, a dash and the description; a typed text is looked up by its first characters.
+// code, a dash and the description; a typed text is looked up by its first characters. A
+// catalogue kept per bimester (a register of annex XXVII) offers the current bimester's codes
+// alone, and a code typed after the window read it is looked for again before it is refused.
 struct RegisterCatalogue {
     int column;
     TabelaConsulta table;
     QString notFound; // "Modalidade inexistente !"
-    int codeLength = 2;
+    int codeLength = 2; // 0: the whole trimmed text is the code
     QString caption;  // the picker's caption ("" for "Consulta")
+    // A column that shows the description, the code cell showing the code alone; -1: none.
+    int descriptionColumn = -1;
     // A picker of the window's own in place of frmConsultaGeral: the code chosen, "" for none.
     std::function<QString(QWidget *parent)> picker;
     // false: the code is only chosen with the button (typed keys are refused).
@@ -122,6 +127,9 @@ struct RegisterDeleteGuard {
     bool sameBimester = false; // only rows of the current bimester count
     QString message;
     bool appendKey = false; // the message is followed by the row's key
+    // The refusal naming the latest bimester whose rows refer to the row (given the row's key
+    // and that bimester); when set it replaces message.
+    std::function<QString(const QString &key, const QString &bimReferencia)> messageFor;
     // Further fields that must also match the row's columns ({field, column}).
     QList<QPair<QString, int>> moreKeys;
 };
@@ -138,6 +146,10 @@ struct RegisterGridSpec {
     QList<RegisterCatalogue> catalogues;
     QList<RegisterPicker> pickers;
     QList<int> digitsOnly;
+    // Digits, "-", "." and "/" only (identity and voter numbers).
+    QList<int> digitsAndDashes;
+    // A typed text put in its stored form before the cell's checks (a code zero-padded).
+    std::function<QString(int col, const QString &text)> typedForm;
     // Shown texts of stored values that the column's value list does not offer (codes written
     // by an import), per column.
     QHash<int, QList<QPair<QString, QString>>> aliases;
@@ -167,6 +179,8 @@ public:
     const RegisterGridSpec &registro() const { return m_reg; }
     // Reads the catalogues of the code cells (once per window). false (error box) on failure.
     bool carregaCatalogos();
+    // Reads them again (after a copy wrote the registers they come from).
+    bool recarregaCatalogos();
     // The description of a code of a catalogue cell, "" when the catalogue does not hold it.
     QString descricao(int col, const QString &codigo) const;
     // A row of another bimester (read-only where declared).
@@ -177,6 +191,7 @@ public:
     // DataGridEvents
     bool beforeEdit(DataGrid &, int row, int col) override;
     bool beforeCellUpdate(DataGrid &, int row, int col, const QVariant &oldValue, QString &text) override;
+    void afterCellUpdate(DataGrid &, int row, int col) override;
     bool beforeDelete(DataGrid &, int row) override;
     int keyFilter(DataGrid &, int row, int col, int keyCode) override;
     void buttonClick(DataGrid &, int row, int col) override;
@@ -187,6 +202,9 @@ public:
 
 private:
     static GridAnnexSpec prepara(RegisterGridSpec &spec, RegisterGrid *self);
+    bool leCatalogo(const RegisterCatalogue &c);
+    // The code and description of a typed text in a catalogue cell ("" when it holds none).
+    QString parCatalogo(const RegisterCatalogue &c, const QString &typed) const;
     QString confereLinha(const GridRow &row);
     // The refusal when the key (the typed value in column col) is taken in its scope; nothing
     // when it is free or not complete yet.
@@ -226,16 +244,22 @@ struct RegisterDetail {
     std::function<QVariantList(class RegisterWindow &)> askMaster;
 };
 
-// A further button of the window, before "E&xcluir" (RegisterWindow::botao).
-struct RegisterButton {
-    QString name; // objectName ("cmdImportar")
-    QString text; // "&Importar do Bimestre Anterior"
+// The copy of a single-list register from the latest earlier bimester that has rows
+// ("&Importar do Bimestre Anterior", cmdImportar): they replace the current bimester's rows in one
+// transaction (figures/CopiaBimestre.h), after the questions, and the grid is read again.
+struct RegisterCopy {
+    CopiaBimestreSpec rows;    // what is copied; no table: the register has no copy
+    QString none;              // nothing to copy ("Não há Registro no Bimestre Anterior.")
+    QString replaceQuestion;   // asked when the current bimester has rows (shown or not)
+    QStringList questions;     // asked every time, after it (the payroll's reminder)
+    QString done;              // "Importação realizada com Sucesso."
+    QString failure;           // error box of a failed copy ("Erro ao tentar Importar Dados.")
 };
 
 struct RegisterSpec {
     QString name;    // "frmAnexo14"
     QString caption; // "Anexo XIV - Empenhos e Notas de Pagamento"
-    int helpId = 0;
+    int helpId = 0;  // 0: the register has no help button
     RegisterGridSpec master;
     QList<RegisterDetail> details;
     // The master grid's tab caption ("Empenhos").
@@ -248,8 +272,8 @@ struct RegisterSpec {
     int mirrorElement = -1;
     bool clearMirrorOnClose = false;
     QSize size = QSize(1100, 560);
-    QList<RegisterButton> buttons;
-    bool maximized = false; // opens maximised in the main window
+    bool maximised = false; // the main window opens it maximised
+    RegisterCopy copy;
 };
 
 class RegisterWindow : public QWidget {
@@ -259,11 +283,10 @@ public:
     ~RegisterWindow() override;
 
     QTabWidget *SSTab1 = nullptr; // none in a single-list register
+    QPushButton *cmdImportar = nullptr; // the copy from the previous bimester, where declared
     QPushButton *cmdExcluir = nullptr;
     QPushButton *cmdAjuda = nullptr;
     QPushButton *cmdFechar = nullptr;
-    // A further button of the declaration, by its objectName (nullptr when none).
-    QPushButton *botao(const QString &name) const;
 
     // Tab 0 is the master; tab i > 0 the detail i - 1.
     int abas() const { return int(m_grids.size()); }
@@ -284,6 +307,8 @@ public:
     void selecionaMestre();
 
     void SSTab1_Click(int aba);
+    // The copy from the previous bimester (RegisterSpec::copy).
+    void cmdImportar_Click();
     // The declared size: the main window shows the register in a frame of that size.
     QSize sizeHint() const override;
     void cmdExcluir_Click();
@@ -306,7 +331,6 @@ private:
     QList<RegisterGrid *> m_controles;
     QList<QLabel *> m_rotulos;
     QList<QHBoxLayout *> m_cabecalhos;
-    QList<QPushButton *> m_botoes;
     QVector<QVariant> m_mestre; // the selected master row's values
     int m_abaAnterior = 0;
     bool m_voltando = false;

@@ -4,12 +4,18 @@
 
 namespace kova::anexo26 {
 
+CopiaBimestreSpec copia()
+{
+    CopiaBimestreSpec c;
+    c.table = QStringLiteral("tabAnexo26Extratos");
+    c.columns = {QStringLiteral("Banco"), QStringLiteral("Agencia"), QStringLiteral("Conta_Corrente"),
+                 QStringLiteral("Descricao_Conta"), QStringLiteral("Titular_Conta")};
+    return c;
+}
+
 QString bimestreAnterior(const QSqlDatabase &db, const QString &bimReferencia, bool *ok)
 {
-    SqlQuery q(db, QStringLiteral("SELECT MAX(BimReferencia) FROM tabAnexo26Extratos WHERE BimReferencia < ?"));
-    const bool good = q.exec({bimReferencia});
-    if (ok) *ok = good;
-    return good && q.next() ? q.text(0) : QString();
+    return bimestreOrigem(db, copia(), bimReferencia, ok);
 }
 
 std::optional<int> copiaBimestreAnterior(const QSqlDatabase &db, const QString &bimReferencia)
@@ -18,17 +24,8 @@ std::optional<int> copiaBimestreAnterior(const QSqlDatabase &db, const QString &
     const QString origem = bimestreAnterior(db, bimReferencia, &ok);
     if (!ok) return std::nullopt;
     if (origem.isEmpty()) return 0;
-    Transaction t(db);
-    if (!t.started()) return std::nullopt;
-    if (!execSql(db, QStringLiteral("DELETE FROM tabAnexo26Extratos WHERE BimReferencia = ?"), {bimReferencia}))
-        return std::nullopt;
-    SqlQuery copia(db, QStringLiteral("INSERT INTO tabAnexo26Extratos (BimReferencia, Banco, Agencia, Conta_Corrente, "
-                                      "Descricao_Conta, Titular_Conta) SELECT ?, Banco, Agencia, Conta_Corrente, "
-                                      "Descricao_Conta, Titular_Conta FROM tabAnexo26Extratos WHERE BimReferencia = ? "
-                                      "ORDER BY Banco, Agencia, Conta_Corrente"));
-    if (!copia.exec({bimReferencia, origem})) return std::nullopt;
-    const int copiadas = copia.rowsAffected();
-    if (!t.commit()) return std::nullopt;
+    const int copiadas = copiaBimestre(db, copia(), origem, bimReferencia);
+    if (copiadas < 0) return std::nullopt;
     return copiadas;
 }
 

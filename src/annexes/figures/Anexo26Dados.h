@@ -2,12 +2,17 @@
 // Annex XXVI, the body's bank accounts of each bimester, and the bank catalogue: the copy of the
 // latest earlier bimester's accounts and the bank look-ups of the register and its picker. The
 // database and the period are passed in.
+#include "CopiaBimestre.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
 
 namespace kova::anexo26 {
+
+// What the copy from the previous bimester carries of an account.
+CopiaBimestreSpec copia();
 
 // The greatest period key below bimReferencia that holds accounts; "" when there is none. ok is
 // false (Err() filled) when the query fails.

@@ -1,0 +1,162 @@
+// bench_anexo27: a body whose annex XXVII registers and payroll of bimester 01 hold 40,000
+// people on the payroll (with 300 positions, 800 workplaces and 60 functional levels), opened in
+// bimester 02. Times, several rounds each, in turn:
+//   copy:  the payroll's copy from the previous bimester (one transaction: the bimester's rows
+//          deleted, the source rows inserted renumbered, invalid dates made NULL);
+//   bare:  a plain INSERT ... SELECT of the same rows into the bimester, in one transaction;
+// and prints their medians and ratio. The bimester's rows are removed between rounds, untimed.
+// Usage: bench_anexo27 [rounds] [people]
+#include "Anexo27Dados.h"
+#include "CopiaBimestre.h"
+#include "Database.h"
+#include "State.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+using namespace kova;
+
+namespace {
+
+[[noreturn]] void die(const QString &what)
+{
+    std::fprintf(stderr, "bench_anexo27: %s: %s\n", qPrintable(what), qPrintable(Err().description));
+    std::exit(1);
+}
+
+void run(const QString &sql, std::initializer_list<QVariant> values = {})
+{
+    if (!execSql(dbOrgao(), sql, values)) die(sql.left(80));
+}
+
+QString cpf(int n)
+{
+    QString base = QStringLiteral("%1").arg(100000000 + n, 9, 10, QLatin1Char('0'));
+    auto dv = [](const QString &d, int peso) {
+        int s = 0;
+        for (const QChar c : d) s += c.digitValue() * peso--;
+        const int r = s % 11;
+        return r < 2 ? 0 : 11 - r;
+    };
+    base += QString::number(dv(base, 10));
+    return base + QString::number(dv(base, 11));
+}
+
+// The registers and the payroll of bimester 01.
+void preenche(int pessoas)
+{
+    const QString bim = QStringLiteral("200401");
+    Transaction tr(dbOrgao());
+    {
+        SqlQuery c(dbOrgao(), "INSERT INTO tabAnexo27Cargo (Codigo, Descricao, CodTipoCargo, BimReferencia) VALUES (?, ?, ?, ?)");
+        for (int i = 1; i <= 300; ++i)
+            if (!c.exec({QStringLiteral("CG%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("Cargo %1").arg(i),
+                         QStringLiteral("0%1").arg(1 + i % 5), bim}))
+                die("cargo");
+        SqlQuery l(dbOrgao(), "INSERT INTO tabAnexo27Lotacao (Codigo, Descricao, BimReferencia) VALUES (?, ?, ?)");
+        for (int i = 1; i <= 800; ++i)
+            if (!l.exec({QStringLiteral("ESC%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Escola Municipal %1").arg(i), bim}))
+                die("lotacao");
+        SqlQuery n(dbOrgao(), "INSERT INTO tabAnexo27NivelFuncional (Codigo, Descricao, BimReferencia) VALUES (?, ?, ?)");
+        for (int i = 1; i <= 60; ++i)
+            if (!n.exec({QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Nível %1").arg(i), bim})) die("nivel");
+        SqlQuery p(dbOrgao(), "INSERT INTO tabAnexo27Pessoal (BimReferencia, CPF, Nome, ID, TituloEleitor, DataNascimento, Sexo, "
+                              "CodGrauInstrucao) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        SqlQuery f(dbOrgao(), "INSERT INTO tabAnexo27Movimento (idAnexo27, BimReferencia, Matricula, CPF, Vinculo, DataAdmissao, "
+                              "DataAfastamento, CodCargo, CodNivelFuncional, CodLotacao, CodFormaIngresso, CodFormaAfastamento, "
+                              "SituacaoFuncional, VencimentoBase, TotalOutrasVantagens, INSS, IRRF, TotalOutrosDescontos) "
+                              "VALUES (?, ?, ?, ?, '1', ?, NULL, ?, ?, ?, '01', NULL, '1', ?, ?, ?, ?, ?)");
+        for (int i = 1; i <= pessoas; ++i) {
+            const QString c = cpf(i);
+            if (!p.exec({bim, c, QStringLiteral("Servidor da Educação %1").arg(i), QString::number(1000000 + i),
+                         QString::number(2000000 + i), QStringLiteral("1970-01-01"), i % 2 ? "F" : "M",
+                         QStringLiteral("%1").arg(1 + i % 12, 2, 10, QLatin1Char('0'))}))
+                die("pessoal");
+            if (!f.exec({i, bim, QString::number(50000 + i), c, QStringLiteral("1990-03-01"),
+                         QStringLiteral("CG%1").arg(1 + i % 300, 6, 10, QLatin1Char('0')),
+                         QStringLiteral("%1").arg(1 + i % 60, 4, 10, QLatin1Char('0')),
+                         QStringLiteral("ESC%1").arg(1 + i % 800, 5, 10, QLatin1Char('0')), qint64(15000000 + i), qint64(2000000),
+                         qint64(1650000), qint64(300000), qint64(0)}))
+                die("folha");
+        }
+    }
+    if (!tr.commit()) die("commit");
+    run("ANALYZE");
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+void limpa() { run("DELETE FROM tabAnexo27Movimento WHERE BimReferencia = '200402'"); }
+
+double copia(int esperadas)
+{
+    limpa();
+    QElapsedTimer t;
+    t.start();
+    const CopiaBimestreSpec &spec = anexo27::copia(anexo27::Cadastro::Folha);
+    const int n = copiaBimestre(dbOrgao(), spec, QStringLiteral("200401"), QStringLiteral("200402"));
+    const double d = ms(t);
+    if (n != esperadas) die("the copy did not copy every row");
+    return d;
+}
+
+double nua(int esperadas)
+{
+    limpa();
+    QElapsedTimer t;
+    t.start();
+    Transaction tr(dbOrgao());
+    SqlQuery q(dbOrgao(), "INSERT INTO tabAnexo27Movimento (BimReferencia, Matricula, CPF, Vinculo, DataAdmissao, DataAfastamento, "
+                          "CodCargo, CodNivelFuncional, CodLotacao, CodFormaIngresso, CodFormaAfastamento, SituacaoFuncional, "
+                          "VencimentoBase, TotalOutrasVantagens, INSS, IRRF, TotalOutrosDescontos) SELECT '200402', Matricula, CPF, "
+                          "Vinculo, DataAdmissao, DataAfastamento, CodCargo, CodNivelFuncional, CodLotacao, CodFormaIngresso, "
+                          "CodFormaAfastamento, SituacaoFuncional, VencimentoBase, TotalOutrasVantagens, INSS, IRRF, "
+                          "TotalOutrosDescontos FROM tabAnexo27Movimento WHERE BimReferencia = '200401'");
+    if (!q.exec() || !tr.commit()) die("bare insert");
+    const double d = ms(t);
+    if (q.rowsAffected() != esperadas) die("the bare insert did not copy every row");
+    return d;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(msg));
+    });
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const int pessoas = argc > 2 ? std::max(1, atoi(argv[2])) : 40000;
+    QTemporaryDir dir;
+    const QString banco = dir.filePath("Kova.mdb");
+    if (!QFile::copy(QStringLiteral(KOVA_INSTALL_DIR) + "/data/Kova.mdb", banco)) die("cannot copy the template database");
+    if (!Db::openExisting(kConexaoOrgao, banco, Db::Journal::Wal)) die("open");
+    gCodigoOrgao = "P001";
+    gBimReferencia = "200402";
+    gBimestre = "02";
+    preenche(pessoas);
+
+    QList<double> copias, nuas;
+    for (int r = 0; r < rounds; ++r) {
+        nuas << nua(pessoas);
+        copias << copia(pessoas);
+    }
+    std::printf("payroll of %d rows, %d rounds in turn\n", pessoas, rounds);
+    std::printf("  bare INSERT ... SELECT:         median %.1f ms\n", median(nuas));
+    std::printf("  copy from the previous bimester: median %.1f ms (%.2fx the bare insert; limit 2x: %s)\n", median(copias),
+                median(copias) / median(nuas), median(copias) <= 2 * median(nuas) ? "ok" : "OVER");
+    Db::close(kConexaoOrgao);
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include "WindowRegistry.h"
 #include "frmAnexo13.h"
 #include "frmAnexo14.h"
+#include "frmAnexo23.h"
 #include "frmAnexo24.h"
 #include "frmAnexo25.h"
 #include "frmAnexo26.h"
@@ -14,6 +15,7 @@ void registraJanelasRegistros()
 {
     WindowRegistry::add(QStringLiteral("frmAnexo13"), [] { return new frmAnexo13; });
     WindowRegistry::add(QStringLiteral("frmAnexo14"), [] { return new frmAnexo14; });
+    WindowRegistry::add(QStringLiteral("frmAnexo23"), [] { return new frmAnexo23; });
     WindowRegistry::add(QStringLiteral("frmAnexo24"), [] { return new frmAnexo24; });
     WindowRegistry::add(QStringLiteral("frmAnexo25"), [] { return new frmAnexo25; });
     WindowRegistry::add(QStringLiteral("frmAnexo26"), [] { return new frmAnexo26; });

@@ -31,6 +31,7 @@ struct Item {
 const Item kItens[] = {
     {12, "frmAnexo13", "Anexo XIII - Licitações e Atos de Dispensa", "1300.html"},
     {13, "frmAnexo14", "Anexo XIV - Empenhos e Notas de Pagamento", "1400.html"},
+    {23, "frmAnexo23", "Anexo XXIII - Relatório Sobre Projetos em Execução e a Executar", "2300.html"},
     {24, "frmAnexo24", "Anexo XXIV - Despesas do Poder Legislativo", "2400.html"},
     {25, "frmAnexo25", "Anexo XXV - Relação de Suprimento de Fundos", "2500.html"},
     {26, "frmAnexo26", "Anexo XXVI - Cadastro de Contas Correntes", "2600.html", true},
@@ -45,7 +46,7 @@ private slots:
     void init()
     {
         QVERIFY(fx.abre(QStringLiteral("200402")));
-        QVERIFY(test::preparaMenu({"13", "14", "21", "25", "26", "27"}));
+        QVERIFY(test::preparaMenu({"13", "14", "21", "24", "25", "26", "27"}));
         clearModalScripts();
         registraJanelasShell();
         registraJanelasRegistros();

@@ -343,6 +343,19 @@ QString withIdentifiers(const QString &sql, std::initializer_list<QString> names
     return out;
 }
 
+QString likeContains(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'%';
+    for (const QChar ch : text) {
+        if (ch == u'%' || ch == u'_' || ch == u'\\') out += u'\\';
+        out += ch;
+    }
+    out += u'%';
+    return out;
+}
+
 QString nomeSql(const QString &identifier) { return withIdentifiers(QStringLiteral("{0}"), {identifier}); }
 
 } // namespace kova

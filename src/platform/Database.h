@@ -91,6 +91,12 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, std::initializer_lis
 // list of identifiers, of "identifier = ?" assignments or of "?" markers. Returns an empty text
 // (Err() filled) when one is not.
 QString withIdentifiers(const QString &sql, std::initializer_list<QString> names);
+// The bound value of "LIKE ? ESCAPE '\'" that finds the texts holding `text` anywhere, taken
+// literally: its "%", "_" and "\" are escaped, so that a typed "%" finds a percent sign.
+QString likeContains(const QString &text);
+// The escape clause that goes with likeContains.
+inline constexpr const char *kLikeEscape = " ESCAPE '\\'";
+
 // A table or column name of the code's fixed lists, checked to be a plain identifier ("" and
 // Err() filled when it is not).
 QString nomeSql(const QString &identifier);

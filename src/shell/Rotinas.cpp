@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -357,6 +358,16 @@ void CentralizaForm(QWidget *janela)
     }
     const QSize sz = target->frameGeometry().size();
     target->move(area.x() + (area.width() - sz.width()) / 2, area.y() + (area.height() - sz.height()) / 2);
+}
+
+QString InputBox(const QString &prompt, const QString &titulo, QWidget *pai)
+{
+    QInputDialog caixa(pai);
+    caixa.setObjectName(QStringLiteral("InputBox"));
+    caixa.setWindowTitle(titulo);
+    caixa.setLabelText(prompt);
+    caixa.setInputMode(QInputDialog::TextInput);
+    return runModal(caixa) == QDialog::Accepted ? caixa.textValue() : QString();
 }
 
 void FormataGridEX(QWidget *janela)

@@ -98,6 +98,9 @@ QString TipoMenuOrgao();
 
 // --- Windows and controls ----------------------------------------------------------------
 void CentralizaForm(QWidget *janela);
+// The input box: a prompt, a text box and "OK"/"Cancelar", run modally. The text typed, or ""
+// when it was cancelled.
+QString InputBox(const QString &prompt, const QString &titulo, QWidget *pai = nullptr);
 // The common look of every data grid of a window.
 void FormataGridEX(QWidget *janela);
 // Fill a combo from a query on the body database (or the given database): the second column

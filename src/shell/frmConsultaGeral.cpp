@@ -19,6 +19,8 @@ struct Consulta {
     TabelaConsulta tabela;
     const char *nome;
     bool porBimestre;
+    const char *codigo = "Codigo";
+    const char *descricao = "Descricao";
 };
 
 constexpr Consulta kConsultas[] = {
@@ -33,6 +35,7 @@ constexpr Consulta kConsultas[] = {
     {TabelaConsulta::Anexo27FormaAfastamento, "tabAnexo27FormaAfastamento", false},
     {TabelaConsulta::Anexo27GrauInstrucao, "tabAnexo27GrauInstrucao", false},
     {TabelaConsulta::Anexo27TipoCargo, "tabAnexo27TipoCargo", false},
+    {TabelaConsulta::Bancos, "Bancos", false, "CodFebraban", "Banco"},
 };
 
 const Consulta &consulta(TabelaConsulta t)
@@ -61,6 +64,11 @@ public:
 
 QString nomeTabelaConsulta(TabelaConsulta tabela) { return QString::fromLatin1(consulta(tabela).nome); }
 bool tabelaPorBimestre(TabelaConsulta tabela) { return consulta(tabela).porBimestre; }
+std::pair<QString, QString> colunasTabelaConsulta(TabelaConsulta tabela)
+{
+    const Consulta &c = consulta(tabela);
+    return {QString::fromLatin1(c.codigo), QString::fromLatin1(c.descricao)};
+}
 
 frmConsultaGeral::frmConsultaGeral(TabelaConsulta tabela, const QString &bimReferencia, QWidget *parent)
     : QDialog(parent), m_tabela(tabela), m_bimReferencia(bimReferencia)

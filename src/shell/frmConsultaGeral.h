@@ -4,6 +4,7 @@
 // the bimester whose rows are listed.
 #include <QDialog>
 #include <QString>
+#include <utility>
 
 class QPushButton;
 class QTableWidget;
@@ -24,11 +25,14 @@ enum class TabelaConsulta {
     Anexo27FormaAfastamento,
     Anexo27GrauInstrucao,
     Anexo27TipoCargo,
+    Bancos,
 };
 
 // The table's name in the body database, and whether its rows are kept per bimester.
 QString nomeTabelaConsulta(TabelaConsulta tabela);
 bool tabelaPorBimestre(TabelaConsulta tabela);
+// The table's code and description columns.
+std::pair<QString, QString> colunasTabelaConsulta(TabelaConsulta tabela);
 
 class frmConsultaGeral : public QDialog {
     Q_OBJECT

@@ -1,5 +1,5 @@
 // The registers open from their items of the real main window after the login and the "P03"
-// check, as child windows that are not maximised, once each.
+// check, once each, in their own size or maximised.
 #include "BudgetFixture.h"
 #include "Desktop.h"
 #include "HelpWindow.h"
@@ -26,11 +26,15 @@ struct Item {
     const char *janela;
     const char *titulo;
     const char *ajuda;
+    bool maximizada = false;
 };
 const Item kItens[] = {
     {12, "frmAnexo13", "Anexo XIII - Licitações e Atos de Dispensa", "1300.html"},
     {13, "frmAnexo14", "Anexo XIV - Empenhos e Notas de Pagamento", "1400.html"},
     {23, "frmAnexo23", "Anexo XXIII - Relatório Sobre Projetos em Execução e a Executar", "2300.html"},
+    {24, "frmAnexo24", "Anexo XXIV - Despesas do Poder Legislativo", "2400.html"},
+    {25, "frmAnexo25", "Anexo XXV - Relação de Suprimento de Fundos", "2500.html"},
+    {26, "frmAnexo26", "Anexo XXVI - Cadastro de Contas Correntes", "2600.html", true},
 };
 } // namespace
 
@@ -42,7 +46,7 @@ private slots:
     void init()
     {
         QVERIFY(fx.abre(QStringLiteral("200402")));
-        QVERIFY(test::preparaMenu({"13", "14", "24"}));
+        QVERIFY(test::preparaMenu({"13", "14", "21", "24", "25", "26", "27"}));
         clearModalScripts();
         registraJanelasShell();
         registraJanelasRegistros();
@@ -70,12 +74,13 @@ private slots:
                 if (s->widget() && s->widget()->objectName() == QLatin1String(i.janela)) ++abertas;
             QCOMPARE(abertas, 1);
             QMdiSubWindow *sub = test::moldura(m, QString::fromLatin1(i.janela));
-            QVERIFY(!sub->isMaximized());
-            auto *w = qobject_cast<RegisterWindow *>(sub->widget());
-            QVERIFY(w);
+            QCOMPARE(sub->isMaximized(), i.maximizada);
+            QWidget *w = sub->widget();
             QCOMPARE(w->windowTitle(), QString::fromUtf8(i.titulo));
             // "&Ajuda" shows the window's topic.
-            w->cmdAjuda->click();
+            auto *ajuda = w->findChild<QPushButton *>(QStringLiteral("cmdAjuda"));
+            QVERIFY(ajuda);
+            ajuda->click();
             QCOMPARE(HelpSystem::lastPage(), QString::fromLatin1(i.ajuda));
         }
         m.mdiArea()->closeAllSubWindows();

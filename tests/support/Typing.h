@@ -18,6 +18,15 @@ inline bool type(const QString &text)
     return true;
 }
 
+// Types into one widget (a box of a modal dialog run by a script), accents included.
+inline void typeInto(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) QTest::keyClick(w, ch.toLatin1());
+        else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 inline bool key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget *w = QApplication::focusWidget();

@@ -61,10 +61,10 @@ bool RegisterGrid::leCatalogo(const RegisterCatalogue &c)
 {
     // A catalogue kept per bimester offers the current bimester's codes.
     const bool porBimestre = tabelaPorBimestre(c.table);
-    const QString tabela = nomeSql(nomeTabelaConsulta(c.table));
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo, Descricao FROM ") + tabela +
-                              (porBimestre ? QStringLiteral(" WHERE ") + kPeriodo + QStringLiteral(" = ?") : QString()));
-    if (tabela.isEmpty() || !(porBimestre ? q.exec({gBimReferencia}) : q.exec())) {
+    const auto [codigo, descricao] = colunasTabelaConsulta(c.table);
+    const QString sql = withIdentifiers(QStringLiteral("SELECT {0}, {1} FROM {2}"), {codigo, descricao, nomeTabelaConsulta(c.table)});
+    SqlQuery q(dbOrgao(), sql + (porBimestre ? QStringLiteral(" WHERE ") + kPeriodo + QStringLiteral(" = ?") : QString()));
+    if (sql.isEmpty() || !(porBimestre ? q.exec({gBimReferencia}) : q.exec())) {
         mostraFalha(decl().texts.exibicao);
         return false;
     }
@@ -246,6 +246,16 @@ bool RegisterGrid::beforeCellUpdate(DataGrid &g, int row, int col, const QVarian
             }
             text = par.section(u'\n', 0, 0);
         }
+    } else if (coluna.grid.format == GridFormat::Date && !m_reg.invalidDate.isEmpty()) {
+        // A text that is no date is refused with the window's own message.
+        const QString t = text.trimmed();
+        const QDate d = LeData(t);
+        if (!t.isEmpty() && (!d.isValid() || d < QDate(1900, 1, 1))) {
+            msgBox(m_reg.invalidDate);
+            g.setFocus();
+            return false;
+        }
+        text = t.isEmpty() ? QString() : d.toString(QStringLiteral("dd/MM/yyyy"));
     } else if (coluna.grid.format == GridFormat::Date) {
         // A text that is no date is refused (never replaced by another date).
         const QString data = ValidaData(text, false);
@@ -312,6 +322,10 @@ bool RegisterGrid::beforeDelete(DataGrid &g, int row)
                                          : QStringLiteral("SELECT 1 FROM ")) +
                       nomeSql(guarda.table) + QStringLiteral(" WHERE ") + nomeSql(guarda.field) + QStringLiteral(" = ?");
         QVariantList values{key};
+        for (const auto &[campo, coluna] : guarda.moreKeys) {
+            sql += QStringLiteral(" AND ") + nomeSql(campo) + QStringLiteral(" = ?");
+            values << dbValue(coluna, g.value(row, coluna));
+        }
         if (guarda.sameBimester) {
             sql += QStringLiteral(" AND ") + kPeriodo + QStringLiteral(" = ?");
             values << gBimReferencia;
@@ -341,6 +355,7 @@ int RegisterGrid::keyFilter(DataGrid &g, int row, int col, int keyCode)
         if (keyCode == 8) return keyCode;
         return ValidaTeclaNumeroTraco(keyCode);
     }
+    if (const RegisterCatalogue *c = catalogo(col); c && !c->typed) return 0;
     return GridAnnex::keyFilter(g, row, col, keyCode);
 }
 
@@ -349,8 +364,7 @@ void RegisterGrid::buttonClick(DataGrid &g, int row, int col)
     QString codigo;
     if (const RegisterCatalogue *c = catalogo(col)) {
         // A catalogue kept per bimester lists the current bimester's codes.
-        const EscolhaConsulta escolha = ConsultaGeral(c->table, c->caption, gBimReferencia, g.window());
-        codigo = escolha.codigo;
+        codigo = c->picker ? c->picker(g.window()) : ConsultaGeral(c->table, c->caption, gBimReferencia, g.window()).codigo;
     } else {
         const auto picker = std::find_if(m_reg.pickers.cbegin(), m_reg.pickers.cend(), [col](const RegisterPicker &p) { return p.column == col; });
         if (picker == m_reg.pickers.cend()) {
@@ -658,6 +672,7 @@ void RegisterWindow::SSTab1_Click(int aba)
         const RegisterDetail &d = m_spec.details[aba - 1];
         if (d.parent == 0) {
             selecionaMestre();
+            if (m_mestre.isEmpty() && d.askMaster) selecionaPorChave(d, d.askMaster(*this));
         } else {
             // A detail of a detail: the current row of the grid above it (none on its new row).
             const DataGrid *g = grade(d.parent);
@@ -673,6 +688,24 @@ void RegisterWindow::SSTab1_Click(int aba)
 }
 
 QSize RegisterWindow::sizeHint() const { return m_spec.size; }
+
+void RegisterWindow::selecionaPorChave(const RegisterDetail &d, const QVariantList &chave)
+{
+    if (chave.size() != d.links.size()) return;
+    DataGrid *g = m_grids[0];
+    for (int r = 0; r < g->rowCount(); ++r) {
+        bool igual = true;
+        for (int i = 0; i < d.links.size() && igual; ++i) {
+            const int mc = d.links[i].masterColumn;
+            igual = m_controles[0]->dbValue(mc, g->cachedValue(r, mc)).toString().compare(chave[i].toString(), Qt::CaseInsensitive) == 0;
+        }
+        if (igual) {
+            g->setCurrentCell(r, std::max(0, g->currentColumn()));
+            selecionaMestre();
+            return;
+        }
+    }
+}
 
 void RegisterWindow::showEvent(QShowEvent *e)
 {

@@ -107,6 +107,10 @@ struct RegisterCatalogue {
     QString caption;  // the picker's caption ("" for "Consulta")
     // A column that shows the description, the code cell showing the code alone; -1: none.
     int descriptionColumn = -1;
+    // A picker of the window's own in place of frmConsultaGeral: the code chosen, "" for none.
+    std::function<QString(QWidget *parent)> picker;
+    // false: the code is only chosen with the button (typed keys are refused).
+    bool typed = true;
 };
 
 // A cell whose button opens a picker registered by name (a dialog with the property "nCod").
@@ -126,6 +130,8 @@ struct RegisterDeleteGuard {
     // The refusal naming the latest bimester whose rows refer to the row (given the row's key
     // and that bimester); when set it replaces message.
     std::function<QString(const QString &key, const QString &bimReferencia)> messageFor;
+    // Further fields that must also match the row's columns ({field, column}).
+    QList<QPair<QString, int>> moreKeys;
 };
 
 // The refusal of a value by a rule: nothing accepts; an empty text refuses without a message.
@@ -164,6 +170,9 @@ struct RegisterGridSpec {
     bool earlierReadOnly = false; // rows of another bimester (grid.periodColumn) are read-only
     bool sortOnHeader = false;    // a header click sorts by the column, again reverses it
     int afterStoreColumn = -1;    // the current column after a row is stored
+    // A typed text that is no date is refused with this message of the window's own (in the
+    // program's box) in place of the standard date messages.
+    QString invalidDate;
 };
 
 class RegisterGrid : public GridAnnex {
@@ -239,6 +248,9 @@ struct RegisterDetail {
     // detail (a chain of levels). A detail of a detail keeps its own copy of that row, taken when
     // its tab is entered; the links' master columns are that grid's columns.
     int parent = 0;
+    // The tab clicked while no master row is current: asks the user for the master's key (the
+    // links' values in their order; empty for none) and selects the master row that has it.
+    std::function<QVariantList(class RegisterWindow &)> askMaster;
 };
 
 // The copy of a single-list register from the latest earlier bimester that has rows
@@ -327,6 +339,8 @@ protected:
 private:
     void Form_Load();
     void abaMudou(int aba);
+    // Makes the master row whose link columns hold the key current, and selects it.
+    void selecionaPorChave(const RegisterDetail &d, const QVariantList &chave);
 
     RegisterSpec m_spec;
     QList<DataGrid *> m_grids;

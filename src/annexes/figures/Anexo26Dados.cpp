@@ -1,0 +1,54 @@
+#include "Anexo26Dados.h"
+
+#include "Database.h"
+
+namespace kova::anexo26 {
+
+CopiaBimestreSpec copia()
+{
+    CopiaBimestreSpec c;
+    c.table = QStringLiteral("tabAnexo26Extratos");
+    c.columns = {QStringLiteral("Banco"), QStringLiteral("Agencia"), QStringLiteral("Conta_Corrente"),
+                 QStringLiteral("Descricao_Conta"), QStringLiteral("Titular_Conta")};
+    return c;
+}
+
+QString bimestreAnterior(const QSqlDatabase &db, const QString &bimReferencia, bool *ok)
+{
+    return bimestreOrigem(db, copia(), bimReferencia, ok);
+}
+
+std::optional<int> copiaBimestreAnterior(const QSqlDatabase &db, const QString &bimReferencia)
+{
+    bool ok = false;
+    const QString origem = bimestreAnterior(db, bimReferencia, &ok);
+    if (!ok) return std::nullopt;
+    if (origem.isEmpty()) return 0;
+    const int copiadas = copiaBimestre(db, copia(), origem, bimReferencia);
+    if (copiadas < 0) return std::nullopt;
+    return copiadas;
+}
+
+std::optional<QList<Banco>> consultaBancos(const QSqlDatabase &db, const QString &codigo, const QString &nome)
+{
+    // A blank filter is switched off by its flag, so that one statement serves the four cases.
+    const QString escape = QString::fromLatin1(kLikeEscape);
+    SqlQuery q(db, QStringLiteral("SELECT CodFebraban, Banco FROM Bancos WHERE (? = 0 OR CodFebraban LIKE ?") + escape +
+                       QStringLiteral(") AND (? = 0 OR Banco LIKE ?") + escape + QStringLiteral(") ORDER BY CodFebraban"));
+    const QString c = codigo.trimmed(), n = nome.trimmed();
+    if (!q.exec({c.isEmpty() ? 0 : 1, likeContains(c), n.isEmpty() ? 0 : 1, likeContains(n)})) return std::nullopt;
+    QList<Banco> bancos;
+    while (q.next()) bancos.append({q.text(0), q.text(1)});
+    return bancos;
+}
+
+std::optional<Banco> banco(const QSqlDatabase &db, const QString &codigo, bool *ok)
+{
+    SqlQuery q(db, QStringLiteral("SELECT CodFebraban, Banco FROM Bancos WHERE CodFebraban = ?"));
+    const bool good = q.exec({codigo.trimmed()});
+    if (ok) *ok = good;
+    if (!good || !q.next()) return std::nullopt;
+    return Banco{q.text(0), q.text(1)};
+}
+
+} // namespace kova::anexo26

@@ -1,0 +1,132 @@
+// Annex XXVI without the window: the copy of the latest earlier bimester's accounts in one
+// transaction, and the bank look-ups of the register and its picker.
+#include "Anexo26Dados.h"
+#include "BudgetFixture.h"
+#include "State.h"
+#include "TestMain.h"
+
+#include <QTest>
+
+using namespace kova;
+using test::BudgetFixture;
+
+namespace {
+// The accounts of a bimester as "bank/agency/account/description/holder", in key order.
+QStringList contas(const QString &bim)
+{
+    QStringList out;
+    for (const QVariantList &r : BudgetFixture::rows(QStringLiteral("SELECT Banco, Agencia, Conta_Corrente, Descricao_Conta, "
+                                                                    "Titular_Conta FROM tabAnexo26Extratos WHERE BimReferencia = ? "
+                                                                    "ORDER BY Banco, Agencia, Conta_Corrente"),
+                                                     {bim})) {
+        QStringList c;
+        for (const QVariant &v : r) c << v.toString();
+        out << c.join(u'/');
+    }
+    return out;
+}
+
+bool conta(const QString &bim, const QString &banco, const QString &agencia, const QString &numero, const QString &descricao)
+{
+    return BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo26Extratos (BimReferencia, Banco, Agencia, Conta_Corrente, "
+                                              "Descricao_Conta, Titular_Conta) VALUES (?, ?, ?, ?, ?, 'Prefeitura')"),
+                               {bim, banco, agencia, numero, descricao});
+}
+} // namespace
+
+class TestAnexo26Dados : public QObject {
+    Q_OBJECT
+    BudgetFixture fx;
+
+private slots:
+    void init() { QVERIFY(fx.abre(QStringLiteral("200405"))); }
+    void cleanup() { fx.fecha(); }
+
+    // With accounts in bimesters 01 and 03, bimester 05 takes those of 03, in place of its own;
+    // a second copy gives the same rows, and the earlier bimesters stay as they were.
+    void copiaOMaiorBimestreAnterior()
+    {
+        QVERIFY(conta("200401", "001", "0001", "1-1", "antiga"));
+        QVERIFY(conta("200403", "001", "0001", "1-1", "movimento"));
+        QVERIFY(conta("200403", "104", "0002", "9-9", "aplicação"));
+        QVERIFY(conta("200405", "237", "0003", "5-5", "a substituir"));
+        QVERIFY(conta("200406", "341", "0004", "7-7", "posterior"));
+        QCOMPARE(anexo26::bimestreAnterior(dbOrgao(), QStringLiteral("200405")), QStringLiteral("200403"));
+
+        const QStringList esperadas{"001/0001/1-1/movimento/Prefeitura", "104/0002/9-9/aplicação/Prefeitura"};
+        QCOMPARE(anexo26::copiaBimestreAnterior(dbOrgao(), QStringLiteral("200405")), std::optional<int>(2));
+        QCOMPARE(contas("200405"), esperadas);
+        QCOMPARE(anexo26::copiaBimestreAnterior(dbOrgao(), QStringLiteral("200405")), std::optional<int>(2));
+        QCOMPARE(contas("200405"), esperadas);
+        QCOMPARE(contas("200403"), esperadas);
+        QCOMPARE(contas("200401"), QStringList{"001/0001/1-1/antiga/Prefeitura"});
+        QCOMPARE(contas("200406"), QStringList{"341/0004/7-7/posterior/Prefeitura"});
+    }
+
+    // No earlier bimester with accounts: nothing is copied and the bimester keeps its accounts.
+    void semBimestreAnteriorNadaMuda()
+    {
+        QVERIFY(conta("200405", "237", "0003", "5-5", "própria"));
+        QVERIFY(conta("200406", "341", "0004", "7-7", "posterior"));
+        QCOMPARE(anexo26::bimestreAnterior(dbOrgao(), QStringLiteral("200405")), QString());
+        QCOMPARE(anexo26::copiaBimestreAnterior(dbOrgao(), QStringLiteral("200405")), std::optional<int>(0));
+        QCOMPARE(contas("200405"), QStringList{"237/0003/5-5/própria/Prefeitura"});
+    }
+
+    // A copy that fails midway leaves the bimester's accounts whole.
+    void copiaQueFalhaMantemAsContas()
+    {
+        QVERIFY(conta("200403", "001", "0001", "1-1", "movimento"));
+        QVERIFY(conta("200403", "104", "0002", "9-9", "aplicação"));
+        QVERIFY(conta("200405", "237", "0003", "5-5", "própria"));
+        QVERIFY(BudgetFixture::exec(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON tabAnexo26Extratos WHEN "
+                                                   "NEW.BimReferencia = '200405' AND NEW.Banco = '104' "
+                                                   "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")));
+        QVERIFY(!anexo26::copiaBimestreAnterior(dbOrgao(), QStringLiteral("200405")));
+        QCOMPARE(contas("200405"), QStringList{"237/0003/5-5/própria/Prefeitura"});
+    }
+
+    // The picker's filters hold their text literally: "%" and "_" find the names that hold them.
+    void filtroDeBancos_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::newRow("percent") << "" << "%" << QStringList{"901"};
+        QTest::newRow("underscore") << "" << "_" << QStringList{"902"};
+        QTest::newRow("backslash") << "" << "\\" << QStringList{"903"};
+        QTest::newRow("code and name") << "0" << "brasil" << QStringList{"001", "004", "409"};
+        QTest::newRow("code percent") << "%" << "" << QStringList{};
+        QTest::newRow("blanks trimmed") << " 74 " << "  " << QStringList{"745", "748"};
+        QTest::newRow("apostrophe") << "" << "d'O" << QStringList{"904"};
+    }
+    void filtroDeBancos()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, nome);
+        QFETCH(QStringList, codigos);
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO Bancos (CodFebraban, Banco) VALUES ('901', 'Banco 100% Digital'), "
+                                                   "('902', 'Banco_Sul'), ('903', 'Banco\\Norte'), ('904', 'Banco d''Oeste')")));
+        const std::optional<QList<anexo26::Banco>> bancos = anexo26::consultaBancos(dbOrgao(), codigo, nome);
+        QVERIFY(bancos);
+        QStringList achados;
+        for (const anexo26::Banco &b : *bancos) achados << b.codigo;
+        QCOMPARE(achados, codigos);
+    }
+
+    // Both filters blank: every bank, in code order.
+    void semFiltroListaTodos()
+    {
+        const std::optional<QList<anexo26::Banco>> bancos = anexo26::consultaBancos(dbOrgao());
+        QVERIFY(bancos);
+        QCOMPARE(bancos->size(), BudgetFixture::rows(QStringLiteral("SELECT COUNT(*) FROM Bancos")).value(0).value(0).toInt());
+        QCOMPARE(bancos->first().descricao(), QStringLiteral("001-Banco do Brasil S.A."));
+        for (int i = 1; i < bancos->size(); ++i) QVERIFY(bancos->at(i - 1).codigo < bancos->at(i).codigo);
+        QCOMPARE(anexo26::banco(dbOrgao(), QStringLiteral(" 104 "))->nome, QStringLiteral("Caixa Econômica Federal"));
+        bool ok = false;
+        QVERIFY(!anexo26::banco(dbOrgao(), QStringLiteral("999"), &ok) && ok);
+    }
+};
+KOVA_TEST_CLASS(TestAnexo26Dados)
+
+#include "test_anexo26.moc"

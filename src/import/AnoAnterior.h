@@ -1,7 +1,14 @@
 #pragma once
 // The previous year's installation of the program, from which the configuration and the
 // opening data are carried over.
+#include "Database.h"
+
+#include <QSqlDatabase>
 #include <QString>
+#include <memory>
+#include <optional>
+
+class QWidget;
 
 namespace kova {
 
@@ -10,5 +17,21 @@ namespace kova {
 QString pastaKovaAnterior();
 // The body database of a body folder (Pasta_Dados) in the previous year's installation.
 QString bancoKovaAnterior(const QString &pastaDados);
+
+// The default location of the body's previous year's database, from the body's OrgaosCad row:
+// nullopt when the installation has no row or several rows for the body. ok false (Err()
+// filled) when the program database cannot be read.
+std::optional<QString> bancoPadraoAnterior(const QString &codigoOrgao, bool *ok);
+// Tells the user that the previous year's database is not at `padrao`, then asks for the file;
+// "" when the user cancels.
+QString pedeBancoAnterior(QWidget *janela, const QString &padrao);
+// The open-file dialog for the previous year's database; "" when the user cancels.
+QString escolheBancoAnterior(QWidget *janela);
+
+// Attaches the previous year's body database under the alias. Refuses, with Err() filled, a
+// missing file, the current body's own database and a file that is not a body database of this
+// program (no key table): nullptr then.
+std::unique_ptr<Attachment> anexaBancoAnterior(const QSqlDatabase &db, const QString &caminho, const QString &alias,
+                                               Attachment::Mode modo);
 
 } // namespace kova

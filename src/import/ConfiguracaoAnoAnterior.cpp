@@ -2,7 +2,6 @@
 
 #include "AnoAnterior.h"
 #include "Database.h"
-#include "FileDialogs.h"
 #include "Messages.h"
 #include "Responsaveis.h"
 #include "Rotinas.h"
@@ -27,53 +26,30 @@ ConfiguracaoAnoAnterior::~ConfiguracaoAnoAnterior() = default;
 
 void ConfiguracaoAnoAnterior::LocalizaBanco2003(QWidget *janela)
 {
-    SqlQuery q(dbSistema(), QStringLiteral("SELECT Pasta_Dados FROM OrgaosCad WHERE Codigo_Lrf = ?"));
-    if (!q.exec({gCodigoOrgao})) {
+    bool ok = false;
+    const auto padrao = bancoPadraoAnterior(gCodigoOrgao, &ok);
+    if (!ok) {
         MostraErro(QStringLiteral("Erro ao verificar Pasta padrão do KOVA 2003."));
         return;
     }
-    QStringList pastas;
-    while (q.next()) pastas << q.text(0);
-    if (pastas.size() == 1) m_caminho = bancoKovaAnterior(pastas.front());
-    if (!QFileInfo(m_caminho).isFile()) {
-        msgBox(QStringLiteral("O Banco de Dados do KOVA 2003 não está na pasta padrão\n'") + QDir::toNativeSeparators(m_caminho) +
-               QStringLiteral("'.\nSelecione a localização do banco de dados do kova 2003."));
-        m_caminho.clear();
-        SelecionaBanco2003(janela);
-    }
+    if (padrao) m_caminho = *padrao;
+    if (!QFileInfo(m_caminho).isFile()) m_caminho = pedeBancoAnterior(janela, m_caminho);
 }
 
 void ConfiguracaoAnoAnterior::SelecionaBanco2003(QWidget *janela)
 {
-    const QString anterior = pastaKovaAnterior();
-    const QString escolhido = askOpenFileName(janela, QStringLiteral("Selecionar Banco de Dados do KOVA 2003"),
-                                              QFileInfo(anterior).isDir() ? anterior : QDir::rootPath(),
-                                              QStringLiteral("Banco de Dados do Access (*.mdb)"));
+    const QString escolhido = escolheBancoAnterior(janela);
     if (!escolhido.isEmpty()) m_caminho = escolhido;
 }
 
 bool ConfiguracaoAnoAnterior::AbreBanco2003()
 {
-    m_banco.reset();
-    const QFileInfo arquivo(m_caminho);
-    auto recusaArquivo = [&] {
-        Err().set(QString::fromLatin1(kFailureSource), 3343,
-                  QStringLiteral("O arquivo '%1' não é um banco de dados do KOVA 2003.")
-                      .arg(QDir::toNativeSeparators(arquivo.absoluteFilePath())));
-        msgBox(Err().description);
-        return false;
-    };
-    if (!arquivo.isFile()) {
-        Err().set(QString::fromLatin1(kFailureSource), 3024,
-                  QStringLiteral("Não foi possível encontrar o arquivo '%1'.")
-                      .arg(QDir::toNativeSeparators(arquivo.absoluteFilePath())));
+    m_banco.reset(); // an earlier run's attachment holds the alias
+    m_banco = anexaBancoAnterior(dbOrgao(), m_caminho, kAlias2003, Attachment::Mode::ReadWrite);
+    if (!m_banco) {
         msgBox(Err().description);
         return false;
     }
-    // The body's own database is no previous year's database.
-    if (arquivo.canonicalFilePath() == QFileInfo(arquivoOrgao(gNomeBanco)).canonicalFilePath()) return recusaArquivo();
-    auto anexo = std::make_unique<Attachment>(dbOrgao(), arquivo.absoluteFilePath(), kAlias2003);
-    if (!anexo->ok()) return recusaArquivo();
     // A database of this program holds the key table and the three persons with their columns.
     const QList<QPair<QString, QString>> exigidas = {
         {QStringLiteral("tabChave"), QStringLiteral("Codigo_tabOrgaos, ") + m_colunasChave.join(QStringLiteral(", "))},
@@ -82,9 +58,13 @@ bool ConfiguracaoAnoAnterior::AbreBanco2003()
         {tabelaResponsavel(Responsavel::Contabilidade), colunasResponsavel(Responsavel::Contabilidade).join(u',')}};
     for (const auto &[tabela, colunas] : exigidas) {
         SqlQuery q(dbOrgao(), withIdentifiers(QStringLiteral("SELECT {1} FROM kova2003.{0} LIMIT 0"), {tabela, colunas}));
-        if (!q.exec()) return recusaArquivo();
+        if (!q.exec()) {
+            m_banco.reset();
+            msgBox(QStringLiteral("O arquivo '%1' não é um banco de dados do KOVA 2003.")
+                       .arg(QDir::toNativeSeparators(QFileInfo(m_caminho).absoluteFilePath())));
+            return false;
+        }
     }
-    m_banco = std::move(anexo);
     return true;
 }
 

@@ -52,6 +52,37 @@ const Tabela kSuprimentos{QStringLiteral("tabAnexo25Movimento"),
 const Tabela kPrestacoes{QStringLiteral("tabAnexo25PrestacaoContas"),
                          colunas("BimReferencia,Numero_Processo,Elemento_Despesa,Seq,Data_Prazo,Data_Entrega,Destino"),
                          QStringLiteral("Prestações de Contas")};
+// Annex XXVII: the payroll and its four registers, emptied in this order.
+const Tabela kFolha{QStringLiteral("tabAnexo27Movimento"),
+                    colunas("idAnexo27,BimReferencia,Matricula,CPF,Vinculo,DataAdmissao,DataAfastamento,CodCargo,"
+                            "CodNivelFuncional,CodLotacao,CodFormaIngresso,CodFormaAfastamento,SituacaoFuncional,"
+                            "VencimentoBase,TotalOutrasVantagens,INSS,IRRF,TotalOutrosDescontos"),
+                    QStringLiteral("Folha de Pagamento")};
+const Tabela kPessoal{QStringLiteral("tabAnexo27Pessoal"),
+                      colunas("BimReferencia,CPF,Nome,ID,TituloEleitor,DataNascimento,Sexo,CodGrauInstrucao"),
+                      QStringLiteral("Pessoal")};
+const Tabela kCargos{QStringLiteral("tabAnexo27Cargo"), colunas("Codigo,Descricao,CodTipoCargo,BimReferencia"),
+                     QStringLiteral("Cargos")};
+const Tabela kLotacoes{QStringLiteral("tabAnexo27Lotacao"), colunas("Codigo,Descricao,BimReferencia"),
+                       QStringLiteral("Lotações")};
+const Tabela kNiveis{QStringLiteral("tabAnexo27NivelFuncional"), colunas("Codigo,Descricao,BimReferencia"),
+                     QStringLiteral("Níveis Funcionais")};
+
+Definicao pessoal()
+{
+    Definicao d{Anexo::Pessoal,
+                QStringLiteral("frmImpAnexo27Pessoal"),
+                QStringLiteral("Importação de dados Anexo XXVII - Informações do FUNDEF"),
+                QStringLiteral("Localizar arquivo de dados de Pessoal"),
+                {QStringLiteral("PESSOAL")},
+                QStringLiteral("O Arquivo selecionado não contém dados de pessoal."),
+                {kFolha, kPessoal, kCargos, kLotacoes, kNiveis},
+                QStringLiteral("PE"),
+                QStringLiteral("PESSOAL")};
+    d.somenteTexto = true;
+    d.erroFatal = QStringLiteral("Erro ao tentar importar Registros.");
+    return d;
+}
 } // namespace
 
 QString insercao(const Tabela &t)
@@ -94,6 +125,7 @@ const Definicao &definicao(Anexo anexo)
          QStringLiteral("O Arquivo selecionado não contém dados de suprimento de fundos."),
          {kSuprimentos, kPrestacoes}, QStringLiteral("SP"),
          QStringLiteral("SUP. FUNDOS")},
+        pessoal(),
     };
     return tabela[static_cast<int>(anexo)];
 }
@@ -109,6 +141,7 @@ Esperado esperado(const Definicao &d, const QString &periodo, const QString &org
         e.tipoComInicio = kTipoReforco;
         e.registroInicial = '4';
     }
+    e.qualquerRegistro = d.somenteTexto;
     return e;
 }
 

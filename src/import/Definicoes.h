@@ -1,5 +1,5 @@
 #pragma once
-// The six text-file import windows: captions, file kinds, messages, tables and logs.
+// The text-file import windows: captions, file kinds, messages, tables and logs.
 #include "LeituraArquivo.h"
 
 #include <QString>
@@ -7,7 +7,7 @@
 
 namespace kova::importacao {
 
-enum class Anexo { Receita, Despesa, DespFunc, Licitacao, Empenho, Suprimento };
+enum class Anexo { Receita, Despesa, DespFunc, Licitacao, Empenho, Suprimento, Pessoal };
 
 // A table that an import writes, with every column of it, in the order of its rows.
 struct Tabela {
@@ -24,13 +24,16 @@ struct Definicao {
     QStringList tipos;       // file kinds taken (trimmed header positions 2-11)
     QString mensagemTipo;    // wrong-kind message
     QList<Tabela> tabelas;   // the first is the main table; all are emptied on "Yes", in order
-    QString prefixoLog;      // RE, DE, DF, LI, EM, SP
+    QString prefixoLog;      // RE, DE, DF, LI, EM, SP, PE
     QString rotuloLog;       // the log's label
+    // The payroll takes text files only (named *.txt), whose lines may be of any record type.
+    bool somenteTexto = false;
+    QString erroFatal;       // first line of the box of an import undone by a failure
 };
 
 const Definicao &definicao(Anexo anexo);
-inline constexpr Anexo kAnexos[] = {Anexo::Receita, Anexo::Despesa, Anexo::DespFunc,
-                                    Anexo::Licitacao, Anexo::Empenho, Anexo::Suprimento};
+inline constexpr Anexo kAnexos[] = {Anexo::Receita,   Anexo::Despesa,    Anexo::DespFunc, Anexo::Licitacao,
+                                    Anexo::Empenho,   Anexo::Suprimento, Anexo::Pessoal};
 
 // "INSERT INTO <table> (<columns>) VALUES (?, ...)": the values are bound in column order.
 QString insercao(const Tabela &t);

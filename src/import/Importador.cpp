@@ -39,6 +39,9 @@ public:
 
     // Prepares the statements and reads the catalogues, once per import.
     virtual bool prepara() = 0;
+    // Looks at the detail lines [inicio, fim) of the file before anything is written: a reader
+    // that refuses lines for what the whole file holds logs them here.
+    virtual void examina(const Arquivo &, qsizetype, qsizetype) {}
 
     // False when the database failed.
     bool processa(QByteArrayView linha, qsizetype numero)
@@ -64,6 +67,16 @@ protected:
                                m_mensagens.value(codigo, QStringLiteral("Erro não cadastrado")));
     }
     bool aceita() const { return m_codigo == 0 && !m_falhou; }
+    // A line refused with a text of its own (no code): the text followed by the line's number.
+    void recusa(const QString &texto) { recusa(m_numero, texto); }
+    void recusa(qsizetype numero, const QString &texto)
+    {
+        if (numero == m_numero) m_codigo = -1;
+        *m_log << LinhaLog(m_d.rotuloLog + QStringLiteral(" - Num. Linha : ") + QString::number(numero),
+                           texto + QString::number(numero));
+    }
+    // The current line refused by a check already logged.
+    void recusada() { m_codigo = -1; }
 
     char tipo() const { return m_linha.isEmpty() ? ' ' : m_linha[0]; }
     QString campo(Campo c) const { return texto(m_linha, c); }
@@ -558,6 +571,200 @@ private:
     std::vector<std::unique_ptr<SqlQuery>> m_insere;
 };
 
+// --- Annex XXVII payroll ------------------------------------------------------------------
+
+// An amount of the payroll file: written in the regional form ("1.234,56", "1234,56"), not in
+// cents. Digits, commas and points are read in their order; a field without an amount is 0; a
+// minus sign anywhere makes it negative.
+Money valorRegional(const QString &campo)
+{
+    QString mantido;
+    for (const QChar c : campo)
+        if ((c >= u'0' && c <= u'9') || c == u',' || c == u'.') mantido += c;
+    const auto m = Money::parse(mantido);
+    if (!m) return {};
+    return campo.contains(u'-') ? -*m : *m;
+}
+
+class LeitorPessoal : public Leitor {
+public:
+    using Leitor::Leitor;
+
+    bool prepara() override
+    {
+        for (const Tabela &t : m_d.tabelas) {
+            m_insere.push_back(instrucao(insercao(t)));
+            if (!m_insere.back()) return false;
+        }
+        // Positions, workplaces and levels are named by their code in any bimester; the link's
+        // person must be stored in any bimester, and is a person of this bimester only once.
+        if (!catalogo("tabAnexo27TipoCargo", &m_tiposCargo) || !catalogo("tabAnexo27FormaIngresso", &m_ingressos) ||
+            !catalogo("tabAnexo27FormaAfastamento", &m_afastamentos) || !catalogo("tabAnexo27Cargo", &m_cargos) ||
+            !catalogo("tabAnexo27Lotacao", &m_lotacoes) || !catalogo("tabAnexo27NivelFuncional", &m_niveis))
+            return false;
+        SqlQuery pessoas(m_c.db, QStringLiteral("SELECT CPF, BimReferencia = ? FROM tabAnexo27Pessoal"));
+        if (!pessoas.exec({m_c.periodo})) return false;
+        while (pessoas.next()) {
+            m_cpfs.insert(pessoas.text(0));
+            if (pessoas.value(1).toBool()) m_cpfsBimestre.insert(pessoas.text(0));
+        }
+        SqlQuery vinculos(m_c.db,
+                          QStringLiteral("SELECT Matricula, CPF, Vinculo FROM tabAnexo27Movimento WHERE BimReferencia = ?"));
+        if (!vinculos.exec({m_c.periodo})) return false;
+        while (vinculos.next()) m_vinculos.insert(chave(vinculos.text(0), vinculos.text(1), vinculos.text(2)));
+        bool ok = false;
+        m_id = scalar(m_c.db, QStringLiteral("SELECT COALESCE(MAX(idAnexo27), 0) FROM tabAnexo27Movimento"), {}, &ok).toLongLong();
+        return ok;
+    }
+
+    // The links that repeat a registration, CPF and link of another line of the file are all
+    // refused, before anything is written: which of them is right is not known.
+    void examina(const Arquivo &a, qsizetype inicio, qsizetype fim) override
+    {
+        using namespace leiaute::pessoal::vinculo;
+        QHash<QString, QList<qsizetype>> linhas;
+        for (qsizetype i = inicio; i < fim; ++i) {
+            const QByteArrayView l = a.linha(i);
+            if (l.isEmpty() || l[0] != '8') continue;
+            const QString matricula = texto(l, Matricula);
+            const QString vinculo = texto(l, Vinculo);
+            if (matricula.isEmpty() || vinculo.isEmpty()) continue; // refused by its own checks
+            linhas[chave(matricula, texto(l, Cpf), vinculo)] << i + 1;
+        }
+        for (const QList<qsizetype> &mesmas : std::as_const(linhas))
+            if (mesmas.size() > 1)
+                for (qsizetype n : mesmas) m_repetidas.insert(n, mesmas);
+        for (auto it = m_repetidas.cbegin(); it != m_repetidas.cend(); ++it) {
+            QStringList numeros;
+            for (qsizetype n : it.value()) numeros << QString::number(n);
+            recusa(it.key(), QStringLiteral("Matrícula, CPF e Vínculo repetidos no arquivo (linhas ") +
+                                 numeros.join(QStringLiteral(", ")) + QStringLiteral("):  Linha "));
+        }
+    }
+
+protected:
+    bool trata() override
+    {
+        using namespace leiaute::pessoal;
+        switch (tipo()) {
+        case '2': {
+            const QString codigo = campo(cargo::Codigo);
+            const QString descricao = campo(cargo::Descricao);
+            const QString tipoCargo = campo(cargo::Tipo);
+            if (codigo.isEmpty()) return recusa(QStringLiteral("Código do Cargo em Branco :  Linha ")), true;
+            if (descricao.isEmpty()) return recusa(QStringLiteral("Descrição do Cargo em Branco :  Linha ")), true;
+            if (!m_tiposCargo.contains(dobra(tipoCargo)))
+                return recusa(QStringLiteral("Código do Tipo Cargo Inválido :  Linha ")), true;
+            m_cargos.insert(dobra(codigo));
+            return grava(2, {codigo, descricao, tipoCargo, m_c.periodo});
+        }
+        case '3': {
+            const QString codigo = campo(lotacao::Codigo);
+            const QString descricao = campo(lotacao::Descricao);
+            if (codigo.isEmpty()) return recusa(QStringLiteral("Código da Lotação em Branco :  Linha ")), true;
+            if (descricao.isEmpty()) return recusa(QStringLiteral("Descrição da Lotação em Branco :  Linha ")), true;
+            m_lotacoes.insert(dobra(codigo));
+            return grava(3, {codigo, descricao, m_c.periodo});
+        }
+        case '4': {
+            const QString codigo = campo(nivel::Codigo); // as read: "12" stays "12"
+            const QString descricao = campo(nivel::Descricao);
+            if (codigo.isEmpty()) return recusa(QStringLiteral("Código do Nível Funcional em Branco :  Linha ")), true;
+            if (descricao.isEmpty()) return recusa(QStringLiteral("Descrição do Nível Funcional em Branco :  Linha ")), true;
+            m_niveis.insert(dobra(codigo));
+            return grava(4, {codigo, descricao, m_c.periodo});
+        }
+        case '7': {
+            using namespace pessoa;
+            const QString cpf = campo(Cpf);
+            if (!ValidaCPF(cpf)) return recusa(QStringLiteral("CPF Inválido :  Linha ")), true;
+            if (m_cpfsBimestre.contains(cpf)) return recusa(QStringLiteral("CPF Já Cadastrado :  Linha ")), true;
+            const QString nome = campo(Nome);
+            if (nome.isEmpty()) return recusa(QStringLiteral("Nome da Pessoa em Branco :  Linha ")), true;
+            m_cpfs.insert(cpf);
+            m_cpfsBimestre.insert(cpf);
+            return grava(1, {m_c.periodo, cpf, nome, textoOuNulo(campo(Identidade)), textoOuNulo(campo(TituloEleitor)),
+                             dataOuNulo(Nascimento), textoOuNulo(campo(Sexo)), textoOuNulo(campo(GrauInstrucao))});
+        }
+        case '8': return vinculo();
+        default: return true; // another record type: skipped
+        }
+    }
+
+private:
+    static QString chave(const QString &matricula, const QString &cpf, const QString &vinculo)
+    {
+        return dobra(matricula) + QChar(u'\x1f') + cpf + QChar(u'\x1f') + dobra(vinculo);
+    }
+    QVariant dataOuNulo(Campo c) const
+    {
+        QString iso;
+        return leData(corta(m_linha, c), &iso) == EstadoCampo::Ok ? QVariant(iso) : Db::nullText();
+    }
+    // The field's code when the set holds it, else nothing.
+    QVariant codigo(Campo c, const QSet<QString> &codigos) const
+    {
+        const QString v = campo(c);
+        return !v.isEmpty() && codigos.contains(dobra(v)) ? QVariant(v) : Db::nullText();
+    }
+
+    bool vinculo()
+    {
+        using namespace leiaute::pessoal::vinculo;
+        if (m_repetidas.contains(m_numero)) {
+            recusada(); // logged with the file's other lines of the same link
+            return true;
+        }
+        const QString cpf = campo(Cpf);
+        if (!ValidaCPF(cpf)) return recusa(QStringLiteral("CPF Inválido :  Linha ")), true;
+        if (!m_cpfs.contains(cpf)) return recusa(QStringLiteral("CPF Não Cadastrado em Pessoal:  Linha ")), true;
+        const QString matricula = campo(Matricula);
+        if (matricula.isEmpty()) return recusa(QStringLiteral("Matrícula em Branco:  Linha ")), true;
+        const QString vinculo = campo(Vinculo);
+        if (vinculo.isEmpty()) return recusa(QStringLiteral("Vínculo em Branco:  Linha ")), true;
+        QString admissao;
+        if (leData(corta(m_linha, Admissao), &admissao) != EstadoCampo::Ok)
+            return recusa(QStringLiteral("Data Inválida:  Linha ")), true;
+        // The bimester keeps one row per registration, CPF and link.
+        const QString k = chave(matricula, cpf, vinculo);
+        if (m_vinculos.contains(k)) return recusa(QStringLiteral("Matrícula, CPF e Vínculo já cadastrados no bimestre:  Linha ")), true;
+        const QString situacao = campo(Situacao);
+        QVariantList linha{++m_id,
+                           m_c.periodo,
+                           matricula,
+                           cpf,
+                           vinculo,
+                           admissao,
+                           dataOuNulo(Afastamento),
+                           codigo(Cargo, m_cargos),
+                           codigo(Nivel, m_niveis),
+                           codigo(Lotacao, m_lotacoes),
+                           codigo(FormaIngresso, m_ingressos),
+                           codigo(FormaAfastamento, m_afastamentos),
+                           situacao == QLatin1String("1") || situacao == QLatin1String("2") || situacao == QLatin1String("3")
+                               ? QVariant(situacao)
+                               : Db::nullText()};
+        for (const Campo &v : Valores) linha << valorRegional(campo(v)).raw();
+        m_vinculos.insert(k);
+        return grava(0, linha);
+    }
+
+    // Writes into the table of that index; a row the database refuses (a code repeated) undoes
+    // the whole import, and the failure names the line.
+    bool grava(size_t tabela, const QVariantList &valores)
+    {
+        if (Leitor::grava(*m_insere[tabela], valores)) return true;
+        Err().description = QStringLiteral("Linha %1: ").arg(m_numero) + Err().description;
+        return false;
+    }
+
+    std::vector<std::unique_ptr<SqlQuery>> m_insere; // payroll, persons, positions, workplaces, levels
+    QSet<QString> m_tiposCargo, m_ingressos, m_afastamentos, m_cargos, m_lotacoes, m_niveis;
+    QSet<QString> m_cpfs, m_cpfsBimestre, m_vinculos;
+    QMap<qsizetype, QList<qsizetype>> m_repetidas; // line -> the lines of its link
+    qint64 m_id = 0;
+};
+
 std::unique_ptr<Leitor> criaLeitor(const Definicao &d, const Contexto &c, const QHash<int, QString> &m, QStringList *log)
 {
     switch (d.anexo) {
@@ -567,6 +774,7 @@ std::unique_ptr<Leitor> criaLeitor(const Definicao &d, const Contexto &c, const 
     case Anexo::Licitacao: return std::make_unique<LeitorLicitacao>(c, d, m, log);
     case Anexo::Empenho: return std::make_unique<LeitorEmpenho>(c, d, m, log);
     case Anexo::Suprimento: return std::make_unique<LeitorSuprimento>(c, d, m, log);
+    case Anexo::Pessoal: return std::make_unique<LeitorPessoal>(c, d, m, log);
     }
     return nullptr;
 }
@@ -622,6 +830,7 @@ Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c,
     }
 
     const auto leitor = criaLeitor(d, c, mensagens, &log);
+    leitor->examina(arquivo, arquivo.primeiraLinha, arquivo.quantidade() - 1);
     {
         Transaction t(c.db);
         bool ok = t.started();

@@ -113,4 +113,47 @@ inline constexpr Campo Destino{57, 50};
 } // namespace prestacao
 } // namespace suprimento
 
+// Annex XXVII payroll: "2" position, "3" workplace, "4" functional level, "7" person, "8"
+// employment link (one payroll row).
+namespace pessoal {
+namespace cargo {
+inline constexpr Campo Codigo{2, 10};
+inline constexpr Campo Descricao{12, 60};
+inline constexpr Campo Tipo{72, 2};
+} // namespace cargo
+namespace lotacao {
+inline constexpr Campo Codigo{2, 10};
+inline constexpr Campo Descricao{12, 60};
+} // namespace lotacao
+namespace nivel {
+inline constexpr Campo Codigo{2, 4};
+inline constexpr Campo Descricao{6, 40};
+} // namespace nivel
+namespace pessoa {
+inline constexpr Campo Cpf{3, 14};
+inline constexpr Campo Nome{18, 60};
+inline constexpr Campo Identidade{78, 15};
+inline constexpr Campo TituloEleitor{93, 15};
+inline constexpr Campo Nascimento{108, 10};
+inline constexpr Campo Sexo{118, 1};
+inline constexpr Campo GrauInstrucao{119, 2};
+} // namespace pessoa
+namespace vinculo {
+inline constexpr Campo Cpf{3, 14};
+inline constexpr Campo Matricula{18, 10};
+inline constexpr Campo Vinculo{28, 2};
+inline constexpr Campo Situacao{30, 1};
+inline constexpr Campo Cargo{31, 10};
+inline constexpr Campo Nivel{41, 4};
+inline constexpr Campo Lotacao{45, 10};
+inline constexpr Campo FormaIngresso{55, 2};
+inline constexpr Campo Admissao{57, 10};
+inline constexpr Campo FormaAfastamento{67, 2};
+inline constexpr Campo Afastamento{69, 10};
+// Base salary, other earnings, social security, income tax, other deductions: amounts in the
+// regional form ("1.234,56"), not whole cents.
+inline constexpr Campo Valores[5] = {{79, 14}, {93, 14}, {107, 14}, {121, 14}, {135, 14}};
+} // namespace vinculo
+} // namespace pessoal
+
 } // namespace kova::importacao::leiaute

@@ -183,7 +183,9 @@ Arquivo verificaArquivo(QByteArray dados, const Esperado &esperado)
     // Where the import starts: the first detail line, which must be of type "1", or, for the
     // kind that says so, the first line of its record type.
     const qsizetype trailer = a.quantidade() - 1;
-    if (!esperado.tipoComInicio.isEmpty() && a.cabecalho.tipo == esperado.tipoComInicio) {
+    if (esperado.qualquerRegistro) {
+        a.primeiraLinha = 1;
+    } else if (!esperado.tipoComInicio.isEmpty() && a.cabecalho.tipo == esperado.tipoComInicio) {
         qsizetype i = 1;
         while (i < trailer && !a.linha(i).startsWith(esperado.registroInicial)) ++i;
         if (i == trailer) return recusa(Recusa::PrimeiroRegistro, esperado.mensagemTipo);

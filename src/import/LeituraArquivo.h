@@ -54,6 +54,8 @@ struct Esperado {
     // requiring the first detail line to be of type "1".
     QString tipoComInicio;
     char registroInicial = '4';
+    // Detail lines of any record type, in any order, or none at all before the trailer.
+    bool qualquerRegistro = false;
 };
 
 // Why a file is refused, with the message the user sees.

@@ -29,8 +29,10 @@ using namespace importacao;
 namespace {
 const QString kFiltro = QStringLiteral(
     "Todos os documentos  (*.*);;Arquivo Texto (*.txt);;Banco de Dados do Access (*.mdb)");
-const QString kErroFatal = QStringLiteral("Ocorreu um erro fatal na importação dos registros.\n"
-                                          "Verifique o arquivo de importação e confira se os dados estão de acordo com o layout.");
+const QString kFiltroTexto = QStringLiteral("Todos os documentos  (*.*);;Arquivo Texto (*.txt)");
+const QString kErroFatal = QStringLiteral("Ocorreu um erro fatal na importação dos registros.");
+const QString kConfiraLayout =
+    QStringLiteral("Verifique o arquivo de importação e confira se os dados estão de acordo com o layout.");
 const QString kSucesso = QStringLiteral("Importação efetuada com sucesso.");
 } // namespace
 
@@ -105,8 +107,11 @@ QString frmImportacao::caminhoLog() const { return programPath(nomeLog(m_def, gB
 void frmImportacao::AbrirArquivo()
 {
     cmdOk->setEnabled(false);
-    const QString escolhido = askOpenFileName(this, m_def.tituloDialogo, QDir::homePath(), kFiltro);
+    const QString escolhido =
+        askOpenFileName(this, m_def.tituloDialogo, QDir::homePath(), m_def.somenteTexto ? kFiltroTexto : kFiltro);
     if (escolhido.isEmpty() || !QFileInfo(escolhido).isFile()) return;
+    // A window of text files only examines a file named as one.
+    if (m_def.somenteTexto && !escolhido.endsWith(QLatin1String("txt"), Qt::CaseInsensitive)) return;
     m_caminho = QFileInfo(escolhido).absoluteFilePath();
     lblNomeArquivo->setText(QDir::toNativeSeparators(m_caminho));
     lblParcial->setText(QStringLiteral("0"));
@@ -217,8 +222,8 @@ void frmImportacao::ImportarArquivo()
                kTituloErro, MsgIcon::Warning);
     switch (r.fim) {
     case Resultado::Fim::Fatal:
-        msgBox(kErroFatal + QStringLiteral("\nNenhum registro do arquivo foi gravado: o bimestre ficou como estava.\n") +
-                   r.falha,
+        msgBox((m_def.erroFatal.isEmpty() ? kErroFatal : m_def.erroFatal) + u'\n' + kConfiraLayout +
+                   QStringLiteral("\nNenhum registro do arquivo foi gravado: o bimestre ficou como estava.\n") + r.falha,
                kTituloErro, MsgIcon::Critical);
         break;
     case Resultado::Fim::Sucesso: msgBox(kSucesso, QString::fromLatin1(kProgramTitle), MsgIcon::Information); break;

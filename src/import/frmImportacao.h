@@ -1,7 +1,8 @@
 #pragma once
-// The text-file import windows of annexes I (revenue, expense), II, XIII, XIV and XXV. They
-// share one window: choose a file (a text file is checked whole; a body database of another
-// installation is imported at once), then import it with the progress shown.
+// The text-file import windows of annexes I (revenue, expense), II, XIII, XIV, XXV and the
+// payroll of XXVII. They share one window: choose a file (a text file is checked whole; a body
+// database of another installation is imported at once, except for the payroll), then import it
+// with the progress shown.
 #include "Definicoes.h"
 #include "LeituraArquivo.h"
 
@@ -88,6 +89,13 @@ class frmImpAnexo25 : public frmImportacao {
     Q_OBJECT
 public:
     explicit frmImpAnexo25(QWidget *parent = nullptr) : frmImportacao(importacao::Anexo::Suprimento, parent) {}
+};
+
+// The payroll of annex XXVII and its four registers, from text files only.
+class frmImpAnexo27Pessoal : public frmImportacao {
+    Q_OBJECT
+public:
+    explicit frmImpAnexo27Pessoal(QWidget *parent = nullptr) : frmImportacao(importacao::Anexo::Pessoal, parent) {}
 };
 
 } // namespace kova

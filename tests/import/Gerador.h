@@ -203,4 +203,53 @@ inline Linha prestacao(const QString &processo, const QString &elemento = QStrin
     return l;
 }
 
+// Annex XXVII payroll: registers, a person and an employment link (amounts in the regional form).
+inline Linha cargo(const QString &codigo, const QString &descricao = QStringLiteral("Professor"),
+                   const QString &tipo = QStringLiteral("01"))
+{
+    using namespace lei::pessoal::cargo;
+    Linha l('2', 80);
+    l.texto(Codigo, codigo).texto(Descricao, descricao).texto(Tipo, tipo);
+    return l;
+}
+
+inline Linha lotacao(const QString &codigo, const QString &descricao = QStringLiteral("Escola Municipal Central"))
+{
+    using namespace lei::pessoal::lotacao;
+    Linha l('3', 80);
+    l.texto(Codigo, codigo).texto(Descricao, descricao);
+    return l;
+}
+
+inline Linha nivel(const QString &codigo, const QString &descricao = QStringLiteral("Nível I"))
+{
+    using namespace lei::pessoal::nivel;
+    Linha l('4', 80);
+    l.texto(Codigo, codigo).texto(Descricao, descricao);
+    return l;
+}
+
+inline Linha pessoa(const QString &cpf, const QString &nome = QStringLiteral("Maria da Conceição"),
+                    const QString &nascimento = QStringLiteral("12/05/1970"))
+{
+    using namespace lei::pessoal::pessoa;
+    Linha l('7', 120);
+    l.texto(Cpf, cpf).texto(Nome, nome).texto(Identidade, QStringLiteral("1234567")).texto(TituloEleitor, QStringLiteral("998877"));
+    l.texto(Nascimento, nascimento).texto(Sexo, QStringLiteral("F")).texto(GrauInstrucao, QStringLiteral("07"));
+    return l;
+}
+
+inline Linha vinculo(const QString &cpf, const QString &matricula = QStringLiteral("M1"), const QString &vinculo = QStringLiteral("01"),
+                     std::array<const char *, 5> valores = {"1.234,56", "100,00", "110,00", "0,00", "5,50"},
+                     const QString &admissao = QStringLiteral("01/03/1995"))
+{
+    using namespace lei::pessoal::vinculo;
+    Linha l('8', 150);
+    l.texto(Cpf, cpf).texto(Matricula, matricula).texto(Vinculo, vinculo).texto(Situacao, QStringLiteral("1"));
+    l.texto(Cargo, QStringLiteral("C1")).texto(Nivel, QStringLiteral("12")).texto(Lotacao, QStringLiteral("L1"));
+    l.texto(FormaIngresso, QStringLiteral("01")).texto(Admissao, admissao);
+    for (int i = 0; i < 5; ++i) l.texto(Valores[i], QString::fromLatin1(valores[size_t(i)]).rightJustified(14));
+    return l;
+}
+
 } // namespace kova::test

@@ -64,6 +64,17 @@ public:
         }
         return out;
     }
+    // Rows as text: the values of each row joined by "|", NULL shown as "-".
+    static QStringList comoTexto(const QList<QVariantList> &linhas)
+    {
+        QStringList out;
+        for (const QVariantList &l : linhas) {
+            QStringList v;
+            for (const QVariant &x : l) v << (x.isNull() ? QStringLiteral("-") : x.toString());
+            out << v.join(u'|');
+        }
+        return out;
+    }
     static int conta(const QString &tabela, const QString &bim = kPeriodo)
     {
         const auto r = linhas(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BimReferencia = ?").arg(tabela), {bim});

@@ -1,0 +1,299 @@
+#include "Migracao.h"
+
+#include "Database.h"
+#include "Failure.h"
+#include "State.h"
+#include "TableList.h"
+
+namespace kova::migracao {
+
+namespace {
+
+namespace n = schema::names;
+
+const QString kAnoAtual = QString::fromLatin1(kAnoColeta);
+const QString kAnoPassado = QString::fromLatin1(kAnoAnterior);
+// The previous year's last bimester and the collection year's bimesters that receive its rows.
+const QString kUltimoAnterior = kAnoPassado + QStringLiteral("06");
+const QString kBimestre01 = kAnoAtual + QStringLiteral("01");
+const QString kBimestre02 = kAnoAtual + QStringLiteral("02");
+const QString kBimestre06 = kAnoAtual + QStringLiteral("06");
+const QVariant kZero = QVariant::fromValue<qint64>(0);
+
+QString texto(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+// A column name as the SQL text takes it: the names of years (such as "2003") quoted.
+QString identificador(std::string_view nome)
+{
+    const QString s = texto(nome);
+    return s.front().isDigit() ? u'"' + s + u'"' : s;
+}
+
+struct Condicao {
+    QString sql; // " WHERE ..." or empty
+    QVariantList valores;
+};
+
+Condicao condicao(Filtro f)
+{
+    switch (f) {
+    case Filtro::Todos: return {};
+    case Filtro::AnoColeta: return {QStringLiteral(" WHERE substr(BimReferencia, 1, 4) = ?"), {kAnoAtual}};
+    case Filtro::UltimoBimestreAnterior: return {QStringLiteral(" WHERE BimReferencia = ?"), {kUltimoAnterior}};
+    case Filtro::AnoAnterior: return {QStringLiteral(" WHERE substr(BimReferencia, 1, 4) = ?"), {kAnoPassado}};
+    case Filtro::MesesAnoAnterior:
+        return {QStringLiteral(" WHERE substr(AnoMes, -4) = ?"), {kAnoPassado}};
+    }
+    return {};
+}
+
+// The rolled-forward copy of a period's closing rows: the period key becomes `para`, the
+// opening column takes the closing column and the period columns start at zero.
+QList<Rolagem> abertura(const QString &para, std::string_view abertura, std::string_view fechamento,
+                        std::initializer_list<std::string_view> zeradas)
+{
+    QList<Rolagem> r{{"BimReferencia", {}, para}, {abertura, fechamento, {}}};
+    for (std::string_view z : zeradas) r.append({z, {}, kZero});
+    return r;
+}
+
+Passo adiciona(const char *numero, const char *legenda, QList<std::string_view> tabelas, const char *linha)
+{
+    Passo p{QString::fromLatin1(numero), QString::fromUtf8(legenda), Tipo::Adiciona, QString::fromLatin1(numero),
+            tabelas.front()};
+    for (std::string_view t : tabelas) p.copias.append({t, Filtro::AnoColeta, {}});
+    p.linhas << QString::fromUtf8(linha);
+    return p;
+}
+
+Passo substitui(const char *numero, const char *legenda, std::string_view tabela, QList<Copia> copias,
+                const char *linha)
+{
+    Passo p{QString::fromLatin1(numero), QString::fromUtf8(legenda), Tipo::Substitui, QString::fromLatin1(numero), tabela};
+    p.copias = std::move(copias);
+    p.linhas << QString::fromUtf8(linha);
+    return p;
+}
+
+QList<Passo> montaPassos()
+{
+    QList<Passo> l;
+    {
+        Passo p = adiciona("01", "Anexo 01 (Movimento Digitado para 2004)", {n::tabReceitaMovimento, n::tabDespesaMovimento},
+                           "Anexo 1(Receita)Importado com sucesso.");
+        p.anexo = QStringLiteral("1(Receita)");
+        p.linhas << QStringLiteral("Anexo 1(Despesa)Importado com sucesso.");
+        l << p;
+    }
+    l << adiciona("02", "Anexo 02 (Movimento Digitado para 2004)", {n::tabDespFuncMovimento},
+                  "Anexo 02 Importado com sucesso.");
+    {
+        Passo p = substitui("03", "Anexo 03 (Inclusive movimento digitado em 2004)", n::tabAnexo03Movimento,
+                            {{n::tabAnexo03Movimento, Filtro::MesesAnoAnterior, {}}}, "Anexo 03 importado com sucesso.");
+        p.exclui = Filtro::MesesAnoAnterior;
+        p.confirmaAnoAnterior = true;
+        p.prefixoErro = QStringLiteral("Erro: ");
+        l << p;
+    }
+    l << substitui("05", "Anexo 05 (Inclusive movimento digitado em 2004)", n::tabAnexo05Movimento,
+                   {{n::tabAnexo05Movimento,
+                     Filtro::UltimoBimestreAnterior,
+                     {{"Em31DezAnoAnterior", "BimAtual", {}},
+                      {"BimAnterior", "BimAtual", {}},
+                      {"BimReferencia", {}, kBimestre01},
+                      {"BimAtual", {}, kZero}}}},
+                   "Anexo 05 importado com sucesso.");
+    l << substitui("06", "Anexo 06 (Inclusive movimento digitado em 2004)", n::tabAnexo06Movimento,
+                   {{n::tabAnexo06Movimento,
+                     Filtro::UltimoBimestreAnterior,
+                     {{"BimReferencia", {}, kBimestre01}, {"ateBimAnoAnterior", "ateBimAnoAtual", {}}}},
+                    {n::tabAnexo06Movimento, Filtro::AnoAnterior, {}}},
+                   "Anexo 06 importado com sucesso.");
+    l << adiciona("07", "Anexo 07 (Movimento digitado em 2004)", {n::tabAnexo07Movimento}, "Anexo 07 Importado com sucesso.");
+    l << substitui("09", "Anexo 09 (Movimento digitado em 2003)", n::tabAnexo09Movimento,
+                   {{n::tabAnexo09Movimento, Filtro::UltimoBimestreAnterior, {{"BimReferencia", {}, kBimestre06}}}},
+                   "Anexo 09 importado com sucesso.");
+    {
+        Passo p = substitui("12", "Anexo 12 (Evolução de 2003)", n::tabAnexo12EvolucaoMovimento,
+                            {{n::tabAnexo12EvolucaoMovimento,
+                              Filtro::UltimoBimestreAnterior,
+                              {{"BimReferencia", {}, kBimestre06}}}},
+                            "Anexo 12 importado com sucesso.");
+        p.anexo = QStringLiteral("12 (Evolução)");
+        l << p;
+    }
+    {
+        Passo p = adiciona("13", "Anexo 13(Inclusive Movimento digitado para 2004)", {n::tabAnexo13Movimento},
+                           "Anexo 13 importado com sucesso.");
+        p.copias[0].filtro = Filtro::Todos; // the processes of both years
+        l << p;
+    }
+    l << adiciona("14", "Anexo 14 (Movimento digitado para 2004)",
+                  {n::tabAnexo14Movimento, n::tabAnexo14Anulacoes, n::tabAnexo14Pagamentos}, "Anexo 14 importado com sucesso.");
+    l << adiciona("15", "Anexo 15 (Movimento digitado para 2004)", {n::tabAnexo15Movimento}, "Anexo 15 Importado com sucesso.");
+    // The previous year's closing balances open bimester 02: the quadrimester variant closes in
+    // its third column, the semester variant in its second.
+    l << substitui(
+        "16", "Anexo 16 (Inclusive movimento digitado em 2004)", n::tabAnexo16Movimento,
+        {{n::tabAnexo16Movimento, Filtro::UltimoBimestreAnterior,
+          abertura(kBimestre02, "SaldoExercAnt", "SaldoAte3Quad", {"SaldoAte1Quad", "SaldoAte2Quad", "SaldoAte3Quad"}),
+          Variante::Quadrimestral},
+         {n::tabAnexo16Movimento, Filtro::UltimoBimestreAnterior,
+          abertura(kBimestre02, "SaldoExercAnt", "SaldoAte2Quad", {"SaldoAte1Quad", "SaldoAte2Quad", "SaldoAte3Quad"}),
+          Variante::Semestral}},
+        "Anexo 16 importado com sucesso.");
+    l << substitui("17", "Anexo 17 (Inclusive movimento digitado em 2004)", n::tabAnexo17Movimento,
+                   {{n::tabAnexo17Movimento, Filtro::UltimoBimestreAnterior,
+                     abertura(kBimestre02, "SaldoAnterior", "AteQuadri3", {"AteQuadri1", "AteQuadri2", "AteQuadri3"}),
+                     Variante::Quadrimestral},
+                    {n::tabAnexo17Movimento, Filtro::UltimoBimestreAnterior,
+                     abertura(kBimestre02, "SaldoAnterior", "AteQuadri2", {"AteQuadri1", "AteQuadri2", "AteQuadri3"}),
+                     Variante::Semestral}},
+                   "Anexo 17 importado com sucesso.");
+    l << adiciona("18", "Anexo 18 (Movimento digitado para 2004)", {n::tabAnexo18Movimento}, "Anexo 18 Importado com sucesso.");
+    l << adiciona("21", "Anexo 21 (Movimento digitado para 2004)", {n::tabAnexo21Movimento}, "Anexo 21 Importado com sucesso.");
+    l << adiciona("22", "Anexo 22 (Movimento digitado para 2004)", {n::tabAnexo22Movimento}, "Anexo 22 Importado com sucesso.");
+    l << adiciona("24", "Anexo 24 (Movimento digitado para 2004)", {n::tabAnexo24Movimento}, "Anexo 24 Importado com sucesso.");
+    l << adiciona("25", "Anexo 25 (Movimento digitado para 2004)", {n::tabAnexo25Movimento}, "Anexo 25 Importado com sucesso.");
+    return l;
+}
+
+bool falha(Resultado *r)
+{
+    r->ok = false;
+    r->falha = Err().description;
+    r->excluidas = 0;
+    r->copias.clear();
+    return false;
+}
+
+// The table's columns, in order; Err() filled when the program has no such table.
+const schema::Table *tabela(std::string_view nome)
+{
+    const schema::Table *t = schema::findTable(nome);
+    if (!t) Err().set(QString::fromLatin1(kFailureSource), 3078, QStringLiteral("Tabela desconhecida: %1.").arg(texto(nome)));
+    return t;
+}
+
+// "INSERT OR IGNORE ... SELECT" of the copy, with its bound values in order.
+bool insercao(const Copia &c, QString *sql, QVariantList *valores)
+{
+    const schema::Table *t = tabela(c.tabela);
+    if (!t) return false;
+    for (const Rolagem &r : c.rolagem)
+        if (!schema::hasColumn(*t, r.coluna) || (!r.origem.empty() && !schema::hasColumn(*t, r.origem))) {
+            Err().set(QString::fromLatin1(kFailureSource), 3265,
+                      QStringLiteral("Coluna desconhecida em %1: %2.").arg(texto(c.tabela), texto(r.coluna)));
+            return false;
+        }
+    QStringList colunas, expressoes;
+    valores->clear();
+    for (std::string_view col : t->columns) {
+        colunas << identificador(col);
+        const Rolagem *regra = nullptr;
+        for (const Rolagem &r : c.rolagem)
+            if (schema::sameName(r.coluna, col)) regra = &r;
+        if (!regra) {
+            expressoes << identificador(col);
+        } else if (!regra->origem.empty()) {
+            expressoes << identificador(regra->origem);
+        } else {
+            expressoes << QStringLiteral("?");
+            *valores << regra->valor;
+        }
+    }
+    const Condicao w = condicao(c.filtro);
+    *valores << w.valores;
+    *sql = withIdentifiers(QStringLiteral("INSERT OR IGNORE INTO main.{0} ({1}) SELECT {2} FROM kova2003.{0} AS t2003") + w.sql,
+                           {texto(c.tabela), colunas.join(QStringLiteral(", ")), expressoes.join(QStringLiteral(", "))});
+    return !sql->isEmpty();
+}
+
+} // namespace
+
+const QList<Passo> &passos()
+{
+    static const QList<Passo> lista = montaPassos();
+    return lista;
+}
+
+const Passo *passo(const QString &numero)
+{
+    for (const Passo &p : passos())
+        if (p.numero == numero) return &p;
+    return nullptr;
+}
+
+QString pergunta(const Passo &p)
+{
+    return QStringLiteral("Existem dados cadastrados no Anexo ") + p.anexo + u'.' +
+           (p.tipo == Tipo::Adiciona ? QStringLiteral("Todos os registros serão adcionados. Continua?")
+                                     : QStringLiteral("Todos os registros serão excluidos. Continua?"));
+}
+
+std::optional<bool> temLinhas(const QSqlDatabase &db, std::string_view nome, Filtro filtro)
+{
+    if (!tabela(nome)) return std::nullopt;
+    const Condicao w = condicao(filtro);
+    SqlQuery q(db, withIdentifiers(QStringLiteral("SELECT 1 FROM main.{0}") + w.sql + QStringLiteral(" LIMIT 1"), {texto(nome)}));
+    if (!q.execList(w.valores)) return std::nullopt;
+    return q.next();
+}
+
+Resultado executa(const QSqlDatabase &db, const Passo &p, Variante variante)
+{
+    Resultado r;
+    Transaction t(db);
+    if (!t.started()) {
+        falha(&r);
+        return r;
+    }
+    if (p.tipo == Tipo::Substitui) {
+        QList<std::string_view> excluidas;
+        for (const Copia &c : p.copias) {
+            if (excluidas.contains(c.tabela)) continue;
+            excluidas << c.tabela;
+            const Condicao w = condicao(p.exclui);
+            SqlQuery q(db, withIdentifiers(QStringLiteral("DELETE FROM main.{0}") + w.sql, {texto(c.tabela)}));
+            if (!q.execList(w.valores)) {
+                falha(&r);
+                return r;
+            }
+            r.excluidas += q.rowsAffected();
+        }
+    }
+    for (const Copia &c : p.copias) {
+        if (c.variante != Variante::Todas && c.variante != variante) continue;
+        ResultadoCopia rc;
+        rc.tabela = texto(c.tabela);
+        const Condicao w = condicao(c.filtro);
+        SqlQuery conta(db, withIdentifiers(QStringLiteral("SELECT COUNT(*) FROM kova2003.{0}") + w.sql, {rc.tabela}));
+        if (!conta.execList(w.valores) || !conta.next()) {
+            falha(&r);
+            return r;
+        }
+        rc.encontradas = conta.value(0).toInt();
+        conta.finish();
+        QString sql;
+        QVariantList valores;
+        if (!insercao(c, &sql, &valores)) {
+            falha(&r);
+            return r;
+        }
+        SqlQuery copia(db, sql);
+        if (!copia.execList(valores)) {
+            falha(&r);
+            return r;
+        }
+        rc.copiadas = copia.rowsAffected();
+        r.copias << rc;
+    }
+    if (!t.commit()) {
+        falha(&r);
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+} // namespace kova::migracao

@@ -1,0 +1,499 @@
+// The migration of the previous year's data: every step on a small previous year's body database
+// (the rows it takes, how they roll forward, what it keeps or replaces, and a second run that adds
+// nothing), a failing step that leaves its tables as they were, and the window opened from the
+// menu: the database found or asked for, a foreign or empty key table refused, the questions,
+// the results list with its counts.
+#include "AnoAnterior.h"
+#include "ImportFixture.h"
+#include "JanelasImportacao.h"
+#include "FileDialogs.h"
+#include "MenuTeste.h"
+#include "Migracao.h"
+#include "TestMain.h"
+#include "WindowRegistry.h"
+#include "frmImpDados2003.h"
+#include "frmMenu.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+using namespace kova;
+using namespace kova::migracao;
+using namespace kova::test;
+
+namespace {
+
+
+// A previous year's body database made of the template's, with the key row of the body (none
+// when empty).
+void criaBanco(const Installation &inst, const QString &destino, const QString &chave)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(destino).absolutePath()));
+    QFile::remove(destino);
+    QVERIFY(QFile::copy(inst.file(QStringLiteral("data/Kova.mdb")), destino));
+    QVERIFY(Installation::execOn(destino, QStringLiteral("DELETE FROM tabChave")));
+    if (!chave.isEmpty())
+        QVERIFY(Installation::execOn(destino, QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos) VALUES (?)"), {chave}));
+}
+
+int copiadas(const Resultado &r)
+{
+    int n = 0;
+    for (const ResultadoCopia &c : r.copias) n += c.copiadas;
+    return n;
+}
+
+} // namespace
+
+class TesteMigracao : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ImportFixture> f;
+    QString anterior;
+
+    QString banco2003() const { return QDir(anterior).filePath(QStringLiteral("10001/Kova.mdb")); }
+    // The previous year's installation of the body, made of the template's body database.
+    void cria2003(const QString &chave) { criaBanco(f->inst, banco2003(), chave); }
+    bool em2003(const QStringList &instrucoes)
+    {
+        for (const QString &s : instrucoes)
+            if (!Installation::execOn(banco2003(), s)) return false;
+        return true;
+    }
+    // Runs a step as the window does, with the previous year's database attached read-only.
+    Resultado roda(const QString &numero, Variante variante = Variante::Quadrimestral)
+    {
+        Attachment a(dbOrgao(), banco2003(), kAliasAnterior, Attachment::Mode::ReadOnly);
+        if (!a.ok()) qWarning("attach: %s", qPrintable(Err().description));
+        return executa(dbOrgao(), *migracao::passo(numero), variante);
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<ImportFixture>();
+        QVERIFY(f->ok());
+        anterior = f->inst.file(QStringLiteral("KOVA 2003"));
+        qputenv("KOVA_PREVIOUS_HOME", anterior.toLocal8Bit());
+        cria2003(QStringLiteral("P001"));
+    }
+    void cleanup()
+    {
+        qunsetenv("KOVA_PREVIOUS_HOME");
+        f.reset();
+    }
+
+    // Every step in its order, each with its check box caption.
+    void tabelaDePassos()
+    {
+        QStringList numeros;
+        for (const Passo &p : passos()) numeros << p.numero;
+        QCOMPARE(numeros, (QStringList{"01", "02", "03", "05", "06", "07", "09", "12", "13", "14", "15", "16", "17", "18",
+                                       "21", "22", "24", "25"}));
+        QCOMPARE(migracao::passo("13")->legenda, QStringLiteral("Anexo 13(Inclusive Movimento digitado para 2004)"));
+        QCOMPARE(pergunta(*migracao::passo("01")),
+                 QStringLiteral("Existem dados cadastrados no Anexo 1(Receita).Todos os registros serão adcionados. Continua?"));
+        QCOMPARE(pergunta(*migracao::passo("12")),
+                 QStringLiteral("Existem dados cadastrados no Anexo 12 (Evolução).Todos os registros serão excluidos. Continua?"));
+    }
+
+    // Each step on its table: the previous year's rows, the rows stored before, and the rows
+    // after the step; a second run leaves the same rows and adds nothing.
+    void copiaDoPasso_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<int>("variante");
+        QTest::addColumn<QStringList>("fonte");    // rows of the previous year's database
+        QTest::addColumn<QStringList>("antes");    // rows of the current database
+        QTest::addColumn<QString>("consulta");     // what is compared afterwards
+        QTest::addColumn<QStringList>("esperado");
+        const int q = int(Variante::Quadrimestral);
+        const int s = int(Variante::Semestral);
+
+        QTest::newRow("01 adds the collection year's revenue and expense")
+            << "01" << q
+            << QStringList{"INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoInicial) VALUES "
+                           "('200306', '11120200', 1), ('200401', '11120200', 2), ('200402', '11120400', 3)",
+                           "INSERT INTO tabDespesaMovimento (BimReferencia, Codigo_tabDespesaCategoriaEconomica, Codigo_tabDespesaGrupoDespesa, "
+                           "Codigo_tabDespesaModalidadeAplicacao, Codigo_tabDespesaElementoDespesa, ValorDotInicial) VALUES "
+                           "('200306', '3', '1', '90', '11', 4), ('200401', '3', '3', '90', '30', 5)"}
+            << QStringList{"INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoInicial) VALUES "
+                           "('200401', '11120200', 99)"}
+            << "SELECT 'R', BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoInicial FROM tabReceitaMovimento UNION ALL "
+               "SELECT 'D', BimReferencia, Codigo_tabDespesaGrupoDespesa || Codigo_tabDespesaElementoDespesa, ValorDotInicial "
+               "FROM tabDespesaMovimento ORDER BY 1, 2, 3"
+            << QStringList{"D|200401|330|5", "R|200401|11120200|99", "R|200402|11120400|3"};
+        QTest::newRow("02 adds the collection year's functions")
+            << "02" << q
+            << QStringList{"INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, Codigo_tabDespFuncSubFuncao, "
+                           "ValorDotInicial) VALUES ('200306', '04', '122', 1), ('200401', '04', '122', 2), ('200401', '10', '301', 3)"}
+            << QStringList{"INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, Codigo_tabDespFuncSubFuncao, "
+                           "ValorDotInicial) VALUES ('200401', '10', '301', 99)"}
+            << "SELECT BimReferencia, Codigo_tabDespFuncFuncao, Codigo_tabDespFuncSubFuncao, ValorDotInicial FROM tabDespFuncMovimento "
+               "ORDER BY 1, 2, 3"
+            << QStringList{"200401|04|122|2", "200401|10|301|99"};
+        QTest::newRow("03 replaces the previous year's months only")
+            << "03" << q
+            << QStringList{"INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', '012003', 100), "
+                           "('3', 'TOT06', 500), ('3', '012004', 7)"}
+            << QStringList{"INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', '012003', 1), ('3', '022003', 2), "
+                           "('3', '012004', 50), ('3', 'TOT01', 60)"}
+            << "SELECT campo, AnoMes, valor FROM tabAnexo03Movimento ORDER BY 2"
+            << QStringList{"3|012003|100", "3|012004|50", "3|TOT01|60"};
+        QTest::newRow("05 opens bimester 01 with the closing column")
+            << "05" << q
+            << QStringList{"INSERT INTO tabAnexo05Movimento (BimReferencia, Campo, Em31DezAnoAnterior, BimAnterior, BimAtual) VALUES "
+                           "('200305', 1, 1, 1, 1), ('200306', 1, 10, 20, 30), ('200306', 10, 5, 6, 7)"}
+            << QStringList{"INSERT INTO tabAnexo05Movimento (BimReferencia, Campo, Em31DezAnoAnterior, BimAnterior, BimAtual) VALUES "
+                           "('200401', 1, 9, 9, 9), ('200403', 2, 9, 9, 9)"}
+            << "SELECT BimReferencia, Campo, Em31DezAnoAnterior, BimAnterior, BimAtual FROM tabAnexo05Movimento ORDER BY 1, 2"
+            << QStringList{"200401|1|30|30|0", "200401|10|7|7|0"};
+        QTest::newRow("06 rolls bimester 06 forward and keeps the previous year's bimesters")
+            << "06" << q
+            << QStringList{"INSERT INTO tabAnexo06Movimento (BimReferencia, Campo, atualizada, NoBimestre, ateBimAnoAtual, "
+                           "ateBimAnoAnterior) VALUES ('200305', 37, 1, 1, 1, 1), ('200306', 37, 1, 2, 300, 4), "
+                           "('200402', 37, 8, 8, 8, 8)"}
+            << QStringList{"INSERT INTO tabAnexo06Movimento (BimReferencia, Campo, ateBimAnoAtual) VALUES ('200402', 1, 9)"}
+            << "SELECT BimReferencia, Campo, atualizada, NoBimestre, ateBimAnoAtual, ateBimAnoAnterior FROM tabAnexo06Movimento "
+               "ORDER BY 1, 2"
+            << QStringList{"200305|37|1|1|1|1", "200306|37|1|2|300|4", "200401|37|1|2|300|300"};
+        QTest::newRow("07 adds the collection year's rows")
+            << "07" << q
+            << QStringList{"INSERT INTO tabAnexo07Movimento (BimReferencia, Seq, Orgao) VALUES ('200306', 1, 'velho'), "
+                           "('200401', 2, 'outro'), ('200402', 3, 'novo')"}
+            << QStringList{"INSERT INTO tabAnexo07Movimento (BimReferencia, Seq, Orgao) VALUES ('200401', 2, 'atual')"}
+            << "SELECT BimReferencia, Seq, Orgao FROM tabAnexo07Movimento ORDER BY 1, 2"
+            << QStringList{"200401|2|atual", "200402|3|novo"};
+        QTest::newRow("09 moves bimester 06 to the collection year's bimester 06")
+            << "09" << q
+            << QStringList{"INSERT INTO tabAnexo09Movimento (BimReferencia, seq, Exercicio, RecValor) VALUES "
+                           "('200305', 1, '2003', 1), ('200306', 1, '2004', 10), ('200306', 2, '2005', 20)"}
+            << QStringList{"INSERT INTO tabAnexo09Movimento (BimReferencia, seq, Exercicio, RecValor) VALUES ('200401', 5, '2009', 9)"}
+            << "SELECT BimReferencia, seq, Exercicio, RecValor FROM tabAnexo09Movimento ORDER BY 1, 2"
+            << QStringList{"200406|1|2004|10", "200406|2|2005|20"};
+        QTest::newRow("12 moves the schedule of bimester 06")
+            << "12" << q
+            << QStringList{"INSERT INTO tabAnexo12EvolucaoMovimento (BimReferencia, Minimo, \"2000\", \"2003\", \"2004\") VALUES "
+                           "('200305', '1', 1, 1, 1), ('200306', '1', 7, 10.5, 12), ('200306', '2', 7, 11, 15)"}
+            << QStringList{"INSERT INTO tabAnexo12EvolucaoMovimento (BimReferencia, Minimo, \"2004\") VALUES ('200402', '1', 3)"}
+            << "SELECT BimReferencia, Minimo, \"2000\", \"2003\", \"2004\" FROM tabAnexo12EvolucaoMovimento ORDER BY 1, 2"
+            << QStringList{"200406|1|7|10.5|12", "200406|2|7|11|15"};
+        QTest::newRow("13 adds the processes of both years")
+            << "13" << q
+            << QStringList{"INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo, Objeto) VALUES "
+                           "('200306', 'P1', 'velho'), ('200401', 'P2', 'outro')"}
+            << QStringList{"INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo, Objeto) VALUES ('200401', 'P2', 'atual')"}
+            << "SELECT BimReferencia, Numero_Processo, Objeto FROM tabAnexo13Movimento ORDER BY 1, 2"
+            << QStringList{"200306|P1|velho", "200401|P2|atual"};
+        QTest::newRow("14 adds commitments, annulments and payments")
+            << "14" << q
+            << QStringList{"INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Nome_Credor) VALUES "
+                           "('200306', 'E0', 'x'), ('200401', 'E1', 'y')",
+                           "INSERT INTO tabAnexo14Anulacoes (BimReferencia, Numero_Empenho, Nota_Anulacao, Valor_Anulado) VALUES "
+                           "('200306', 'E0', 'A0', 1), ('200401', 'E1', 'A1', 2)",
+                           "INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, Numero_NP, Valor_Pago) "
+                           "VALUES ('200402', 'E1', 'OB1', 'NP1', 3)"}
+            << QStringList{}
+            << "SELECT 'M', BimReferencia, Numero_Empenho FROM tabAnexo14Movimento UNION ALL "
+               "SELECT 'A', BimReferencia, Nota_Anulacao FROM tabAnexo14Anulacoes UNION ALL "
+               "SELECT 'P', BimReferencia, Numero_OBCheque FROM tabAnexo14Pagamentos ORDER BY 1, 2"
+            << QStringList{"A|200401|A1", "M|200401|E1", "P|200402|OB1"};
+        QTest::newRow("15 adds the collection year's rows")
+            << "15" << q << QStringList{"INSERT INTO tabAnexo15Movimento VALUES ('200306', 12, 1), ('200402', 12, 2)"} << QStringList{}
+            << "SELECT BimReferencia, Campo, Ult12Mes FROM tabAnexo15Movimento" << QStringList{"200402|12|2"};
+        const QString fonte16 = "INSERT INTO tabAnexo16Movimento VALUES ('200305', 1, 1, 1, 1, 1), "
+                                "('200306', 1, 10, 20, 30, 50000000), ('200306', 23, 1, 2, 3, 4)";
+        QTest::newRow("16 quadrimester: the third column opens bimester 02")
+            << "16" << q << QStringList{fonte16} << QStringList{"INSERT INTO tabAnexo16Movimento VALUES ('200404', 1, 9, 9, 9, 9)"}
+            << "SELECT * FROM tabAnexo16Movimento ORDER BY 1, 2"
+            << QStringList{"200402|1|50000000|0|0|0", "200402|23|4|0|0|0"};
+        QTest::newRow("16 semester: the second column opens bimester 02")
+            << "16" << s << QStringList{fonte16} << QStringList{} << "SELECT * FROM tabAnexo16Movimento ORDER BY 1, 2"
+            << QStringList{"200402|1|30|0|0|0", "200402|23|3|0|0|0"};
+        const QString fonte17 = "INSERT INTO tabAnexo17Movimento VALUES ('200306', 7, 10, 20, 30, 40), ('200305', 7, 1, 1, 1, 1)";
+        QTest::newRow("17 quadrimester")
+            << "17" << q << QStringList{fonte17} << QStringList{"INSERT INTO tabAnexo17Movimento VALUES ('200402', 7, 9, 9, 9, 9)"}
+            << "SELECT * FROM tabAnexo17Movimento" << QStringList{"200402|7|40|0|0|0"};
+        QTest::newRow("17 semester")
+            << "17" << s << QStringList{fonte17} << QStringList{} << "SELECT * FROM tabAnexo17Movimento"
+            << QStringList{"200402|7|30|0|0|0"};
+        QTest::newRow("18 adds the collection year's rows")
+            << "18" << q << QStringList{"INSERT INTO tabAnexo18Movimento VALUES ('200306', 1, 1), ('200402', 1, 2)"}
+            << QStringList{} << "SELECT * FROM tabAnexo18Movimento" << QStringList{"200402|1|2"};
+        QTest::newRow("21 adds the collection year's transfers")
+            << "21" << q
+            << QStringList{"INSERT INTO tabAnexo21Movimento (BimReferencia, Numero_Processo, Elemento_Despesa, Valor) VALUES "
+                           "('200306', 'C0', '339030', 1), ('200401', 'C1', '339030', 2)"}
+            << QStringList{} << "SELECT BimReferencia, Numero_Processo, Valor FROM tabAnexo21Movimento"
+            << QStringList{"200401|C1|2"};
+        QTest::newRow("22 adds the collection year's rows")
+            << "22" << q << QStringList{"INSERT INTO tabAnexo22Movimento VALUES ('200306', 1, 1), ('200401', 1, 2), ('200401', 2, 3)"}
+            << QStringList{"INSERT INTO tabAnexo22Movimento VALUES ('200401', 2, 9)"} << "SELECT * FROM tabAnexo22Movimento ORDER BY 2"
+            << QStringList{"200401|1|2", "200401|2|9"};
+        QTest::newRow("24 adds the collection year's rows")
+            << "24" << q
+            << QStringList{"INSERT INTO tabAnexo24Movimento (BimReferencia, Numero_Vereadores) VALUES ('200306', 9), ('200401', 11)"}
+            << QStringList{} << "SELECT BimReferencia, Numero_Vereadores FROM tabAnexo24Movimento" << QStringList{"200401|11"};
+        QTest::newRow("25 adds the collection year's advances")
+            << "25" << q
+            << QStringList{"INSERT INTO tabAnexo25Movimento (BimReferencia, Numero_Processo, Elemento_Despesa, Valor) VALUES "
+                           "('200306', 'S0', '339030', 1), ('200402', 'S1', '339030', 2)"}
+            << QStringList{} << "SELECT BimReferencia, Numero_Processo, Valor FROM tabAnexo25Movimento"
+            << QStringList{"200402|S1|2"};
+    }
+    void copiaDoPasso()
+    {
+        QFETCH(QString, numero);
+        QFETCH(int, variante);
+        QFETCH(QStringList, fonte);
+        QFETCH(QStringList, antes);
+        QFETCH(QString, consulta);
+        QFETCH(QStringList, esperado);
+        QVERIFY(em2003(fonte));
+        for (const QString &s : antes) QVERIFY(ImportFixture::sql(s));
+
+        const Resultado r = roda(numero, Variante(variante));
+        QVERIFY2(r.ok, qPrintable(r.falha));
+        QCOMPARE(ImportFixture::comoTexto(ImportFixture::linhas(consulta)), esperado);
+
+        // Again: the same rows; an adding step adds nothing the second time.
+        const Resultado outra = roda(numero, Variante(variante));
+        QVERIFY2(outra.ok, qPrintable(outra.falha));
+        QCOMPARE(ImportFixture::comoTexto(ImportFixture::linhas(consulta)), esperado);
+        if (migracao::passo(numero)->tipo == Tipo::Adiciona) QCOMPARE(copiadas(outra), 0);
+        else QCOMPARE(copiadas(outra), copiadas(r));
+    }
+
+    // A step whose statement cannot run (a table missing in the previous year's database) is
+    // rolled back whole: the rows of its earlier tables and the rows it deleted stay as they were.
+    void passoFalhoNaoMuda_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("sumida");
+        QTest::addColumn<QString>("consulta");
+        QTest::newRow("adding step, its third table missing")
+            << "14" << "tabAnexo14Pagamentos" << "SELECT BimReferencia, Numero_Empenho FROM tabAnexo14Movimento ORDER BY 1, 2";
+        QTest::newRow("replacing step, its table missing")
+            << "05" << "tabAnexo05Movimento" << "SELECT BimReferencia, Campo, BimAtual FROM tabAnexo05Movimento ORDER BY 1, 2";
+    }
+    void passoFalhoNaoMuda()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QString, sumida);
+        QFETCH(QString, consulta);
+        QVERIFY(em2003({"INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho) VALUES ('200401', 'E9')",
+                        "INSERT INTO tabAnexo05Movimento (BimReferencia, Campo, BimAtual) VALUES ('200306', 1, 5)",
+                        "DROP TABLE " + sumida}));
+        QVERIFY(ImportFixture::sql("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho) VALUES ('200402', 'E1')"));
+        QVERIFY(ImportFixture::sql("INSERT INTO tabAnexo05Movimento (BimReferencia, Campo, BimAtual) VALUES ('200402', 3, 7)"));
+        const QStringList antes = ImportFixture::comoTexto(ImportFixture::linhas(consulta));
+        QCOMPARE(antes.size(), 1);
+        const Resultado r = roda(numero);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.falha.contains(sumida, Qt::CaseInsensitive), qPrintable(r.falha));
+        QCOMPARE(ImportFixture::comoTexto(ImportFixture::linhas(consulta)), antes);
+    }
+
+    // The previous year's database is never written: it is attached read-only.
+    void bancoAnteriorSoLeitura()
+    {
+        QVERIFY(em2003({"INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, Codigo_tabDespFuncSubFuncao) "
+                        "VALUES ('200401', '04', '122')"}));
+        Attachment a(dbOrgao(), banco2003(), kAliasAnterior, Attachment::Mode::ReadOnly);
+        QVERIFY(a.ok());
+        QVERIFY(!execSql(dbOrgao(), QStringLiteral("DELETE FROM kova2003.tabDespFuncMovimento")));
+        QCOMPARE(Installation::queryOn(banco2003(), QStringLiteral("SELECT COUNT(*) FROM tabDespFuncMovimento")).toInt(), 1);
+    }
+};
+
+// The window, opened from the main window's menu as a user does.
+class TesteJanelaMigracao : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ImportFixture> f;
+    std::unique_ptr<frmMenu> m;
+    QString anterior;
+
+    QString banco2003() const { return QDir(anterior).filePath(QStringLiteral("10001/Kova.mdb")); }
+    void cria2003(const QString &chave, const QString &caminho = QString())
+    {
+        const QString destino = caminho.isEmpty() ? banco2003() : caminho;
+        criaBanco(f->inst, destino, chave);
+        QVERIFY(Installation::execOn(destino, QStringLiteral(
+                    "INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, Codigo_tabDespFuncSubFuncao, "
+                    "ValorDotInicial) VALUES ('200401', '04', '122', 10000), ('200401', '10', '301', 20000), "
+                    "('200306', '12', '361', 30000)")));
+        QVERIFY(Installation::execOn(destino, QStringLiteral(
+                    "INSERT INTO tabAnexo05Movimento (BimReferencia, Campo, Em31DezAnoAnterior, BimAnterior, BimAtual) VALUES "
+                    "('200306', 1, 1, 2, 30000)")));
+    }
+    // Opens the window from the menu and lets its activation run.
+    frmImpDados2003 *abre()
+    {
+        m->item(QStringLiteral("mnuUtilitarios"), 0)->trigger();
+        QMdiSubWindow *s = moldura(*m, QStringLiteral("frmImpDados2003"));
+        if (!s) return nullptr;
+        QTest::qWait(20);
+        return qobject_cast<frmImpDados2003 *>(s->widget());
+    }
+    // Leaves only the given steps ticked, by clicking the others off.
+    static void marcaSo(frmImpDados2003 &j, const QStringList &numeros)
+    {
+        for (const Passo &p : passos()) {
+            QCheckBox *c = j.caixa(p.numero);
+            QVERIFY(c && c->isChecked());
+            if (!numeros.contains(p.numero)) QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(5, c->height() / 2));
+            QCOMPARE(c->isChecked(), numeros.contains(p.numero));
+        }
+    }
+    static QStringList lista(const frmImpDados2003 &j)
+    {
+        QStringList l;
+        for (int i = 0; i < j.List1->count(); ++i) l << j.List1->item(i)->text();
+        return l;
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<ImportFixture>();
+        QVERIFY(f->ok());
+        anterior = f->inst.file(QStringLiteral("KOVA 2003"));
+        qputenv("KOVA_PREVIOUS_HOME", anterior.toLocal8Bit());
+        QVERIFY(preparaMenu({QStringLiteral("02"), QStringLiteral("05")}));
+        registraJanelasShell();
+        registraJanelasImportacao();
+        m = std::make_unique<frmMenu>();
+        m->resize(1200, 760);
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        QVERIFY(entraComoAdmin(*m));
+        f->mensagens.clear();
+    }
+    void cleanup()
+    {
+        m.reset();
+        WindowRegistry::remove(QStringLiteral("frmImpDados2003"));
+        setOpenFileAnswerer({});
+        qunsetenv("KOVA_PREVIOUS_HOME");
+        f.reset();
+    }
+
+    // The default database is found; the ticked steps run in order with their questions, each
+    // adding its lines and counts; a second run adds nothing.
+    void importaPeloMenu()
+    {
+        cria2003(QStringLiteral("P001"));
+        QVERIFY(ImportFixture::sql(QStringLiteral("INSERT INTO tabAnexo05Movimento (BimReferencia, Campo, BimAtual) VALUES "
+                                                  "('200402', 4, 5)")));
+        frmImpDados2003 *j = abre();
+        QVERIFY(j);
+        QCOMPARE(j->windowTitle(), QStringLiteral("Importação dos Dados de 2003"));
+        QCOMPARE(j->txtArquivo->text(), QDir::toNativeSeparators(banco2003()));
+        QVERIFY(f->mensagens.texts().isEmpty());
+        marcaSo(*j, {QStringLiteral("02"), QStringLiteral("05")});
+
+        f->mensagens.answerYes(); // annex 05 holds rows: they are replaced
+        QTest::mouseClick(j->cmdImportar, Qt::LeftButton);
+        QCOMPARE(f->mensagens.texts(),
+                 QStringList{"Existem dados cadastrados no Anexo 05.Todos os registros serão excluidos. Continua?"});
+        QCOMPARE(lista(*j), (QStringList{"Anexo 02 Importado com sucesso.", "    2 registro(s) copiado(s)",
+                                         "Anexo 05 importado com sucesso.", "    1 registro(s) excluído(s)",
+                                         "    1 registro(s) copiado(s)"}));
+        QCOMPARE(ImportFixture::comoTexto(ImportFixture::linhas("SELECT BimReferencia, Campo, BimAnterior, BimAtual FROM tabAnexo05Movimento")),
+                 QStringList{"200401|1|30000|0"});
+
+        // Again, declining annex 05: annex 02 adds nothing.
+        f->mensagens.clear();
+        f->mensagens.answerYes();
+        f->mensagens.answerNo();
+        QTest::mouseClick(j->cmdImportar, Qt::LeftButton);
+        QCOMPARE(f->mensagens.texts(),
+                 (QStringList{"Existem dados cadastrados no Anexo 02.Todos os registros serão adcionados. Continua?",
+                              "Existem dados cadastrados no Anexo 05.Todos os registros serão excluidos. Continua?"}));
+        QCOMPARE(lista(*j).mid(5), (QStringList{"Anexo 02 Importado com sucesso.", "    0 registro(s) copiado(s), 2 já existente(s)"}));
+        QCOMPARE(f->conta(QStringLiteral("tabDespFuncMovimento"), QStringLiteral("200401")), 2);
+        QCOMPARE(f->mensagens.unexpectedQuestions(), 0);
+    }
+
+    // A database of another body, or one whose key table is empty, is refused before any step.
+    void chaveRecusada_data()
+    {
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("another body") << "C001" << "O banco de dados selecionado não pertence ao órgão atual.";
+        QTest::newRow("no body") << "" << "Não foi possível identificar o órgão no banco de dados!";
+    }
+    void chaveRecusada()
+    {
+        QFETCH(QString, chave);
+        QFETCH(QString, mensagem);
+        cria2003(chave);
+        frmImpDados2003 *j = abre();
+        QVERIFY(j);
+        QTest::mouseClick(j->cmdImportar, Qt::LeftButton);
+        QCOMPARE(f->mensagens.texts(), QStringList{mensagem});
+        QCOMPARE(j->List1->count(), 0);
+        QCOMPARE(f->conta(QStringLiteral("tabDespFuncMovimento"), QStringLiteral("200401")), 0);
+        QCOMPARE(f->conta(QStringLiteral("tabAnexo05Movimento"), QStringLiteral("200401")), 0);
+    }
+
+    // The database not at its default place: the message names the place, the file dialog asks
+    // for it; a chosen file is used, a cancelled dialog closes the window.
+    void bancoForaDoLugar()
+    {
+        const QString outro = f->inst.file(QStringLiteral("copias/2003.mdb"));
+        cria2003(QStringLiteral("P001"), outro);
+        QString titulo;
+        setOpenFileAnswerer([&](const QString &t, const QString &, const QString &filtro) {
+            titulo = t;
+            return filtro.contains(QStringLiteral("*.mdb")) ? outro : QString();
+        });
+        frmImpDados2003 *j = abre();
+        QVERIFY(j);
+        QCOMPARE(titulo, QStringLiteral("Selecionar Banco de Dados do KOVA 2003"));
+        QCOMPARE(f->mensagens.texts(), QStringList{"O Banco de Dados do KOVA 2003 não está na pasta padrão\n'" +
+                                                   QDir::toNativeSeparators(banco2003()) +
+                                                   "'.\nSelecione a localização do banco de dados do kova 2003."});
+        QCOMPARE(j->txtArquivo->text(), QDir::toNativeSeparators(outro));
+        marcaSo(*j, {QStringLiteral("02")});
+        QTest::mouseClick(j->cmdImportar, Qt::LeftButton);
+        QCOMPARE(f->conta(QStringLiteral("tabDespFuncMovimento"), QStringLiteral("200401")), 2);
+
+        // Coming back to the window from another one empties the list and looks again; this
+        // time the dialog is cancelled and the window closes.
+        QTest::mouseClick(j->cmdSair, Qt::LeftButton);
+        QTRY_VERIFY(!moldura(*m, QStringLiteral("frmImpDados2003")));
+        setOpenFileAnswerer([](const QString &, const QString &, const QString &) { return QString(); });
+        m->item(QStringLiteral("mnuUtilitarios"), 0)->trigger();
+        QTRY_VERIFY(!moldura(*m, QStringLiteral("frmImpDados2003")));
+    }
+
+    // Returning to the window from another window of the program empties the results list and
+    // finds the database again.
+    void voltaAJanela()
+    {
+        cria2003(QStringLiteral("P001"));
+        frmImpDados2003 *j = abre();
+        QVERIFY(j);
+        marcaSo(*j, {QStringLiteral("02")});
+        QTest::mouseClick(j->cmdImportar, Qt::LeftButton);
+        QCOMPARE(j->List1->count(), 2);
+        auto *outra = new QWidget;
+        outra->setObjectName(QStringLiteral("outra"));
+        QMdiArea *area = m->findChild<QMdiArea *>();
+        QMdiSubWindow *s = area->addSubWindow(outra);
+        s->show();
+        area->setActiveSubWindow(s);
+        area->setActiveSubWindow(moldura(*m, QStringLiteral("frmImpDados2003")));
+        QTRY_COMPARE(j->List1->count(), 0);
+        QCOMPARE(j->txtArquivo->text(), QDir::toNativeSeparators(banco2003()));
+    }
+};
+
+KOVA_TEST_CLASS(TesteMigracao)
+KOVA_TEST_CLASS(TesteJanelaMigracao)
+#include "test_migracao.moc"

@@ -2,17 +2,21 @@
 // (codes that link, amounts in the regional form), the checks with their texts in the log, the
 // links repeated in the file refused before anything is written, and the failures that undo the
 // whole import. Then the window, opened from the import menu.
+#include "DataGrid.h"
 #include "FileDialogs.h"
 #include "Gerador.h"
 #include "ImportFixture.h"
 #include "JanelasImportacao.h"
+#include "JanelasRegistros.h"
 #include "MenuTeste.h"
 #include "TestMain.h"
 #include "WindowRegistry.h"
+#include "frmAnexo27.h"
 #include "frmImportacao.h"
 #include "frmMenu.h"
 
 #include <QAction>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -245,6 +249,7 @@ private slots:
         clearModalScripts();
         registraJanelasShell();
         registraJanelasImportacao();
+        registraJanelasRegistros();
         m = std::make_unique<frmMenu>();
         m->resize(1200, 700);
         m->show();
@@ -307,6 +312,19 @@ private slots:
         QCOMPARE(f->conta(QStringLiteral("tabAnexo27Cargo")), 1);
         QCOMPARE(recusas(), (QStringList{"CPF Não Cadastrado em Pessoal:  Linha 5", "CPF Não Cadastrado em Pessoal:  Linha 5"}));
         QCOMPARE(f->mensagens.unexpectedQuestions(), 0);
+
+        // The payroll window shows the imported link with its person, position and totals.
+        m->item(QStringLiteral("mnuAnexo27"), 1)->trigger();
+        QMdiSubWindow *s = moldura(*m, QStringLiteral("frmAnexo27"));
+        QVERIFY(s);
+        auto *folha = qobject_cast<frmAnexo27 *>(s->widget());
+        QVERIFY(folha);
+        DataGrid *g = folha->grade(0);
+        QCOMPARE(g->rowCount(), 1);
+        QCOMPARE(g->text(0, frmAnexo27::Matricula), QStringLiteral("M1"));
+        QCOMPARE(g->text(0, frmAnexo27::Nome), QStringLiteral("Maria da Conceição"));
+        QCOMPARE(g->text(0, frmAnexo27::Cargo), QStringLiteral("Professor"));
+        QCOMPARE(folha->lblTotal[0]->text(), QStringLiteral("1.234,56"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "WindowRegistry.h"
 #include "frmAnexo13.h"
 #include "frmAnexo14.h"
+#include "frmAnexo23.h"
 #include "frmAnexo27.h"
 
 namespace kova {
@@ -11,6 +12,7 @@ void registraJanelasRegistros()
 {
     WindowRegistry::add(QStringLiteral("frmAnexo13"), [] { return new frmAnexo13; });
     WindowRegistry::add(QStringLiteral("frmAnexo14"), [] { return new frmAnexo14; });
+    WindowRegistry::add(QStringLiteral("frmAnexo23"), [] { return new frmAnexo23; });
     WindowRegistry::add(QStringLiteral("frmAnexo27Lotacao"), [] { return new frmAnexo27Lotacao; });
     WindowRegistry::add(QStringLiteral("frmAnexo27NivelFuncional"), [] { return new frmAnexo27NivelFuncional; });
     WindowRegistry::add(QStringLiteral("frmAnexo27Cargo"), [] { return new frmAnexo27Cargo; });

@@ -100,6 +100,13 @@ void frmLocalizarFigura::mostraFoto(const QByteArray &bytes)
     m_temFoto = true;
 }
 
+void frmLocalizarFigura::fotoIndisponivel()
+{
+    m_foto.clear();
+    m_temFoto = true;
+    m_indisponivel = true;
+}
+
 void frmLocalizarFigura::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
@@ -111,7 +118,7 @@ void frmLocalizarFigura::Form_Load()
     mudaPasta(programFolder());
     File1->setFocus();
     if (m_temFoto) {
-        if (!exibe(m_foto)) MostraErro(QStringLiteral("Erro ao tentar Abrir Imagem."));
+        if (!exibe(m_foto) && !m_indisponivel) MostraErro(QStringLiteral("Erro ao tentar Abrir Imagem."));
         return;
     }
     if (caminhoFoto.isEmpty()) return;

@@ -26,6 +26,8 @@ public:
     QString caminhoFoto;
     // ... or the bytes of a stored photo.
     void mostraFoto(const QByteArray &bytes);
+    // ... or no picture, saying so (a stored photo that could not be read; its error was shown).
+    void fotoIndisponivel();
 
     // After it closed: the file chosen with "&Salvar" ("" when none).
     QString escolhido() const { return m_escolhido; }
@@ -62,6 +64,7 @@ private:
     QString m_escolhido;
     QByteArray m_foto;
     bool m_temFoto = false;
+    bool m_indisponivel = false;
     bool m_carregado = false;
 };
 

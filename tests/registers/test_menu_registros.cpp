@@ -30,6 +30,7 @@ struct Item {
 const Item kItens[] = {
     {12, "frmAnexo13", "Anexo XIII - Licitações e Atos de Dispensa", "1300.html"},
     {13, "frmAnexo14", "Anexo XIV - Empenhos e Notas de Pagamento", "1400.html"},
+    {23, "frmAnexo23", "Anexo XXIII - Relatório Sobre Projetos em Execução e a Executar", "2300.html"},
 };
 } // namespace
 
@@ -41,7 +42,7 @@ private slots:
     void init()
     {
         QVERIFY(fx.abre(QStringLiteral("200402")));
-        QVERIFY(test::preparaMenu({"13", "14"}));
+        QVERIFY(test::preparaMenu({"13", "14", "24"}));
         clearModalScripts();
         registraJanelasShell();
         registraJanelasRegistros();

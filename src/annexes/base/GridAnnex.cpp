@@ -465,6 +465,10 @@ bool GridAnnex::insertRow(DataGrid &, int row)
     if (m_spec.store == StorePolicy::Upsert) {
         bool found = false;
         ok = runUpdate(r, &found) && (found || runInsert(r));
+    } else if (!m_seqSql.isEmpty()) {
+        // The number is read in the insert's transaction, so that two inserts never take one.
+        Transaction t(dbOrgao());
+        ok = t.started() && runInsert(r) && t.commit();
     } else {
         ok = runInsert(r);
     }

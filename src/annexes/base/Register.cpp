@@ -288,6 +288,18 @@ void RegisterGrid::afterCellUpdate(DataGrid &g, int row, int col)
     GridAnnex::afterCellUpdate(g, row, col);
 }
 
+bool RegisterGrid::beforeRowCommit(DataGrid &g, int row)
+{
+    if (!GridAnnex::beforeRowCommit(g, row)) return false;
+    if (!m_reg.rowRule) return true;
+    if (const RegisterRefusal refusal = m_reg.rowRule(*this, GridRow(g, row))) {
+        if (!refusal->isEmpty()) MostraMensagem(*refusal);
+        g.setFocus();
+        return false;
+    }
+    return true;
+}
+
 bool RegisterGrid::beforeDelete(DataGrid &g, int row)
 {
     if (linhaAnterior(row)) return false;
@@ -473,16 +485,18 @@ RegisterWindow::RegisterWindow(RegisterSpec spec, QWidget *parent) : QWidget(par
             // The detail's scope after the period: the master row selected in this window.
             QList<GridScopeKey> links;
             QList<int> colunas;
+            const int pai = d.parent;
             for (const RegisterLink &l : std::as_const(d.links)) {
                 const int mc = l.masterColumn;
-                links << GridScopeKey{l.field, [this, mc] { return m_controles[0]->dbValue(mc, mestre(mc)); }, d.missingMessage, l.column};
+                links << GridScopeKey{l.field, [this, aba, pai, mc] { return m_controles[pai]->dbValue(mc, selecionado(aba, mc)); },
+                                      d.missingMessage, l.column};
                 colunas << mc;
             }
             s.grid.scope = links + s.grid.scope;
             if (d.selectByMaster)
-                s.grid.selectValues = [this, colunas] {
+                s.grid.selectValues = [this, aba, pai, colunas] {
                     QVariantList v;
-                    for (int mc : colunas) v << m_controles[0]->dbValue(mc, mestre(mc));
+                    for (int mc : colunas) v << m_controles[pai]->dbValue(mc, selecionado(aba, mc));
                     return v;
                 };
             const auto gravou = s.grid.afterStored;
@@ -584,6 +598,20 @@ QString RegisterWindow::mestreTexto(int masterColumn) const
     return m_grids[0]->formatValue(masterColumn, m_mestre.value(masterColumn));
 }
 
+QVariant RegisterWindow::selecionado(int aba, int col) const
+{
+    const int pai = aba > 0 && aba < abas() ? m_spec.details[aba - 1].parent : 0;
+    return pai == 0 ? mestre(col) : m_superiores.value(aba).value(col);
+}
+
+QString RegisterWindow::selecionadoTexto(int aba, int col) const
+{
+    const int pai = aba > 0 && aba < abas() ? m_spec.details[aba - 1].parent : 0;
+    if (pai == 0) return mestreTexto(col);
+    const QVector<QVariant> linha = m_superiores.value(aba);
+    return linha.isEmpty() ? QString() : m_grids[pai]->formatValue(col, linha.value(col));
+}
+
 void RegisterWindow::selecionaMestre()
 {
     DataGrid *g = m_grids[0];
@@ -614,8 +642,16 @@ void RegisterWindow::SSTab1_Click(int aba)
     if (aba == 0) {
         if (m_spec.selectOnMasterTab) selecionaMestre();
     } else if (aba < abas()) {
-        selecionaMestre();
         const RegisterDetail &d = m_spec.details[aba - 1];
+        if (d.parent == 0) {
+            selecionaMestre();
+        } else {
+            // A detail of a detail: the current row of the grid above it (none on its new row).
+            const DataGrid *g = grade(d.parent);
+            const int r = g->currentRow();
+            m_superiores[aba] = r >= 0 && r < g->rowCount() ? g->cachedRow(r) : QVector<QVariant>();
+        }
+        abaEntrou(aba);
         if (d.header && rotulo(aba)) rotulo(aba)->setText(d.header(*this));
         PreencheGrid(aba);
         detalheAtualizado(aba);

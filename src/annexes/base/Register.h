@@ -157,6 +157,10 @@ struct RegisterGridSpec {
     bool questionFirst = false;  // the delete question before the guards (else after them)
     QString guardFailure;        // error box when a guard's query fails
 
+    // A rule over the whole row, after the row check: nothing passes it; an empty text refuses
+    // the row without a message (the rule showed its own failure).
+    std::function<RegisterRefusal(RegisterGrid &, const GridRow &)> rowRule;
+
     bool earlierReadOnly = false; // rows of another bimester (grid.periodColumn) are read-only
     bool sortOnHeader = false;    // a header click sorts by the column, again reverses it
     int afterStoreColumn = -1;    // the current column after a row is stored
@@ -183,6 +187,7 @@ public:
     bool beforeEdit(DataGrid &, int row, int col) override;
     bool beforeCellUpdate(DataGrid &, int row, int col, const QVariant &oldValue, QString &text) override;
     void afterCellUpdate(DataGrid &, int row, int col) override;
+    bool beforeRowCommit(DataGrid &, int row) override;
     bool beforeDelete(DataGrid &, int row) override;
     int keyFilter(DataGrid &, int row, int col, int keyCode) override;
     void buttonClick(DataGrid &, int row, int col) override;
@@ -230,6 +235,10 @@ struct RegisterDetail {
     // values are the links' values.
     bool selectByMaster = false;
     RegisterGridSpec grid;
+    // The tab whose grid's current row is this detail's master: 0 the master grid, or an earlier
+    // detail (a chain of levels). A detail of a detail keeps its own copy of that row, taken when
+    // its tab is entered; the links' master columns are that grid's columns.
+    int parent = 0;
 };
 
 // The copy of a single-list register from the latest earlier bimester that has rows
@@ -293,6 +302,11 @@ public:
     QString mestreTexto(int masterColumn) const;
     // Makes the master grid's current row the selected master (its key empty when there is none).
     void selecionaMestre();
+    // The value of a column of the upper row selected for a detail tab when it was last entered
+    // (the master row, or the parent detail's row), null when none was; and that value as the
+    // upper grid shows it ("" when none was).
+    QVariant selecionado(int aba, int col) const;
+    QString selecionadoTexto(int aba, int col) const;
 
     void SSTab1_Click(int aba);
     // The copy from the previous bimester (RegisterSpec::copy).
@@ -306,6 +320,8 @@ public:
 protected:
     // A detail grid was filled, or one of its rows stored or deleted (a balance to show again).
     virtual void detalheAtualizado(int aba) {}
+    // A detail tab is entered: its upper row is selected, its grid not filled yet (header labels).
+    virtual void abaEntrou(int aba) {}
     void showEvent(QShowEvent *e) override;
 
 private:
@@ -318,6 +334,7 @@ private:
     QList<QLabel *> m_rotulos;
     QList<QHBoxLayout *> m_cabecalhos;
     QVector<QVariant> m_mestre; // the selected master row's values
+    QHash<int, QVector<QVariant>> m_superiores; // per detail of a detail: its selected upper row
     int m_abaAnterior = 0;
     bool m_voltando = false;
 };

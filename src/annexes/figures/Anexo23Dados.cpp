@@ -70,6 +70,29 @@ QList<Guarda> guardas(Nivel nivel)
     return {};
 }
 
+const QList<Situacao> &situacoes()
+{
+    static const QList<Situacao> lista = {
+        {QStringLiteral("1"), QStringLiteral("Contratada aguardando OS")},
+        {QStringLiteral("2"), QStringLiteral("Emitida OS e aguardando início")},
+        {QStringLiteral("3"), QStringLiteral("Em andamento normal")},
+        {QStringLiteral("4"), QStringLiteral("Em andamento lento")},
+        {QStringLiteral("5"), QStringLiteral("Paralisada")},
+        {QStringLiteral("6"), QStringLiteral("Concluída")},
+        {QStringLiteral("7"), QStringLiteral("Inacabada")},
+    };
+    return lista;
+}
+
+QString justificativaExigida(const QString &situacao)
+{
+    const QString pergunta = QStringLiteral("Digite a Justificativa pelo qual o Serviço está : ");
+    const QString codigo = situacao.trimmed();
+    if (codigo == QLatin1String("4")) return pergunta + QStringLiteral(" Em Andamento Lento");
+    if (codigo == QLatin1String("5")) return pergunta + QStringLiteral(" Paralisado");
+    return {};
+}
+
 std::optional<QByteArray> leArquivo(const QString &caminho)
 {
     QFile f(caminho);

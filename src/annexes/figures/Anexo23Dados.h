@@ -56,6 +56,18 @@ struct Guarda {
 // The guards of a level in the order they are tested (none for amendments and photos).
 QList<Guarda> guardas(Nivel nivel);
 
+// --- Follow-up events ----------------------------------------------------------------------
+// The situations of a contracted service: stored code and shown text.
+struct Situacao {
+    QString codigo;
+    QString texto;
+};
+const QList<Situacao> &situacoes();
+
+// A slow ("4") or stopped ("5") service needs a justification: the refusal of an event in that
+// situation with none, "" for every other situation.
+QString justificativaExigida(const QString &situacao);
+
 // --- Photos ------------------------------------------------------------------------------
 inline constexpr int kLimiteFotos = 5;
 inline const QString kLimiteFotosMensagem = QStringLiteral("Permitido 5 fotos por Acompanhamento.");

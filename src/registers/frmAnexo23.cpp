@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -81,7 +83,14 @@ RegisterWindow *janelaDe(const GridAnnex &a) { return qobject_cast<RegisterWindo
 std::function<void(GridAnnex &, int, int)> abreAba(int aba)
 {
     return [aba](GridAnnex &a, int, int) {
-        if (RegisterWindow *w = janelaDe(a); w && w->SSTab1) w->SSTab1->setCurrentIndex(aba);
+        RegisterWindow *w = janelaDe(a);
+        if (!w || !w->SSTab1) return;
+        w->SSTab1->setCurrentIndex(aba);
+        // The click's own handling ends first; then the keys go to the tab's grid.
+        QPointer<DataGrid> g = w->grade(aba);
+        QTimer::singleShot(0, g, [g] {
+            if (g && g->isVisible()) g->setFocus();
+        });
     };
 }
 
@@ -377,10 +386,9 @@ frmAnexo23::frmAnexo23(std::shared_ptr<Estado> estado, QWidget *parent)
         *servico = criaControle<QLabel>(this, QStringLiteral("lblServico") + sufixo, kServico);
         *licitacao = criaControle<QLabel>(this, QStringLiteral("lblLicitacao") + sufixo, kLicitacao);
         *contratada = criaControle<QLabel>(this, QStringLiteral("lblContratada") + sufixo, kContratada);
-        linhas->addWidget(*servico, 0, 0, 1, 2);
+        linhas->addWidget(*servico, 0, 0);
         linhas->addWidget(*licitacao, 1, 0);
-        linhas->addWidget(*contratada, 1, 1);
-        linhas->setColumnStretch(1, 1);
+        linhas->addWidget(*contratada, 2, 0);
         if (auto *pagina = qobject_cast<QVBoxLayout *>(grade(aba)->parentWidget()->layout())) pagina->insertLayout(1, linhas);
     };
     contrato(Aditivos, QStringLiteral("Ad"), &lblServicoAd, &lblLicitacaoAd, &lblContratadaAd);

@@ -106,6 +106,9 @@ QTextDocument *readBatch(const QString &html, const QFont &font, QThread *owner)
     d->setDefaultFont(font);
     d->setDocumentMargin(0);
     d->setHtml(html);
+    // A null page size keeps the layout, created later with the page device, from laying the
+    // batch out once at its natural width before it is laid out at the page's width.
+    d->setPageSize(QSizeF(0, 0));
     if (owner != QThread::currentThread()) d->moveToThread(owner);
     return d;
 }

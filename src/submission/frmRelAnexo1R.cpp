@@ -32,8 +32,11 @@ frmRelAnexo1R::frmRelAnexo1R(QWidget *parent) : QWidget(parent)
     l->addWidget(OptAnalitico);
     m_controles = new ControlesRelatorio(this, modelo);
     connect(m_controles->cmdOk, &QPushButton::clicked, this, &frmRelAnexo1R::cmdOk_Click);
-    connect(m_controles->cmdFechar, &QPushButton::clicked, this, &QWidget::close);
-    CentralizaForm(this);
+    // Inside the main window the frame is what closes; closing only this widget left an empty frame.
+    connect(m_controles->cmdFechar, &QPushButton::clicked, this, [this] {
+        if (auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget())) moldura->close();
+        else close();
+    });
     m_controles->txtBimReferencia->setFocus();
 }
 
@@ -47,6 +50,7 @@ void frmRelAnexo1R::showEvent(QShowEvent *e)
         moldura->adjustSize();
     }
     QWidget::showEvent(e);
+    CentralizaForm(this);
     m_controles->txtBimReferencia->setFocus();
 }
 

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -443,7 +444,12 @@ private slots:
         QAction *receita = m.item("mnuRelAnexo1", 0);
         QVERIFY(receita->isEnabled());
         receita->trigger();
-        QVERIFY(test::moldura(m, QStringLiteral("frmRelAnexo1R")));
+        QMdiSubWindow *moldura = test::moldura(m, QStringLiteral("frmRelAnexo1R"));
+        QVERIFY(moldura);
+        // "&Fechar" closes the frame with the window, leaving no empty frame behind.
+        const auto molduras = m.mdiArea()->subWindowList().size();
+        QTest::mouseClick(moldura->widget()->findChild<QPushButton *>(QStringLiteral("cmdFechar")), Qt::LeftButton);
+        QTRY_COMPARE(m.mdiArea()->subWindowList().size(), molduras - 1);
         // Annex XXVII has no report: its item opens nothing.
         m.item("mnuRelatorios", 27)->trigger();
         QCOMPARE(unscriptedModalRuns(), 0);

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace kova;
 
@@ -94,7 +95,7 @@ int main(int argc, char **argv)
     }
     std::printf("annex XXIII: a follow-up event with 5 photos of 2 MB, %d rounds\n", rounds);
 
-    Medida aba, mostra, grava, copia;
+    Medida aba, mostra, grava, copia, copiaSync, leitura;
     const QString origem = dir.filePath("grande.jpg");
     {
         QFile f(origem);
@@ -132,8 +133,19 @@ int main(int argc, char **argv)
         t.restart();
         if (!QFile::copy(origem, copia10)) die("copy");
         copia.add(ms(t));
+        // The copy written to the disk for good (flushed to the device), as a committed row is.
+        QFile::remove(copia10);
+        t.restart();
+        {
+            QFile de(origem), para(copia10);
+            if (!de.open(QIODevice::ReadOnly) || !para.open(QIODevice::WriteOnly)) die("copy and sync");
+            const QByteArray b = de.readAll();
+            if (para.write(b) != b.size() || !para.flush() || ::fsync(para.handle()) != 0) die("copy and sync");
+        }
+        copiaSync.add(ms(t));
         t.restart();
         const std::optional<QByteArray> lidos = anexo23::leArquivo(origem);
+        leitura.add(ms(t));
         qlonglong id = 0;
         if (!lidos || anexo23::incluiFoto(dbOrgao(), {2, gBimReferencia, QStringLiteral("Grande"), *lidos}, &id) !=
                           anexo23::Gravacao::Gravada)
@@ -148,6 +160,9 @@ int main(int argc, char **argv)
     std::printf("  storing a 10 MB photo: median %.1f ms; copying the file: median %.1f ms; ratio %.2f   (limit 2: %s)\n",
                 grava.mediana(), copia.mediana(), grava.mediana() / copia.mediana(),
                 grava.mediana() <= 2 * copia.mediana() ? "ok" : "OVER");
+    std::printf("    (reading the file: median %.1f ms; copying it and flushing the copy to the disk: median %.1f ms; ratio "
+                "to that %.2f)\n",
+                leitura.mediana(), copiaSync.mediana(), grava.mediana() / copiaSync.mediana());
     Db::close(kConexaoOrgao);
     return 0;
 }

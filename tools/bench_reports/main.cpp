@@ -6,16 +6,19 @@
 //            window and the two annex I revenue models, the time from the window's "&Ok" to a
 //            laid-out preview (work table, fill, layout and painting of every page into the
 //            preview), median of the rounds; prints them slowest first.
-// Usage: bench_reports [rounds] [--pdf folder] [--only caption] [--fill body.mdb]
+// Usage: bench_reports [rounds] [--pdf folder] [--only caption|engine] [--fill body.mdb]
 //   --pdf also writes each annex report's PDF; --only times one report (its caption, such as
 //   "Anexo XIV (Empenhos)") and prints the time of its steps; --fill writes the year of data
 //   into an existing body database (to look at the reports in the program) and ends.
 #include "Database.h"
 #include "Relatorios.h"
 #include "ReportEngine.h"
+#include "ReportLayout.h"
 #include "State.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +30,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using namespace kova;
@@ -210,9 +214,17 @@ void fillYear()
     if (!tr.commit()) die("commit");
 }
 
+// The processor time of the calling thread, in milliseconds.
+double cpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 struct Medida {
     QString nome;
-    double ms = 0;
+    double ms = 0, cpu = 0;
     int paginas = 0;
 };
 
@@ -244,40 +256,68 @@ int main(int argc, char **argv)
     run("INSERT OR REPLACE INTO tabOrgaos (Codigo, TipoMenu, descricao, Esfera) VALUES ('P001', 'A', 'Prefeitura Municipal de Teste', 'M')");
 
     // --- the engine by size ------------------------------------------------------------
-    if (somente.isEmpty()) {
+    // The sizes take turns round by round, so that a machine whose speed drifts weighs on each
+    // alike. Besides the wall time, the main thread's processor time: on a busy machine it is
+    // the nearer figure of what an idle one takes (the HTML is read on the other threads).
+    if (somente.isEmpty() || somente == QLatin1String("engine")) {
     std::printf("Report engine: the problem list to a PDF file (fill + layout + drawing), median of %d rounds\n", rounds);
     const int counts[3] = {2000, 8000, 16000};
-    double ms[3] = {};
-    for (int k = 0; k < 3; ++k) {
-        fillProblems(counts[k]);
-        QList<double> t;
-        int pages = 0;
-        const QString pdf = dir.filePath("problemas.pdf");
-        for (int r = 0; r < rounds; ++r) {
+    QList<double> t[3], cpu[3];
+    int pages[3] = {};
+    double tamanho[3] = {};
+    const QString pdf = dir.filePath("problemas.pdf");
+    for (int r = 0; r < rounds; ++r) {
+        for (int k = 0; k < 3; ++k) {
+            fillProblems(counts[k]);
             QElapsedTimer clock;
             clock.start();
+            const double cpu0 = cpuMs();
             Report rep(dbOrgao());
             if (!rep.open(pasta + "/problemas.rpt") || !rep.setFormula("for_periodo", "06/2004") ||
                 !rep.setFormula("for_orgao", "Prefeitura Municipal de Teste"))
                 die("open template");
             auto doc = rep.fill();
-            if (!doc || !doc->writePdf(pdf, &pages)) die("pdf");
-            t << clock.nsecsElapsed() / 1e6;
+            if (!doc || !doc->writePdf(pdf, &pages[k])) die("pdf");
+            t[k] << clock.nsecsElapsed() / 1e6;
+            cpu[k] << cpuMs() - cpu0;
+            tamanho[k] = QFileInfo(pdf).size() / 1048576.0;
         }
-        ms[k] = median(t);
-        std::printf("  %6d rows: %7.0f ms  %5d pages  PDF %6.2f MB\n", counts[k], ms[k], pages, QFileInfo(pdf).size() / 1048576.0);
-        std::fflush(stdout);
     }
-    std::printf("  8,000 / 2,000 rows: %.2fx (linear: 4x)\n\n", ms[1] / ms[0]);
+    for (int k = 0; k < 3; ++k)
+        std::printf("  %6d rows: %7.0f ms (main thread's processor %6.0f ms)  %5d pages  PDF %6.2f MB\n", counts[k], median(t[k]),
+                    median(cpu[k]), pages[k], tamanho[k]);
+    std::printf("  8,000 / 2,000 rows: %.2fx (processor %.2fx; linear: 4x)\n", median(t[1]) / median(t[0]),
+                median(cpu[1]) / median(cpu[0]));
+    {
+        // Where the time of the largest goes: filling, laying out, and the rest (painting, writing).
+        QElapsedTimer clock;
+        clock.start();
+        Report rep(dbOrgao());
+        if (!rep.open(pasta + "/problemas.rpt")) die("open template");
+        auto doc = rep.fill();
+        const double fill = clock.nsecsElapsed() / 1e6;
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(doc->pageLayout);
+        clock.restart();
+        const double cpu0 = cpuMs();
+        const ReportLayout layout(doc->bodyBands, doc->font, &writer, writer.pageLayout().paintRectPixels(300).width(),
+                                  writer.pageLayout().paintRectPixels(300).height() * 0.8);
+        std::printf("  16,000 rows, steps: fill %.0f ms, layout of the body %.0f ms (processor %.0f ms)\n\n", fill,
+                    clock.nsecsElapsed() / 1e6, cpuMs() - cpu0);
+    }
     fillProblems(0);
     }
+    if (somente == QLatin1String("engine")) return 0;
 
     // --- every annex report on a year of data ------------------------------------------
     QElapsedTimer carga;
     carga.start();
     fillYear();
     std::printf("Annex reports of bimester 06/2004 on a body with a year of data (filled in %.1f s): from \"Ok\" to the laid-out "
-                "preview, median of %d rounds\n",
+                "preview, median of %d rounds (and the main thread's processor time)\n",
                 carga.nsecsElapsed() / 1e9, rounds);
     const ContextoRelatorio contexto{dbOrgao(), QStringLiteral("P001"), QStringLiteral("Prefeitura Municipal de Teste"), kBim};
     struct Caso {
@@ -297,11 +337,12 @@ int main(int argc, char **argv)
     QList<Medida> medidas;
     for (const Caso &c : casos) {
         if (!somente.isEmpty() && c.nome != somente) continue;
-        QList<double> t, passos[3];
+        QList<double> t, cpu, passos[3];
         Medida m{c.nome};
         for (int r = 0; r < rounds; ++r) {
             QElapsedTimer clock;
             clock.start();
+            const double cpu0 = cpuMs();
             Report rep(dbOrgao());
             if (c.monta(rep) != FalhaRelatorio::Nenhuma) die(c.nome);
             passos[0] << clock.nsecsElapsed() / 1e6;
@@ -315,6 +356,7 @@ int main(int argc, char **argv)
             QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter *p) { m.paginas = doc->paint(p); });
             preview.updatePreview();
             t << clock.nsecsElapsed() / 1e6;
+            cpu << cpuMs() - cpu0;
             if (r == 0 && !pdfDir.isEmpty()) {
                 QDir().mkpath(pdfDir);
                 QString arquivo = c.nome;
@@ -323,6 +365,7 @@ int main(int argc, char **argv)
             }
         }
         m.ms = median(t);
+        m.cpu = median(cpu);
         medidas << m;
         if (!somente.isEmpty()) {
             std::printf("  steps: preparation %.0f ms, fill %.0f ms, layout and painting %.0f ms\n", median(passos[0]),
@@ -340,6 +383,7 @@ int main(int argc, char **argv)
     }
     std::sort(medidas.begin(), medidas.end(), [](const Medida &a, const Medida &b) { return a.ms > b.ms; });
     for (const Medida &m : medidas)
-        std::printf("  %s %6.0f ms  %4d pages\n", qPrintable(m.nome.leftJustified(34)), m.ms, m.paginas);
+        std::printf("  %s %6.0f ms (processor %6.0f ms)  %4d pages\n", qPrintable(m.nome.leftJustified(34)), m.ms, m.cpu,
+                    m.paginas);
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -116,6 +117,10 @@ public:
             return m_grid->text(r, c);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(alignment(c));
+        case Qt::ToolTipRole:
+            // A text cut by its column is read whole under the pointer.
+            if (columns[c].format == GridFormat::Text) return m_grid->text(r, c);
+            return {};
         case Qt::BackgroundRole: {
             QString style;
             if (m_grid->m_events && !m_grid->isNewRow(r)) style = m_grid->m_events->rowStyle(*m_grid, r);
@@ -453,6 +458,9 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->setFixedWidth(kRowMarkWidth);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::alinhaRolagem);
+    connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this,
+            [this] { alinhaRolagem(horizontalScrollBar()->value()); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
         if (m_events) m_events->headerClick(*this, col);
     });
@@ -498,10 +506,35 @@ void DataGrid::setColumnCaption(int col, const QString &caption)
     emit m_model->headerDataChanged(Qt::Horizontal, col, col);
 }
 
-void DataGrid::applyColumn(int col)
+int DataGrid::declaredWidth(int col) const
 {
     const DataGridColumn &c = m_model->columns[col];
     const int width = c.widthTwips / 15;
+    if (width <= 0 || c.hidden) return width;
+    // The heading is read whole: its text, the header's margins and a little air.
+    const int margem = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 6;
+    return std::max(width, horizontalHeader()->fontMetrics().horizontalAdvance(c.caption) + margem);
+}
+
+void DataGrid::fitStretchColumn()
+{
+    int stretch = -1, others = 0;
+    for (int c = 0; c < columnCountDefined(); ++c) {
+        if (isColumnHidden(c)) continue;
+        if (m_model->columns[c].stretch && stretch < 0 && !(m_frozenView && c < m_frozen))
+            stretch = c;
+        else
+            others += columnWidth(c);
+    }
+    if (stretch < 0) return;
+    const int width = std::max(declaredWidth(stretch), viewport()->width() - others);
+    if (columnWidth(stretch) != width) setColumnWidth(stretch, width);
+}
+
+void DataGrid::applyColumn(int col)
+{
+    const DataGridColumn &c = m_model->columns[col];
+    const int width = declaredWidth(col);
     setColumnHidden(col, c.hidden || width <= 0);
     // A frozen column is drawn by the frozen view alone; in the grid it stays, without width,
     // so that moving from cell to cell goes through it as through any other.
@@ -511,6 +544,7 @@ void DataGrid::applyColumn(int col)
         if (width > 0) m_frozenView->setColumnWidth(col, width);
         updateFrozenGeometry();
     }
+    fitStretchColumn();
 }
 
 // --- Look and options ----------------------------------------------------------------------
@@ -607,15 +641,59 @@ void DataGrid::updateFrozenGeometry()
     m_frozenView->setVisible(width > 0);
 }
 
+int DataGrid::inicioDaColuna(int x, bool seguinte) const
+{
+    // The column under the content position x (frozen columns have no width here), and its start,
+    // or the start of the next one when asked and x is inside it.
+    const QHeaderView *h = horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        const int tamanho = h->sectionSize(c);
+        if (h->isSectionHidden(c) || tamanho <= 0) continue;
+        const int inicio = h->sectionPosition(c);
+        if (x < inicio + tamanho) return x == inicio || !seguinte ? inicio : inicio + tamanho;
+    }
+    return x;
+}
+
+void DataGrid::alinhaRolagem(int valor)
+{
+    // Beside frozen columns the grid shows whole columns from their edge on: a scroll stops at
+    // the start of a column, the next one when going right, never in the middle of one.
+    QScrollBar *barra = horizontalScrollBar();
+    if (!m_frozenView || m_alinhando || barra->isSliderDown()) {
+        if (!m_alinhando) m_rolagemAnterior = valor;
+        return;
+    }
+    const int alvo = std::clamp(inicioDaColuna(valor, valor > m_rolagemAnterior), barra->minimum(), barra->maximum());
+    if (alvo != valor) {
+        m_alinhando = true;
+        barra->setValue(alvo);
+        m_alinhando = false;
+    }
+    m_rolagemAnterior = barra->value();
+}
+
 void DataGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    fitStretchColumn();
     updateFrozenGeometry();
 }
 
 void DataGrid::updateGeometries()
 {
     QTableView::updateGeometries();
+    // Beside frozen columns every scroll position is the start of a column, the last one
+    // included: the range reaches the first column start from which the rest fits.
+    if (m_frozenView) {
+        QScrollBar *barra = horizontalScrollBar();
+        const int natural = std::max(0, horizontalHeader()->length() - viewport()->width());
+        if (natural > 0) {
+            const int inicio = inicioDaColuna(natural, true);
+            if (inicio > barra->maximum()) barra->setMaximum(inicio);
+        }
+    }
     updateFrozenGeometry();
 }
 

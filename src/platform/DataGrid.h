@@ -61,6 +61,7 @@ struct DataGridColumn {
     bool button = false;                       // ellipsis button in the current cell
     QVariant defaultValue;                     // value of the cell on a new row
     QString style;                             // name of a style added with addStyle
+    bool stretch = false;                      // takes the width the other columns leave free
 };
 
 // The grid's notices. Every method has a default that lets the grid go on.
@@ -223,6 +224,14 @@ private:
 
     bool beforeCurrentChange(const QModelIndex &target);
     void applyColumn(int col);
+    // The width a column is given: the declared one, widened to show its heading whole.
+    int declaredWidth(int col) const;
+    // The stretching column takes the width the other columns leave free (never less than
+    // its declared width).
+    void fitStretchColumn();
+    // Scrolling beside frozen columns stops at column starts (see alinhaRolagem).
+    int inicioDaColuna(int x, bool seguinte) const;
+    void alinhaRolagem(int valor);
     void updateFrozenGeometry();
     void afterMove();
     int filterKey(int row, int col, int keyCode);
@@ -241,6 +250,8 @@ private:
     int m_frozen = 0;
     int m_storedPending = -1; // row stored by the last commit; its notice follows the move
     bool m_committing = false;
+    bool m_alinhando = false;
+    int m_rolagemAnterior = 0;
     bool m_moving = false;
     bool m_cellRefused = false; // the last cell edit was refused; the next move stays
 

@@ -1,5 +1,6 @@
 #include "Desktop.h"
 #include "Environment.h"
+#include "Messages.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -66,6 +67,37 @@ std::function<bool(const QString &, bool)> &openerFn()
     return f;
 }
 
+// Opens a file or an address with the desktop's application. Where the desktop's opener
+// (xdg-open) is there, it runs in the background and, when it finds no application for the file
+// or the address, the user is told so with the texts given (its complaint would otherwise reach
+// only the standard error). Elsewhere Qt's own opener decides.
+bool abreNaArea(const QUrl &url, const QString &falhou)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!xdgOpen.isEmpty()) {
+        auto *p = new QProcess(qApp);
+        p->setStandardOutputFile(QProcess::nullDevice());
+        p->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(p, &QProcess::finished, p, [p, falhou](int codigo, QProcess::ExitStatus estado) {
+            p->deleteLater();
+            // 2 to 4 are the opener's own failures (file missing, no tool, no application); any
+            // other end is the application's, which the user saw.
+            if (estado != QProcess::NormalExit || codigo < 2 || codigo > 4) return;
+            msgBox(falhou, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
+        });
+        QObject::connect(p, &QProcess::errorOccurred, p, [p, falhou](QProcess::ProcessError erro) {
+            if (erro != QProcess::FailedToStart) return;
+            p->deleteLater();
+            msgBox(falhou, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
+        });
+        p->start(xdgOpen, {url.isLocalFile() ? url.toLocalFile() : url.toString()});
+        return true;
+    }
+#endif
+    return QDesktopServices::openUrl(url);
+}
+
 bool desktopOpen(const QString &path, bool readOnly)
 {
     QString target = path;
@@ -82,7 +114,8 @@ bool desktopOpen(const QString &path, bool readOnly)
         if (!QFile::copy(path, target)) return false;
         QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+    return abreNaArea(QUrl::fromLocalFile(target),
+                      QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(QDir::toNativeSeparators(path)));
 }
 } // namespace
 
@@ -105,7 +138,7 @@ std::function<bool(const QUrl &)> &urlOpenerFn()
 bool openExternalUrl(const QUrl &url)
 {
     if (urlOpenerFn()) return urlOpenerFn()(url);
-    return QDesktopServices::openUrl(url);
+    return abreNaArea(url, QStringLiteral("Nenhum aplicativo pôde abrir o endereço '%1'.").arg(url.toString()));
 }
 
 void setUrlOpener(std::function<bool(const QUrl &)> opener) { urlOpenerFn() = std::move(opener); }

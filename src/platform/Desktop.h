@@ -35,11 +35,13 @@ enum class LaunchResult { NotFound, Started, Failed };
 LaunchResult launchUpdater(const QString &folder, QString *error = nullptr);
 
 // Opens a document with the desktop's application. With readOnly the document is opened from a
-// read-only copy. Returns false when it cannot be opened. Tests replace the opener.
+// read-only copy. Returns false when it cannot be opened; when the desktop finds no application
+// for it afterwards, a message says so. Tests replace the opener.
 bool openDocument(const QString &path, bool readOnly);
 void setDocumentOpener(std::function<bool(const QString &path, bool readOnly)> opener);
 
-// Opens an address in the desktop's browser. Tests replace the opener.
+// Opens an address in the desktop's browser (a message says so when there is none). Tests
+// replace the opener.
 bool openExternalUrl(const class QUrl &url);
 void setUrlOpener(std::function<bool(const QUrl &)> opener);
 

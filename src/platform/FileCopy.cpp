@@ -51,9 +51,11 @@ bool copyOne(const QString &from, const QString &to, QProgressDialog &progress, 
         }
     }
     if (!written || in.error() != QFile::NoError || !commitChecked(out)) {
-        out.cancelWriting();
+        const QString motivo = in.error() != QFile::NoError ? in.errorString() : out.errorString();
+        out.cancelWriting(); // the temporary file goes; the file that was there stays
         msgBox(QStringLiteral("Não foi possível copiar o arquivo '%1' para '%2'.")
-                   .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)),
+                       .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)) +
+                   (motivo.isEmpty() ? QString() : u'\n' + motivo),
                kCopyErrorTitle, MsgIcon::Critical);
         return false;
     }
@@ -85,20 +87,11 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
         return CopyResult::Failed;
     }
 
-    qint64 total = 0;
-    for (const QString &f : files) total += QFileInfo(srcDir.filePath(f)).size();
-    QProgressDialog progress(QStringLiteral("Copiando..."), QStringLiteral("Cancelar"), 0,
-                             int(std::max<qint64>(1, total >> 10)), QApplication::activeWindow());
-    progress.setWindowTitle(QStringLiteral("Copiando..."));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    progress.setValue(0);
-
-    qint64 done = 0;
+    // The questions come first: the progress window shows only while files are being copied.
+    QStringList copiar;
     bool failed = false;
     bool skipped = false;
     for (const QString &f : files) {
-        const QString from = srcDir.filePath(f);
         const QString to = QDir(destination).filePath(f);
         if (QFileInfo::exists(to)) {
             const MsgAnswer a =
@@ -113,8 +106,22 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
                 continue;
             }
         }
+        copiar << f;
+    }
+
+    qint64 total = 0;
+    for (const QString &f : copiar) total += QFileInfo(srcDir.filePath(f)).size();
+    QProgressDialog progress(QStringLiteral("Copiando..."), QStringLiteral("Cancelar"), 0,
+                             int(std::max<qint64>(1, total >> 10)), QApplication::activeWindow());
+    progress.setWindowTitle(QStringLiteral("Copiando..."));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    progress.setValue(0);
+
+    qint64 done = 0;
+    for (const QString &f : copiar) {
         bool cancelled = false;
-        if (!copyOne(from, to, progress, done, cancelled)) {
+        if (!copyOne(srcDir.filePath(f), QDir(destination).filePath(f), progress, done, cancelled)) {
             if (cancelled) return CopyResult::Cancelled;
             failed = true;
         }

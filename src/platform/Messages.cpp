@@ -2,7 +2,9 @@
 #include "Failure.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace kova {
 
@@ -13,6 +15,52 @@ Failure &Err()
 }
 
 namespace {
+QMessageBox::StandardButton padrao(MsgAnswer a)
+{
+    switch (a) {
+    case MsgAnswer::Ok: return QMessageBox::Ok;
+    case MsgAnswer::Cancel: return QMessageBox::Cancel;
+    case MsgAnswer::Yes: return QMessageBox::Yes;
+    case MsgAnswer::No: return QMessageBox::No;
+    case MsgAnswer::Retry: return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+} // namespace
+
+void configureMessageBox(QMessageBox &box, const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                         MsgAnswer defaultAnswer)
+{
+    box.setText(text);
+    box.setWindowTitle(title);
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    QMessageBox::StandardButtons b;
+    switch (buttons) {
+    case MsgButtons::Ok: b = QMessageBox::Ok; break;
+    case MsgButtons::OkCancel: b = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MsgButtons::YesNo: b = QMessageBox::Yes | QMessageBox::No; break;
+    case MsgButtons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MsgButtons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
+    }
+    box.setStandardButtons(b);
+    if (b.testFlag(padrao(defaultAnswer))) box.setDefaultButton(padrao(defaultAnswer));
+    // The title bar shows the title whole ("Mensagem do Sistema" over a short text): the box is
+    // at least as wide as the title in a bold face, with room for the frame's icon and buttons.
+    QFont negrito = box.font();
+    negrito.setBold(true);
+    const int largura = QFontMetrics(negrito).horizontalAdvance(title) + 130;
+    if (auto *grade = qobject_cast<QGridLayout *>(box.layout()))
+        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grade->rowCount(), 0, 1,
+                       grade->columnCount());
+}
+
+namespace {
 
 class BoxService : public MessageService {
 public:
@@ -20,35 +68,7 @@ public:
                    MsgAnswer defaultAnswer) override
     {
         QMessageBox box(QApplication::activeWindow());
-        box.setText(text);
-        box.setWindowTitle(title);
-        switch (icon) {
-        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-        }
-        QMessageBox::StandardButtons b;
-        switch (buttons) {
-        case MsgButtons::Ok: b = QMessageBox::Ok; break;
-        case MsgButtons::OkCancel: b = QMessageBox::Ok | QMessageBox::Cancel; break;
-        case MsgButtons::YesNo: b = QMessageBox::Yes | QMessageBox::No; break;
-        case MsgButtons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-        case MsgButtons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
-        }
-        box.setStandardButtons(b);
-        const auto toStd = [](MsgAnswer a) {
-            switch (a) {
-            case MsgAnswer::Ok: return QMessageBox::Ok;
-            case MsgAnswer::Cancel: return QMessageBox::Cancel;
-            case MsgAnswer::Yes: return QMessageBox::Yes;
-            case MsgAnswer::No: return QMessageBox::No;
-            case MsgAnswer::Retry: return QMessageBox::Retry;
-            }
-            return QMessageBox::Ok;
-        };
-        if (b.testFlag(toStd(defaultAnswer))) box.setDefaultButton(toStd(defaultAnswer));
+        configureMessageBox(box, text, title, icon, buttons, defaultAnswer);
         // A box while a wait cursor is up must still show the arrow.
         const bool overridden = QApplication::overrideCursor() != nullptr;
         if (overridden) QApplication::setOverrideCursor(Qt::ArrowCursor);

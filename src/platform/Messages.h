@@ -5,6 +5,8 @@
 #include <QString>
 #include <deque>
 
+class QMessageBox;
+
 namespace kova {
 
 enum class MsgIcon { None, Information, Warning, Critical, Question };
@@ -29,6 +31,11 @@ MsgAnswer msgBox(const QString &text, const QString &title = QString::fromLatin1
 // Yes/No question with the question icon; true when answered Yes.
 bool askYesNo(const QString &text, const QString &title = QString::fromLatin1(kProgramTitle),
               MsgAnswer defaultAnswer = MsgAnswer::Yes);
+
+// Sets up a real box as the program shows it: text, title, icon, buttons, default, and a width
+// that shows the title whole.
+void configureMessageBox(QMessageBox &box, const QString &text, const QString &title, MsgIcon icon,
+                         MsgButtons buttons, MsgAnswer defaultAnswer);
 
 // Replaces the service; nullptr restores the real boxes. Returns the previous one.
 MessageService *setMessageService(MessageService *service);

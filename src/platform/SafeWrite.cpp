@@ -18,10 +18,8 @@ bool writeAll(QIODevice &out, const char *data, qint64 size)
 bool commitChecked(QSaveFile &out)
 {
     // The last bytes may still sit in the buffer: a full disk shows only when they are written.
-    if (!out.flush() || out.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return false;
-    }
+    // On failure the temporary file is dropped by the QSaveFile, whose error still says why.
+    if (!out.flush() || out.error() != QFileDevice::NoError) return false;
     return out.commit();
 }
 

@@ -14,7 +14,8 @@ bool writeAll(QIODevice &out, const char *data, qint64 size);
 inline bool writeAll(QIODevice &out, const QByteArray &data) { return writeAll(out, data.constData(), data.size()); }
 
 // Flushes the buffered bytes and checks the file's error; only then renames the temporary file
-// over the target. On any failure the temporary file is dropped and the target stays as it was.
+// over the target. On any failure the target stays as it was and the QSaveFile drops its
+// temporary file (its errorString() tells why).
 bool commitChecked(QSaveFile &out);
 
 } // namespace kova

@@ -6,17 +6,50 @@
 #include "State.h"
 #include "Ui.h"
 
+#include <QCollator>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace kova {
+
+namespace {
+// Names in Portuguese order whatever the system's locale: accented letters beside their plain
+// ones ("ÁGUAS" before "VILA"), capitals and small letters alike.
+class OrdemPortuguesa : public QSortFilterProxyModel {
+public:
+    explicit OrdemPortuguesa(QObject *parent) : QSortFilterProxyModel(parent)
+    {
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+        m_collator.setNumericMode(true);
+    }
+
+    // The rows are numbered as they are shown, whatever their order.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
+        return QSortFilterProxyModel::headerData(section, orientation, role);
+    }
+
+protected:
+    bool lessThan(const QModelIndex &a, const QModelIndex &b) const override
+    {
+        return m_collator.compare(a.data().toString(), b.data().toString()) < 0;
+    }
+
+private:
+    QCollator m_collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+};
+} // namespace
 
 Find::Find(const QString &sql, QWidget *parent) : QDialog(parent)
 {
@@ -46,9 +79,8 @@ Find::Find(const QString &sql, QWidget *parent) : QDialog(parent)
     resize(520, 400);
 
     m_model = new QSqlQueryModel(this);
-    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy = new OrdemPortuguesa(this);
     m_proxy->setSourceModel(m_model);
-    m_proxy->setSortLocaleAware(true);
     Grid->setModel(m_proxy);
     if (!sql.isEmpty()) {
         QSqlQuery q(dbSistema());
@@ -71,8 +103,23 @@ Find::Find(const QString &sql, QWidget *parent) : QDialog(parent)
 
 void Find::setColumnWidthsTwips(std::initializer_list<int> larguras)
 {
+    // The widths asked for are the least: a column is widened to show its texts whole, and the
+    // window to show every column, as far as the screen allows.
     int c = 0;
-    for (int w : larguras) Grid->setColumnWidth(c++, twips(w));
+    for (int w : larguras) {
+        Grid->resizeColumnToContents(c);
+        Grid->setColumnWidth(c, std::max(twips(w), Grid->columnWidth(c)));
+        ++c;
+    }
+    int tabela = Grid->verticalHeader()->width() + 2 * Grid->frameWidth() +
+                 Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
+    for (int i = 0; i < Grid->model()->columnCount(); ++i)
+        if (!Grid->isColumnHidden(i)) tabela += Grid->columnWidth(i);
+    const QMargins margens = layout()->contentsMargins();
+    int largura = tabela + margens.left() + margens.right();
+    if (const QScreen *tela = screen()) largura = std::min(largura, tela->availableGeometry().width() - 40);
+    resize(std::max(width(), largura), height());
+    CentralizaForm(this);
 }
 
 void Find::ordena(Qt::SortOrder ordem)

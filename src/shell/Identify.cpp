@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
-#include <QTimer>
 
 namespace kova {
 
@@ -68,6 +67,8 @@ Identify::Identify(QWidget *parent) : QWidget(parent)
 
     txtUser->installEventFilter(this);
     txtSenha->installEventFilter(this);
+    SelecionaAoEntrar(txtUser);
+    SelecionaAoEntrar(txtSenha);
     // Letters typed in the user box are shown upper-cased.
     connect(txtUser, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int pos = txtUser->cursorPosition();
@@ -82,10 +83,7 @@ Identify::Identify(QWidget *parent) : QWidget(parent)
 
 bool Identify::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::FocusIn && (o == txtUser || o == txtSenha)) {
-        auto *box = static_cast<QLineEdit *>(o);
-        QTimer::singleShot(0, box, [box] { SelecionaTexto(box); });
-    } else if (e->type() == QEvent::KeyPress) {
+    if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (o == txtUser) txtSenha->setFocus();

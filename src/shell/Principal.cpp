@@ -63,6 +63,31 @@ void FechaJanelasAnexos()
     if (g_principal) g_principal->fechaJanelasAnexos();
 }
 
+void EfetuaLogoff()
+{
+    if (g_principal)
+        g_principal->efetuaLogoff();
+    else
+        gUsuario.clear();
+}
+
+bool VerificaPeriodoAberto()
+{
+    bool ok = false;
+    const QVariant situacao =
+        gBimReferencia.isEmpty()
+            ? QVariant()
+            : scalar(dbOrgao(), QStringLiteral("SELECT Situacao FROM tabControleMovimento WHERE BimReferencia = ?"),
+                     {gBimReferencia}, &ok);
+    if (!situacao.isNull() && situacao.toString().trimmed() != QLatin1String("FECHADO")) return true;
+    if (!gBimReferencia.isEmpty() && !ok) {
+        MostraErro(QStringLiteral("Erro ao tentar Consultar Periodos."));
+        return false;
+    }
+    MostraMensagem(kSemMovimentoAberto);
+    return false;
+}
+
 void MostraAnexosDoBimestre()
 {
     frmAnexosdoBim janela(g_principal ? g_principal->widget() : nullptr);

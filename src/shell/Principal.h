@@ -22,6 +22,8 @@ public:
     virtual void fechaJanelasAnexos() = 0;
     // Shows the logged-in user's name in the status bar.
     virtual void mostraUsuario() = 0;
+    // Ends the session: nobody logged in, annex windows closed, the login window shown.
+    virtual void efetuaLogoff() = 0;
     virtual QWidget *widget() = 0;
 };
 void setJanelaPrincipal(JanelaPrincipal *janela);
@@ -36,5 +38,15 @@ void HabilitaMenu();
 void FechaJanelasAnexos();
 // Shows the due-annex window modally (it reloads the period and the due flags).
 void MostraAnexosDoBimestre();
+// Ends the session (after a change of body): nobody logged in, the login window shown.
+void EfetuaLogoff();
+
+// What the due-annex window says when no bimester is open.
+inline const QString kSemMovimentoAberto =
+    QStringLiteral("Sr. Usuário,  não existe nenhum movimento aberto, para abrir um novo movimento, ou reabrir um "
+                   "movimento já fechado, use na opcão Controlar Movimento, ou consulte o manual do sistema.");
+// True when the current period is a bimester that is not closed; otherwise says so (nothing may
+// be written under a closed key) and returns false.
+bool VerificaPeriodoAberto();
 
 } // namespace kova

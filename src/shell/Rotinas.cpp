@@ -18,9 +18,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
+
+#include <utility>
 
 namespace kova {
 
@@ -31,6 +34,39 @@ void arrowCursor()
     // The boxes always show the arrow, even while an hourglass is up.
     if (QApplication::overrideCursor()) QApplication::changeOverrideCursor(Qt::ArrowCursor);
 }
+
+// Selects in the event's own turn, never later: a deferred selection would land after keys
+// already typed and make the next ones replace them.
+class SelecaoAoEntrar : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = static_cast<QLineEdit *>(watched);
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            SelecionaTexto(box);
+            m_clique = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (std::exchange(m_clique, false) && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+                !box->hasSelectedText())
+                SelecionaTexto(box);
+            break;
+        case QEvent::FocusOut:
+            m_clique = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool m_clique = false;
+};
 } // namespace
 
 // --- Messages ----------------------------------------------------------------------------
@@ -66,6 +102,11 @@ void MostraFalhaDescricao(MsgIcon icone) { msgBox(Err().description, kTituloErro
 void SelecionaTexto(QLineEdit *controle)
 {
     if (controle) controle->setSelection(0, int(controle->text().size()));
+}
+
+void SelecionaAoEntrar(QLineEdit *controle)
+{
+    if (controle) controle->installEventFilter(new SelecaoAoEntrar(controle));
 }
 
 int BloqueiaApostrofo(int k) { return k == 39 ? 0 : k; }

@@ -36,6 +36,10 @@ QString textoErroPadrao(const QString &texto);
 
 // --- Entry fields ------------------------------------------------------------------------
 void SelecionaTexto(QLineEdit *controle);
+// Has the box select its whole text each time it takes the focus, in order with the keys typed
+// next: on a click, once the button is released (the press places the caret), unless the user
+// dragged a selection of their own.
+void SelecionaAoEntrar(QLineEdit *controle);
 
 // Key filters on the key code of a key press (8 backspace, 13 Enter, 127 Ctrl+Backspace):
 // each returns the code to use, 0 to refuse the key.

@@ -55,9 +55,7 @@ frmAnexosdoBim::frmAnexosdoBim(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
                              gBimReferencia.left(4));
         lblmensagem->hide();
     } else {
-        lblmensagem->setText(QStringLiteral("     Sr. Usuário,  não existe nenhum movimento aberto, para abrir um novo "
-                                            "movimento, ou reabrir um movimento já fechado, use na opcão Controlar "
-                                            "Movimento, ou consulte o manual do sistema."));
+        lblmensagem->setText(QStringLiteral("     ") + kSemMovimentoAberto);
         lblorgao->hide();
         lblbimestre->hide();
     }

@@ -160,7 +160,7 @@ frmConfSistema::frmConfSistema(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmConfSistema"));
     setWindowTitle(QStringLiteral("Configuração do Sistema"));
     montaJanela();
-    m_codigoInicial = gCodigoOrgao;
+    m_pastaInicial = gPastaDados;
     CarregaConfiguracao();
     CentralizaForm(this);
 }
@@ -642,8 +642,12 @@ void frmConfSistema::cmdLoc_Click()
     }
     ativa();
     if (gPastaDados.trimmed().isEmpty()) return;
-    // No annex window may keep writing into the body it loaded.
-    if (gPastaDados != pastaAntes && Db::isOpen(kConexaoOrgao)) FechaJanelasAnexos();
+    if (gPastaDados != pastaAntes && Db::isOpen(kConexaoOrgao)) {
+        // No annex window may keep writing into the body it loaded, and the user and rights of
+        // that body end with it: users are kept per body.
+        FechaJanelasAnexos();
+        gUsuario.clear();
+    }
     if (!AbreBancoOrgao()) {
         MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         gPastaDados = pastaAntes;
@@ -710,11 +714,12 @@ void frmConfSistema::excluiOrgao()
 
 void frmConfSistema::aposFechar()
 {
-    if (!janelaPrincipal() || gCodigoOrgao == m_codigoInicial) return;
-    // Another body is open: the due annexes and the menus follow it.
-    m_codigoInicial = gCodigoOrgao;
-    MostraAnexosDoBimestre();
-    HabilitaMenu();
+    if (!janelaPrincipal() || gPastaDados == m_pastaInicial) return;
+    // Another body is open: its own user logs in (the due annexes, the menus and the caption with
+    // the body's name follow the login).
+    m_pastaInicial = gPastaDados;
+    janelaPrincipal()->widget()->setWindowTitle(QStringLiteral("KOVA Coleta 2004"));
+    EfetuaLogoff();
 }
 
 void frmConfSistema::done(int r)

@@ -96,7 +96,7 @@ private:
 
     QHash<QString, QWidget *> m_controles;
     QList<Campo> m_campos[4]; // key row, informant, filler, accountant
-    QString m_codigoInicial;
+    QString m_pastaInicial; // the body's folder when the window was loaded
     std::unique_ptr<ImportadorConfiguracao> m_importador;
     bool m_chaveCriada = false;
     bool m_orgaoNovo = false;

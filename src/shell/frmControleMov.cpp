@@ -320,6 +320,8 @@ void frmControleMov::FechaMovimento()
                                          "WHERE BimReferencia = ?"),
                           {hojeIso(), chave}, chave))
         return;
+    // The program stays on the closed bimester, but no annex window may go on writing under it.
+    if (chave == gBimReferencia) FechaJanelasAnexos();
     msgBox(QStringLiteral("Fechamento efetuado com sucesso."), kTituloColeta, MsgIcon::Information);
     PreencheGrid();
     selecionaPeriodo(chave);

@@ -12,15 +12,20 @@
 #include "State.h"
 #include "WindowRegistry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -32,6 +37,77 @@ const QString P05 = QStringLiteral("P05");
 const QString P06 = QStringLiteral("P06");
 
 QString fixa(const char *nome) { return QString::fromLatin1(nome); }
+
+// The program's icon: a "K" on the blue of the main window's background.
+QIcon iconeDoPrograma()
+{
+    QIcon icone;
+    for (int lado : {16, 32, 48, 64}) {
+        QPixmap p(lado, lado);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(0x1f, 0x4e, 0x79));
+        g.drawRoundedRect(QRectF(0, 0, lado, lado), lado / 6.0, lado / 6.0);
+        QFont f = g.font();
+        f.setBold(true);
+        f.setPixelSize(lado * 3 / 4);
+        g.setFont(f);
+        g.setPen(Qt::white);
+        g.drawText(QRect(0, 0, lado, lado), Qt::AlignCenter, QStringLiteral("K"));
+        icone.addPixmap(p);
+    }
+    return icone;
+}
+
+// While a child window of the main window is active, its own access keys come before the main
+// menu's: Alt with the mnemonic of one of its buttons presses that button ("&Gravar" of an annex
+// window against "Re&gistrar Informações"), where the two would otherwise only move the focus.
+class TeclasDaJanelaFilha : public QObject {
+public:
+    explicit TeclasDaJanelaFilha(QMdiArea *mdi) : QObject(mdi), m_mdi(mdi) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (m_engolir && k->key() == m_engolir) {
+                if (e->type() == QEvent::KeyRelease && !k->isAutoRepeat()) m_engolir = 0;
+                return true; // the key that pressed the button goes nowhere else
+            }
+            return false;
+        }
+        if (e->type() != QEvent::ShortcutOverride) return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+        QAbstractButton *botao = botaoDaTecla(k->key());
+        if (!botao) return false;
+        k->accept();
+        m_engolir = k->key();
+        // As a click does: the focus moves to the button first, so the box being left is checked
+        // and reformatted before the button acts.
+        botao->setFocus(Qt::ShortcutFocusReason);
+        botao->click();
+        return true;
+    }
+
+private:
+    QAbstractButton *botaoDaTecla(int tecla) const
+    {
+        QMdiSubWindow *ativa = m_mdi->activeSubWindow();
+        QWidget *foco = QApplication::focusWidget();
+        if (!ativa || !ativa->widget() || !foco || !ativa->isAncestorOf(foco)) return nullptr;
+        const QKeySequence procurada(int(Qt::ALT) | tecla);
+        for (QAbstractButton *b : ativa->widget()->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == procurada) return b;
+        return nullptr;
+    }
+
+    QMdiArea *m_mdi;
+    int m_engolir = 0;
+};
 } // namespace
 
 // An item that opens a registered window after its permission checks.
@@ -67,6 +143,10 @@ frmMenu::frmMenu(QWidget *parent) : QMainWindow(parent)
     atualizaDisponiveis();
     setJanelaPrincipal(this);
     IniciaAjuda(this);
+    qApp->installEventFilter(new TeclasDaJanelaFilha(m_mdi));
+    m_mdi->viewport()->installEventFilter(this);
+    // The child windows carry the program's icon (without one they show the toolkit's).
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(iconeDoPrograma());
     mostraLogin();
 }
 
@@ -135,12 +215,9 @@ void frmMenu::criaMenus()
         adiciona(arq, A, 2, QStringLiteral("Efetuar &Logoff..."), logoff);
     }
     separador(arq, A, 3);
-    {
-        Item conf;
-        conf.janela = [] { return fixa("frmConfSistema"); };
-        conf.precisaUsuario = true;
-        adiciona(arq, A, 4, QStringLiteral("&Configuração do Sistema..."), conf);
-    }
+    // The body's data, its responsible persons and the choice of another body administer the
+    // body: "P01", as users and groups. (The first run's configuration opens before any login.)
+    adiciona(arq, A, 4, QStringLiteral("&Configuração do Sistema..."), abre({QStringLiteral("P01")}, "frmConfSistema"));
     adiciona(arq, A, 5, QStringLiteral("Controle de &Movimento..."),
              abre({QStringLiteral("P02")}, "frmControleMov"));
     separador(arq, A, 8);
@@ -298,7 +375,7 @@ void frmMenu::criaMenus()
                {{QStringLiteral("Relação dos &Suprimentos de Fundos..."), QStringLiteral("Relatório - Anexo XXV (Suprimento de Fundos)")},
                 {QStringLiteral("&Prestação de Contas..."), QStringLiteral("Relatório - Anexo XXV (Prestação de Contas)")}});
     adiciona(rel, R, 26, QString::fromUtf8(registros[25].texto), relatorio(QStringLiteral("Relatório - Anexo XXVI"), 27));
-    // Annex XXVII has no report: the item checks the permission and opens nothing.
+    // Annex XXVII has no report: the item opens nothing and stays disabled.
     {
         Item semRelatorio;
         semRelatorio.verificacoes << P05;
@@ -363,19 +440,29 @@ void frmMenu::criaMenus()
 
 void frmMenu::atualizaDisponiveis()
 {
-    const auto registrado = [this](QAction *a) {
-        for (const QString &v : m_itens[a].variantes)
+    // An item opens something when it runs an action or one of its windows is built.
+    const auto abreAlgo = [this](QAction *a) {
+        const Item &it = m_itens[a];
+        if (it.acao) return true;
+        for (const QString &v : it.variantes)
             if (WindowRegistry::has(v)) return true;
-        return m_itens[a].variantes.isEmpty(); // actions and parents without a window of their own
+        return false;
     };
-    // An item whose window is not built is disabled; the due rule may disable the others.
+    // An item that needs a user (a permission check) is disabled while nobody is logged in: it
+    // could only refuse silently.
+    const auto usavel = [this](QAction *a) {
+        const Item &it = m_itens[a];
+        return (it.verificacoes.isEmpty() && !it.precisaUsuario) || !gUsuario.isEmpty();
+    };
+    // An item with nothing to open is disabled; the due rule may disable the others.
     for (auto it = m_itens.constBegin(); it != m_itens.constEnd(); ++it)
-        if (!m_filhos.contains(it.key())) it.key()->setEnabled(registrado(it.key()) && m_devido.value(it.key(), true));
+        if (!m_filhos.contains(it.key()))
+            it.key()->setEnabled(abreAlgo(it.key()) && usavel(it.key()) && m_devido.value(it.key(), true));
     // A sub-menu with no window to open stays disabled.
     for (auto it = m_filhos.constBegin(); it != m_filhos.constEnd(); ++it) {
         bool algum = false;
-        for (QAction *f : it.value()) algum = algum || registrado(f);
-        it.key()->setEnabled(algum && m_devido.value(it.key(), true));
+        for (QAction *f : it.value()) algum = algum || abreAlgo(f);
+        it.key()->setEnabled(algum && usavel(it.key()) && m_devido.value(it.key(), true));
     }
 }
 
@@ -399,6 +486,9 @@ void frmMenu::executa(QAction *a)
     if (it.precisaUsuario && gUsuario.isEmpty()) return;
     for (const QString &codigo : it.verificacoes)
         if (!VerificaAcesso(codigo)) return;
+    // The annex windows, the submission and the imports write under the current period: never
+    // under a closed one.
+    if ((it.verificacoes.contains(P03) || it.verificacoes.contains(P06)) && !VerificaPeriodoAberto()) return;
     if (!it.janela) return;
     abreJanela(it.janela(), it.titulo);
 }
@@ -434,6 +524,7 @@ void frmMenu::mostraLogin()
 {
     if (m_login) {
         m_mdi->setActiveSubWindow(m_login);
+        centralizaLogin();
         return;
     }
     auto *login = new Identify;
@@ -457,7 +548,14 @@ void frmMenu::centralizaLogin()
 {
     if (!m_login) return;
     const QSize area = m_mdi->viewport()->size();
-    m_login->move(std::max(0, (area.width() - m_login->width()) / 2), std::max(0, (area.height() - m_login->height()) / 3));
+    m_login->move(std::max(0, (area.width() - m_login->width()) / 2), std::max(0, (area.height() - m_login->height()) / 2));
+}
+
+bool frmMenu::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // The frame takes its size only once shown (and maximised): the login window follows it.
+    if (objeto == m_mdi->viewport() && evento->type() == QEvent::Resize) centralizaLogin();
+    return QMainWindow::eventFilter(objeto, evento);
 }
 
 void frmMenu::showEvent(QShowEvent *e)
@@ -483,6 +581,7 @@ void frmMenu::efetuaLogoff()
     if (!fechaFilhas(true)) return;
     m_painel2->clear();
     gUsuario.clear();
+    atualizaDisponiveis();
     mostraLogin();
 }
 

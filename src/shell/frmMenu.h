@@ -35,16 +35,17 @@ public:
     void habilitaMenu() override;
     void fechaJanelasAnexos() override;
     void mostraUsuario() override;
+    void efetuaLogoff() override;
     QWidget *widget() override { return this; }
 
     // Opens a registered window: a dialog modally, any other window as a child (one instance;
     // an open one comes forward). The caption, when given, is set before it is shown.
     QWidget *abreJanela(const QString &nome, const QString &titulo = QString());
     void mostraLogin();
-    void efetuaLogoff();
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *e) override;
 
 private:

@@ -92,6 +92,7 @@ void frmOrgaos::Command1_Click()
               this);
     m_find = &find;
     FormataCampos();
+    find.ordena(Qt::AscendingOrder); // by name, in Portuguese order
     runModal(find);
     m_find = nullptr;
     if (gFindOk) AbreRegistro(gFindCampo1, gFindCampo2, gFindCampo3, gFindCampo4);

@@ -69,23 +69,7 @@ constexpr Figura kFiguras[] = {
      "FROM tabAnexo27Movimento WHERE BimReferencia = ?"},
 };
 
-const QString kZero = QStringLiteral("0,00");
-
 } // namespace
-
-QString TextoResumo(const Money &valor)
-{
-    const qint64 raw = valor.raw();
-    const qint64 inteiro = raw / Money::Scale;
-    const qint64 fracao = raw < 0 ? -(raw % Money::Scale) : raw % Money::Scale;
-    QString texto = (raw < 0 && inteiro == 0 ? QStringLiteral("-") : QString()) + QString::number(inteiro);
-    if (fracao != 0) {
-        QString decimais = QStringLiteral("%1").arg(fracao, 4, 10, QLatin1Char('0'));
-        while (decimais.endsWith(u'0')) decimais.chop(1);
-        texto += u',' + decimais;
-    }
-    return texto;
-}
 
 bool FigurasResumo(const QSqlDatabase &db, const QString &bimReferencia, const int *obrigatorio,
                    QList<QPair<QString, QString>> *figuras)
@@ -102,13 +86,14 @@ bool FigurasResumo(const QSqlDatabase &db, const QString &bimReferencia, const i
         QString rotulo = QString::fromUtf8(f.rotulo);
         QString texto;
         switch (f.tipo) {
-        case Tipo::Receita: texto = Money::fromVariant(valor).format(2, true); break;
+        // Every amount in the regional form with two decimals ("2.580,00"); counts as numbers.
         case Tipo::Contagem: texto = QString::number(linhas); break;
         case Tipo::SomaNI:
             if (linhas == 0) rotulo += QStringLiteral(" (NI)");
             [[fallthrough]];
+        case Tipo::Receita:
         case Tipo::Soma:
-        case Tipo::Valor: texto = valor.isNull() ? kZero : TextoResumo(Money::fromVariant(valor)); break;
+        case Tipo::Valor: texto = Money::fromVariant(valor).format(2, true); break;
         }
         figuras->append({rotulo, texto});
     }

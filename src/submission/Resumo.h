@@ -10,11 +10,9 @@ namespace kova {
 
 class AcompanhamentoGeracao;
 
-// Figures as the summary shows them: a money figure in the regional form without grouping and
-// without decimals when it is whole ("1234,56", "1000"); slot 1 revenue with two decimals and
-// grouping; counts as whole numbers; "0,00" where a slot has no amount.
-QString TextoResumo(const class Money &valor);
-// The labels and figures of the due slots (flags indexed 1 to 28), in slot order.
+// The labels and figures of the due slots (flags indexed 1 to 28), in slot order: every amount
+// in the regional form with two decimals and grouping ("1.234,56", "0,00" where a slot has no
+// amount), counts as whole numbers.
 bool FigurasResumo(const QSqlDatabase &db, const QString &bimReferencia, const int *obrigatorio,
                    QList<QPair<QString, QString>> *figuras);
 // Fills tabResumo for the current bimester and shows the summary report (two copies set for

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -42,7 +43,7 @@ frmGerarDisquete::frmGerarDisquete(QWidget *parent) : QDialog(parent)
     m_grd->verticalHeader()->hide();
     m_grd->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grd->setSelectionMode(QAbstractItemView::NoSelection);
-    m_grd->setFixedSize(twips(6500 + 2500) + 24, 330);
+    m_grd->setFixedWidth(twips(6500 + 2500) + 24);
 
     m_gravar = criaBotao(this, QStringLiteral("Command1"), QStringLiteral("&Gravar Informações"));
     m_gravar->setToolTip(QStringLiteral("Clique aqui para gerar o disquete com os dados a serem enviados ao VKT."));
@@ -70,9 +71,10 @@ frmGerarDisquete::frmGerarDisquete(QWidget *parent) : QDialog(parent)
     layout->addLayout(botoes);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    CentralizaForm(this);
     CarregaPeriodo();
     CarregaLista();
+    adjustSize();
+    CentralizaForm(this); // centred at the height its list gave it
 }
 
 void frmGerarDisquete::CarregaLista()
@@ -80,7 +82,7 @@ void frmGerarDisquete::CarregaLista()
     CarregaAnexosObrigatorios();
     m_grd->setRowCount(0);
     m_grd->setColumnCount(2);
-    m_grd->setHorizontalHeaderLabels({QStringLiteral("Anexo"), QString()});
+    m_grd->setHorizontalHeaderLabels({QStringLiteral("Anexo"), QStringLiteral("Situação")});
     m_grd->setVisible(true);
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM tabIndice WHERE Anexo = ?"));
     for (int slot = 1; slot <= 28; ++slot) {
@@ -100,6 +102,12 @@ void frmGerarDisquete::CarregaLista()
     m_grd->horizontalHeader()->setVisible(m_grd->rowCount() > 0);
     m_grd->setColumnWidth(0, twips(6500));
     m_grd->setColumnWidth(1, twips(2500));
+    // The list is as tall as its rows, as far as the screen leaves room for the rest of the window.
+    int altura = 2 * m_grd->frameWidth() + (m_grd->horizontalHeader()->isHidden() ? 0 : m_grd->horizontalHeader()->sizeHint().height());
+    for (int r = 0; r < m_grd->rowCount(); ++r) altura += m_grd->rowHeight(r);
+    // (the rest: title bar, status line, progress bar, buttons and margins)
+    const int limite = (screen() ? screen()->availableGeometry().height() : 800) - 200;
+    m_grd->setFixedHeight(std::clamp(altura, 150, std::max(150, limite)));
 }
 
 void frmGerarDisquete::GravarInformacoes()
@@ -107,9 +115,7 @@ void frmGerarDisquete::GravarInformacoes()
     m_gravar->setEnabled(false);
     m_fechar->setEnabled(false);
     status(QStringLiteral("Verificando críticas à geração de arquivos..."));
-    if (gBimReferencia.trimmed().isEmpty()) {
-        Err().set(QString::fromLatin1(kFailureSource), 3021, QStringLiteral("Nenhum bimestre aberto."));
-        MostraErro(QStringLiteral("Erro ao Gerar Disquete."));
+    if (!VerificaPeriodoAberto()) { // nothing is generated under a closed key
         m_gravar->setEnabled(true);
         m_fechar->setEnabled(true);
         return;

@@ -99,6 +99,25 @@ private slots:
         }
     }
 
+    // On a screen of 1280 points the descriptions are read whole: the description column takes
+    // the width the amounts leave, instead of half the window staying empty.
+    void descricoesInteiras()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200401")));
+        QVERIFY(abreJanela());
+        w->resize(1270, 700);
+        QApplication::processEvents();
+        const QFontMetrics fm(g->font());
+        int maior = 0;
+        for (int r = 0; r < g->rowCount(); ++r) maior = std::max(maior, fm.horizontalAdvance(g->text(r, C::Descricao)));
+        QVERIFY2(g->columnWidth(C::Descricao) >= maior + 6,
+                 qPrintable(QStringLiteral("%1 < %2").arg(g->columnWidth(C::Descricao)).arg(maior)));
+        int ocupado = 0;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (!g->isColumnHidden(c)) ocupado += g->columnWidth(c);
+        QCOMPARE(ocupado, g->viewport()->width());
+    }
+
     // In bimester 03, 200 realised in 01 and 300 in 02: 500 before typing, 550 after typing 50,
     // and 550 again when the window opens anew; the aggregate lines follow at every level.
     void ateOBimestreNoTerceiroBimestre()

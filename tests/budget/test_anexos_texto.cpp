@@ -528,7 +528,8 @@ private slots:
         QCOMPARE(txt("txt1ace3"), QStringLiteral("1.000,00"));
         QCOMPARE(txt("TXT3ACE8"), QStringLiteral("100,00"));
         QCOMPARE(txt("txtSaldo8"), QStringLiteral("350,00"));
-        QVERIFY(rec->shown().isEmpty() || rec->shown().size() == 1);
+        // Opening it again shows nothing: the only box is the save's.
+        QCOMPARE(rec->texts(), QStringList{QStringLiteral("Valores gravados com sucesso!")});
     }
 
     // Liquidated equal to the dotation passes; one cent more is refused and the box goes back

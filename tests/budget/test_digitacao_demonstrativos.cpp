@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -202,6 +203,44 @@ private slots:
         QVERIFY2(rec->shown().isEmpty(), qPrintable(rec->texts().join(u'|')));
     }
 
+    // A click on another box and keys typed at once (as fast as a script types) replace what the
+    // box showed: its text is selected as the button is released, before the keys arrive. Coming
+    // back to a box typed before and typing again replaces that too.
+    void cliqueEDigita_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("caixa");
+        QTest::newRow("X, segunda caixa") << 9 << QStringLiteral("frmAnexo10") << QStringLiteral("txt1bdf3");
+        QTest::newRow("IV, primeira caixa") << kItemIV << QStringLiteral("frmAnexo04") << QStringLiteral("txt4a");
+        QTest::newRow("VIII, primeira caixa") << 7 << QStringLiteral("frmAnexo08") << QStringLiteral("txt1a");
+    }
+    void cliqueEDigita()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, janela);
+        QFETCH(QString, caixa);
+        TextBoxAnnex *w = abre(item, janela);
+        QVERIFY(w);
+        QLineEdit *b = w->caixa(caixa);
+        QVERIFY(b && b->isEnabled());
+        for (const auto &[digitado, mostrado] : {std::pair{"300", "300,00"}, std::pair{"45", "45,00"}}) {
+            // The box is entered by the click (a click in the box already being typed into only
+            // places the caret).
+            if (b->hasFocus()) QVERIFY(test::key(Qt::Key_Tab));
+            // A click on the left part of the box, where no digit stands.
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+            QCOMPARE(focado(), caixa);
+            QVERIFY(test::type(QString::fromLatin1(digitado)));
+            // Whatever the click left waiting runs now, after the keys, as it would on screen.
+            QApplication::processEvents();
+            QCOMPARE(b->text(), QString::fromLatin1(digitado));
+            QVERIFY(test::key(Qt::Key_Tab));
+            QCOMPARE(b->text(), QString::fromLatin1(mostrado));
+        }
+        QVERIFY2(rec->shown().isEmpty(), qPrintable(rec->texts().join(u'|')));
+    }
+
     // In the tabbed annex IV, Tab from the last box of a page goes on to the first box of the next
     // page and shows it; Shift+Tab comes back.
     void tabAtravessaPaginas()
@@ -228,6 +267,7 @@ private slots:
     {
         QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo04Movimento (BimReferencia, Campo, Inicial) VALUES ('200401', 4, 0)")));
         // As the period control moves on to the next bimester.
+        QVERIFY(BudgetFixture::exec(QStringLiteral("UPDATE tabControleMovimento SET BimReferencia = '200402'")));
         gBimReferencia = QStringLiteral("200402");
         TextBoxAnnex *w = abre(kItemIV, QStringLiteral("frmAnexo04"));
         QVERIFY(w);

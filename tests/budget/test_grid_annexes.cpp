@@ -19,6 +19,8 @@ using namespace kova;
 using test::BudgetFixture;
 using test::digita;
 
+Q_DECLARE_METATYPE(MsgAnswer)
+
 namespace {
 
 
@@ -105,6 +107,53 @@ class TestAnexo07 : public GridWindowTest {
     }
 
 private slots:
+    // A line typed and not yet left when the window closes: the question; Yes stores it as
+    // leaving the line does, No drops it, Cancel keeps the window open with the line in edit.
+    void closingWithALineNotLeft_data()
+    {
+        QTest::addColumn<MsgAnswer>("resposta");
+        QTest::newRow("Sim") << MsgAnswer::Yes;
+        QTest::newRow("Não") << MsgAnswer::No;
+        QTest::newRow("Cancelar") << MsgAnswer::Cancel;
+    }
+    void closingWithALineNotLeft()
+    {
+        QFETCH(MsgAnswer, resposta);
+        QVERIFY(abre());
+        QVERIFY(digita(g, 0, frmAnexo07::Poder, QStringLiteral("1")));
+        QVERIFY(digita(g, 0, frmAnexo07::Orgao, QStringLiteral("Prefeitura")));
+        QVERIFY(digita(g, 0, frmAnexo07::InscExercAnt, QStringLiteral("1000")));
+        rec->answer(resposta);
+        QTest::mouseClick(w->cmdFechar, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(rec->shown().size(), 1);
+        QCOMPARE(rec->shown().first().buttons, MsgButtons::YesNoCancel);
+        QVERIFY(rec->lastText().endsWith(QStringLiteral("Deseja gravar as alterações ?")));
+        const auto db = BudgetFixture::rows(kSelect07, {gBimReferencia});
+        if (resposta == MsgAnswer::Cancel) {
+            QVERIFY(w);
+            QCOMPARE(g->editRow(), 0);
+            QCOMPARE(g->text(0, frmAnexo07::Orgao), QStringLiteral("Prefeitura"));
+            QCOMPARE(db.size(), 0);
+            return;
+        }
+        QVERIFY(!w);
+        QCOMPARE(db.size(), resposta == MsgAnswer::Yes ? 1 : 0);
+        if (resposta == MsgAnswer::Yes) QCOMPARE(Money::fromVariant(db[0][3]), Money::fromUnits(1000));
+    }
+
+    // Nothing typed, or every line left: the window closes without a question.
+    void closingWithNothingPending()
+    {
+        QVERIFY(abre());
+        novaLinha(QStringLiteral("1"), QStringLiteral("Prefeitura"), {QStringLiteral("10")});
+        rec->clear();
+        QTest::mouseClick(w->cmdFechar, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!w);
+        QVERIFY(rec->shown().isEmpty());
+    }
+
     void sequenceRunsOverTheWholeTable()
     {
         for (int seq = 1; seq <= 3; ++seq)

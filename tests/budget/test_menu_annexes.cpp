@@ -5,7 +5,9 @@
 #include "DataGrid.h"
 #include "Database.h"
 #include "Desktop.h"
+#include "HelpWindow.h"
 #include "Identify.h"
+#include "MenuTeste.h"
 #include "Messages.h"
 #include "State.h"
 #include "TestMain.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -138,6 +141,38 @@ private slots:
         v = qobject_cast<frmAnexo05 *>(moldura(m, QStringLiteral("frmAnexo05"))->widget());
         QCOMPARE(v->caixa(QStringLiteral("txt1c"))->text(), QStringLiteral("1.500,00"));
         QCOMPARE(v->rotulo(QStringLiteral("labTotal_C"))->text(), QStringLiteral("1.500,00"));
+        m.mdiArea()->closeAllSubWindows();
+    }
+
+    // While an annex window is active its own access keys come first: Alt+G stores at once
+    // (the main menu's "Re&gistrar Informações" has the same key), Alt+A asks for help (the
+    // main menu's "&Arquivo"), Alt+F closes; in a grid annex Alt+X deletes.
+    void annexAccessKeysComeFirst()
+    {
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(BudgetFixture::mostra(&m));
+        QVERIFY(test::entraComoAdmin(m));
+        m.item(QStringLiteral("mnuRegistrar"), 4)->trigger();
+        auto *v = qobject_cast<frmAnexo05 *>(test::moldura(m, QStringLiteral("frmAnexo05"))->widget());
+        QVERIFY(v);
+        QLineEdit *caixa = v->caixa(QStringLiteral("txt1c"));
+        caixa->setFocus();
+        QVERIFY(caixa->hasFocus());
+        QVERIFY(test::type(QStringLiteral("1500")));
+        QVERIFY(test::key(Qt::Key_G, Qt::AltModifier));
+        QCOMPARE(rec.lastText(), QStringLiteral("Valores gravados com sucesso!"));
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT BimAtual FROM tabAnexo05Movimento WHERE BimReferencia = ? "
+                                                    "AND Campo = 1"),
+                                     {gBimReferencia}),
+                 (QList<QVariantList>{{QVariant(qlonglong(15000000))}}));
+        QVERIFY(!m.menuBar()->activeAction()); // the main menu did not open
+        v->caixa(QStringLiteral("txt1c"))->setFocus();
+        QVERIFY(test::key(Qt::Key_A, Qt::AltModifier));
+        QCOMPARE(HelpSystem::lastPage(), QStringLiteral("500.html"));
+        QVERIFY(test::key(Qt::Key_F, Qt::AltModifier));
+        QApplication::processEvents();
+        QVERIFY(!test::moldura(m, QStringLiteral("frmAnexo05")));
         m.mdiArea()->closeAllSubWindows();
     }
 };

@@ -14,9 +14,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 
 using namespace kova;
@@ -299,6 +301,62 @@ private slots:
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(launchUpdater(dir.path()), LaunchResult::Started);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(dir.path()).filePath("updater-ran")), 5000);
+    }
+
+    // A short message under a long title: the box is wide enough for its title bar to show the
+    // title whole, with room for the frame's icon and buttons.
+    void messageBoxShowsItsTitle()
+    {
+        QMessageBox box;
+        configureMessageBox(box, "Data Inválida.", "Mensagem do Sistema", MsgIcon::Information, MsgButtons::Ok,
+                            MsgAnswer::Ok);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QFont negrito = box.font();
+        negrito.setBold(true);
+        QVERIFY2(box.width() >= QFontMetrics(negrito).horizontalAdvance("Mensagem do Sistema") + 100,
+                 qPrintable(QString::number(box.width())));
+        QCOMPARE(box.windowTitle(), QStringLiteral("Mensagem do Sistema"));
+        QCOMPARE(box.text(), QStringLiteral("Data Inválida."));
+        box.close();
+    }
+
+    // A machine without a viewer for the document or the address: the desktop's opener runs and
+    // fails, and the user is told so in a message (not only on the standard error).
+    void noViewerSaysSo()
+    {
+        QTemporaryDir bin;
+        const QString chamado = QDir(bin.path()).filePath("chamado");
+        QFile opener(QDir(bin.path()).filePath("xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(("#!/bin/sh\necho \"$1\" >> '" + chamado + "'\n"
+                      "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n").toUtf8());
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+        setDocumentOpener({});
+        setUrlOpener({});
+        QTemporaryDir dir;
+        const QString manual = QDir(dir.path()).filePath("Manual.doc");
+        QFile doc(manual);
+        QVERIFY(doc.open(QIODevice::WriteOnly));
+        doc.close();
+        MessageRecorder rec;
+        openDocument(manual, false);
+        QTRY_COMPARE_WITH_TIMEOUT(rec.shown().size(), 1, 10000);
+        QVERIFY2(rec.lastText().startsWith("Nenhum aplicativo pôde abrir o documento"), qPrintable(rec.lastText()));
+        QVERIFY(rec.lastText().contains("Manual.doc"));
+        openExternalUrl(QUrl("http://www.vkt.gov.br"));
+        QTRY_COMPARE_WITH_TIMEOUT(rec.shown().size(), 2, 10000);
+        QVERIFY2(rec.lastText().startsWith("Nenhum aplicativo pôde abrir o endereço"), qPrintable(rec.lastText()));
+        QVERIFY(rec.lastText().contains("www.vkt.gov.br"));
+        QFile c(chamado);
+        QVERIFY(c.open(QIODevice::ReadOnly)); // the desktop's opener really ran, for both
+        QCOMPARE(c.readAll().count('\n'), 2);
+        qputenv("PATH", path);
+        setDocumentOpener([](const QString &, bool) { return true; });
+        setUrlOpener([](const QUrl &) { return true; });
     }
 
     void fileCopyAsksBeforeOverwriting()

@@ -25,9 +25,11 @@ public:
     void habilitaMenu() override { ++menus; }
     void fechaJanelasAnexos() override { ++fechamentos; }
     void mostraUsuario() override {}
+    void efetuaLogoff() override { ++logoffs; }
     QWidget *widget() override { return &janela; }
     int menus = 0;
     int fechamentos = 0;
+    int logoffs = 0;
     QWidget janela;
 };
 

@@ -71,5 +71,6 @@ private slots:
     void cancelledCopyLeavesNoRow();
     void existingFolder_data();
     void existingFolder();
+    void finderShowsNamesWholeInPortugueseOrder();
     void addingTwiceAndRemoving();
 };

@@ -742,9 +742,9 @@ private slots:
         QVERIFY(test::Installation::execOn(camara, "INSERT INTO tabControleMovimento (BimReferencia, Situacao) "
                                                    "VALUES ('200402', 'ABERTO')"));
         QVERIFY(inst->openBody());
+        gUsuario = QStringLiteral("ADMIN"); // logged in to the first body
         test::JanelaPrincipalFalsa principal;
         MessageRecorder rec;
-        int anexos = 0;
         std::unique_ptr<QWidget> janela(WindowRegistry::create("frmConfSistema"));
         auto &w = dynamic_cast<frmConfSistema &>(*janela);
         queueModalScript([&](QDialog &) {
@@ -766,16 +766,14 @@ private slots:
             QCOMPARE(gBimReferencia, QStringLiteral("200402"));
             QCOMPARE(w.caixa("txtINome")->text(), QStringLiteral("Ana Prefeita"));
             QVERIFY(!w.orgaoNovo());
-            queueModalScript([&](QDialog &d) {
-                ++anexos;
-                d.findChild<QPushButton *>("cmdOk")->click();
-            });
+            // The user and rights of the first body end with it (users are kept per body).
+            QVERIFY(gUsuario.isEmpty());
             w.cmdFechar->click();
         });
         runModal(w);
         QVERIFY(rec.shown().isEmpty());
-        QCOMPARE(anexos, 1);
-        QCOMPARE(principal.menus, 1);
+        // Closing logs off: the login of the new body comes next (and after it the due annexes).
+        QCOMPARE(principal.logoffs, 1);
         QCOMPARE(Db::get(kConexaoOrgao).databaseName().contains("20001"), true);
         QCOMPARE(gPastaDados, QStringLiteral("/20001/"));
     }

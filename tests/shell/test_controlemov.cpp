@@ -248,10 +248,11 @@ private slots:
         });
         QCOMPARE(texto("SELECT Situacao || ' ' || DataFechamento FROM tabControleMovimento WHERE BimReferencia = '200402'"),
                  QStringLiteral("FECHADO 2004-05-03"));
-        // The program stays on the closed bimester: no due-annex window, no menu change.
+        // The program stays on the closed bimester: no due-annex window, no menu change; the annex
+        // windows that were open on it close, so that nothing is written under a closed key.
         QCOMPARE(gBimReferencia, QStringLiteral("200402"));
         QCOMPARE(principal->menus, 0);
-        QCOMPARE(principal->fechamentos, 0);
+        QCOMPARE(principal->fechamentos, 1);
     }
 
     void fechaMovimentoNeedsItsRow()

@@ -6,6 +6,7 @@
 #include "Identify.h"
 #include "Messages.h"
 #include "Principal.h"
+#include "Startup.h"
 #include "State.h"
 #include "TestMain.h"
 #include "Usuarios.h"
@@ -21,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -144,6 +146,35 @@ private slots:
         m.janelaLogin()->txtUser->clear();
         QTest::keyClicks(m.janelaLogin()->txtUser, "admin");
         QCOMPARE(m.janelaLogin()->txtUser->text(), QStringLiteral("ADMIN"));
+    }
+
+    // A click in a box of the login window and keys typed at once replace what the box held:
+    // the text is selected as the button is released, not after the keys.
+    void clickAndTypeReplacesTheBox()
+    {
+        MessageRecorder rec;
+        queueModalScript([](QDialog &d) { d.accept(); }); // due-annex window
+        frmMenu m;
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        Identify *id = m.janelaLogin();
+        QVERIFY(id);
+        QTest::keyClicks(id->txtSenha, "errada");
+        for (QLineEdit *box : {id->txtUser, id->txtSenha}) {
+            const QString texto = box == id->txtUser ? QStringLiteral("ADMIN") : kSenha;
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+            QCOMPARE(QApplication::focusWidget(), box);
+            QTest::keyClicks(QApplication::focusWidget(), texto);
+            // What the click left waiting runs now, after the keys, as it would on screen.
+            QApplication::processEvents();
+            QCOMPARE(box->text(), texto);
+            QVERIFY(!box->hasSelectedText());
+        }
+        QTest::keyClick(id->txtSenha, Qt::Key_Return);
+        QTRY_VERIFY(!m.janelaLogin());
+        QCOMPARE(gUsuario, QStringLiteral("ADMIN"));
     }
 
     void failedLoginAndLogoffLeaveNobody()
@@ -326,10 +357,15 @@ private slots:
     {
         MessageRecorder rec;
         frmMenu m;
-        QVERIFY(m.item("mnuRegistrar", 6)->isEnabled());  // annex VII registered
-        QVERIFY(!m.item("mnuRegistrar", 5)->isEnabled()); // annex VI not built: disabled
-        QVERIFY(m.item("mnuArquivo", 0)->isEnabled());    // users
-        // Before a login the guarded items refuse silently.
+        // Before a login every item that needs a user is disabled (it could only refuse
+        // silently); the items without a check stay.
+        for (const auto &[menu, indice] : QList<QPair<const char *, int>>{
+                 {"mnuRegistrar", 6}, {"mnuRegistrar", 29}, {"mnuArquivo", 0}, {"mnuArquivo", 4}, {"mnuArquivo", 5},
+                 {"mnuRelatorios", 1}, {"mnuImportacao", 1}, {"mnuRegistrar", 0}})
+            QVERIFY2(!m.item(menu, indice)->isEnabled(), menu);
+        for (const auto &[menu, indice] : QList<QPair<const char *, int>>{
+                 {"mnuArquivo", 2}, {"mnuArquivo", 9}, {"mnuAjuda", 0}, {"mnuAjuda", 4}})
+            QVERIFY2(m.item(menu, indice)->isEnabled(), menu);
         m.item("mnuRegistrar", 6)->trigger();
         QCOMPARE(filhosAbertos(m, "frmAnexo07"), 0);
         QVERIFY(rec.shown().isEmpty());
@@ -337,7 +373,10 @@ private slots:
         queueModalScript([](QDialog &d) { d.accept(); }); // due-annex window
         login(m, "ADMIN", kSenha);
         // Bimester 02 of type A: slots 1, 7, 13, 22 due; 26 (annex XXV) not.
-        QVERIFY(m.item("mnuRegistrar", 6)->isEnabled());
+        QVERIFY(m.item("mnuRegistrar", 6)->isEnabled());  // annex VII registered
+        QVERIFY(!m.item("mnuRegistrar", 5)->isEnabled()); // annex VI not registered here: disabled
+        QVERIFY(m.item("mnuArquivo", 0)->isEnabled());    // users
+        QVERIFY(!m.item("mnuRelatorios", 27)->isEnabled()); // annex XXVII has no report
         QVERIFY(!m.item("mnuImportacao", 24)->isEnabled());
         QVERIFY(m.item("mnuImportacao", 1)->isEnabled()); // not touched by the rule
         QVERIFY(m.item("mnuRegistrar", 29)->isEnabled());
@@ -353,6 +392,111 @@ private slots:
         QVERIFY(m.item("mnuImportacao", 24)->isEnabled());
         QVERIFY(m.item("mnuRegistrar", 29)->isEnabled());
         QVERIFY(!m.item("mnuRelatorios", 12)->isEnabled());
+
+        // After a logoff nobody is logged in: the items are disabled again.
+        m.item("mnuArquivo", 2)->trigger();
+        QVERIFY(gUsuario.isEmpty());
+        QVERIFY(!m.item("mnuRegistrar", 6)->isEnabled());
+        QVERIFY(m.janelaLogin());
+    }
+
+    // The login window stands in the middle of the main window each time it appears, also after
+    // the main window was maximised; the child windows carry the program's icon, not the toolkit's.
+    void loginCentredAndProgramIcon()
+    {
+        frmMenu m;
+        m.resize(640, 480);
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        const auto centrado = [&m] {
+            QMdiSubWindow *login = m.mdiArea()->subWindowList().value(0);
+            const QPoint meio = m.mdiArea()->viewport()->rect().center();
+            return login && (login->geometry().center() - meio).manhattanLength() <= 2;
+        };
+        QTRY_VERIFY(centrado());
+        m.resize(1200, 760);
+        QTRY_VERIFY(centrado());
+        QMdiSubWindow *login = m.mdiArea()->subWindowList().value(0);
+        QVERIFY(!login->windowIcon().isNull());
+        QVERIFY(login->windowIcon().cacheKey() != m.style()->standardIcon(QStyle::SP_TitleBarMenuButton).cacheKey());
+        MessageRecorder rec;
+        queueModalScript([](QDialog &d) { d.accept(); });
+        login->move(0, 0); // moved away by the user
+        Identify *id = m.janelaLogin();
+        QTest::keyClicks(id->txtSenha, kSenha);
+        id->Command1->click();
+        QTRY_VERIFY(!m.janelaLogin());
+        m.item("mnuArquivo", 2)->trigger(); // logoff: the login window appears again, in the middle
+        QTRY_VERIFY(centrado());
+    }
+
+    // With no open bimester the annex items and the submission say so and open nothing.
+    void noOpenBimesterRefusesAnnexes()
+    {
+        MessageRecorder rec;
+        queueModalScript([](QDialog &d) { d.accept(); });
+        frmMenu m;
+        login(m, "ADMIN", kSenha);
+        const QString semMovimento = QStringLiteral("Sr. Usuário,  não existe nenhum movimento aberto, para abrir um novo "
+                                                    "movimento, ou reabrir um movimento já fechado, use na opcão "
+                                                    "Controlar Movimento, ou consulte o manual do sistema.");
+        // Every bimester closed by the period control: the program stays on the closed key.
+        QVERIFY(execSql(dbOrgao(), "UPDATE tabControleMovimento SET Situacao = 'FECHADO'"));
+        QCOMPARE(gBimReferencia, QStringLiteral("200402"));
+        for (int vez = 0; vez < 2; ++vez) {
+            rec.clear();
+            m.item("mnuRegistrar", 6)->trigger();
+            QCOMPARE(filhosAbertos(m, "frmAnexo07"), 0);
+            m.item("mnuRegistrar", 29)->trigger();
+            QCOMPARE(unscriptedModalRuns(), 0); // the submission did not open
+            m.item("mnuImportacao", 1)->trigger();
+            QCOMPARE(unscriptedModalRuns(), 0);
+            QCOMPARE(rec.texts(), QStringList(3, semMovimento));
+            // The next start finds no open bimester at all.
+            CarregaPeriodo();
+            QVERIFY(gBimReferencia.isEmpty());
+        }
+        // A bimester opened again: the items work.
+        QVERIFY(execSql(dbOrgao(), "UPDATE tabControleMovimento SET Situacao = 'REABERTO'"));
+        CarregaPeriodo();
+        m.item("mnuRegistrar", 6)->trigger();
+        QCOMPARE(filhosAbertos(m, "frmAnexo07"), 1);
+    }
+
+    // Choosing another body in the configuration ends the session: nobody is logged in, the annex
+    // windows are closed and the login of the new body is shown.
+    void changingTheBodyLogsOff()
+    {
+        inst->addBody("C001", "20001", true, "200402");
+        MessageRecorder rec;
+        queueModalScript([](QDialog &d) { d.findChild<QPushButton *>("cmdOk")->click(); }); // sets the caption
+        frmMenu m;
+        login(m, "ADMIN", kSenha);
+        QVERIFY(m.windowTitle().contains("PREFEITURA DE TESTE"));
+        m.item("mnuRegistrar", 6)->trigger();
+        QCOMPARE(filhosAbertos(m, "frmAnexo07"), 1);
+        QTRY_VERIFY(!m.janelaLogin());
+        queueModalScript([&](QDialog &d) {
+            queueModalScript([](QDialog &o) {
+                auto *lista = o.findChild<QListWidget *>("List1");
+                for (int i = 0; i < lista->count(); ++i)
+                    if (lista->item(i)->text().startsWith("CÂMARA")) lista->setCurrentRow(i);
+                o.findChild<QPushButton *>("Command2")->click();
+            });
+            d.findChild<QPushButton *>("cmdLoc")->click();
+            QCOMPARE(gCodigoOrgao, QStringLiteral("C001"));
+            QVERIFY(gUsuario.isEmpty());
+            rec.answerNo();  // do not go on typing the missing fields
+            d.findChild<QPushButton *>("cmdFechar")->click();
+        });
+        m.item("mnuArquivo", 4)->trigger();
+        QVERIFY(gUsuario.isEmpty());
+        QVERIFY(m.painelUsuario()->text().isEmpty());
+        QTRY_COMPARE(filhosAbertos(m, "frmAnexo07"), 0);
+        QVERIFY(m.janelaLogin());
+        QVERIFY(!m.item("mnuRegistrar", 6)->isEnabled());
+        QCOMPARE(m.windowTitle(), QStringLiteral("KOVA Coleta 2004")); // no longer the first body's name
+        QVERIFY(Db::get(kConexaoOrgao).databaseName().contains("20001"));
     }
 
     void anyRegisteredWindowRunsModally()
@@ -400,6 +544,10 @@ private slots:
         QCOMPARE(unscriptedModalRuns(), 0); // nothing opened
         m.item("mnuRegistrar", 6)->trigger();
         QCOMPARE(filhosAbertos(m, "frmAnexo07"), 1);
+        // The configuration item administers the body: it checks "P01" as users and groups do.
+        m.item("mnuArquivo", 4)->trigger();
+        QCOMPARE(rec.lastText(), QStringLiteral("O usuário 'MARIA' não tem acesso a esta operação."));
+        QCOMPARE(unscriptedModalRuns(), 0);
         // Without P06 the import item is refused before its modal window opens.
         m.item("mnuImportacao", 1)->trigger();
         QCOMPARE(unscriptedModalRuns(), 0);

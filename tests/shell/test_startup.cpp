@@ -14,7 +14,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -444,6 +446,34 @@ void TestOrgaos::existingFolder()
         QCOMPARE(f.readAll(), QByteArray("planilha de outro programa"));
         QVERIFY(rec.lastText().contains(QDir::toNativeSeparators(inst->file("10001"))));
     }
+}
+
+// The catalogue of bodies in the finder: the names in Portuguese order ("ÁGUAS" beside "A"), each
+// shown whole, every column in sight.
+void TestOrgaos::finderShowsNamesWholeInPortugueseOrder()
+{
+    MessageRecorder rec;
+    int aguas = -1, vila = -1, largura = 0, maior = 0, rolagem = -1;
+    queueModalScript([&](QDialog &d) {
+        auto &f = dynamic_cast<Find &>(d);
+        auto *m = f.Grid->model();
+        const QFontMetrics fm(f.Grid->font());
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString nome = m->index(r, 1).data().toString();
+            if (nome.startsWith("CÂMARA MUNICIPAL DE ÁGUAS")) aguas = r;
+            if (nome.startsWith("CÂMARA MUNICIPAL DE VILA NOVA")) vila = r;
+            maior = std::max(maior, fm.horizontalAdvance(nome));
+        }
+        largura = f.Grid->columnWidth(1);
+        QApplication::processEvents();
+        rolagem = f.Grid->horizontalScrollBar()->maximum();
+        d.findChild<QPushButton *>("cmdFechar")->click();
+    });
+    frmOrgaos w; // no body configured: the catalogue is offered at once
+    QVERIFY(aguas >= 0 && vila >= 0);
+    QVERIFY2(aguas < vila, qPrintable(QStringLiteral("%1 %2").arg(aguas).arg(vila)));
+    QVERIFY2(largura >= maior + 6, qPrintable(QStringLiteral("%1 < %2").arg(largura).arg(maior)));
+    QCOMPARE(rolagem, 0);
 }
 
 void TestOrgaos::addingTwiceAndRemoving()

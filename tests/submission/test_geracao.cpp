@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QSqlRecord>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -247,8 +249,8 @@ private slots:
         QCOMPARE(resumo.parametros.value("pBim").toString(), QString("01/2004"));
         QCOMPARE(resumo.parametros.value("pOrgao").toString(), QString("Prefeitura de Teste"));
         QCOMPARE(resumo.parametros.value("pVersion").toString(), QString("003"));
-        for (const char *t : {"01 - Receita", "900,00", "01 - Despesa", "1234,56", "03 - Rec. Corrente Líquida", "0,0001",
-                              "14 - Empenhos e Notas de Pagamento", "50", "27 - Informações do FUNDEF", "30,5"})
+        for (const char *t : {"01 - Receita", "900,00", "01 - Despesa", "1.234,56", "03 - Rec. Corrente Líquida", "0,00",
+                              "14 - Empenhos e Notas de Pagamento", "50,00", "27 - Informações do FUNDEF", "30,50"})
             QVERIFY2(resumo.texto.contains(t), qPrintable(resumo.texto));
         QCOMPARE(Installation::queryOn(orgao.banco(), "SELECT count(*) FROM tabResumo WHERE BimReferencia = '200401'").toInt(), 5);
 
@@ -563,6 +565,22 @@ private slots:
         QCOMPARE(r.conta("tabChave"), 1);
     }
 
+    // The list of the annexes due is as tall as the screen lets it be, and its status column has
+    // a heading.
+    void listaCabeNaJanela()
+    {
+        OrgaoTeste orgao({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+        QVERIFY(orgao.ok());
+        frmGerarDisquete janela;
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        auto *grade = janela.findChild<QTableWidget *>("grd");
+        QCOMPARE(grade->rowCount(), 11);
+        QCOMPARE(grade->horizontalHeaderItem(1)->text(), QString("Situação"));
+        QCOMPARE(grade->verticalScrollBar()->maximum(), 0); // every row shows
+        QVERIFY(janela.frameGeometry().height() <= janela.screen()->availableGeometry().height());
+    }
+
     // The summary figures on a small fixture.
     void figurasResumo()
     {
@@ -586,16 +604,17 @@ private slots:
         QList<QPair<QString, QString>> figuras;
         QVERIFY(FigurasResumo(dbOrgao(), "200401", gAnexoObrigatorio.data(), &figuras));
         const QList<QPair<QString, QString>> esperado = {
+            // Every amount in the regional form with two decimals; counts of rows as numbers.
             {"01 - Receita", "1.084,56"},
-            {"01 - Despesa", "1234,56"},
+            {"01 - Despesa", "1.234,56"},
             {"02 - Despesa por Função", "0,00"},
-            {"03 - Rec. Corrente Líquida", "1000"},
+            {"03 - Rec. Corrente Líquida", "1.000,00"},
             {"13 - Licitações e Atos de Dispensa (NI)", "0,00"},
-            {"21 - Convênios Firmados", "1,235"},
+            {"21 - Convênios Firmados", "1,24"},
             {"22 - RREO", "0,00"},
             {"23 - Obras e Serviços", "0"},
             {"26 - Cadastro de Contas Correntes", "2"},
-            {"27 - Informações do FUNDEF", "3000,5"},
+            {"27 - Informações do FUNDEF", "3.000,50"},
         };
         QCOMPARE(figuras, esperado);
     }

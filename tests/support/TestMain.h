@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QObject>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,6 +50,7 @@ inline int runRegisteredTests(int argc, char **argv)
     setMessageService(&unexpected);
     HelpSystem::setRecordOnly(true);
     setDocumentOpener([](const QString &, bool) { return true; });
+    setUrlOpener([](const QUrl &) { return true; });
     setEncerramento([] {}); // the test run keeps its event loop
     QByteArray only;
     std::vector<char *> args(argv, argv + argc);

@@ -1,6 +1,7 @@
 #include "AnnexWindow.h"
 
 #include "Money.h"
+#include "Principal.h"
 #include "Ui.h"
 
 #include <QBoxLayout>
@@ -58,6 +59,15 @@ void fechaJanela(QWidget *janela)
 {
     if (auto *frame = qobject_cast<QMdiSubWindow *>(janela->parentWidget())) frame->close();
     else janela->close();
+}
+
+bool fechamentoObrigatorio(const QWidget *janela) { return janela->property(kFechamentoObrigatorio).toBool(); }
+
+MsgAnswer perguntaGravarAoFechar(const QWidget *janela)
+{
+    return msgBox(janela->windowTitle().trimmed() + QStringLiteral("\n\nDeseja gravar as alterações ?"),
+                  QString::fromLatin1(kProgramTitle), MsgIcon::Question,
+                  fechamentoObrigatorio(janela) ? MsgButtons::YesNo : MsgButtons::YesNoCancel, MsgAnswer::Yes);
 }
 
 } // namespace kova

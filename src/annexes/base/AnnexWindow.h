@@ -1,6 +1,8 @@
 #pragma once
 // Pieces shared by the annex windows: the headings above the sheet, the row of buttons below
 // and the check of a typed amount.
+#include "Messages.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,5 +36,12 @@ BotoesAnexo montaBotoes(QBoxLayout *layout, QWidget *janela, const QString &nome
 
 // Closes a window shown inside an MDI child frame together with its frame.
 void fechaJanela(QWidget *janela);
+
+// Whether the main window is closing the annex window before a change of body or period: the
+// window may ask about what was typed, but may not stay open.
+bool fechamentoObrigatorio(const QWidget *janela);
+// Asks, as an annex window with typed values not yet stored closes, whether to store them:
+// Yes, No or Cancel (only Yes or No when the close is obligatory).
+MsgAnswer perguntaGravarAoFechar(const QWidget *janela);
 
 } // namespace kova

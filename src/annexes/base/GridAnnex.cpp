@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSqlError>
+#include <QCloseEvent>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -116,6 +117,11 @@ GridAnnexColumn GridAnnexColumn::padrao(const QVariant &value) &&
 GridAnnexColumn GridAnnexColumn::estilo(const QString &style) &&
 {
     grid.style = style;
+    return std::move(*this);
+}
+GridAnnexColumn GridAnnexColumn::ocupaEspacoLivre() &&
+{
+    grid.stretch = true;
     return std::move(*this);
 }
 GridAnnexColumn GridAnnexColumn::alinhamento(Qt::Alignment a) &&
@@ -593,6 +599,28 @@ void GridAnnexWindow::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     m_grid->setFocus();
+}
+
+void GridAnnexWindow::closeEvent(QCloseEvent *e)
+{
+    const bool obrigatorio = fechamentoObrigatorio(this);
+    m_grid->commitCellEditor();
+    const GridAnnexSpec &spec = m_annex->decl();
+    if (m_grid->rowDirty() && spec.cellsStoredAtOnce) {
+        if (!m_grid->commitRow() && !obrigatorio) {
+            e->ignore();
+            return;
+        }
+    } else if (m_grid->rowDirty() && spec.store != StorePolicy::CacheOnly) {
+        const MsgAnswer a = perguntaGravarAoFechar(this);
+        const bool fica = a == MsgAnswer::Yes ? !m_grid->commitRow() : a != MsgAnswer::No;
+        if (fica && !obrigatorio) {
+            e->ignore();
+            return;
+        }
+        if (m_grid->editRow() >= 0) m_grid->cancelRowEdit();
+    }
+    QWidget::closeEvent(e);
 }
 
 void GridAnnexWindow::cmdExcluir_Click() { m_grid->deleteCurrentRow(); }

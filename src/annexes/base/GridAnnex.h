@@ -71,6 +71,7 @@ struct GridAnnexColumn {
     GridAnnexColumn padrao(const QVariant &value) &&; // value of a new row
     GridAnnexColumn estilo(const QString &style) &&;  // cell style ("Cinza", "Amarelo")
     GridAnnexColumn alinhamento(Qt::Alignment a) &&;
+    GridAnnexColumn ocupaEspacoLivre() &&;            // takes the width the other columns leave free
     GridAnnexColumn vazioZero() &&;                   // a blank amount counts and is stored as 0
 
     bool isMoney() const { return grid.format == GridFormat::Standard || grid.format == GridFormat::Fixed; }
@@ -176,6 +177,9 @@ struct GridAnnexSpec {
     int seqColumn = -1;     // column numbered on insert
     SeqScope seqScope = SeqScope::Scope;
     StorePolicy store = StorePolicy::Immediate;
+    // The window stores each cell as it is left (cellChanged) and the row's commit only
+    // completes it: closing the window commits a row in edit without a question.
+    bool cellsStoredAtOnce = false;
     // StorePolicy::Custom: stores a committed row, new or changed, with the window's own
     // statements, hourglass and messages; false: nothing was stored (the grid shows the row as
     // it was). A deletion, where allowed, stays the standard one (on the declared table).
@@ -306,6 +310,9 @@ public:
 protected:
     // A window that comes up has the focus in its grid, ready for typing.
     void showEvent(QShowEvent *e) override;
+    // A row typed and not yet committed: Yes commits it as leaving the row does (a refused row
+    // keeps the window open), No drops it, Cancel keeps the window open.
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     // Opening: the common grid look, Formatagrid, PreencheGrid.

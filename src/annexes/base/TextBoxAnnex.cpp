@@ -7,7 +7,6 @@
 #include "Failure.h"
 #include "KeyFilters.h"
 #include "Messages.h"
-#include "Principal.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "Ui.h"
@@ -233,6 +232,7 @@ void TextBoxAnnex::build()
                     box->setPalette(p);
                 } else {
                     box->installEventFilter(this);
+                    SelecionaAoEntrar(box);
                 }
                 w = box;
             } else if (cell.kind == BoxKind::Label) {
@@ -412,11 +412,6 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn: {
         if (QScrollArea *scroll = rolagemDe(box)) scroll->ensureWidgetVisible(box);
         m_textOnEntry.insert(box, box->text());
-        SelecionaTexto(box);
-        // A click places the caret after the focus arrives; select again once it has.
-        QTimer::singleShot(0, box, [box] {
-            if (box->hasFocus()) SelecionaTexto(box);
-        });
         return false;
     }
     case QEvent::FocusOut: {
@@ -639,7 +634,7 @@ bool TextBoxAnnex::alterada() const { return retrato() != m_retratoGravado || !m
 
 void TextBoxAnnex::closeEvent(QCloseEvent *event)
 {
-    const bool obrigatorio = property(kFechamentoObrigatorio).toBool();
+    const bool obrigatorio = fechamentoObrigatorio(this);
     // The box being typed into is left first, so that what is stored agrees with its totals.
     auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     if (box && m_refs.contains(box) && isAncestorOf(box) && box->isEnabled() && !leaveBox(box) && !obrigatorio) {
@@ -647,9 +642,7 @@ void TextBoxAnnex::closeEvent(QCloseEvent *event)
         return;
     }
     if (alterada()) {
-        const MsgAnswer a = msgBox(m_spec.caption.trimmed() + QStringLiteral("\n\nDeseja gravar as alterações ?"),
-                                   QString::fromLatin1(kProgramTitle), MsgIcon::Question,
-                                   obrigatorio ? MsgButtons::YesNo : MsgButtons::YesNoCancel, MsgAnswer::Yes);
+        const MsgAnswer a = perguntaGravarAoFechar(this);
         if ((a == MsgAnswer::Cancel || (a == MsgAnswer::Yes && !grava())) && !obrigatorio) {
             event->ignore();
             return;

@@ -210,7 +210,8 @@ public:
     void cmdFechar_Click();
     // The save of "&Gravar"; false when it was refused or failed (the user was told).
     bool grava();
-    // Whether a typed box differs from what was loaded or last stored.
+    // Whether a typed box, or a cell of the sheet that another view edits (a grid page),
+    // differs from what was loaded or last stored.
     bool alterada() const;
     // The typed boxes in the order Tab and Enter visit them.
     QList<QLineEdit *> ordemDigitacao() const { return m_ordem; }

@@ -17,7 +17,10 @@ GridAnnexSpec grade(const Grade &g)
     s.columns = {
         GridAnnexColumn::texto(QStringLiteral("Codigo"), 1500, t.tamanhoCodigo(), QString())
             .novaLinha().botao().estilo(textos::EstiloCinza),
-        GridAnnexColumn::texto(QStringLiteral("Descricao"), 4000, 100, QString()).somenteLeitura().estilo(textos::EstiloCinza),
+        GridAnnexColumn::texto(QStringLiteral("Descricao"), 4000, 100, QString())
+            .somenteLeitura()
+            .estilo(textos::EstiloCinza)
+            .ocupaEspacoLivre(),
     };
     static const char *const campos[] = {"ValorDotInicial",   "ValorDotAtualizada", "ValorEmpBimestre",
                                          "ValorEmpExercicio", "ValorLiqBimestre",   "ValorLiqExercicio"};

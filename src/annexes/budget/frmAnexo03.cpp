@@ -116,6 +116,7 @@ GridAnnexSpec frmAnexo03::definicao(const std::shared_ptr<Dados> &d)
         if (colunaDados(col) >= 0) gravaetotaliza(*a.grid(), *d, r.row(), col);
     };
     s.store = StorePolicy::Custom;
+    s.cellsStoredAtOnce = true;
     s.storeRow = [d](GridAnnex &, GridRow &r) {
         bool ok = false;
         {

@@ -70,7 +70,10 @@ GridAnnexSpec frmAnexo1R::definicao()
         GridAnnexColumn::texto(QStringLiteral("Codigo"), 1200, 15, QStringLiteral("Codigo_tabReceitaCodigo"))
             .somenteLeitura().chave().estilo(textos::EstiloCinza),
         GridAnnexColumn::inteiro(QStringLiteral("indice"), 0, 15, QString()).somenteLeitura().oculta(),
-        GridAnnexColumn::texto(QStringLiteral("Descricao"), 4000, 100, QString()).somenteLeitura().estilo(textos::EstiloCinza),
+        GridAnnexColumn::texto(QStringLiteral("Descricao"), 4000, 100, QString())
+            .somenteLeitura()
+            .estilo(textos::EstiloCinza)
+            .ocupaEspacoLivre(),
         valor(QStringLiteral("Inicial"), QStringLiteral("ValorPrevistoInicial")),
         valor(QStringLiteral("Atualizada"), QStringLiteral("ValorPrevistoAtualizado")),
         valor(QStringLiteral("No Bimestre"), QStringLiteral("ValorRealizadoBimestre")),

@@ -106,8 +106,8 @@ double copia(int esperadas)
     limpa();
     QElapsedTimer t;
     t.start();
-    const CopiaBimestreSpec &spec = anexo27::copia(anexo27::Cadastro::Folha);
-    const int n = copiaBimestre(dbOrgao(), spec, QStringLiteral("200401"), QStringLiteral("200402"));
+    const CopiaBimestreDecl &decl = anexo27::copia(anexo27::Cadastro::Folha);
+    const int n = copiaBimestre(dbOrgao(), decl, QStringLiteral("200401"), QStringLiteral("200402"));
     const double d = ms(t);
     if (n != esperadas) die("the copy did not copy every row");
     return d;

@@ -44,16 +44,16 @@ void mostraFalha(const QString &texto)
 
 // --- One grid of a register ----------------------------------------------------------------
 
-GridAnnexSpec RegisterGrid::prepara(RegisterGridSpec &spec, RegisterGrid *self)
+GridAnnexSpec RegisterGrid::prepara(RegisterGridSpec &decl, RegisterGrid *self)
 {
-    GridAnnexSpec g = spec.grid;
+    GridAnnexSpec g = decl.grid;
     // The register's tests run in their order after the master-selected check of the scope keys.
     g.check = [self](GridRow &row) { return self->confereLinha(row); };
     return g;
 }
 
-RegisterGrid::RegisterGrid(DataGrid *grid, RegisterGridSpec spec, QObject *parent)
-    : GridAnnex(grid, prepara(spec, this), parent), m_reg(std::move(spec))
+RegisterGrid::RegisterGrid(DataGrid *grid, RegisterGridSpec decl, QObject *parent)
+    : GridAnnex(grid, prepara(decl, this), parent), m_reg(std::move(decl))
 {
 }
 
@@ -452,7 +452,7 @@ std::optional<QString> RegisterGrid::cellText(const DataGrid &g, int row, int co
 
 // --- The window ----------------------------------------------------------------------------
 
-RegisterWindow::RegisterWindow(RegisterSpec spec, QWidget *parent) : QWidget(parent), m_spec(std::move(spec))
+RegisterWindow::RegisterWindow(RegisterSpec decl, QWidget *parent) : QWidget(parent), m_spec(std::move(decl))
 {
     setObjectName(m_spec.name);
     setWindowTitle(m_spec.caption);

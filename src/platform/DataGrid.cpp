@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 
 namespace kova {
 
@@ -593,6 +594,9 @@ void DataGrid::setFrozenColumns(int n)
                 &QAbstractSlider::setValue);
         // The frozen columns are widened or narrowed in the frozen view's own header.
         connect(m_frozenView->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateFrozenGeometry(); });
+        // The frozen columns keep no width in the grid, even when its header lays its sections
+        // out again (a stretched last column).
+        horizontalHeader()->setMinimumSectionSize(0);
         m_frozenView->show();
     }
     for (int c = 0; c < columnCountDefined(); ++c) applyColumn(c);
@@ -672,6 +676,24 @@ void DataGrid::alinhaRolagem(int valor)
         m_alinhando = false;
     }
     m_rolagemAnterior = barra->value();
+}
+
+bool DataGrid::viewportEvent(QEvent *event)
+{
+    // A cell whose text does not fit in its column shows the whole text when the mouse rests on it.
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex i = indexAt(help->pos());
+        const QString texto = i.isValid() ? i.data(Qt::DisplayRole).toString() : QString();
+        if (!texto.isEmpty() && fontMetrics().horizontalAdvance(texto) > visualRect(i).width() - 6) {
+            QToolTip::showText(help->globalPos(), texto, viewport(), visualRect(i));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void DataGrid::resizeEvent(QResizeEvent *event)
@@ -786,6 +808,9 @@ bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero)
     for (int c = 0; c < nc; ++c) formats[c] = column(c).format;
     const int fields = std::min(nc, query.record().count());
     QVector<Row> rows;
+    // A text equal to the one above it (the period, a type, a code) shares that one's data: a
+    // large list keeps one copy of each repeated value instead of one per row.
+    const Row *above = nullptr;
     while (query.next()) {
         Row row(nc);
         for (int c = 0; c < fields; ++c) {
@@ -796,8 +821,12 @@ bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero)
                 continue;
             }
             row[c] = normalize(c, v);
+            if (above && row[c].typeId() == QMetaType::QString && (*above)[c].typeId() == QMetaType::QString &&
+                (*above)[c].toString() == row[c].toString())
+                row[c] = (*above)[c];
         }
         rows.append(std::move(row));
+        above = &rows.constLast();
     }
     if (query.lastError().isValid()) return false;
     setRows(std::move(rows));

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QUrl>
 #include <filesystem>
@@ -256,6 +257,33 @@ void Transaction::rollback()
 {
     if (m_active) m_db.rollback();
     m_active = false;
+}
+
+DeferredCheckpoint::DeferredCheckpoint(const QSqlDatabase &db) : m_db(db)
+{
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("PRAGMA wal_autocheckpoint")) && q.next()) {
+        const int previous = q.value(0).toInt();
+        if (previous > 0 && q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"))) m_previous = previous;
+    }
+}
+
+DeferredCheckpoint::~DeferredCheckpoint()
+{
+    if (m_previous <= 0) return;
+    {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(m_previous));
+    }
+    // The connection is looked up again when the checkpoint runs: it may have been closed by then.
+    const QString connection = m_db.connectionName();
+    QTimer::singleShot(0, [connection] {
+        if (!QSqlDatabase::contains(connection)) return;
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        if (!db.isOpen()) return;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    });
 }
 
 bool inTransaction(const QSqlDatabase &db, const std::function<bool()> &steps)

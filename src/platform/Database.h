@@ -117,6 +117,21 @@ private:
     bool m_active = false;
 };
 
+// Keeps a large write (a photo's bytes) from copying the write-ahead log into the database file in
+// its own commit: the row is durable when the commit returns, and the copy (a passive checkpoint)
+// runs from the event loop once the caller is done. Construct it before the transaction.
+class DeferredCheckpoint {
+public:
+    explicit DeferredCheckpoint(const QSqlDatabase &db);
+    ~DeferredCheckpoint();
+    DeferredCheckpoint(const DeferredCheckpoint &) = delete;
+    DeferredCheckpoint &operator=(const DeferredCheckpoint &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    int m_previous = -1;
+};
+
 // Runs the steps in one transaction: committed when they all succeed (true), else rolled back,
 // with Err() telling the failure of the step (or of the commit).
 bool inTransaction(const QSqlDatabase &db, const std::function<bool()> &steps);

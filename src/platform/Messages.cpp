@@ -28,6 +28,14 @@ QMessageBox::StandardButton padrao(MsgAnswer a)
 }
 } // namespace
 
+std::unique_ptr<QDialog> newMessageBox(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                                       MsgAnswer defaultAnswer)
+{
+    auto box = std::make_unique<QMessageBox>();
+    configureMessageBox(*box, text, title, icon, buttons, defaultAnswer);
+    return box;
+}
+
 void configureMessageBox(QMessageBox &box, const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
                          MsgAnswer defaultAnswer)
 {

@@ -1,11 +1,13 @@
 #pragma once
 // Every message box of the program goes through this service. Tests install a MessageRecorder,
 // which keeps every text shown and answers questions from a script.
+#include <memory>
 #include <QList>
 #include <QString>
 #include <deque>
 
 class QMessageBox;
+class QDialog;
 
 namespace kova {
 
@@ -36,6 +38,10 @@ bool askYesNo(const QString &text, const QString &title = QString::fromLatin1(kP
 // that shows the title whole.
 void configureMessageBox(QMessageBox &box, const QString &text, const QString &title, MsgIcon icon,
                          MsgButtons buttons, MsgAnswer defaultAnswer);
+
+// A box set up as above, not shown: for callers that show it themselves.
+std::unique_ptr<QDialog> newMessageBox(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                                       MsgAnswer defaultAnswer);
 
 // Replaces the service; nullptr restores the real boxes. Returns the previous one.
 MessageService *setMessageService(MessageService *service);

@@ -106,16 +106,16 @@ private slots:
         QFETCH(Cadastro, cadastro);
         QFETCH(QString, origem);
         QFETCH(QStringList, esperadas);
-        const CopiaBimestreSpec &spec = anexo27::copia(cadastro);
+        const CopiaBimestreDecl &decl = anexo27::copia(cadastro);
         bool ok = false;
-        QCOMPARE(bimestreOrigem(dbOrgao(), spec, QStringLiteral("200403"), &ok), origem);
+        QCOMPARE(bimestreOrigem(dbOrgao(), decl, QStringLiteral("200403"), &ok), origem);
         QVERIFY(ok);
-        QCOMPARE(copiaBimestre(dbOrgao(), spec, origem, QStringLiteral("200403")), int(esperadas.size()));
+        QCOMPARE(copiaBimestre(dbOrgao(), decl, origem, QStringLiteral("200403")), int(esperadas.size()));
         const QStringList uma = linhas(cadastro, QStringLiteral("200403"));
         QCOMPARE(uma, esperadas);
         // Twice: the same rows (the payroll's ids go on from the greatest left once the
         // bimester's own rows went, so they come out the same too).
-        QCOMPARE(copiaBimestre(dbOrgao(), spec, origem, QStringLiteral("200403")), int(esperadas.size()));
+        QCOMPARE(copiaBimestre(dbOrgao(), decl, origem, QStringLiteral("200403")), int(esperadas.size()));
         QCOMPARE(linhas(cadastro, QStringLiteral("200403")), esperadas);
         // The source bimester is left as it was.
         QCOMPARE(linhas(cadastro, origem).size(), esperadas.size());

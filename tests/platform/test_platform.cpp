@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLockFile>
-#include <QMessageBox>
+#include <QDialog>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -307,18 +307,17 @@ private slots:
     // title whole, with room for the frame's icon and buttons.
     void messageBoxShowsItsTitle()
     {
-        QMessageBox box;
-        configureMessageBox(box, "Data Inválida.", "Mensagem do Sistema", MsgIcon::Information, MsgButtons::Ok,
-                            MsgAnswer::Ok);
-        box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
-        QFont negrito = box.font();
+        const std::unique_ptr<QDialog> box = newMessageBox("Data Inválida.", "Mensagem do Sistema", MsgIcon::Information,
+                                                           MsgButtons::Ok, MsgAnswer::Ok);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QFont negrito = box->font();
         negrito.setBold(true);
-        QVERIFY2(box.width() >= QFontMetrics(negrito).horizontalAdvance("Mensagem do Sistema") + 100,
-                 qPrintable(QString::number(box.width())));
-        QCOMPARE(box.windowTitle(), QStringLiteral("Mensagem do Sistema"));
-        QCOMPARE(box.text(), QStringLiteral("Data Inválida."));
-        box.close();
+        QVERIFY2(box->width() >= QFontMetrics(negrito).horizontalAdvance("Mensagem do Sistema") + 100,
+                 qPrintable(QString::number(box->width())));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Mensagem do Sistema"));
+        QCOMPARE(box->property("text").toString(), QStringLiteral("Data Inválida."));
+        box->close();
     }
 
     // A machine without a viewer for the document or the address: the desktop's opener runs and

@@ -487,6 +487,30 @@ private slots:
         QCOMPARE(a->grade(F::Pagamentos)->cachedValue(0, F::PagEmpenho).toString(), QStringLiteral("E1"));
     }
 
+    // An over-payment typed and left with Tab is refused; Esc closes the cell again and a
+    // second Esc drops the new row.
+    void refusedPaymentAbandoned()
+    {
+        empenho("200402", "E1", "1000");
+        QVERIFY(abreJanela());
+        seleciona(0, F::Pagamentos);
+        QVERIFY(pag->setCurrentCell(0, F::OrdemBancaria));
+        pag->setFocus();
+        for (const char *t : {"OB1", "NP1", "03022004", "A", "77"}) {
+            QVERIFY(type(QString::fromLatin1(t)));
+            QVERIFY(key(Qt::Key_Tab));
+        }
+        QVERIFY(type(QStringLiteral("1000,01")));
+        QVERIFY(key(Qt::Key_Tab));
+        QCOMPARE(rec->lastText(), QStringLiteral("Saldo insuficiente para o Valor Informado."));
+        QCOMPARE(pag->currentColumn(), int(F::ValorPago));
+        QVERIFY(key(Qt::Key_Escape));
+        QVERIFY(key(Qt::Key_Escape));
+        QCOMPARE(pag->editRow(), -1);
+        QCOMPARE(pag->rowCount(), 0);
+        QVERIFY(rows(kPagamentos).isEmpty());
+    }
+
     // Deleting the only payment leaves an empty grid.
     void deleteOnlyRow()
     {

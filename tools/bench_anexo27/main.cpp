@@ -5,11 +5,14 @@
 //          deleted, the source rows inserted renumbered, invalid dates made NULL);
 //   bare:  a plain INSERT ... SELECT of the same rows into the bimester, in one transaction;
 // and prints their medians and ratio. The bimester's rows are removed between rounds, untimed.
+// Then, in bimester 01: the payroll window opened until its first screen is painted (one query
+// with the joins, the registers' catalogues, the totals).
 // Usage: bench_anexo27 [rounds] [people]
 #include "Anexo27Dados.h"
 #include "CopiaBimestre.h"
 #include "Database.h"
 #include "State.h"
+#include "frmAnexo27.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -103,8 +106,8 @@ double copia(int esperadas)
     limpa();
     QElapsedTimer t;
     t.start();
-    const CopiaBimestreSpec &spec = anexo27::copia(anexo27::Cadastro::Folha);
-    const int n = copiaBimestre(dbOrgao(), spec, QStringLiteral("200401"), QStringLiteral("200402"));
+    const CopiaBimestreDecl &decl = anexo27::copia(anexo27::Cadastro::Folha);
+    const int n = copiaBimestre(dbOrgao(), decl, QStringLiteral("200401"), QStringLiteral("200402"));
     const double d = ms(t);
     if (n != esperadas) die("the copy did not copy every row");
     return d;
@@ -153,7 +156,26 @@ int main(int argc, char **argv)
         nuas << nua(pessoas);
         copias << copia(pessoas);
     }
+    // The payroll window of bimester 01, opened and painted.
+    gBimReferencia = "200401";
+    gBimestre = "01";
+    QList<double> aberturas;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        auto *w = new frmAnexo27;
+        w->resize(1280, 800);
+        w->show();
+        w->grade(0)->repaint();
+        QApplication::processEvents();
+        aberturas << ms(t);
+        if (w->grade(0)->rowCount() != pessoas) die("the payroll window did not list every row");
+        delete w;
+        QApplication::processEvents();
+    }
     std::printf("payroll of %d rows, %d rounds in turn\n", pessoas, rounds);
+    std::printf("  payroll window opened (first screen): median %.1f ms (limit 300 ms: %s)\n", median(aberturas),
+                median(aberturas) <= 300 ? "ok" : "OVER");
     std::printf("  bare INSERT ... SELECT:         median %.1f ms\n", median(nuas));
     std::printf("  copy from the previous bimester: median %.1f ms (%.2fx the bare insert; limit 2x: %s)\n", median(copias),
                 median(copias) / median(nuas), median(copias) <= 2 * median(nuas) ? "ok" : "OVER");

@@ -165,6 +165,9 @@ int main(int argc, char **argv)
     }
     std::printf("  opening, commitments grid first paint (%d rows): median %.0f ms, worst %.0f ms   (limit 300 ms: %s)\n", linhas,
                 abertura.mediana(), abertura.pior(), abertura.mediana() <= 300 ? "ok" : "OVER");
+    // The first round is the first time the process holds a list this large: the memory of the
+    // row cache comes fresh from the system then, and is reused by the later rounds.
+    std::printf("  the first opening in the process: %.0f ms\n", abertura.v.first());
     std::printf("  balance check of a typed payment (%lld checks): median %.3f ms, 95th percentile %.3f ms, worst %.3f ms   "
                 "(limit 5 ms: %s)\n",
                 qlonglong(saldo.v.size()), saldo.mediana(), saldo.p95(), saldo.pior(), saldo.p95() <= 5 ? "ok" : "OVER");

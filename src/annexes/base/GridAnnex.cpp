@@ -605,13 +605,13 @@ void GridAnnexWindow::closeEvent(QCloseEvent *e)
 {
     const bool obrigatorio = fechamentoObrigatorio(this);
     m_grid->commitCellEditor();
-    const GridAnnexSpec &spec = m_annex->decl();
-    if (m_grid->rowDirty() && spec.cellsStoredAtOnce) {
+    const GridAnnexSpec &decl = m_annex->decl();
+    if (m_grid->rowDirty() && decl.cellsStoredAtOnce) {
         if (!m_grid->commitRow() && !obrigatorio) {
             e->ignore();
             return;
         }
-    } else if (m_grid->rowDirty() && spec.store != StorePolicy::CacheOnly) {
+    } else if (m_grid->rowDirty() && decl.store != StorePolicy::CacheOnly) {
         const MsgAnswer a = perguntaGravarAoFechar(this);
         const bool fica = a == MsgAnswer::Yes ? !m_grid->commitRow() : a != MsgAnswer::No;
         if (fica && !obrigatorio) {

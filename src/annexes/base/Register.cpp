@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,16 +44,16 @@ void mostraFalha(const QString &texto)
 
 // --- One grid of a register ----------------------------------------------------------------
 
-GridAnnexSpec RegisterGrid::prepara(RegisterGridSpec &spec, RegisterGrid *self)
+GridAnnexSpec RegisterGrid::prepara(RegisterGridSpec &decl, RegisterGrid *self)
 {
-    GridAnnexSpec g = spec.grid;
+    GridAnnexSpec g = decl.grid;
     // The register's tests run in their order after the master-selected check of the scope keys.
     g.check = [self](GridRow &row) { return self->confereLinha(row); };
     return g;
 }
 
-RegisterGrid::RegisterGrid(DataGrid *grid, RegisterGridSpec spec, QObject *parent)
-    : GridAnnex(grid, prepara(spec, this), parent), m_reg(std::move(spec))
+RegisterGrid::RegisterGrid(DataGrid *grid, RegisterGridSpec decl, QObject *parent)
+    : GridAnnex(grid, prepara(decl, this), parent), m_reg(std::move(decl))
 {
 }
 
@@ -451,7 +452,7 @@ std::optional<QString> RegisterGrid::cellText(const DataGrid &g, int row, int co
 
 // --- The window ----------------------------------------------------------------------------
 
-RegisterWindow::RegisterWindow(RegisterSpec spec, QWidget *parent) : QWidget(parent), m_spec(std::move(spec))
+RegisterWindow::RegisterWindow(RegisterSpec decl, QWidget *parent) : QWidget(parent), m_spec(std::move(decl))
 {
     setObjectName(m_spec.name);
     setWindowTitle(m_spec.caption);
@@ -587,9 +588,21 @@ bool RegisterWindow::Formatagrid(int aba)
     for (const RegisterDocument &d : controle(aba)->registro().documents)
         g->ensureColumnWidth(d.column, fm.horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 10);
     const QList<GridAnnexColumn> &colunas = controle(aba)->decl().columns;
-    for (int c = 0; c < colunas.size(); ++c)
+    for (int c = 0; c < colunas.size(); ++c) {
         if (colunas[c].newRowOnly && colunas[c].grid.maxLength > 0)
             g->ensureColumnWidth(c, fm.horizontalAdvance(QString(std::min(colunas[c].grid.maxLength, 12), u'0')) + 10);
+        // A whole date, and an amount up to the millions.
+        if (colunas[c].grid.format == GridFormat::Date)
+            g->ensureColumnWidth(c, fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 10);
+        else if (colunas[c].grid.format == GridFormat::Standard)
+            g->ensureColumnWidth(c, fm.horizontalAdvance(QStringLiteral("0.000.000,00")) + 10);
+    }
+    // A text column at the end takes the room the others leave (a description reads whole
+    // there); an amount stays by its neighbours.
+    int ultima = int(colunas.size()) - 1;
+    while (ultima >= 0 && g->isColumnHidden(ultima)) --ultima;
+    g->horizontalHeader()->setStretchLastSection(ultima >= 0 && colunas[ultima].grid.format == GridFormat::Text &&
+                                                 colunas[ultima].grid.editKind != GridEditKind::ValueList);
     return true;
 }
 

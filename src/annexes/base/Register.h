@@ -178,7 +178,7 @@ struct RegisterGridSpec {
 class RegisterGrid : public GridAnnex {
     Q_OBJECT
 public:
-    RegisterGrid(DataGrid *grid, RegisterGridSpec spec, QObject *parent = nullptr);
+    RegisterGrid(DataGrid *grid, RegisterGridSpec decl, QObject *parent = nullptr);
 
     const RegisterGridSpec &registro() const { return m_reg; }
     // Reads the catalogues of the code cells (once per window). false (error box) on failure.
@@ -206,7 +206,7 @@ public:
     std::optional<QString> cellText(const DataGrid &, int row, int col, const QVariant &value, bool forEditor) override;
 
 private:
-    static GridAnnexSpec prepara(RegisterGridSpec &spec, RegisterGrid *self);
+    static GridAnnexSpec prepara(RegisterGridSpec &decl, RegisterGrid *self);
     bool leCatalogo(const RegisterCatalogue &c);
     // The code and description of a typed text in a catalogue cell ("" when it holds none).
     QString parCatalogo(const RegisterCatalogue &c, const QString &typed) const;
@@ -257,7 +257,7 @@ struct RegisterDetail {
 // ("&Importar do Bimestre Anterior", cmdImportar): they replace the current bimester's rows in one
 // transaction (figures/CopiaBimestre.h), after the questions, and the grid is read again.
 struct RegisterCopy {
-    CopiaBimestreSpec rows;    // what is copied; no table: the register has no copy
+    CopiaBimestreDecl rows;    // what is copied; no table: the register has no copy
     QString none;              // nothing to copy ("Não há Registro no Bimestre Anterior.")
     QString replaceQuestion;   // asked when the current bimester has rows (shown or not)
     QStringList questions;     // asked every time, after it (the payroll's reminder)
@@ -288,7 +288,7 @@ struct RegisterSpec {
 class RegisterWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit RegisterWindow(RegisterSpec spec, QWidget *parent = nullptr);
+    explicit RegisterWindow(RegisterSpec decl, QWidget *parent = nullptr);
     ~RegisterWindow() override;
 
     QTabWidget *SSTab1 = nullptr; // none in a single-list register

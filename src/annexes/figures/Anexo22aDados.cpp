@@ -35,13 +35,11 @@ const QString &insercaoTemp()
 {
     static const QString sql = [] {
         QStringList colunas{QStringLiteral("bimreferencia")};
-        QStringList marcas{QStringLiteral("?")};
-        for (const CelulaTemp &c : celulasTemp()) {
-            colunas << u'"' + QString::number(c.numero) + u'"';
-            marcas << QStringLiteral("?");
-        }
-        return QStringLiteral("INSERT INTO tabAnexo22aTemp (%1) VALUES (%2)").arg(colunas.join(QStringLiteral(", ")),
-                                                                                marcas.join(QStringLiteral(", ")));
+        for (const CelulaTemp &c : celulasTemp()) colunas << u'"' + QString::number(c.numero) + u'"';
+        // Names go through the identifier check; one marker per column, every value bound.
+        return withIdentifiers(QStringLiteral("INSERT INTO tabAnexo22aTemp ({0}) VALUES (?") +
+                                   QStringLiteral(", ?").repeated(int(colunas.size()) - 1) + u')',
+                               {colunas.join(QStringLiteral(", "))});
     }();
     return sql;
 }

@@ -123,6 +123,7 @@ std::optional<int> contaFotos(const QSqlDatabase &db, qlonglong idAcompanhamento
 
 Gravacao incluiFoto(const QSqlDatabase &db, const NovaFoto &foto, qlonglong *idFoto)
 {
+    const DeferredCheckpoint adiada(db);
     Transaction t(db);
     if (!t.started()) return Gravacao::Falha;
     // The count and the id are read in the transaction that writes the row.
@@ -143,6 +144,7 @@ Gravacao incluiFoto(const QSqlDatabase &db, const NovaFoto &foto, qlonglong *idF
 
 bool alteraFoto(const QSqlDatabase &db, qlonglong idFoto, const QString &descricao, const QByteArray *bytes)
 {
+    const DeferredCheckpoint adiada(db);
     Transaction t(db);
     if (!t.started()) return false;
     SqlQuery q(db, bytes ? QStringLiteral("UPDATE tabAnexo23Fotos SET Descricao = ?, Foto = ? WHERE idFoto = ?")

@@ -4,9 +4,9 @@
 
 namespace kova::anexo26 {
 
-CopiaBimestreSpec copia()
+CopiaBimestreDecl copia()
 {
-    CopiaBimestreSpec c;
+    CopiaBimestreDecl c;
     c.table = QStringLiteral("tabAnexo26Extratos");
     c.columns = {QStringLiteral("Banco"), QStringLiteral("Agencia"), QStringLiteral("Conta_Corrente"),
                  QStringLiteral("Descricao_Conta"), QStringLiteral("Titular_Conta")};

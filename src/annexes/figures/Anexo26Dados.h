@@ -12,7 +12,7 @@
 namespace kova::anexo26 {
 
 // What the copy from the previous bimester carries of an account.
-CopiaBimestreSpec copia();
+CopiaBimestreDecl copia();
 
 // The greatest period key below bimReferencia that holds accounts; "" when there is none. ok is
 // false (Err() filled) when the query fails.

@@ -39,20 +39,20 @@ QString texto(const char *s) { return QString::fromUtf8(s); }
 
 QString tabela(Cadastro c) { return texto(declaracao(c).tabela); }
 
-const CopiaBimestreSpec &copia(Cadastro c)
+const CopiaBimestreDecl &copia(Cadastro c)
 {
-    static const CopiaBimestreSpec lotacao{.table = QStringLiteral("tabAnexo27Lotacao"),
+    static const CopiaBimestreDecl lotacao{.table = QStringLiteral("tabAnexo27Lotacao"),
                                            .columns = {QStringLiteral("Codigo"), QStringLiteral("Descricao")}};
-    static const CopiaBimestreSpec nivel{.table = QStringLiteral("tabAnexo27NivelFuncional"),
+    static const CopiaBimestreDecl nivel{.table = QStringLiteral("tabAnexo27NivelFuncional"),
                                          .columns = {QStringLiteral("Codigo"), QStringLiteral("Descricao")}};
-    static const CopiaBimestreSpec cargo{.table = QStringLiteral("tabAnexo27Cargo"),
+    static const CopiaBimestreDecl cargo{.table = QStringLiteral("tabAnexo27Cargo"),
                                          .columns = {QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("CodTipoCargo")}};
-    static const CopiaBimestreSpec pessoal{
+    static const CopiaBimestreDecl pessoal{
         .table = QStringLiteral("tabAnexo27Pessoal"),
         .columns = {QStringLiteral("CPF"), QStringLiteral("Nome"), QStringLiteral("ID"), QStringLiteral("TituloEleitor"),
                     QStringLiteral("DataNascimento"), QStringLiteral("Sexo"), QStringLiteral("CodGrauInstrucao")},
         .dateColumns = {QStringLiteral("DataNascimento")}};
-    static const CopiaBimestreSpec folha{
+    static const CopiaBimestreDecl folha{
         .table = QStringLiteral("tabAnexo27Movimento"),
         .columns = {QStringLiteral("Matricula"), QStringLiteral("CPF"), QStringLiteral("Vinculo"), QStringLiteral("DataAdmissao"),
                     QStringLiteral("DataAfastamento"), QStringLiteral("CodCargo"), QStringLiteral("CodNivelFuncional"),

@@ -18,7 +18,7 @@ enum class Cadastro { Lotacao, NivelFuncional, Cargo, Pessoal, Folha };
 QString tabela(Cadastro c);
 // What the copy from the previous bimester carries; the payroll's source bimester is the latest
 // earlier one that has positions.
-const CopiaBimestreSpec &copia(Cadastro c);
+const CopiaBimestreDecl &copia(Cadastro c);
 
 // A typed CPF as stored: its 11 digits, whether typed bare, masked (ddd.ddd.ddd-dd) or
 // punctuated in part ("123.456789-09", "123 456 789 09"). "" for a blank text; nullopt when the

@@ -9,7 +9,7 @@
 namespace kova {
 
 // What a register's copy carries. Every name comes from the code's fixed declarations.
-struct CopiaBimestreSpec {
+struct CopiaBimestreDecl {
     QString table;                                      // "tabAnexo27Cargo"
     QStringList columns;                                // carried as read (the period key and id apart)
     QString periodField = QStringLiteral("BimReferencia");
@@ -25,14 +25,14 @@ struct CopiaBimestreSpec {
 
 // The period key of the bimester that a copy into `periodo` takes: the greatest key below it in
 // the source-period table; "" when there is none. ok false (Err() filled) when the query fails.
-QString bimestreOrigem(const QSqlDatabase &db, const CopiaBimestreSpec &spec, const QString &periodo, bool *ok = nullptr);
+QString bimestreOrigem(const QSqlDatabase &db, const CopiaBimestreDecl &decl, const QString &periodo, bool *ok = nullptr);
 
 // The number of the register's rows stored in a period; -1 (Err() filled) on failure.
-int linhasNoBimestre(const QSqlDatabase &db, const CopiaBimestreSpec &spec, const QString &periodo);
+int linhasNoBimestre(const QSqlDatabase &db, const CopiaBimestreDecl &decl, const QString &periodo);
 
 // Replaces the rows of `periodo` with copies of the rows of `origem`, in one transaction: on any
 // failure it is rolled back and the period keeps the rows it had. Returns the number of rows
 // copied, or -1 (Err() filled) on failure.
-int copiaBimestre(const QSqlDatabase &db, const CopiaBimestreSpec &spec, const QString &origem, const QString &periodo);
+int copiaBimestre(const QSqlDatabase &db, const CopiaBimestreDecl &decl, const QString &origem, const QString &periodo);
 
 } // namespace kova

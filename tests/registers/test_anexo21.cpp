@@ -97,9 +97,9 @@ private slots:
                                  {F::Observacao, QStringLiteral("Primeira parcela")}}));
         QCOMPARE(rec->texts(), QStringList());
         QCOMPARE(rows(QStringLiteral("SELECT BimReferencia, Numero_Processo, Elemento_Despesa, Orgaos_Convenientes, Valor, "
-                                     "Fonte_Recurso, Objetivo, Vigencia, Data_Prevista_PC, Observacao FROM tabAnexo21Movimento")),
+                                     "Fonte_Recurso, Objetivo, Vigencia, typeof(Data_Prevista_PC), Observacao FROM tabAnexo21Movimento")),
                  (QList<QVariantList>{{"200402", "12/2004", "339030", "Estado", Money::fromCents(2500050).raw(), "001",
-                                       "Merenda escolar", "2004-12-31", QVariant(), "Primeira parcela"}}));
+                                       "Merenda escolar", "2004-12-31", "null", "Primeira parcela"}}));
         seleciona(0);
         QCOMPARE(w->rotulo(F::Aditivos)->text(), QStringLiteral("Nº do Processo : 12/2004 - Elemento de Despesa : 339030"));
         QCOMPARE(gNumeroProcesso, QStringLiteral("12/2004"));
@@ -154,18 +154,36 @@ private slots:
         QCOMPARE(conv->text(0, coluna), mostrado);
     }
 
-    // A stored date emptied is stored as null; a stored date is not replaced by a refused text.
-    void dataEsvaziada()
+    // A blank date is stored as NULL: emptied by the user, or held as an empty text by a stored
+    // row whose other cell changes; a text that is no date is refused and the stored date stays.
+    void datasEmBranco_data()
     {
+        QTest::addColumn<QString>("guardada");
+        QTest::addColumn<QString>("digitada"); // null: the date cell is not typed
+        QTest::addColumn<QString>("mostrada");
+        QTest::addColumn<QString>("gravada");
+        QTest::newRow("emptied") << "2004-06-30" << "" << "" << "NULL";
+        QTest::newRow("empty text stored") << "" << QString() << "" << "NULL";
+        QTest::newRow("no date") << "2004-06-30" << "99999999" << "30/06/2004" << "2004-06-30";
+    }
+    void datasEmBranco()
+    {
+        QFETCH(QString, guardada);
+        QFETCH(QString, digitada);
+        QFETCH(QString, mostrada);
+        QFETCH(QString, gravada);
         convenio("200402", "7/2004");
-        QVERIFY(exec(QStringLiteral("UPDATE tabAnexo21Movimento SET Vigencia = '2004-06-30'")));
+        QVERIFY(exec(QStringLiteral("UPDATE tabAnexo21Movimento SET Vigencia = ?"), {guardada}));
         QVERIFY(abreJanela());
-        QVERIFY(celula(conv, 0, F::Vigencia, QStringLiteral("99999999")));
-        QCOMPARE(conv->text(0, F::Vigencia), QStringLiteral("30/06/2004"));
-        if (conv->cellEditor()) QVERIFY(key(Qt::Key_Escape));
-        QVERIFY(celula(conv, 0, F::Vigencia, QString()));
+        if (!digitada.isNull()) {
+            QVERIFY(celula(conv, 0, F::Vigencia, digitada));
+            if (conv->cellEditor()) QVERIFY(key(Qt::Key_Escape));
+        }
+        QCOMPARE(conv->text(0, F::Vigencia), mostrada);
+        QVERIFY(celula(conv, 0, F::Objetivo, QStringLiteral("Alterado")));
         QVERIFY(conv->commitRow());
-        QCOMPARE(rows(QStringLiteral("SELECT Vigencia FROM tabAnexo21Movimento")), (QList<QVariantList>{{QVariant()}}));
+        QCOMPARE(rows(QStringLiteral("SELECT COALESCE(Vigencia, 'NULL'), Objetivo FROM tabAnexo21Movimento")),
+                 (QList<QVariantList>{{gravada, "Alterado"}}));
     }
 
     // The amendments' tab opened while the agreements grid stands on its new row: no agreement

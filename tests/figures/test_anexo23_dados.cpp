@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +35,27 @@ QByteArray hash(const QByteArray &b) { return QCryptographicHash::hash(b, QCrypt
 NovaFoto foto(qlonglong acompanhamento, const QString &descricao, const QByteArray &bytes)
 {
     return NovaFoto{acompanhamento, gBimReferencia, descricao, bytes};
+}
+
+// Rebuilds the body database in pages of 4096 bytes, as bodies created before the template had
+// large pages hold it: VACUUM with the database closed and out of the write-ahead log, then
+// opened again as start-up opens it.
+bool comoOrgaoAnterior(BudgetFixture &fx)
+{
+    Db::close(kConexaoOrgao);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("paginas"));
+        db.setDatabaseName(arquivoOrgao(kNomeBanco));
+        const bool ok = db.open() && [&db] {
+            QSqlQuery q(db);
+            return q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && q.exec(QStringLiteral("PRAGMA page_size=4096")) &&
+                   q.exec(QStringLiteral("VACUUM"));
+        }();
+        db.close();
+        if (!ok) return false;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("paginas"));
+    return fx.inst().openBody();
 }
 
 int fotos() { return BudgetFixture::rows(QStringLiteral("SELECT count(*) FROM tabAnexo23Fotos")).value(0).value(0).toInt(); }
@@ -121,9 +143,19 @@ private slots:
     }
 
     // A photo's bytes come back as they were stored; a change of the description alone keeps
-    // them, a new picture replaces them.
+    // them, a new picture replaces them. In a body created from the template (large pages) and
+    // in one created before it had them (4096 bytes a page).
+    void fotoIdaEVolta_data()
+    {
+        QTest::addColumn<int>("pagina");
+        QTest::newRow("órgão novo") << 65536;
+        QTest::newRow("órgão anterior") << 4096;
+    }
     void fotoIdaEVolta()
     {
+        QFETCH(int, pagina);
+        if (pagina == 4096) QVERIFY(comoOrgaoAnterior(fx));
+        QCOMPARE(scalar(dbOrgao(), QStringLiteral("PRAGMA page_size")).toInt(), pagina);
         const QByteArray primeira = bytesAleatorios(2 * 1024 * 1024 + 3, 1);
         qlonglong id = 0;
         QCOMPARE(incluiFoto(dbOrgao(), foto(7, QStringLiteral("Fachada"), primeira), &id), Gravacao::Gravada);
@@ -164,9 +196,9 @@ private slots:
     {
         const QByteArray guardada = bytesAleatorios(4096, 5);
         QCOMPARE(incluiFoto(dbOrgao(), foto(1, QStringLiteral("antes"), guardada)), Gravacao::Gravada);
-        const qint64 banco = QFileInfo(arquivoOrgao(kNomeBanco)).size();
         {
-            test::DiscoCheio disco(banco + 64 * 1024);
+            // No file may grow past 1 MB: the photo's 4 MB do not fit in the write-ahead log.
+            test::DiscoCheio disco(1024 * 1024);
             QVERIFY(disco.ok());
             QCOMPARE(incluiFoto(dbOrgao(), foto(1, QStringLiteral("grande"), bytesAleatorios(4 * 1024 * 1024, 6))),
                      Gravacao::Falha);

@@ -1,7 +1,7 @@
 // mkdb: builds a SQLite database from SQL text files at build time.
 //
 //   mkdb OUT [-D NAME=VALUE]... [--hash NAME=PLAIN]... [--schema-from DB --tables LIST]
-//        [--keep-rows TABLE]... [FILE.sql]...
+//        [--keep-rows TABLE]... [--page-size BYTES] [FILE.sql]...
 //
 // -D replaces @NAME@ in the SQL text; --hash replaces @NAME@ by the Argon2id string of PLAIN.
 // --schema-from copies the CREATE TABLE and CREATE INDEX statements of the tables named in
@@ -9,6 +9,8 @@
 // from the same text keep identical table definitions. --keep-rows carries the rows of a table
 // of an existing OUT into the new one (the columns both have), so that a database in use keeps
 // what the program wrote there (the bodies configured in an installation) when its text changes.
+// --page-size sets the page size of the new file (4096 unless given): the body template takes
+// large pages, so that a large blob (a photo) is written as few pages.
 // Statements end with ';'.
 #include <QCoreApplication>
 #include <QFile>
@@ -93,6 +95,7 @@ int main(int argc, char **argv)
     const QString out = args.takeFirst();
     QMap<QString, QString> vars;
     QString schemaFrom, tablesFile;
+    int pageSize = 4096;
     QStringList files, keepRows;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
@@ -115,6 +118,12 @@ int main(int argc, char **argv)
             schemaFrom = takeValue();
         } else if (a == "--tables") {
             tablesFile = takeValue();
+        } else if (a == "--page-size") {
+            bool ok = false;
+            pageSize = takeValue().toInt(&ok);
+            // SQLite takes a power of two from 512 to 65536.
+            if (!ok || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+                die("--page-size takes a power of two from 512 to 65536");
         } else if (a == "--keep-rows") {
             keepRows << takeValue();
         } else {
@@ -128,7 +137,7 @@ int main(int argc, char **argv)
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "out");
         db.setDatabaseName(tmp);
         if (!db.open()) die("cannot create " + tmp + ": " + db.lastError().text());
-        exec(db, "PRAGMA page_size=4096", "pragma");
+        exec(db, QStringLiteral("PRAGMA page_size=%1").arg(pageSize), "pragma");
         if (!db.transaction()) die("cannot start a transaction");
 
         if (!schemaFrom.isEmpty()) {

@@ -86,8 +86,12 @@ frmLocalizarFigura::frmLocalizarFigura(QWidget *parent)
     connect(Drive1, &QComboBox::activated, this, [this](int i) { mudaPasta(Drive1->itemData(i).toString()); });
     connect(Dir1, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { mudaPasta(item->data(kPasta).toString()); });
-    connect(File1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
-        if (item) File1_Click(item);
+    // A file is chosen when the user selects it (click or arrow keys), never by the list taking
+    // the focus: that makes its first file current without selecting it, and would put that
+    // file's picture in place of the stored photo being shown.
+    connect(File1, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> itens = File1->selectedItems();
+        if (!itens.isEmpty()) File1_Click(itens.first());
     });
     connect(cmdOK, &QPushButton::clicked, this, &frmLocalizarFigura::cmdOK_Click);
     connect(cmdFechar, &QPushButton::clicked, this, &frmLocalizarFigura::cmdFechar_Click);

@@ -6,6 +6,7 @@
 #include "RegistroTeste.h"
 #include "Anexo23Dados.h"
 #include "Desktop.h"
+#include "Environment.h"
 #include "frmAnexo23.h"
 #include "frmLocalizarFigura.h"
 
@@ -104,8 +105,9 @@ class TestAnexo23 : public RegistroTeste {
         QCOMPARE(w->abaAtual(), aba);
     }
     // Presses the photo cell's button of a row with the mouse; the picker, run by the script,
-    // goes to the test's folder and clicks the file (none: closes with "&Fechar").
-    void escolheFoto(int row, const QString &nome, bool *mostrou = nullptr)
+    // is first looked at as it opened (`olha`), then goes to the test's folder and clicks the
+    // file (none: closes with "&Fechar").
+    void escolheFoto(int row, const QString &nome, const std::function<void(frmLocalizarFigura &)> &olha = {})
     {
         QVERIFY(fotos->setCurrentCell(row, F::Foto));
         auto *editor = qobject_cast<QLineEdit *>(fotos->cellEditor());
@@ -114,11 +116,11 @@ class TestAnexo23 : public RegistroTeste {
         QVERIFY(botao);
         const QString dir = pasta.path();
         bool abriu = false;
-        queueModalScript([dir, nome, mostrou, &abriu](QDialog &d) {
+        queueModalScript([dir, nome, olha, &abriu](QDialog &d) {
             auto *p = qobject_cast<frmLocalizarFigura *>(&d);
             if (!p) return;
             abriu = true;
-            if (mostrou) *mostrou = p->imgFotoObra->pixmap().isNull() == false;
+            if (olha) olha(*p);
             p->mudaPasta(dir);
             if (nome.isEmpty()) {
                 QTest::mouseClick(p->cmdFechar, Qt::LeftButton);
@@ -230,10 +232,25 @@ private slots:
         QCOMPARE(fotos->rowCount(), 1);
         QCOMPARE(fotos->text(0, F::Descricao), QStringLiteral("Fachada"));
         QCOMPARE(fotos->text(0, F::Foto), QStringLiteral("Foto em Anexo"));
-        // The stored photo is shown again from its bytes; "&Fechar" changes nothing.
-        bool mostrou = false;
-        escolheFoto(0, QString(), &mostrou);
-        QVERIFY(mostrou);
+        // The stored photo is shown again from its bytes, though the folder the picker opens on
+        // (the program's) holds another picture: that one is neither shown nor chosen until the
+        // user clicks it, not even when the file list takes the focus. "&Fechar" changes nothing.
+        QImage outra(200, 100, QImage::Format_RGB32);
+        outra.fill(Qt::red);
+        QVERIFY(outra.save(programPath(QStringLiteral("outra.jpg")), "JPG"));
+        bool listaComFoco = false;
+        QSize mostrada;
+        QString escolhido = QStringLiteral("(not looked at)");
+        escolheFoto(0, QString(), [&](frmLocalizarFigura &p) {
+            QTest::qWaitForWindowActive(&p);
+            QApplication::processEvents();
+            listaComFoco = p.File1->hasFocus() && p.File1->count() == 1;
+            mostrada = p.imgFotoObra->pixmap().size();
+            escolhido = p.txtFigura->text();
+        });
+        QVERIFY(listaComFoco);
+        QCOMPARE(mostrada, QSize(300, 150));
+        QCOMPARE(escolhido, QString());
         QCOMPARE(sha(guardada(fotos->value(0, F::IdFoto).toLongLong())), sha(lido(jpg)));
         clicaAba(w, F::Aditivos);
         QCOMPARE(aditivos->rowCount(), 1);
@@ -503,7 +520,7 @@ private slots:
 
         // The picture that cannot be shown: no picture, and a line that says so.
         bool mostrou = true;
-        escolheFoto(4, QString(), &mostrou);
+        escolheFoto(4, QString(), [&mostrou](frmLocalizarFigura &p) { mostrou = !p.imgFotoObra->pixmap().isNull(); });
         QVERIFY(!mostrou);
 
         // After one is deleted a new one is accepted.
@@ -513,6 +530,7 @@ private slots:
         novaFoto(QStringLiteral("Nova"), nomes[2]);
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM tabAnexo23Fotos")).value(0).value(0).toInt(), 5);
     }
+
 };
 
 KOVA_TEST_CLASS(TestAnexo23)

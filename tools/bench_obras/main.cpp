@@ -13,8 +13,11 @@
 //           the file read whole, written to a new file and flushed (fsync);
 //   the ratio of save to copy is taken in each round (the two run side by side, in alternating
 //   order, under the same load) and its median printed, beside the medians of each side, wall and
-//   processor time. Afterwards, untimed in the save, the log is copied into the database from
-//   the event loop (a passive checkpoint): its time is printed apart.
+//   processor time. The first round is printed apart: its save is the first to touch the memory
+//   that holds the 10 MB (the file's bytes and the row being built), as a user's first photo after
+//   starting the program is, while the copy is done in the kernel. Afterwards, untimed in the
+//   save, the log is copied into the database from the event loop (a passive checkpoint): its
+//   time is printed apart.
 // The storing is measured in a body created from the shipped template and in a body created
 // before the template had large pages (the same database rebuilt in pages of 4096 bytes).
 // Usage: bench_obras [rounds]
@@ -190,6 +193,8 @@ void gravacao(const QTemporaryDir &dir, const QString &origem, int rounds, const
                 grava.mediana(), gravaCpu.mediana(), copia.mediana(), copiaCpu.mediana());
     std::printf("    ratio (median of the rounds' ratios) %.2f   (limit 2: %s)\n", razao.mediana(),
                 razao.mediana() <= 2 ? "ok" : "OVER");
+    std::printf("    first round: storing %.1f ms (processor %.1f ms), copying %.1f ms; worst storing %.1f ms\n", grava.v.first(),
+                gravaCpu.v.first(), copia.v.first(), grava.pior());
     std::printf("    copying it read whole, written and fsync'ed: median %.1f ms; ratio to that %.2f\n", copiaSync.mediana(),
                 razaoSync.mediana());
     std::printf("    afterwards, the log copied into the database from the event loop: median %.1f ms\n",

@@ -99,32 +99,104 @@ RowExtent rowExtents(QTextDocument *d, QTextTable *t)
     return e;
 }
 
-// A batch's HTML read into a document owned by the given thread.
-QTextDocument *readBatch(const QString &html, const QFont &font, QThread *owner)
+} // namespace
+
+// One batch read and laid out at the page's width, with the places where a page may begin.
+// Its heading slices name the batch itself (doc 0); the caller renumbers them.
+struct ReportLayout::Batch {
+    std::unique_ptr<QTextDocument> doc;
+    QList<Break> breaks;
+    qreal flowEnd = 0;
+};
+
+ReportLayout::Batch ReportLayout::layOut(const QString &html, bool continued, bool continues) const
 {
-    auto *d = new QTextDocument;
-    d->setDefaultFont(font);
+    Batch out;
+    out.doc = std::make_unique<QTextDocument>();
+    QTextDocument *d = out.doc.get();
+    d->setDefaultFont(m_font);
     d->setDocumentMargin(0);
     d->setHtml(html);
-    // A null page size keeps the layout, created later with the page device, from laying the
-    // batch out once at its natural width before it is laid out at the page's width.
+    // A null page size keeps the layout, created with the page device, from laying the batch
+    // out once at its natural width before it is laid out at the page's width.
     d->setPageSize(QSizeF(0, 0));
-    if (owner != QThread::currentThread()) d->moveToThread(owner);
-    return d;
-}
+    d->documentLayout()->setPaintDevice(m_device);
+    d->setTextWidth(m_width);
+    QAbstractTextDocumentLayout *layout = d->documentLayout();
+    const qreal height = layout->documentSize().height();
 
-} // namespace
+    // The top-level items, to find the first and the last table.
+    QList<QTextTable *> tables;
+    for (auto it = d->rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto *t = qobject_cast<QTextTable *>(it.currentFrame())) tables << t;
+
+    QList<Break> &breaks = out.breaks;
+    qreal flowEnd = height;
+    const auto addBreak = [&breaks](qreal y, const Slice &heading) {
+        if (breaks.isEmpty() || y > breaks.last().y + kEpsilon) breaks.append({y, heading});
+    };
+    bool started = !continued;
+    if (started) addBreak(0, {});
+    for (auto it = d->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *f = it.currentFrame()) {
+            auto *t = qobject_cast<QTextTable *>(f);
+            const QRectF box = layout->frameBoundingRect(f);
+            if (!t) {
+                if (started) addBreak(box.top(), {});
+                continue;
+            }
+            const RowExtent e = rowExtents(d, t);
+            const int rows = t->rows();
+            const int headingRows = std::clamp(t->format().headerRowCount(), 0, rows);
+            qreal gap = 0;
+            for (int r = rows - 1; r >= 1 && gap <= 0; --r)
+                if (std::isfinite(e.top[r]) && std::isfinite(e.bottom[r - 1])) gap = e.top[r] - e.bottom[r - 1];
+            const auto cutBefore = [&](int r) { return (e.bottom[r - 1] + e.top[r]) / 2; };
+            const auto canCut = [&](int r) {
+                return r >= 1 && r < rows && !e.joined[r] && std::isfinite(e.top[r]) && std::isfinite(e.bottom[r - 1]);
+            };
+            Slice heading;
+            if (headingRows > 0 && canCut(headingRows)) heading = {0, box.top(), cutBefore(headingRows), 0};
+            const bool isFirst = t == tables.first(), isLast = t == tables.last();
+            if (continued && isFirst) {
+                // Continues the previous batch's table: its heading was drawn there.
+                started = true;
+                const int from = headingRows > 0 ? headingRows : 0;
+                addBreak(from > 0 && canCut(from) ? cutBefore(from) : (std::isfinite(e.top[0]) ? e.top[0] - gap / 2 : box.top()),
+                         heading);
+            } else if (started) {
+                addBreak(box.top(), {});
+            }
+            // Between body rows; the heading stays with the first body row.
+            for (int r = std::max(1, headingRows + 1); r < rows; ++r)
+                if (canCut(r)) addBreak(cutBefore(r), heading);
+            if (continues && isLast) {
+                flowEnd = std::isfinite(e.bottom[rows - 1]) ? e.bottom[rows - 1] + gap / 2 : box.bottom();
+                break;
+            }
+        } else if (started) {
+            // A paragraph may break between its lines.
+            const QTextBlock b = it.currentBlock();
+            const QRectF r = layout->blockBoundingRect(b);
+            addBreak(r.top(), {});
+            if (QTextLayout *tl = b.layout())
+                for (int l = 1; l < tl->lineCount(); ++l) addBreak(r.top() + tl->lineAt(l).y(), {});
+        }
+    }
+    out.flowEnd = flowEnd;
+    return out;
+}
 
 ReportLayout::ReportLayout(const QStringList &bands, const QFont &font, QPaintDevice *device, qreal width, qreal height)
     : m_font(font), m_device(device), m_width(width), m_height(height)
 {
     newPage();
     // The batches: whole bands, a table open at a cut closed and opened again.
-    struct Batch {
+    struct Html {
         QString html;
         bool continued = false, continues = false;
     };
-    std::vector<Batch> batches;
+    std::vector<Html> batches;
     TableState state;
     QString html;
     bool continued = false;
@@ -143,21 +215,30 @@ ReportLayout::ReportLayout(const QStringList &bands, const QFont &font, QPaintDe
             html.clear();
         }
     }
-
-    // Reading the HTML of a batch does not depend on the page device: the later batches are
-    // read on the other processors while this thread lays them out, in order, on the device.
-    QThread *self = QThread::currentThread();
-    std::vector<std::promise<QTextDocument *>> ready(batches.size());
-    std::vector<std::future<QTextDocument *>> docs;
-    for (auto &p : ready) docs.push_back(p.get_future());
-    QThreadPool pool; // declared last: waits for its tasks before the batches go
-    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
-    for (size_t i = 1; i < batches.size(); ++i)
-        pool.start([&, i] { ready[i].set_value(readBatch(batches[i].html, m_font, self)); });
-    for (size_t i = 0; i < batches.size(); ++i) {
-        QTextDocument *d = i == 0 ? readBatch(batches[0].html, m_font, self) : docs[i].get();
-        layoutBatch(std::unique_ptr<QTextDocument>(d), batches[i].continued, batches[i].continues);
+    if (batches.size() <= 1) {
+        for (const Html &b : batches) placeBatch(layOut(b.html, b.continued, b.continues));
+        return;
     }
+
+    // Each batch is read and laid out on its own, so the batches are laid out on all the
+    // processors and placed on pages here, in order, as they become ready. The layouts keep
+    // the fonts of the thread that made them, whose font cache ends with the thread: the
+    // threads therefore stay until the layout goes (m_threads is destroyed after m_docs), and
+    // nothing is drawn before every batch is laid out, so that no two threads use one font.
+    QThread *self = QThread::currentThread();
+    std::vector<std::promise<Batch>> ready(batches.size());
+    std::vector<std::future<Batch>> laidOut;
+    for (auto &p : ready) laidOut.push_back(p.get_future());
+    m_threads = std::make_unique<QThreadPool>();
+    m_threads->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    m_threads->setExpiryTimeout(-1);
+    for (size_t i = 0; i < batches.size(); ++i)
+        m_threads->start([&, i] {
+            Batch b = layOut(batches[i].html, batches[i].continued, batches[i].continues);
+            b.doc->moveToThread(self);
+            ready[i].set_value(std::move(b));
+        });
+    for (size_t i = 0; i < batches.size(); ++i) placeBatch(laidOut[i].get());
 }
 
 ReportLayout::~ReportLayout() = default;
@@ -200,77 +281,15 @@ void ReportLayout::place(const Break &start, qreal y1)
     }
 }
 
-void ReportLayout::layoutBatch(std::unique_ptr<QTextDocument> doc, bool continued, bool continues)
+void ReportLayout::placeBatch(Batch batch)
 {
-    QTextDocument *d = doc.get();
-    d->documentLayout()->setPaintDevice(m_device);
-    d->setTextWidth(m_width);
-    QAbstractTextDocumentLayout *layout = d->documentLayout();
-    const qreal height = layout->documentSize().height();
-    m_docs.push_back(std::move(doc));
+    m_docs.push_back(std::move(batch.doc));
     const int docIndex = int(m_docs.size()) - 1;
-
-    // The top-level items, to find the first and the last table.
-    QList<QTextTable *> tables;
-    for (auto it = d->rootFrame()->begin(); !it.atEnd(); ++it)
-        if (auto *t = qobject_cast<QTextTable *>(it.currentFrame())) tables << t;
-
-    QList<Break> breaks;
-    qreal flowEnd = height;
-    const auto addBreak = [&breaks](qreal y, const Slice &heading) {
-        if (breaks.isEmpty() || y > breaks.last().y + kEpsilon) breaks.append({y, heading});
-    };
-    bool started = !continued;
-    if (started) addBreak(0, {});
-    for (auto it = d->rootFrame()->begin(); !it.atEnd(); ++it) {
-        if (QTextFrame *f = it.currentFrame()) {
-            auto *t = qobject_cast<QTextTable *>(f);
-            const QRectF box = layout->frameBoundingRect(f);
-            if (!t) {
-                if (started) addBreak(box.top(), {});
-                continue;
-            }
-            const RowExtent e = rowExtents(d, t);
-            const int rows = t->rows();
-            const int headingRows = std::clamp(t->format().headerRowCount(), 0, rows);
-            qreal gap = 0;
-            for (int r = rows - 1; r >= 1 && gap <= 0; --r)
-                if (std::isfinite(e.top[r]) && std::isfinite(e.bottom[r - 1])) gap = e.top[r] - e.bottom[r - 1];
-            const auto cutBefore = [&](int r) { return (e.bottom[r - 1] + e.top[r]) / 2; };
-            const auto canCut = [&](int r) {
-                return r >= 1 && r < rows && !e.joined[r] && std::isfinite(e.top[r]) && std::isfinite(e.bottom[r - 1]);
-            };
-            Slice heading;
-            if (headingRows > 0 && canCut(headingRows)) heading = {docIndex, box.top(), cutBefore(headingRows), 0};
-            const bool isFirst = t == tables.first(), isLast = t == tables.last();
-            if (continued && isFirst) {
-                // Continues the previous batch's table: its heading was drawn there.
-                started = true;
-                const int from = headingRows > 0 ? headingRows : 0;
-                addBreak(from > 0 && canCut(from) ? cutBefore(from) : (std::isfinite(e.top[0]) ? e.top[0] - gap / 2 : box.top()),
-                         heading);
-            } else if (started) {
-                addBreak(box.top(), {});
-            }
-            // Between body rows; the heading stays with the first body row.
-            for (int r = std::max(1, headingRows + 1); r < rows; ++r)
-                if (canCut(r)) addBreak(cutBefore(r), heading);
-            if (continues && isLast) {
-                flowEnd = std::isfinite(e.bottom[rows - 1]) ? e.bottom[rows - 1] + gap / 2 : box.bottom();
-                break;
-            }
-        } else if (started) {
-            // A paragraph may break between its lines.
-            const QTextBlock b = it.currentBlock();
-            const QRectF r = layout->blockBoundingRect(b);
-            addBreak(r.top(), {});
-            if (QTextLayout *tl = b.layout())
-                for (int l = 1; l < tl->lineCount(); ++l) addBreak(r.top() + tl->lineAt(l).y(), {});
-        }
-    }
-    for (qsizetype i = 0; i < breaks.size(); ++i) {
-        const qreal y1 = i + 1 < breaks.size() ? breaks[i + 1].y : flowEnd;
-        if (y1 > breaks[i].y) place(breaks[i], y1);
+    for (qsizetype i = 0; i < batch.breaks.size(); ++i) {
+        Break &start = batch.breaks[i];
+        if (start.heading.doc >= 0) start.heading.doc = docIndex;
+        const qreal y1 = i + 1 < batch.breaks.size() ? batch.breaks[i + 1].y : batch.flowEnd;
+        if (y1 > start.y) place(start, y1);
     }
 }
 

@@ -3,9 +3,8 @@
 // header, group band, detail row and report footer) are laid out in batches of rich text; each
 // batch is cut into slices at the breaks between the rows of a table and between paragraphs;
 // the slices are then placed on pages, each page drawing only its own slices, with the heading
-// rows (<thead>) of a table repeated at the top of every page that continues it. The HTML of
-// the later batches is read on other threads while this one lays out the earlier ones (reading
-// HTML does not touch fonts; the layout, whose shaped text is drawn later, stays on this thread).
+// rows (<thead>) of a table repeated at the top of every page that continues it. The batches
+// are read and laid out on all the processors at once and placed on pages in order.
 //
 // A batch that ends inside a table closes it, and the next batch opens it again with the same
 // opening tag and heading rows (so the columns keep their widths), whose heading is then not
@@ -20,6 +19,7 @@
 class QPaintDevice;
 class QPainter;
 class QTextDocument;
+class QThreadPool;
 
 namespace kova {
 
@@ -49,7 +49,9 @@ private:
         Slice heading; // doc -1: nothing to repeat
     };
 
-    void layoutBatch(std::unique_ptr<QTextDocument> doc, bool continued, bool continues);
+    struct Batch;
+    Batch layOut(const QString &html, bool continued, bool continues) const;
+    void placeBatch(Batch batch);
     void place(const Break &start, qreal y1);
     void placeSlice(int doc, qreal y0, qreal y1);
     void newPage();
@@ -57,6 +59,9 @@ private:
     QFont m_font;
     QPaintDevice *m_device;
     qreal m_width, m_height;
+    // The threads that laid the batches out, kept while their layouts are: declared before
+    // the documents, so that it goes after them.
+    std::unique_ptr<QThreadPool> m_threads;
     std::vector<std::unique_ptr<QTextDocument>> m_docs;
     std::vector<std::vector<Slice>> m_pages;
     qreal m_used = 0; // height used on the last page

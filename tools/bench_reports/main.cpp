@@ -7,7 +7,7 @@
 //            laid-out preview (work table, fill, layout and painting of every page into the
 //            preview), median of the rounds; prints them slowest first.
 // Usage: bench_reports [rounds] [--pdf folder] [--only caption|engine] [--fill body.mdb]
-//   --pdf also writes each annex report's PDF; --only times one report (its caption, such as
+//   --pdf also writes each annex report's PDF (and the problem list's); --only times one report (its caption, such as
 //   "Anexo XIV (Empenhos)") and prints the time of its steps; --fill writes the year of data
 //   into an existing body database (to look at the reports in the program) and ends.
 #include "Database.h"
@@ -281,6 +281,12 @@ int main(int argc, char **argv)
             t[k] << clock.nsecsElapsed() / 1e6;
             cpu[k] << cpuMs() - cpu0;
             tamanho[k] = QFileInfo(pdf).size() / 1048576.0;
+            if (r == 0 && !pdfDir.isEmpty()) {
+                QDir().mkpath(pdfDir);
+                const QString copia = QDir(pdfDir).filePath(QStringLiteral("problemas_%1.pdf").arg(counts[k]));
+                QFile::remove(copia);
+                QFile::copy(pdf, copia);
+            }
         }
     }
     for (int k = 0; k < 3; ++k)

@@ -3,6 +3,7 @@
 #include "WindowRegistry.h"
 #include "frmAnexo13.h"
 #include "frmAnexo14.h"
+#include "frmAnexo21.h"
 #include "frmAnexo23.h"
 #include "frmAnexo24.h"
 #include "frmAnexo25.h"
@@ -15,6 +16,7 @@ void registraJanelasRegistros()
 {
     WindowRegistry::add(QStringLiteral("frmAnexo13"), [] { return new frmAnexo13; });
     WindowRegistry::add(QStringLiteral("frmAnexo14"), [] { return new frmAnexo14; });
+    WindowRegistry::add(QStringLiteral("frmAnexo21"), [] { return new frmAnexo21; });
     WindowRegistry::add(QStringLiteral("frmAnexo23"), [] { return new frmAnexo23; });
     WindowRegistry::add(QStringLiteral("frmAnexo24"), [] { return new frmAnexo24; });
     WindowRegistry::add(QStringLiteral("frmAnexo25"), [] { return new frmAnexo25; });

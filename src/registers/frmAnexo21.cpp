@@ -74,13 +74,16 @@ RegisterGridSpec convenios()
     return r;
 }
 
-// The amendment-text window of the row's amendment; "&Gravar" puts its text into the cell.
+// The amendment-text window of the row's amendment; "&Gravar" puts its text into the cell. An
+// amendment of an earlier bimester is only read.
 void abreTexto(GridAnnex &a, GridRow &row, int col)
 {
     auto &g = static_cast<RegisterGrid &>(a);
     gValorAuxiliar = row.text(NumeroAditivo);
-    frmAnexo21_AditivosTexto janela(g.escopo(1), g.escopo(2), gValorAuxiliar, a.grid()->window());
-    if (runModal(janela) != QDialog::Accepted) return;
+    const bool anterior = g.linhaAnterior(row.row());
+    const QString bim = anterior ? row.value(AdiBim).toString() : gBimReferencia;
+    frmAnexo21_AditivosTexto janela(bim, g.escopo(1), g.escopo(2), gValorAuxiliar, anterior, a.grid()->window());
+    if (runModal(janela) != QDialog::Accepted || anterior) return;
     row.set(col, janela.texto());
     a.afterCellUpdate(*a.grid(), row.row(), col);
 }
@@ -138,8 +141,8 @@ frmAnexo21::frmAnexo21(QWidget *parent) : RegisterWindow(definicao(), parent) {}
 
 // --- The amendment-text window --------------------------------------------------------------
 
-frmAnexo21_AditivosTexto::frmAnexo21_AditivosTexto(const QString &processo, const QString &elemento, const QString &numero,
-                                                   QWidget *parent)
+frmAnexo21_AditivosTexto::frmAnexo21_AditivosTexto(const QString &bimestre, const QString &processo, const QString &elemento,
+                                                   const QString &numero, bool somenteLeitura, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAnexo21_AditivosTexto"));
@@ -170,8 +173,13 @@ frmAnexo21_AditivosTexto::frmAnexo21_AditivosTexto(const QString &processo, cons
     // The stored text of the amendment, not what the cell holds unsaved.
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT Termo_Aditivo FROM tabAnexo21Aditivos WHERE BimReferencia = ? AND "
                                          "Numero_Processo = ? AND Elemento_Despesa = ? AND Numero_Aditivo = ?"));
-    if (!q.exec({gBimReferencia, processo, elemento, numero})) MostraFalhaNumerada();
+    if (!q.exec({bimestre, processo, elemento, numero})) MostraFalhaNumerada();
     else if (q.next()) txtTermo_Aditivo->setPlainText(q.text(0));
+    if (somenteLeitura) {
+        txtTermo_Aditivo->setReadOnly(true);
+        cmdGravar->setEnabled(false);
+        cmdLimpar->setEnabled(false);
+    }
     CentralizaForm(this);
 }
 

@@ -25,12 +25,14 @@ public:
     explicit frmAnexo21(QWidget *parent = nullptr);
 };
 
-// The amendment-text window: the stored text of the amendment (current bimester, selected
-// agreement, number in gValorAuxiliar); "&Gravar" hands the text back, "&Limpar" empties the box.
+// The amendment-text window: the stored text of the amendment (its bimester, the selected
+// agreement, the number in gValorAuxiliar); "&Gravar" hands the text back, "&Limpar" empties the
+// box. An amendment of an earlier bimester is shown read-only.
 class frmAnexo21_AditivosTexto : public QDialog {
     Q_OBJECT
 public:
-    frmAnexo21_AditivosTexto(const QString &processo, const QString &elemento, const QString &numero, QWidget *parent = nullptr);
+    frmAnexo21_AditivosTexto(const QString &bimestre, const QString &processo, const QString &elemento, const QString &numero,
+                             bool somenteLeitura = false, QWidget *parent = nullptr);
 
     QPlainTextEdit *txtTermo_Aditivo = nullptr;
     QPushButton *cmdGravar = nullptr;

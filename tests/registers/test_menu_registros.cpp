@@ -31,6 +31,7 @@ struct Item {
 const Item kItens[] = {
     {12, "frmAnexo13", "Anexo XIII - Licitações e Atos de Dispensa", "1300.html"},
     {13, "frmAnexo14", "Anexo XIV - Empenhos e Notas de Pagamento", "1400.html"},
+    {20, "frmAnexo21", "Anexo XXI - Relação de Transferências Voluntárias", "2100.html"},
     {23, "frmAnexo23", "Anexo XXIII - Relatório Sobre Projetos em Execução e a Executar", "2300.html"},
     {24, "frmAnexo24", "Anexo XXIV - Despesas do Poder Legislativo", "2400.html"},
     {25, "frmAnexo25", "Anexo XXV - Relação de Suprimento de Fundos", "2500.html"},

@@ -318,6 +318,9 @@ QVariant GridAnnex::dbValue(int col, const QVariant &cell) const
     case GridFormat::Integer:
         return cell.toLongLong();
     case GridFormat::Date:
+        // A blank date is no date: NULL, never an empty text (a row read with one stores NULL).
+        if (cell.toString().trimmed().isEmpty()) return QVariant();
+        break;
     case GridFormat::Text:
         break;
     }

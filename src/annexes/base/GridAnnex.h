@@ -239,7 +239,7 @@ public:
     // the caller's transaction; false (Err() filled) on failure.
     bool gravaTudo();
 
-    // The column's value as stored in the table.
+    // The column's value as stored in the table (a blank date NULL).
     QVariant dbValue(int col, const QVariant &cell) const;
 
     // DataGridEvents

@@ -1,5 +1,7 @@
 #include "DataGrid.h"
 
+#include "DataGridCache.h"
+#include "Database.h"
 #include "Dates.h"
 
 #include <QAbstractTableModel>
@@ -19,10 +21,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
+#include <sqlite3.h>
 
 namespace kova {
 
@@ -50,6 +55,16 @@ constexpr int kRowMarkWidth = 24;
 bool isMoneyFormat(GridFormat f) { return f == GridFormat::Standard || f == GridFormat::Fixed; }
 
 bool isNumberFormat(GridFormat f) { return isMoneyFormat(f) || f == GridFormat::Integer; }
+
+// The SQLite statement behind a query of the SQLite driver that was executed and not read yet;
+// nullptr for any other.
+sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
+{
+    if (!query.isActive() || !query.isSelect() || query.at() != QSql::BeforeFirstRow || !query.result()) return nullptr;
+    const QVariant h = query.result()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(h.constData());
+}
 
 // A cell's amount; nothing for an empty cell or a text that is no amount.
 std::optional<Money> moneyOf(const QVariant &v)
@@ -105,7 +120,7 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(cache.size()) + (m_grid->m_allowAddNew ? 1 : 0);
+        return parent.isValid() ? 0 : cache.rows() + (m_grid->m_allowAddNew ? 1 : 0);
     }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(columns.size()); }
 
@@ -178,8 +193,7 @@ public:
             buffer = DataGrid::Row(columns.size());
             for (int c = 0; c < columns.size(); ++c) buffer[c] = m_grid->normalize(c, columns[c].defaultValue);
         } else {
-            buffer = cache[row];
-            buffer.resize(columns.size());
+            buffer = cache.row(row);
         }
         emit headerDataChanged(Qt::Vertical, row, row);
     }
@@ -189,7 +203,7 @@ public:
     {
         const int row = editRow;
         if (row < 0) return;
-        if (keep && row < cache.size()) cache[row] = buffer;
+        if (keep && row < cache.rows()) cache.setRow(row, buffer);
         editRow = -1;
         dirty = false;
         buffer.clear();
@@ -200,7 +214,7 @@ public:
     void appendEditedRow()
     {
         const int row = editRow;
-        const int n = int(cache.size());
+        const int n = cache.rows();
         beginInsertRows(QModelIndex(), n + 1, n + 1);
         cache.append(buffer);
         editRow = -1;
@@ -215,7 +229,7 @@ public:
         const int c = int(columns.size());
         beginInsertColumns(QModelIndex(), c, c);
         columns.append(column);
-        for (DataGrid::Row &r : cache) r.resize(c + 1);
+        cache.setColumnCount(c + 1);
         if (editRow >= 0) buffer.resize(c + 1);
         endInsertColumns();
         return c;
@@ -226,6 +240,17 @@ public:
         beginRemoveRows(QModelIndex(), row, row);
         cache.remove(row);
         endRemoveRows();
+    }
+
+    // Replaces the cache; the edit buffer is dropped.
+    void replaceCache(DataGridCache &&rows)
+    {
+        reset([&] {
+            cache = std::move(rows);
+            editRow = -1;
+            buffer.clear();
+            dirty = false;
+        });
     }
 
     void emitRowChanged(int row)
@@ -243,7 +268,7 @@ public:
     }
 
     QVector<DataGridColumn> columns;
-    QVector<DataGrid::Row> cache;
+    DataGridCache cache;
     int editRow = -1;
     DataGrid::Row buffer;
     bool dirty = false;
@@ -479,7 +504,7 @@ void DataGrid::clearColumns()
 {
     m_model->reset([this] {
         m_model->columns.clear();
-        m_model->cache.clear();
+        m_model->cache.reset(0);
         m_model->editRow = -1;
         m_model->buffer.clear();
         m_model->dirty = false;
@@ -765,18 +790,13 @@ void DataGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 // --- Row cache -----------------------------------------------------------------------------
 
-int DataGrid::rowCount() const { return int(m_model->cache.size()); }
+int DataGrid::rowCount() const { return m_model->cache.rows(); }
 
 void DataGrid::setRows(QVector<Row> rows)
 {
-    const int nc = columnCountDefined();
-    for (Row &r : rows) r.resize(nc);
-    m_model->reset([&] {
-        m_model->cache = std::move(rows);
-        m_model->editRow = -1;
-        m_model->buffer.clear();
-        m_model->dirty = false;
-    });
+    DataGridCache cache;
+    cache.assign(rows, columnCountDefined());
+    m_model->replaceCache(std::move(cache));
 }
 
 QVariant DataGrid::normalize(int col, const QVariant &v) const
@@ -806,45 +826,86 @@ bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero)
     const int nc = columnCountDefined();
     QVector<GridFormat> formats(nc);
     for (int c = 0; c < nc; ++c) formats[c] = column(c).format;
-    const int fields = std::min(nc, query.record().count());
-    QVector<Row> rows;
-    // A text equal to the one above it (the period, a type, a code) shares that one's data: a
-    // large list keeps one copy of each repeated value instead of one per row.
-    const Row *above = nullptr;
-    while (query.next()) {
-        Row row(nc);
-        for (int c = 0; c < fields; ++c) {
-            const QVariant v = query.value(c);
-            if (v.isNull()) {
-                if (nullsAsZero && isNumberFormat(formats[c]))
-                    row[c] = formats[c] == GridFormat::Integer ? QVariant(qlonglong(0)) : QVariant::fromValue(Money());
-                continue;
+    DataGridCache cache;
+    cache.reset(nc);
+    auto putNull = [&](int row, int c) {
+        if (nullsAsZero && isNumberFormat(formats[c]))
+            cache.put(row, c, formats[c] == GridFormat::Integer ? QVariant(qlonglong(0)) : QVariant::fromValue(Money()));
+    };
+    if (sqlite3_stmt *st = sqliteStatement(query)) {
+        // The statement is read directly: each row's values go into the cache as they are, with
+        // no QVariant or QString made per cell where the text is plain ASCII.
+        const int fields = std::min(nc, sqlite3_column_count(st));
+        // The driver may have read the first row already; the statement still stands on it.
+        int rc = sqlite3_data_count(st) > 0 ? SQLITE_ROW : sqlite3_step(st);
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+            cache.appendNullRow();
+            const int row = cache.rows() - 1;
+            for (int c = 0; c < fields; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_NULL:
+                    putNull(row, c);
+                    break;
+                case SQLITE_INTEGER:
+                    cache.put(row, c, normalize(c, QVariant(qlonglong(sqlite3_column_int64(st, c)))));
+                    break;
+                case SQLITE_FLOAT:
+                    cache.put(row, c, normalize(c, QVariant(sqlite3_column_double(st, c))));
+                    break;
+                case SQLITE_BLOB:
+                    cache.put(row, c, normalize(c, QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)),
+                                                                      sqlite3_column_bytes(st, c)))));
+                    break;
+                default: {
+                    const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                    const int n = sqlite3_column_bytes(st, c);
+                    const bool plain = formats[c] == GridFormat::Text || formats[c] == GridFormat::Date;
+                    if (plain && std::all_of(t, t + n, [](char ch) { return (ch & 0x80) == 0; }))
+                        cache.putLatin1(row, c, t, formats[c] == GridFormat::Date ? std::min(n, 10) : n);
+                    else
+                        cache.put(row, c, normalize(c, QVariant(QString::fromUtf8(t, n))));
+                }
+                }
             }
-            row[c] = normalize(c, v);
-            if (above && row[c].typeId() == QMetaType::QString && (*above)[c].typeId() == QMetaType::QString &&
-                (*above)[c].toString() == row[c].toString())
-                row[c] = (*above)[c];
         }
-        rows.append(std::move(row));
-        above = &rows.constLast();
+        if (rc != SQLITE_DONE) {
+            Db::setFailure(QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))),
+                                     QSqlError::ConnectionError, QString::number(rc)));
+            sqlite3_reset(st);
+            return false;
+        }
+    } else {
+        const int fields = std::min(nc, query.record().count());
+        while (query.next()) {
+            cache.appendNullRow();
+            const int row = cache.rows() - 1;
+            for (int c = 0; c < fields; ++c) {
+                const QVariant v = query.value(c);
+                if (v.isNull()) putNull(row, c);
+                else cache.put(row, c, normalize(c, v));
+            }
+        }
+        if (query.lastError().isValid()) {
+            Db::setFailure(query.lastError());
+            return false;
+        }
     }
-    if (query.lastError().isValid()) return false;
-    setRows(std::move(rows));
+    m_model->replaceCache(std::move(cache));
     return true;
 }
 
-const DataGrid::Row &DataGrid::cachedRow(int row) const { return m_model->cache[row]; }
+DataGrid::Row DataGrid::cachedRow(int row) const { return m_model->cache.row(row); }
 
 QVariant DataGrid::cachedValue(int row, int col) const
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCountDefined()) return {};
-    return m_model->cache[row][col];
+    return m_model->cache.value(row, col);
 }
 
 void DataGrid::setCachedValue(int row, int col, const QVariant &value)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCountDefined()) return;
-    m_model->cache[row][col] = normalize(col, value);
+    m_model->cache.set(row, col, normalize(col, value));
     if (m_model->editRow != row) m_model->emitCellChanged(row, col);
 }
 
@@ -862,7 +923,7 @@ QVariant DataGrid::value(int row, int col) const
     if (col < 0 || col >= columnCountDefined()) return {};
     if (row == m_model->editRow) return m_model->buffer.value(col);
     if (row < 0 || row >= rowCount()) return {};
-    return m_model->cache[row][col];
+    return m_model->cache.value(row, col);
 }
 
 Money DataGrid::money(int row, int col) const { return moneyOf(value(row, col)).value_or(Money{}); }

@@ -156,9 +156,11 @@ public:
     void setRows(QVector<Row> rows);
     // Reads every row of an executed query into the cache: field k feeds column k, converted to
     // the column's format (nulls stay null, or become 0 in number columns with nullsAsZero).
-    // Returns false when the query fails while reading (the cache keeps what it had).
+    // Returns false when the query fails while reading (the failure in Err(); the cache keeps
+    // what it had).
     bool fillFromQuery(QSqlQuery &query, bool nullsAsZero);
-    const Row &cachedRow(int row) const;
+    // A copy of a stored row's cached values.
+    Row cachedRow(int row) const;
     QVariant cachedValue(int row, int col) const;
     // Writes a cached value of a stored row (not its edit buffer) and redraws it.
     void setCachedValue(int row, int col, const QVariant &value);

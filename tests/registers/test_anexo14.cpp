@@ -2,6 +2,7 @@
 // balance and its rule, the key look-ups, the row-check order, the delete guards, documents and
 // dates, a refused key that leaves the grid as the table, and reopening.
 #include "RegistroTeste.h"
+#include "CaixaReal.h"
 #include "Empenhos.h"
 #include "frmAnexo14.h"
 
@@ -265,6 +266,51 @@ private slots:
         for (int i = 0; i < chave.size(); ++i) QVERIFY(celula(g, r, first + i, chave[i]));
         QCOMPARE(rec->lastText(), mensagem);
         QCOMPARE(g->text(r, first + int(chave.size()) - 1), mensagem.isEmpty() ? chave.last() : QString());
+    }
+
+    // A key refused in a real message box, closed with Enter: the user is back on the cell,
+    // one box was shown, and Esc twice (the cell's editor, then the row) drops the new row.
+    void refusedKeyInARealBoxThenEsc_data()
+    {
+        QTest::addColumn<int>("sai");
+        QTest::addColumn<bool>("antes"); // a cell of the row typed before the key
+        QTest::newRow("left with Tab") << int(Qt::Key_Tab) << false;
+        QTest::newRow("left with Enter") << int(Qt::Key_Return) << false;
+        QTest::newRow("row in edit, left with Tab") << int(Qt::Key_Tab) << true;
+        QTest::newRow("row in edit, left with Enter") << int(Qt::Key_Return) << true;
+    }
+    void refusedKeyInARealBoxThenEsc()
+    {
+        QFETCH(int, sai);
+        QFETCH(bool, antes);
+        empenho("200401", "E9", "10");
+        QVERIFY(abreJanela());
+        const int r = emp->rowCount();
+        if (antes) QVERIFY(celula(emp, r, F::NumeroProcesso, QStringLiteral("PA-1")));
+        QVERIFY(emp->setCurrentCell(r, F::NumeroEmpenho));
+        emp->setFocus();
+        CaixaReal caixas;
+        QVERIFY(type(QStringLiteral("E9")));
+        QVERIFY(key(Qt::Key(sai)));
+        // The window manager gives the window back its activation when the box is gone.
+        w->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        QCOMPARE(caixas.textos, QStringList{QStringLiteral("Número de Empenho Existente no Ano.")});
+        QCOMPARE(emp->currentRow(), r);
+        QCOMPARE(emp->currentColumn(), int(F::NumeroEmpenho));
+        QVERIFY(emp->hasFocus() || (emp->cellEditor() && emp->cellEditor()->hasFocus()));
+        int escs = 0;
+        while ((emp->editRow() >= 0 || emp->cellEditor()) && escs < 6) {
+            QVERIFY(key(Qt::Key_Escape));
+            QApplication::processEvents();
+            ++escs;
+        }
+        QVERIFY2(escs <= (antes ? 2 : 1), qPrintable(QStringLiteral("%1 presses of Esc").arg(escs)));
+        QCOMPARE(emp->editRow(), -1);
+        QCOMPARE(emp->rowCount(), r);
+        QCOMPARE(emp->text(r, F::NumeroEmpenho), QString());
+        QCOMPARE(caixas.textos.size(), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT Numero_Empenho FROM tabAnexo14Movimento WHERE BimReferencia = '200402'")).size(), 0);
     }
 
     // The row check: the commitment selected, then the required cells in the window's order.

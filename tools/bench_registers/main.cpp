@@ -1,13 +1,20 @@
 // bench_registers: a body whose bimester holds 50,000 commitments with 200,000 payments and
 // 50,000 annulments (four payments and one annulment each, some in the previous bimester).
 // Times, several rounds each (medians and worst):
-//   opening:  from constructing annex XIV's window to the first paint of its commitments grid
-//             (after a first window was painted, as the main window is in the program);
+//   first opening: annex XIV opened once in a fresh process (as a user opens it after starting
+//             the program), one child process per round over the same database: from
+//             constructing the window to the first paint of its commitments grid, wall and
+//             processor time and the page faults of the opening;
+//   opening:  the same, opened again and again in one process (after a first window was painted,
+//             as the main window is in the program);
 //   balance:  the check of a typed payment (the commitment's balance, one query on the indexes);
 //   the payments tab of one commitment (selection, fill, balance label);
 //   the submission's over-spent check of the bimester, as one grouped query, beside the same
 //   check as two correlated sums per commitment.
-// Usage: bench_registers [rounds]
+// Usage: bench_registers [rounds] [--processes N] [--keep FILE]
+//   --processes N  fresh processes for the first opening (default 7; 0 skips them)
+//   --keep FILE    also writes the filled body database to FILE (to open it in the program)
+//   --first FILE   (the child) opens annex XIV once over the database FILE and prints its figures
 #include "DataGrid.h"
 #include "Database.h"
 #include "Empenhos.h"
@@ -17,11 +24,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
 
 using namespace kova;
 
@@ -83,6 +93,59 @@ struct Medida {
 
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
+// Processor time of the whole process (every thread), in ms.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+long minorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+void abre(const QString &banco)
+{
+    if (!Db::openExisting(kConexaoOrgao, banco, Db::Journal::Wal)) die("open");
+    gCodigoOrgao = "P001";
+    gBimReferencia = "200402";
+    gBimestre = "02";
+}
+
+// In the program the main window is on screen before any annex opens: the first paint of any
+// window (fonts, style) is not the register's.
+void aquece()
+{
+    DataGrid aquecimento;
+    aquecimento.show();
+    QApplication::processEvents();
+}
+
+// The child: annex XIV opened once in this fresh process. Prints "wall cpu faults rows".
+int primeiraAbertura(const QString &banco)
+{
+    abre(banco);
+    aquece();
+    const long faltas = minorFaults();
+    const double cpu = cpuMs();
+    QElapsedTimer t;
+    t.start();
+    auto *w = new frmAnexo14;
+    w->resize(1100, 560);
+    w->show();
+    QApplication::processEvents();
+    const double parede = ms(t);
+    std::printf("%.3f %.3f %ld %d\n", parede, cpuMs() - cpu, minorFaults() - faltas, w->grade(frmAnexo14::Empenhos)->rowCount());
+    std::fflush(stdout);
+    delete w;
+    Db::close(kConexaoOrgao);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -92,30 +155,62 @@ int main(int argc, char **argv)
         if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(msg));
     });
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    int rounds = 7, processos = 7;
+    QString guarda;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--first") && i + 1 < args.size()) return primeiraAbertura(args[i + 1]);
+        if (args[i] == QLatin1String("--processes") && i + 1 < args.size()) processos = std::max(0, args[++i].toInt());
+        else if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) guarda = args[++i];
+        else rounds = std::max(1, args[i].toInt());
+    }
     QTemporaryDir dir;
     const QString banco = dir.filePath("Kova.mdb");
     if (!QFile::copy(QStringLiteral(KOVA_INSTALL_DIR) + "/data/Kova.mdb", banco)) die("cannot copy the template database");
-    if (!Db::openExisting(kConexaoOrgao, banco, Db::Journal::Wal)) die("open");
-    gCodigoOrgao = "P001";
-    gBimReferencia = "200402";
-    gBimestre = "02";
+    QFile::setPermissions(banco, QFile::permissions(banco) | QFileDevice::WriteOwner);
+    abre(banco);
     QElapsedTimer t;
     t.start();
     preenche();
-    // In the program the main window is on screen before any annex opens: the first paint of
-    // any window (fonts, style) is not the register's.
-    {
-        DataGrid aquecimento;
-        aquecimento.show();
-        QApplication::processEvents();
-    }
     std::printf("annex XIV: %d commitments, %d payments, %d annulments in the bimester (filled in %.1f s), %d rounds\n", kEmpenhos,
                 kEmpenhos * kPagamentos, kEmpenhos, ms(t) / 1000, rounds);
+    // The children read the database from its file: it is whole there, its log folded in.
+    Db::close(kConexaoOrgao);
+    if (!guarda.isEmpty()) {
+        QFile::remove(guarda);
+        if (!QFile::copy(banco, guarda)) die("cannot write " + guarda);
+        std::printf("  the filled body database is in %s\n", qPrintable(guarda));
+    }
+
+    if (processos > 0) {
+        Medida parede, cpu, faltas;
+        for (int p = 0; p < processos; ++p) {
+            QProcess filho;
+            filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            filho.start(QApplication::applicationFilePath(), {QStringLiteral("--first"), banco});
+            if (!filho.waitForFinished(120000) || filho.exitCode() != 0) die("the child process failed");
+            const QStringList f = QString::fromUtf8(filho.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+            if (f.size() != 4 || f[3].trimmed().toInt() != kEmpenhos) die("the child process printed no figures");
+            parede.add(f[0].toDouble());
+            cpu.add(f[1].toDouble());
+            faltas.add(f[2].toDouble());
+            std::printf("    process %d: first opening %.0f ms wall, %.0f ms processor, %.0f page faults\n", p, f[0].toDouble(),
+                        f[1].toDouble(), f[2].toDouble());
+        }
+        std::printf("  FIRST opening in a fresh process (%d processes): median %.0f ms wall (worst %.0f), %.0f ms processor, "
+                    "%.0f page faults   (limit 300 ms: %s)\n",
+                    processos, parede.mediana(), parede.pior(), cpu.mediana(), faltas.mediana(),
+                    parede.mediana() <= 300 ? "ok" : "OVER");
+    }
+
+    abre(banco);
+    aquece();
 
     Medida abertura, saldo, aba, excedidos, correlata;
+    Medida aberturaCpu;
     int linhas = 0;
     for (int r = 0; r < rounds; ++r) {
+        const double cpu0 = cpuMs();
         t.restart();
         auto *w = new frmAnexo14;
         const double construido = ms(t);
@@ -123,7 +218,9 @@ int main(int argc, char **argv)
         w->show();
         QApplication::processEvents();
         abertura.add(ms(t));
-        std::printf("    round %d: window built and its commitments read %.0f ms, first paint at %.0f ms\n", r, construido, ms(t));
+        aberturaCpu.add(cpuMs() - cpu0);
+        std::printf("    round %d: window built and its commitments read %.0f ms, first paint at %.0f ms (%.0f ms processor)\n", r,
+                    construido, ms(t), cpuMs() - cpu0);
         linhas = w->grade(frmAnexo14::Empenhos)->rowCount();
 
         // The payments tab of a commitment in the middle of the list.
@@ -163,11 +260,9 @@ int main(int argc, char **argv)
         correlata.add(ms(t));
         if (n != achados.size()) die("the two checks disagree");
     }
-    std::printf("  opening, commitments grid first paint (%d rows): median %.0f ms, worst %.0f ms   (limit 300 ms: %s)\n", linhas,
-                abertura.mediana(), abertura.pior(), abertura.mediana() <= 300 ? "ok" : "OVER");
-    // The first round is the first time the process holds a list this large: the memory of the
-    // row cache comes fresh from the system then, and is reused by the later rounds.
-    std::printf("  the first opening in the process: %.0f ms\n", abertura.v.first());
+    std::printf("  opening again in one process, commitments grid first paint (%d rows): median %.0f ms wall (worst %.0f), "
+                "%.0f ms processor   (limit 300 ms: %s)\n",
+                linhas, abertura.mediana(), abertura.pior(), aberturaCpu.mediana(), abertura.mediana() <= 300 ? "ok" : "OVER");
     std::printf("  balance check of a typed payment (%lld checks): median %.3f ms, 95th percentile %.3f ms, worst %.3f ms   "
                 "(limit 5 ms: %s)\n",
                 qlonglong(saldo.v.size()), saldo.mediana(), saldo.p95(), saldo.pior(), saldo.p95() <= 5 ? "ok" : "OVER");

@@ -301,7 +301,6 @@ bool GridAnnex::PreencheGrid()
         return false;
     }
     if (!m_grid->fillFromQuery(q.raw(), m_spec.nullsAsZero)) {
-        Db::setFailure(q.raw().lastError());
         mostraFalha(m_spec.texts.exibicao);
         return false;
     }

@@ -1,0 +1,66 @@
+#pragma once
+// DataGridCache: the row cache of the DataGrid. Every cell is 8 bytes, row after row in one
+// block, and the texts lie in a pool of 64 KB pieces (one byte a character where every character
+// fits in one, else two): a list of 50,000 rows is a few dozen blocks instead of one heap object
+// per row and per text, so it is read, kept and dropped with few allocations and a fraction of
+// the memory, and the pool grows without being copied. Values go in and come out as QVariant, of
+// the same type and value as given.
+#include <QList>
+#include <QStringView>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+namespace kova {
+
+class DataGridCache {
+public:
+    using Row = QVector<QVariant>;
+
+    int rows() const { return m_rows; }
+    int columns() const { return m_columns; }
+    // Drops every row and sets the count of columns.
+    void reset(int columns);
+    // Replaces every row; each row is cut or padded (nulls) to the count of columns.
+    void assign(const QVector<Row> &rows, int columns);
+    // Sets the count of columns, keeping the rows (new cells null).
+    void setColumnCount(int columns);
+
+    QVariant value(int row, int col) const { return decode(m_cells[qsizetype(row) * m_columns + col]); }
+    Row row(int row) const;
+    void set(int row, int col, const QVariant &v) { m_cells[qsizetype(row) * m_columns + col] = encode(v); }
+    void setRow(int row, const Row &values);
+    void append(const Row &values);
+    void remove(int row);
+
+    // --- Filling, row by row (the grid's reading of a query) --------------------------------
+    // Appends a row of nulls; the cells are then written with the put functions.
+    void appendNullRow();
+    // A value; a text equal to the one in the cell above shares its characters.
+    void put(int row, int col, const QVariant &v);
+    // A text given as Latin-1 bytes (plain ASCII from the database, with no QString between).
+    void putLatin1(int row, int col, const char *text, qsizetype size);
+
+private:
+    using Cell = quint64;
+    Cell encode(const QVariant &v);
+    Cell encodeText(QStringView text);
+    Cell encodeLatin1(const char *text, qsizetype size);
+    // Room for bytes at the end of the pool (at an even place with align2); its offset.
+    char *room(qsizetype bytes, bool align2, qsizetype *offset);
+    const char *at(qsizetype offset) const;
+    // When the cell above holds the same text as the one just written (the pool's end before it
+    // was `used`), the pool gives the bytes back and the cell above is used.
+    Cell shareAbove(int row, int col, Cell written, qsizetype used);
+    QVariant decode(Cell c) const;
+
+    QList<Cell> m_cells;
+    std::vector<std::unique_ptr<char[]>> m_pool;
+    qsizetype m_used = 0;     // bytes used in the last piece of the pool
+    QList<QVariant> m_others; // values of other types, held whole
+    int m_rows = 0;
+    int m_columns = 0;
+};
+
+} // namespace kova

@@ -1,0 +1,180 @@
+// The DataGrid's row cache: every value comes back of the type and value it went in with,
+// through the fill (sharing a text with the row above), the edits, a removed row and a changed
+// count of columns; and a query read straight from the SQLite statement gives the cells that
+// the column conversions give for the same values read through the driver.
+#include "DataGrid.h"
+#include "DataGridCache.h"
+#include "Money.h"
+#include "TestMain.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace kova;
+
+namespace {
+
+// The same type, value and nullness (a null text is not an empty one).
+bool igual(const QVariant &a, const QVariant &b)
+{
+    if (a.isValid() != b.isValid() || a.metaType() != b.metaType() || a.isNull() != b.isNull()) return false;
+    if (a.metaType() == QMetaType::fromType<QString>() && a.toString().isNull() != b.toString().isNull()) return false;
+    if (a.metaType() == QMetaType::fromType<Money>()) return a.value<Money>() == b.value<Money>();
+    return a == b;
+}
+
+QString mostra(const QVariant &v)
+{
+    return QStringLiteral("%1(%2%3)").arg(QString::fromLatin1(v.typeName() ? v.typeName() : "invalid"), v.toString(),
+                                          v.isNull() ? QStringLiteral(", null") : QString());
+}
+
+} // namespace
+
+class TestDataGridCache : public QObject {
+    Q_OBJECT
+
+private slots:
+    void valuesComeBackAsTheyWent_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::newRow("no value") << QVariant();
+        QTest::newRow("text") << QVariant(QStringLiteral("2004NE000123"));
+        QTest::newRow("empty text") << QVariant(QStringLiteral(""));
+        QTest::newRow("null text") << QVariant(QString());
+        QTest::newRow("typed null (the driver's NULL)") << QVariant(QMetaType::fromType<QString>());
+        QTest::newRow("accented text") << QVariant(QStringLiteral("Credor número 1 Ltda"));
+        QTest::newRow("text beyond Latin-1") << QVariant(QStringLiteral("Preço em € — 2004"));
+        QTest::newRow("text longer than a piece of the pool") << QVariant(QString(70000, QLatin1Char('x')));
+        QTest::newRow("wide text longer than half a piece") << QVariant(QString(40000, QChar(0x20AC)));
+        QTest::newRow("integer") << QVariant(qlonglong(-42));
+        QTest::newRow("integer beyond 60 bits") << QVariant(qlonglong(1) << 62);
+        QTest::newRow("smallest integer") << QVariant(std::numeric_limits<qlonglong>::min());
+        QTest::newRow("amount") << QVariant::fromValue(Money::fromCents(123456));
+        QTest::newRow("negative amount") << QVariant::fromValue(Money::fromCents(-1));
+        QTest::newRow("amount beyond 60 bits") << QVariant::fromValue(Money::fromRaw(std::numeric_limits<qint64>::max()));
+        QTest::newRow("int") << QVariant(7);
+        QTest::newRow("double") << QVariant(1.5);
+        QTest::newRow("date") << QVariant(QDate(2004, 3, 1));
+    }
+    void valuesComeBackAsTheyWent()
+    {
+        QFETCH(QVariant, valor);
+        DataGridCache c;
+        c.reset(3);
+        // Filled: the value under the same value (shared) and under another.
+        c.appendNullRow();
+        c.put(0, 1, valor);
+        c.appendNullRow();
+        c.put(1, 1, valor);
+        c.put(1, 0, QStringLiteral("outro"));
+        c.appendNullRow();
+        c.put(2, 0, valor);
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 2; ++col) {
+                const QVariant esperado = (r < 2 && col == 1) || (r == 2 && col == 0) ? valor
+                                          : r == 1                                   ? QVariant(QStringLiteral("outro"))
+                                                                                     : QVariant();
+                QVERIFY2(igual(c.value(r, col), esperado), qPrintable(QStringLiteral("%1,%2: %3").arg(r).arg(col).arg(mostra(c.value(r, col)))));
+            }
+        // Written over, row by row, after a row is gone and a column added.
+        c.set(0, 2, valor);
+        c.remove(1);
+        c.setColumnCount(4);
+        c.append(DataGridCache::Row{QStringLiteral("a"), valor, QVariant(), valor});
+        QCOMPARE(c.rows(), 3);
+        QVERIFY2(igual(c.value(0, 1), valor), qPrintable(mostra(c.value(0, 1))));
+        QVERIFY2(igual(c.value(0, 2), valor), qPrintable(mostra(c.value(0, 2))));
+        QVERIFY2(igual(c.value(1, 0), valor), qPrintable(mostra(c.value(1, 0))));
+        QVERIFY(!c.value(1, 3).isValid());
+        const DataGridCache::Row ultima = c.row(2);
+        QCOMPARE(ultima.size(), 4);
+        QVERIFY2(igual(ultima[1], valor), qPrintable(mostra(ultima[1])));
+        QVERIFY2(igual(ultima[3], valor), qPrintable(mostra(ultima[3])));
+        QCOMPARE(ultima[0].toString(), QStringLiteral("a"));
+    }
+
+    // Texts shared with the row above stay right when the row above changes afterwards.
+    void aSharedTextFollowsItsOwnRow()
+    {
+        DataGridCache c;
+        c.reset(1);
+        for (int r = 0; r < 3; ++r) {
+            c.appendNullRow();
+            c.put(r, 0, QStringLiteral("200402"));
+        }
+        c.set(1, 0, QStringLiteral("200401"));
+        QCOMPARE(c.value(0, 0).toString(), QStringLiteral("200402"));
+        QCOMPARE(c.value(1, 0).toString(), QStringLiteral("200401"));
+        QCOMPARE(c.value(2, 0).toString(), QStringLiteral("200402"));
+    }
+
+    // Each kind of stored value in each kind of column: the grid read from the statement holds
+    // what the column's conversion makes of the value the driver gives.
+    void queryReadAsTheDriverReadsIt_data()
+    {
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("no row") << 0;
+        QTest::newRow("one row") << 1;
+        QTest::newRow("many rows") << 7;
+    }
+    void queryReadAsTheDriverReadsIt()
+    {
+        QFETCH(int, linhas);
+        DataGrid lido, convertido;
+        const auto colunas = [](DataGrid &g) {
+            for (GridFormat f : {GridFormat::Text, GridFormat::Date, GridFormat::Standard, GridFormat::Integer, GridFormat::Fixed}) {
+                DataGridColumn c;
+                c.format = f;
+                g.addColumn(c);
+            }
+            DataGridColumn lista;
+            lista.editKind = GridEditKind::ValueList;
+            lista.valueList = {{QStringLiteral("1"), QStringLiteral("Um")}};
+            g.addColumn(lista);
+        };
+        colunas(lido);
+        colunas(convertido);
+        const QVariantList valores = {QVariant(QStringLiteral("200402")), QVariant(QStringLiteral("número")),
+                                      QVariant(QStringLiteral("2004-03-01T10:00")), QVariant(QStringLiteral("€uro")),
+                                      QVariant(qlonglong(12345600)), QVariant(2.75), QVariant(QByteArray("bytes")),
+                                      QVariant(QStringLiteral("1.234,56")), QVariant(QStringLiteral("")), QVariant()};
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cache"));
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE t (n INTEGER, a, b, c, d, e, f)")));
+            QVERIFY(q.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?)")));
+            for (int r = 0; r < linhas; ++r) {
+                q.addBindValue(r);
+                // Every column meets every kind of value down the rows; row 1 repeats row 0.
+                for (int c = 0; c < 6; ++c) q.addBindValue(valores[(std::max(r - 1, 0) + c) % valores.size()]);
+                QVERIFY(q.exec());
+            }
+            QSqlQuery s(db);
+            QVERIFY(s.exec(QStringLiteral("SELECT a, b, c, d, e, f FROM t ORDER BY n")));
+            QVERIFY(lido.fillFromQuery(s, false));
+            QVERIFY(s.exec(QStringLiteral("SELECT a, b, c, d, e, f FROM t ORDER BY n")));
+            QVector<DataGrid::Row> brutas;
+            while (s.next()) brutas << DataGrid::Row(6);
+            convertido.setRows(brutas);
+            QVERIFY(s.exec(QStringLiteral("SELECT a, b, c, d, e, f FROM t ORDER BY n")));
+            for (int r = 0; s.next(); ++r)
+                for (int c = 0; c < 6; ++c)
+                    if (!s.value(c).isNull()) convertido.setCachedValue(r, c, s.value(c));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("cache"));
+        QCOMPARE(lido.rowCount(), linhas);
+        QCOMPARE(convertido.rowCount(), linhas);
+        for (int r = 0; r < linhas; ++r)
+            for (int c = 0; c < 6; ++c)
+                QVERIFY2(igual(lido.value(r, c), convertido.value(r, c)),
+                         qPrintable(QStringLiteral("%1,%2: %3 != %4").arg(r).arg(c).arg(mostra(lido.value(r, c)), mostra(convertido.value(r, c)))));
+    }
+};
+
+KOVA_TEST_CLASS(TestDataGridCache)
+#include "test_datagrid_cache.moc"

@@ -4,13 +4,16 @@
 #include "DiscoCheio.h"
 #include "Environment.h"
 #include "FileCopy.h"
+#include "HelpWindow.h"
 #include "Fixture.h"
 #include "InputMask.h"
 #include "Messages.h"
 #include "Money.h"
 #include "TestMain.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QFile>
 #include <QLineEdit>
 #include <QLockFile>
@@ -318,6 +321,33 @@ private slots:
         QCOMPARE(box->windowTitle(), QStringLiteral("Mensagem do Sistema"));
         QCOMPARE(box->property("text").toString(), QStringLiteral("Data Inválida."));
         box->close();
+    }
+
+    // The help window opens whole on the screen, centred in its free area, large enough to read
+    // a page.
+    void helpWindowFitsTheScreen()
+    {
+        QTemporaryDir pasta;
+        QFile indice(QDir(pasta.path()).filePath("index.html"));
+        QVERIFY(indice.open(QIODevice::WriteOnly));
+        indice.write("<h1>Ajuda</h1>");
+        indice.close();
+        const QString antes = HelpSystem::helpFolder();
+        HelpSystem::setHelpFolder(pasta.path());
+        HelpSystem::setRecordOnly(false);
+        HelpSystem::showContents();
+        QWidget *janela = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("HelpWindow") && w->isVisible()) janela = w;
+        HelpSystem::setRecordOnly(true);
+        HelpSystem::setHelpFolder(antes);
+        QVERIFY(janela);
+        const QRect area = janela->screen()->availableGeometry();
+        const QRect g = janela->geometry();
+        HelpSystem::closeWindow();
+        QVERIFY2(area.contains(g), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
+        QVERIFY(qAbs(g.center().x() - area.center().x()) <= 8);
+        QVERIFY(g.width() >= 600 && g.height() >= 500);
     }
 
     // A machine without a viewer for the document or the address: the desktop's opener runs and

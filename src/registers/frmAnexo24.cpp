@@ -120,7 +120,10 @@ frmAnexo24::frmAnexo24(QWidget *parent) : QWidget(parent)
     }
     connect(txtNumero_Vereadores, &QLineEdit::textChanged, this, &frmAnexo24::vereadoresMudou);
 
-    resize(760, 400);
+    // Every tab's caption shows whole: the window is as wide as the five tabs side by side.
+    Tab19->setUsesScrollButtons(false);
+    Tab19->setElideMode(Qt::ElideNone);
+    resize(sizeHint());
     CentralizaForm(this);
     PreencheCampos();
     Tab19->setCurrentIndex(0);
@@ -165,6 +168,8 @@ void frmAnexo24::montaAba(int aba, const QString &titulo, const QString &nota, a
     grade->setColumnStretch(2, 1);
     Tab19->insertTab(aba - 1, pagina, titulo);
 }
+
+QSize frmAnexo24::sizeHint() const { return QWidget::sizeHint().expandedTo(QSize(760, 400)); }
 
 void frmAnexo24::showEvent(QShowEvent *e)
 {

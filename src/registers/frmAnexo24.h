@@ -50,6 +50,9 @@ public:
     // The limit percentage the window holds for a group.
     int percentual(anexo24::Grupo g) const { return m_percentuais[g]; }
 
+    // The main window shows the form in a frame of this size: every tab's caption whole.
+    QSize sizeHint() const override;
+
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void showEvent(QShowEvent *e) override;

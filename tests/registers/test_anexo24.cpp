@@ -10,6 +10,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -68,6 +70,25 @@ private slots:
         delete w.data();
         rec.reset();
         fx.fecha();
+    }
+
+    // Opened in the main window's area, the form shows the five tabs' captions whole.
+    void abasInteiras()
+    {
+        QMdiArea area;
+        area.resize(1280, 760);
+        area.show();
+        w = new frmAnexo24;
+        QMdiSubWindow *sub = area.addSubWindow(w);
+        sub->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTabBar *bar = w->Tab19->tabBar();
+        QCOMPARE(bar->count(), 5);
+        for (int i = 0; i < bar->count(); ++i) {
+            QVERIFY2(bar->tabRect(i).right() < bar->width(), qPrintable(bar->tabText(i)));
+            QVERIFY2(bar->tabRect(i).width() > bar->fontMetrics().horizontalAdvance(bar->tabText(i)), qPrintable(bar->tabText(i)));
+        }
+        delete w.data();
     }
 
     // A new bimester shows the design texts, and its save is refused until the general expense

@@ -5,6 +5,8 @@
 #include "Rotinas.h"
 #include "Ui.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,6 +96,7 @@ frmLocalizarFigura::frmLocalizarFigura(QWidget *parent)
         const QList<QListWidgetItem *> itens = File1->selectedItems();
         if (!itens.isEmpty()) File1_Click(itens.first());
     });
+    File1->installEventFilter(this);
     connect(cmdOK, &QPushButton::clicked, this, &frmLocalizarFigura::cmdOK_Click);
     connect(cmdFechar, &QPushButton::clicked, this, &frmLocalizarFigura::cmdFechar_Click);
     setFixedSize(sizeHint());
@@ -115,6 +119,20 @@ void frmLocalizarFigura::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     if (!std::exchange(m_carregado, true)) Form_Load();
+}
+
+// With no file selected, the first arrow key selects the list's current file (the first one
+// once the list has the focus) instead of moving past it.
+bool frmLocalizarFigura::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == File1 && e->type() == QEvent::KeyPress && File1->count() > 0 && File1->selectedItems().isEmpty()) {
+        const int tecla = static_cast<QKeyEvent *>(e)->key();
+        if (tecla == Qt::Key_Down || tecla == Qt::Key_Up) {
+            File1->setCurrentRow(std::max(File1->currentRow(), 0));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmLocalizarFigura::Form_Load()

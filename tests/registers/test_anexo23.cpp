@@ -12,6 +12,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -256,6 +258,34 @@ private slots:
         QCOMPARE(aditivos->rowCount(), 1);
         QCOMPARE(aditivos->text(0, F::DataAditivo), QStringLiteral("15/03/2004"));
         QCOMPARE(aditivos->text(0, F::ValorAditado), QStringLiteral("1.500,00"));
+    }
+
+    // The picker's file list by keys: with nothing selected, Down selects the first file (the
+    // list's focus makes it current without selecting it), the next Down the second.
+    void pickerArrowKeysFromTheFirstFile()
+    {
+        QTemporaryDir dir;
+        for (const char *nome : {"a.jpg", "b.jpg", "c.jpg"}) {
+            QImage imagem(40, 20, QImage::Format_RGB32);
+            imagem.fill(Qt::blue);
+            QVERIFY(imagem.save(dir.filePath(QString::fromLatin1(nome)), "JPG"));
+        }
+        frmLocalizarFigura p;
+        p.show();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        p.mudaPasta(dir.path());
+        p.File1->setFocus();
+        QVERIFY(p.File1->hasFocus());
+        // As on the desktop when the list takes the focus: its first file current, none selected.
+        p.File1->selectionModel()->setCurrentIndex(p.File1->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        QCOMPARE(p.txtFigura->text(), QString());
+        const auto escolhido = [&p] { return QFileInfo(QDir::fromNativeSeparators(p.txtFigura->text())).fileName(); };
+        QTest::keyClick(p.File1, Qt::Key_Down);
+        QCOMPARE(escolhido(), QStringLiteral("a.jpg"));
+        QTest::keyClick(p.File1, Qt::Key_Down);
+        QCOMPARE(escolhido(), QStringLiteral("b.jpg"));
+        QTest::keyClick(p.File1, Qt::Key_Up);
+        QCOMPARE(escolhido(), QStringLiteral("a.jpg"));
     }
 
     // Process "P-10/2004" is registered in annex XIII in the first bimester only.

@@ -1,6 +1,7 @@
 #include "ReportLayout.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -248,6 +249,9 @@ ReportLayout::ReportLayout(const QStringList &bands, const QFont &font, QPaintDe
     for (size_t i = 0; i < batches.size(); ++i)
         m_threads->start([&, i] {
             Batch b = layOut(batches[i].html, batches[i].continued, batches[i].continues);
+            // The finished layout starts a zero timer that reports its size: let it run here,
+            // for a timer cannot be stopped from another thread.
+            QCoreApplication::processEvents();
             b.doc->moveToThread(self);
             ready[i].set_value(std::move(b));
         });

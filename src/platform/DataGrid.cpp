@@ -771,7 +771,14 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
             return m_model->index(m_model->rowCount() - 1, col);
         }
     }
-    return QTableView::moveCursor(action, modifiers);
+    const QModelIndex target = QTableView::moveCursor(action, modifiers);
+    // Moving down onto the new-row line begins a new row: the owner may say in which column.
+    if (cur.isValid() && target.isValid() && target.row() != cur.row() && isNewRow(target.row()) && m_events &&
+        (action == MoveDown || action == MovePageDown)) {
+        const int col = m_events->newRowColumn(*this);
+        if (col >= 0 && col < columnCountDefined() && !isColumnHidden(col)) return m_model->index(target.row(), col);
+    }
+    return target;
 }
 
 void DataGrid::scrollTo(const QModelIndex &index, ScrollHint hint)

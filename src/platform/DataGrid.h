@@ -101,6 +101,9 @@ public:
     virtual void headerClick(DataGrid &, int col) {}
     // The current cell has moved (-1 when there was none).
     virtual void currentCellChanged(DataGrid &, int oldRow, int oldCol, int row, int col) {}
+    // The column where a new row is begun: moving down onto the new-row line from a stored row
+    // lands there. -1 keeps the column the user was on.
+    virtual int newRowColumn(const DataGrid &) { return -1; }
     // The style of a whole row ("" for none); it wins over the column styles.
     virtual QString rowStyle(const DataGrid &, int row) { return {}; }
     // The text a cell shows (forEditor: the text its editor starts with) in place of the

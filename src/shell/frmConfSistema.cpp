@@ -186,8 +186,13 @@ void frmConfSistema::montaJanela()
     auto *linhaOrgao = new QHBoxLayout(quadro);
     txtCod = criaControle<QLineEdit>(quadro, QStringLiteral("txtCod"));
     txtOrgao = criaControle<QLineEdit>(quadro, QStringLiteral("txtOrgao"));
-    txtCod->setReadOnly(true);
-    txtOrgao->setReadOnly(true);
+    // Both show the body chosen with "...": nothing is typed into them, and they look it.
+    for (QLineEdit *caixaOrgao : {txtCod, txtOrgao}) {
+        caixaOrgao->setReadOnly(true);
+        QPalette cinza = caixaOrgao->palette();
+        cinza.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+        caixaOrgao->setPalette(cinza);
+    }
     txtCod->setFixedWidth(twips(900));
     cmdLoc = criaBotao(quadro, QStringLiteral("cmdLoc"), QStringLiteral("..."));
     cmdLoc->setFixedWidth(twips(450));

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace kova {
@@ -21,6 +22,20 @@ namespace kova {
 namespace {
 // The item keeps the catalogue code (the folder name) of its body.
 constexpr int kCodigoRole = Qt::UserRole;
+
+// Lines as tall as the finder's rows: the accent over a capital ("CÂMARA") rises above the
+// text's own height, and a line only that tall hides it under its edge and the frame of the
+// chosen line.
+class LinhaComFolga : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.rheight() += 6;
+        return s;
+    }
+};
 } // namespace
 
 frmOrgaos::frmOrgaos(QWidget *parent) : QDialog(parent)
@@ -29,6 +44,7 @@ frmOrgaos::frmOrgaos(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Órgãos cadastrados no sistema"));
     auto *layout = new QVBoxLayout(this);
     List1 = criaControle<QListWidget>(this, QStringLiteral("List1"));
+    List1->setItemDelegate(new LinhaComFolga(List1));
     layout->addWidget(List1);
     auto *botoes = new QHBoxLayout;
     Command1 = criaBotao(this, QStringLiteral("Command1"), QStringLiteral("&Novo"));

@@ -313,6 +313,48 @@ private slots:
         QCOMPARE(rows(conta).value(0).value(0).toInt(), linhas);
     }
 
+    // Down from the last column of the last stored row puts the user on the new row where a
+    // new row starts (its key column), ready to type it, in every register of the annex.
+    void descidaParaLinhaNova_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<int>("ultima");
+        QTest::addColumn<int>("inicio");
+        QTest::newRow("lotação") << "frmAnexo27Lotacao" << int(frmAnexo27Lotacao::Descricao) << int(frmAnexo27Lotacao::Codigo);
+        QTest::newRow("nível") << "frmAnexo27NivelFuncional" << int(frmAnexo27NivelFuncional::Descricao)
+                               << int(frmAnexo27NivelFuncional::Codigo);
+        QTest::newRow("cargo") << "frmAnexo27Cargo" << int(frmAnexo27Cargo::TipoCargo) << int(frmAnexo27Cargo::Codigo);
+        QTest::newRow("pessoal") << "frmAnexo27Pessoal" << int(frmAnexo27Pessoal::GrauInstrucao) << int(frmAnexo27Pessoal::Cpf);
+        QTest::newRow("folha") << "frmAnexo27" << int(frmAnexo27::OutrosDescontos) << int(frmAnexo27::Matricula);
+    }
+    void descidaParaLinhaNova()
+    {
+        QFETCH(QString, janela);
+        QFETCH(int, ultima);
+        QFETCH(int, inicio);
+        QVERIFY(cadastros());
+        QVERIFY(folha(1, "200402", "11144477735"));
+        RegisterWindow *w = abreCadastro(janela);
+        QVERIFY(w);
+        DataGrid *g = w->grade(0);
+        const int linhas = g->rowCount();
+        QVERIFY(linhas > 0);
+        QVERIFY(g->setCurrentCell(linhas - 1, ultima));
+        g->setFocus();
+        QVERIFY(key(Qt::Key_Down));
+        QVERIFY(g->isNewRow(g->currentRow()));
+        QCOMPARE(g->currentColumn(), inicio);
+        // What the user types next goes into that cell.
+        QVERIFY(type(QStringLiteral("7")));
+        auto *editor = qobject_cast<QLineEdit *>(g->cellEditor());
+        QVERIFY(editor);
+        QCOMPARE(g->currentColumn(), inicio);
+        QCOMPARE(editor->text(), QStringLiteral("7"));
+        QVERIFY(key(Qt::Key_Escape));
+        QCOMPARE(g->rowCount(), linhas);
+        QVERIFY(rec->texts().isEmpty());
+    }
+
     void semBimestreAnterior()
     {
         auto *w = abre<frmAnexo27Lotacao>();

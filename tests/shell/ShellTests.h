@@ -73,4 +73,5 @@ private slots:
     void existingFolder();
     void finderShowsNamesWholeInPortugueseOrder();
     void addingTwiceAndRemoving();
+    void listShowsAccentsAboveCapitals();
 };

@@ -267,6 +267,32 @@ private slots:
         QCOMPARE(w.focusWidget(), w.cmdLoc);
     }
 
+    // The code box shows the body chosen with "...": a user who clicks into it and types changes
+    // nothing, before or after the choice, and the box looks locked beside the boxes that take
+    // typing.
+    void bodyCodeComesFromThePicker()
+    {
+        MessageRecorder rec;
+        primeiroAcesso();
+        frmConfSistema w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const auto fundo = [](QLineEdit *c) { return c->grab().toImage().pixelColor(c->width() - 4, c->height() / 2); };
+        QVERIFY(fundo(w.txtCod) != fundo(w.caixa("txtCGC")));
+        QCOMPARE(fundo(w.txtOrgao), fundo(w.txtCod));
+        QTest::mouseClick(w.txtCod, Qt::LeftButton);
+        QVERIFY(w.txtCod->hasFocus());
+        test::digita(w.txtCod, "P001");
+        QVERIFY(w.txtCod->text().isEmpty());
+        escolheNovoOrgao(w);
+        QCOMPARE(w.txtCod->text(), QStringLiteral("P001"));
+        QTest::mouseClick(w.txtCod, Qt::LeftButton);
+        test::digita(w.txtCod, "X");
+        QCOMPARE(w.txtCod->text(), QStringLiteral("P001"));
+        QCOMPARE(w.txtOrgao->text(), QStringLiteral("PREFEITURA MUNICIPAL DE ALTO DO VALE"));
+    }
+
     // --- Closing with missing fields -------------------------------------------------------
 
     void newBodyMissingFields_data()

@@ -506,5 +506,27 @@ void TestOrgaos::addingTwiceAndRemoving()
     QCOMPARE(w2.List1->count(), 1);
 }
 
+// The configured bodies are listed by their names as the catalogue writes them, and an accent
+// over a capital ("CÂMARA") stays in sight: neither the item's edge nor the frame of the chosen
+// item covers it.
+void TestOrgaos::listShowsAccentsAboveCapitals()
+{
+    inst->addBody("C001", "20001");
+    gPastaDados = "/20001/";
+    frmOrgaos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.List1->count(), 1);
+    QListWidgetItem *item = w.List1->item(0);
+    QCOMPARE(item->text(), QStringLiteral("CÂMARA MUNICIPAL DE ALTO DO VALE"));
+    w.List1->setCurrentItem(item);
+    const QFontMetrics fm(w.List1->font());
+    const QRect linha = w.List1->visualItemRect(item);
+    // The text is centred in its line: the top of the accent's ink against the line's top.
+    const int base = linha.top() + (linha.height() - fm.height()) / 2 + fm.ascent();
+    const int tinta = base + fm.boundingRect(QChar(0x00C2)).top();
+    QVERIFY2(tinta >= linha.top() + 2, qPrintable(QStringLiteral("line %1+%2, ink from %3").arg(linha.top()).arg(linha.height()).arg(tinta)));
+}
+
 KOVA_TEST_CLASS(TestStartup)
 KOVA_TEST_CLASS(TestOrgaos)

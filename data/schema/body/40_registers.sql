@@ -337,8 +337,10 @@ CREATE TABLE tabAnexo27Pessoal (
 CREATE INDEX idxAnexo27PessoalCPF ON tabAnexo27Pessoal (CPF);
 
 -- One row per employment link; idAnexo27 is unique over the whole table. Matricula, CPF and
--- Vinculo are unique within a bimester as the payroll window checks it; the payroll import
--- does not, so no index enforces it.
+-- Vinculo are unique within a bimester: the payroll window and the payroll import both refuse a
+-- repeat (the import also refuses every line of a link its file repeats). The index below serves
+-- those look-ups and stays non-unique, since bodies written before the import checked it may
+-- hold repeats that must still open and be submitted.
 CREATE TABLE tabAnexo27Movimento (
   idAnexo27            INTEGER NOT NULL PRIMARY KEY,
   BimReferencia        TEXT(6) NOT NULL COLLATE NOCASE,

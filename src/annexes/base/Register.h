@@ -169,7 +169,7 @@ struct RegisterGridSpec {
 
     bool earlierReadOnly = false; // rows of another bimester (grid.periodColumn) are read-only
     bool sortOnHeader = false;    // a header click sorts by the column, again reverses it
-    int afterStoreColumn = -1;    // the current column after a row is stored
+    int afterStoreColumn = -1;    // the column where a new row begins: after a row is stored, and down onto the new row
     // A typed text that is no date is refused with this message of the window's own (in the
     // program's box) in place of the standard date messages.
     QString invalidDate;
@@ -202,6 +202,7 @@ public:
     void buttonClick(DataGrid &, int row, int col) override;
     void headerClick(DataGrid &, int col) override;
     void afterRowStored(DataGrid &, int row) override;
+    int newRowColumn(const DataGrid &) override { return m_reg.afterStoreColumn; }
     QString rowStyle(const DataGrid &, int row) override;
     std::optional<QString> cellText(const DataGrid &, int row, int col, const QVariant &value, bool forEditor) override;
 

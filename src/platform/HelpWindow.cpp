@@ -1,8 +1,10 @@
 #include "HelpWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -39,7 +41,16 @@ void showPage(const QString &page)
         h.browser = new QTextBrowser(h.window);
         h.browser->setOpenExternalLinks(true);
         layout->addWidget(h.browser);
-        h.window->setGeometry(256, 256, 512, 512);
+        // Centred on the screen of the window the user works in, as large as a page reads
+        // well and never past the screen's free area (a small screen, a panel).
+        const QWidget *ativa = QApplication::activeWindow();
+        const QScreen *tela = ativa && ativa->screen() ? ativa->screen() : QGuiApplication::primaryScreen();
+        QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 800, 600);
+        // Room for the frame and title bar that the desktop adds around the window.
+        area.adjust(8, 32, -8, -8);
+        QRect janela(QPoint(), QSize(720, 640).boundedTo(area.size()));
+        janela.moveCenter(area.center());
+        h.window->setGeometry(janela);
     }
     h.browser->setSearchPaths({h.folder});
     h.browser->setSource(QUrl::fromLocalFile(QDir(h.folder).filePath(page)));

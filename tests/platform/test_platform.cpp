@@ -4,18 +4,22 @@
 #include "DiscoCheio.h"
 #include "Environment.h"
 #include "FileCopy.h"
+#include "HelpWindow.h"
 #include "Fixture.h"
 #include "InputMask.h"
 #include "Messages.h"
 #include "Money.h"
 #include "TestMain.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QFile>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QDialog>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -318,6 +322,65 @@ private slots:
         QCOMPARE(box->windowTitle(), QStringLiteral("Mensagem do Sistema"));
         QCOMPARE(box->property("text").toString(), QStringLiteral("Data Inválida."));
         box->close();
+    }
+
+    // The help window opens whole on the screen, centred in its free area, large enough to read
+    // a page.
+    void helpWindowFitsTheScreen()
+    {
+        QTemporaryDir pasta;
+        QFile indice(QDir(pasta.path()).filePath("index.html"));
+        QVERIFY(indice.open(QIODevice::WriteOnly));
+        indice.write("<h1>Ajuda</h1>");
+        indice.close();
+        const QString antes = HelpSystem::helpFolder();
+        HelpSystem::setHelpFolder(pasta.path());
+        HelpSystem::setRecordOnly(false);
+        HelpSystem::showContents();
+        QWidget *janela = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("HelpWindow") && w->isVisible()) janela = w;
+        HelpSystem::setRecordOnly(true);
+        HelpSystem::setHelpFolder(antes);
+        QVERIFY(janela);
+        const QRect area = janela->screen()->availableGeometry();
+        const QRect g = janela->geometry();
+        HelpSystem::closeWindow();
+        QVERIFY2(area.contains(g), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
+        QVERIFY(qAbs(g.center().x() - area.center().x()) <= 8);
+        QVERIFY(g.width() >= 600 && g.height() >= 500);
+    }
+
+    // The help's table of contents lists the annexes in their order, each topic once by its own
+    // name (the two parts of annex XXII told apart), every link to a page that is there.
+    void helpContentsInAnnexOrder()
+    {
+        const QDir help(QDir(test::Installation::buildInstallation()).filePath("help"));
+        QFile f(help.filePath("index.html"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        const auto romano = [](const QString &r) {
+            const QHash<QChar, int> v{{u'I', 1}, {u'V', 5}, {u'X', 10}};
+            int n = 0;
+            for (int i = 0; i < r.size(); ++i) {
+                const int a = v.value(r[i]), b = i + 1 < r.size() ? v.value(r[i + 1]) : 0;
+                n += a < b ? -a : a;
+            }
+            return n;
+        };
+        static const QRegularExpression item(QStringLiteral("<li><a href=\"([^\"]+)\">(Anexo ([IVX]+)(-[AB])? - [^<]+)</a>"));
+        QStringList nomes;
+        int anterior = 0;
+        for (auto it = item.globalMatch(texto); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QVERIFY2(help.exists(m.captured(1)), qPrintable(m.captured(1)));
+            const int n = romano(m.captured(3));
+            QVERIFY2(n >= anterior, qPrintable(m.captured(2)));
+            anterior = n;
+            QVERIFY2(!nomes.contains(m.captured(2)), qPrintable(m.captured(2)));
+            nomes << m.captured(2);
+        }
+        QVERIFY(nomes.size() >= 27);
     }
 
     // A machine without a viewer for the document or the address: the desktop's opener runs and

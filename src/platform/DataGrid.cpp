@@ -1244,6 +1244,17 @@ bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
     return QTableView::edit(index, trigger, event);
 }
 
+void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The editor that takes the window's keys hands them back to the grid when it closes, even
+    // while the window is not active (a message box of the cell's check was just closed and the
+    // window has not been given back the activation): else the next keys (Esc for the row) would
+    // reach no widget of the grid.
+    const bool tinhaTeclas = editor && editor->window()->focusWidget() == editor;
+    QTableView::closeEditor(editor, hint);
+    if (tinhaTeclas && !cellEditor() && isVisible()) setFocus();
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     m_cellRefused = false;

@@ -255,7 +255,7 @@ frmAnexo27::frmAnexo27(QWidget *parent) : RegisterWindow(definicao(), parent)
     auto *linha = new QHBoxLayout;
     lblTotais = new QLabel(QStringLiteral("Totais:"), this);
     lblTotais->setObjectName(QStringLiteral("lblTotais"));
-    linha->addWidget(lblTotais);
+    linha->addWidget(lblTotais, 0, Qt::AlignBottom);
     DataGrid *g = grade(0);
     for (int c = VencimentoBase; c <= OutrosDescontos; ++c) {
         auto *rotulo = new QLabel(g->column(c).caption + u':', this);
@@ -264,9 +264,13 @@ frmAnexo27::frmAnexo27(QWidget *parent) : RegisterWindow(definicao(), parent)
         total->setMinimumWidth(110);
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         total->setFrameShape(QFrame::StyledPanel);
+        // Each caption stands over its total: the row fits a screen 1024 pixels wide.
+        auto *par = new QVBoxLayout;
+        par->setSpacing(1);
+        par->addWidget(rotulo);
+        par->addWidget(total);
         linha->addSpacing(12);
-        linha->addWidget(rotulo);
-        linha->addWidget(total);
+        linha->addLayout(par);
         lblTotal << total;
     }
     linha->addStretch(1);

@@ -268,49 +268,81 @@ private slots:
         QCOMPARE(g->text(r, first + int(chave.size()) - 1), mensagem.isEmpty() ? chave.last() : QString());
     }
 
-    // A key refused in a real message box, closed with Enter: the user is back on the cell,
-    // one box was shown, and Esc twice (the cell's editor, then the row) drops the new row.
-    void refusedKeyInARealBoxThenEsc_data()
+    // A cell refused in a real message box, closed with Enter: the user is back on the cell,
+    // one box was shown, and Esc twice (the cell's editor, then the row) drops the new row,
+    // whether the window manager gives the window back its activation after the box or not
+    // (the keys then go to the window's focus widget). A key in a frozen column of the master
+    // grid, and a payment over the balance in a column of a detail grid that scrolls.
+    void refusedCellInARealBoxThenEsc_data()
     {
+        QTest::addColumn<int>("aba");
         QTest::addColumn<int>("sai");
-        QTest::addColumn<bool>("antes"); // a cell of the row typed before the key
-        QTest::newRow("left with Tab") << int(Qt::Key_Tab) << false;
-        QTest::newRow("left with Enter") << int(Qt::Key_Return) << false;
-        QTest::newRow("row in edit, left with Tab") << int(Qt::Key_Tab) << true;
-        QTest::newRow("row in edit, left with Enter") << int(Qt::Key_Return) << true;
+        QTest::addColumn<bool>("gerenciador");
+        QTest::addColumn<bool>("antes"); // a cell of the row typed before the refused one
+        for (const bool gerenciador : {true, false}) {
+            const char *g = gerenciador ? "window manager" : "no window manager";
+            QTest::newRow(qPrintable(QStringLiteral("key, Tab, %1").arg(g))) << int(F::Empenhos) << int(Qt::Key_Tab) << gerenciador << false;
+            QTest::newRow(qPrintable(QStringLiteral("key, Enter, %1").arg(g))) << int(F::Empenhos) << int(Qt::Key_Return) << gerenciador << false;
+            QTest::newRow(qPrintable(QStringLiteral("key of a row in edit, Tab, %1").arg(g)))
+                << int(F::Empenhos) << int(Qt::Key_Tab) << gerenciador << true;
+            QTest::newRow(qPrintable(QStringLiteral("payment over the balance, Tab, %1").arg(g)))
+                << int(F::Pagamentos) << int(Qt::Key_Tab) << gerenciador << true;
+            QTest::newRow(qPrintable(QStringLiteral("payment over the balance, Enter, %1").arg(g)))
+                << int(F::Pagamentos) << int(Qt::Key_Return) << gerenciador << true;
+        }
     }
-    void refusedKeyInARealBoxThenEsc()
+    void refusedCellInARealBoxThenEsc()
     {
+        QFETCH(int, aba);
         QFETCH(int, sai);
+        QFETCH(bool, gerenciador);
         QFETCH(bool, antes);
+        empenho("200402", "E1", "1000");
+        pagamento("200402", "E1", "OB1", "900");
         empenho("200401", "E9", "10");
         QVERIFY(abreJanela());
-        const int r = emp->rowCount();
-        if (antes) QVERIFY(celula(emp, r, F::NumeroProcesso, QStringLiteral("PA-1")));
-        QVERIFY(emp->setCurrentCell(r, F::NumeroEmpenho));
-        emp->setFocus();
+        DataGrid *g = emp;
+        int coluna = F::NumeroEmpenho;
+        QString digitado = QStringLiteral("E9"), mensagem = QStringLiteral("Número de Empenho Existente no Ano.");
+        if (aba == F::Pagamentos) {
+            seleciona(0, F::Pagamentos);
+            g = pag;
+            coluna = F::ValorPago;
+            digitado = QStringLiteral("200");
+            mensagem = QStringLiteral("Saldo insuficiente para o Valor Informado.");
+        }
+        const int r = g->rowCount();
+        if (antes && aba == F::Empenhos) QVERIFY(celula(g, r, F::NumeroProcesso, QStringLiteral("PA-1")));
+        if (antes && aba == F::Pagamentos) {
+            QVERIFY(celula(g, r, F::OrdemBancaria, QStringLiteral("OB2")));
+            QVERIFY(celula(g, r, F::NotaPagamento, QStringLiteral("NP2")));
+        }
+        QVERIFY(g->setCurrentCell(r, coluna));
+        g->setFocus();
         CaixaReal caixas;
-        QVERIFY(type(QStringLiteral("E9")));
+        QVERIFY(type(digitado));
         QVERIFY(key(Qt::Key(sai)));
-        // The window manager gives the window back its activation when the box is gone.
-        w->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w->window()));
-        QCOMPARE(caixas.textos, QStringList{QStringLiteral("Número de Empenho Existente no Ano.")});
-        QCOMPARE(emp->currentRow(), r);
-        QCOMPARE(emp->currentColumn(), int(F::NumeroEmpenho));
-        QVERIFY(emp->hasFocus() || (emp->cellEditor() && emp->cellEditor()->hasFocus()));
+        QWidget *janela = w->window();
+        if (gerenciador) {
+            janela->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(janela));
+        }
+        QCOMPARE(caixas.textos, QStringList{mensagem});
+        QCOMPARE(g->currentRow(), r);
+        QCOMPARE(g->currentColumn(), coluna);
+        // Esc as the window receives it from the system: its focus widget takes it.
         int escs = 0;
-        while ((emp->editRow() >= 0 || emp->cellEditor()) && escs < 6) {
-            QVERIFY(key(Qt::Key_Escape));
+        while ((g->editRow() >= 0 || g->cellEditor()) && escs < 6) {
+            QTest::keyClick(janela->windowHandle(), Qt::Key_Escape);
             QApplication::processEvents();
             ++escs;
         }
         QVERIFY2(escs <= (antes ? 2 : 1), qPrintable(QStringLiteral("%1 presses of Esc").arg(escs)));
-        QCOMPARE(emp->editRow(), -1);
-        QCOMPARE(emp->rowCount(), r);
-        QCOMPARE(emp->text(r, F::NumeroEmpenho), QString());
+        QCOMPARE(g->editRow(), -1);
+        QCOMPARE(g->rowCount(), r);
         QCOMPARE(caixas.textos.size(), 1);
-        QCOMPARE(rows(QStringLiteral("SELECT Numero_Empenho FROM tabAnexo14Movimento WHERE BimReferencia = '200402'")).size(), 0);
+        QCOMPARE(rows(QStringLiteral("SELECT 1 FROM tabAnexo14Movimento WHERE BimReferencia = '200402'")).size(), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT 1 FROM tabAnexo14Pagamentos")).size(), 1);
     }
 
     // The row check: the commitment selected, then the required cells in the window's order.

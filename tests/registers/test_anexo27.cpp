@@ -355,6 +355,19 @@ private slots:
         QVERIFY(rec->texts().isEmpty());
     }
 
+    // The payroll opens whole on a screen 1024 pixels wide: its totals and its buttons are in
+    // sight (the window opens maximised in the main window, whose client area is narrower still).
+    void folhaCabeNaTela()
+    {
+        auto *w = abre<frmAnexo27>();
+        QVERIFY(w);
+        QVERIFY2(w->minimumSizeHint().width() <= 1000, qPrintable(QString::number(w->minimumSizeHint().width())));
+        w->resize(1000, 600);
+        QApplication::processEvents();
+        for (QWidget *c : QList<QWidget *>{w->cmdFechar, w->cmdAjuda, w->cmdExcluir, w->cmdImportar, w->lblTotal.last()})
+            QVERIFY2(w->rect().contains(QRect(c->mapTo(w, QPoint()), c->size())), qPrintable(c->objectName()));
+    }
+
     void semBimestreAnterior()
     {
         auto *w = abre<frmAnexo27Lotacao>();

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -48,13 +49,46 @@ QLabel *rotuloValor(QWidget *pai, const QString &nome, const QString &texto)
 }
 } // namespace
 
+namespace {
+// A tab's caption in two lines, broken at the space nearest its middle: the five captions
+// side by side then fit a window narrower than a 1024-pixel screen, each shown whole.
+QString emDuasLinhas(const QString &titulo)
+{
+    const qsizetype meio = titulo.size() / 2;
+    qsizetype corte = -1;
+    for (qsizetype i = 0; i < titulo.size(); ++i)
+        if (titulo[i] == u' ' && (corte < 0 || qAbs(i - meio) < qAbs(corte - meio))) corte = i;
+    if (corte < 0) return titulo;
+    return titulo.left(corte) + u'\n' + titulo.mid(corte + 1);
+}
+
+// Tabs as tall as their captions' lines (the bar's own size counts one line only).
+class BarraDuasLinhas : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize s = QTabBar::tabSizeHint(index);
+        s.rheight() += int(tabText(index).count(u'\n')) * fontMetrics().lineSpacing();
+        return s;
+    }
+};
+
+class AbasDuasLinhas : public QTabWidget {
+public:
+    explicit AbasDuasLinhas(QWidget *parent) : QTabWidget(parent) { setTabBar(new BarraDuasLinhas(this)); }
+};
+} // namespace
+
 frmAnexo24::frmAnexo24(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmAnexo24"));
     setWindowTitle(QStringLiteral("Anexo XXIV - Despesas do Poder Legislativo"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
-    Tab19 = criaControle<QTabWidget>(this, QStringLiteral("Tab19"));
+    Tab19 = criaControle<AbasDuasLinhas>(this, QStringLiteral("Tab19"));
     layout->addWidget(Tab19, 1);
 
     // Tab 1: the councillors' individual pay.
@@ -81,7 +115,7 @@ frmAnexo24::frmAnexo24(QWidget *parent) : QWidget(parent)
     grade->addWidget(new QLabel(QStringLiteral("(Art. 29, Inciso VI, 'a' a 'f' CF)"), pagina), linha++, 0, 1, 3);
     grade->setRowStretch(linha, 1);
     grade->setColumnStretch(2, 1);
-    Tab19->addTab(pagina, QStringLiteral("1 - Remuneração Individual dos Vereadores"));
+    Tab19->addTab(pagina, emDuasLinhas(QStringLiteral("1 - Remuneração Individual dos Vereadores")));
 
     montaAba(2, QStringLiteral("2 - Despesas Gerais/Poder Legislativo"), QStringLiteral("(Art. 29-A Caput e Incisos I a IV, CF)"),
              anexo24::DG, QStringLiteral("DG"), QStringLiteral("Receitas Efetivas de Tributos e de Transferências (Exerc. Anterior)"),
@@ -166,7 +200,7 @@ void frmAnexo24::montaAba(int aba, const QString &titulo, const QString &nota, a
     grade->addWidget(new QLabel(nota, pagina), 3, 0, 1, 3);
     grade->setRowStretch(4, 1);
     grade->setColumnStretch(2, 1);
-    Tab19->insertTab(aba - 1, pagina, titulo);
+    Tab19->insertTab(aba - 1, pagina, emDuasLinhas(titulo));
 }
 
 QSize frmAnexo24::sizeHint() const { return QWidget::sizeHint().expandedTo(QSize(760, 400)); }

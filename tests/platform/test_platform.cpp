@@ -381,6 +381,14 @@ private slots:
             nomes << m.captured(2);
         }
         QVERIFY(nomes.size() >= 27);
+        // Every annex's page is on the contents page.
+        static const QRegularExpression titulo(QStringLiteral("<title>Anexo "));
+        for (const QString &pagina : help.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+            QFile p(help.filePath(pagina));
+            QVERIFY(p.open(QIODevice::ReadOnly));
+            if (QString::fromUtf8(p.readAll()).contains(titulo))
+                QVERIFY2(texto.contains(QStringLiteral("href=\"%1\"").arg(pagina)), qPrintable(pagina));
+        }
     }
 
     // A machine without a viewer for the document or the address: the desktop's opener runs and

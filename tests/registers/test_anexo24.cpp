@@ -76,7 +76,7 @@ private slots:
     void abasInteiras()
     {
         QMdiArea area;
-        area.resize(1280, 760);
+        area.resize(1000, 700);
         area.show();
         w = new frmAnexo24;
         QMdiSubWindow *sub = area.addSubWindow(w);
@@ -84,9 +84,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         QTabBar *bar = w->Tab19->tabBar();
         QCOMPARE(bar->count(), 5);
+        // The window fits the main window's client area on a 1024-pixel screen.
+        QVERIFY2(w->sizeHint().width() <= 1000, qPrintable(QString::number(w->sizeHint().width())));
         for (int i = 0; i < bar->count(); ++i) {
             QVERIFY2(bar->tabRect(i).right() < bar->width(), qPrintable(bar->tabText(i)));
-            QVERIFY2(bar->tabRect(i).width() > bar->fontMetrics().horizontalAdvance(bar->tabText(i)), qPrintable(bar->tabText(i)));
+            const QStringList linhas = bar->tabText(i).split(u'\n');
+            QVERIFY2(linhas.join(u' ').startsWith(QString::number(i + 1) + QStringLiteral(" - ")), qPrintable(bar->tabText(i)));
+            for (const QString &linha : linhas) {
+                QVERIFY2(bar->tabRect(i).width() > bar->fontMetrics().horizontalAdvance(linha), qPrintable(linha));
+                QVERIFY2(bar->tabRect(i).height() > linhas.size() * bar->fontMetrics().height(), qPrintable(QStringLiteral("%1: %2 <= %3 x %4").arg(linha).arg(bar->tabRect(i).height()).arg(linhas.size()).arg(bar->fontMetrics().height())));
+            }
         }
         delete w.data();
     }

@@ -175,7 +175,8 @@ void setReportSink(std::function<void(const ReportOutput &)> s) { sink() = std::
 namespace {
 
 // A page band laid out once; its page numbers are rewritten in place for each page, which is
-// much cheaper than reading its HTML again for every page.
+// much cheaper than reading its HTML again for every page. Only the numbers that change are
+// rewritten (the page count once), in one edit, so the band is laid out again once a page.
 class PageBand {
 public:
     PageBand(const QString &html, QPaintDevice *device, const QFont &font, qreal width)
@@ -183,28 +184,40 @@ public:
         if (html.isEmpty()) return;
         const QChar page(0xE000), pages(0xE001); // private-use marks in place of the numbers
         m_doc = bandDocument(QString(html).replace(kPageToken, page).replace(kPagesToken, pages), device, font, width);
+        m_doc->setUndoRedoEnabled(false);
         for (QChar mark : {page, pages}) {
             for (QTextCursor c = m_doc->find(QString(mark)); !c.isNull(); c = m_doc->find(QString(mark), c))
-                m_numbers.append({c, mark == pages});
+                m_numbers.append({c, mark == pages, QString(mark)});
         }
     }
     bool isEmpty() const { return !m_doc; }
     // The band showing page `page` of `pages`.
     QTextDocument *forPage(int page, int pages)
     {
-        for (auto &n : m_numbers) {
-            const QString text = QString::number(n.second ? pages : page);
-            n.first.insertText(text); // replaces the selection and keeps its format
-            const int end = n.first.position();
-            n.first.setPosition(end - int(text.size()));
-            n.first.setPosition(end, QTextCursor::KeepAnchor);
+        bool editing = false;
+        for (Number &n : m_numbers) {
+            const QString text = QString::number(n.pages ? pages : page);
+            if (text == n.shown) continue;
+            if (!editing) n.cursor.beginEditBlock();
+            editing = true;
+            n.cursor.insertText(text); // replaces the selection and keeps its format
+            const int end = n.cursor.position();
+            n.cursor.setPosition(end - int(text.size()));
+            n.cursor.setPosition(end, QTextCursor::KeepAnchor);
+            n.shown = text;
         }
+        if (editing) m_numbers.first().cursor.endEditBlock();
         return m_doc.get();
     }
 
 private:
+    struct Number {
+        QTextCursor cursor; // selects the number's text
+        bool pages = false; // the page count, else the page number
+        QString shown;
+    };
     std::unique_ptr<QTextDocument> m_doc;
-    QList<QPair<QTextCursor, bool>> m_numbers; // the number's text; true for the page count
+    QList<Number> m_numbers;
 };
 
 // Qt's PDF writer takes two 10 MB buffers for every page it compresses. With glibc's default

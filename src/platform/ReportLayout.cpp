@@ -99,6 +99,19 @@ RowExtent rowExtents(QTextDocument *d, QTextTable *t)
     return e;
 }
 
+// A copy of the font that shares no data with it. Laying text out copies the document's font
+// over and over; were its family names shared by every thread, each copy would contend for the
+// same reference counts and the threads would wait on one another.
+QFont ownFont(const QFont &font)
+{
+    QStringList families;
+    for (const QString &f : font.families()) families << QString(f.constData(), f.size());
+    QFont own(font);
+    own.setFamilies({}); // a different value, so that the font is copied first
+    own.setFamilies(families);
+    return own;
+}
+
 } // namespace
 
 // One batch read and laid out at the page's width, with the places where a page may begin.
@@ -114,7 +127,7 @@ ReportLayout::Batch ReportLayout::layOut(const QString &html, bool continued, bo
     Batch out;
     out.doc = std::make_unique<QTextDocument>();
     QTextDocument *d = out.doc.get();
-    d->setDefaultFont(m_font);
+    d->setDefaultFont(ownFont(m_font));
     d->setDocumentMargin(0);
     d->setHtml(html);
     // A null page size keeps the layout, created with the page device, from laying the batch

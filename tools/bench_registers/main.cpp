@@ -8,6 +8,7 @@
 //   opening:  the same, opened again and again in one process (after a first window was painted,
 //             as the main window is in the program);
 //   balance:  the check of a typed payment (the commitment's balance, one query on the indexes);
+//   the commitments sorted by a click on a heading;
 //   the payments tab of one commitment (selection, fill, balance label);
 //   the submission's over-spent check of the bimester, as one grouped query, beside the same
 //   check as two correlated sums per commitment.
@@ -207,7 +208,7 @@ int main(int argc, char **argv)
     aquece();
 
     Medida abertura, saldo, aba, excedidos, correlata;
-    Medida aberturaCpu;
+    Medida aberturaCpu, ordena;
     int linhas = 0;
     for (int r = 0; r < rounds; ++r) {
         const double cpu0 = cpuMs();
@@ -223,8 +224,16 @@ int main(int argc, char **argv)
                     construido, ms(t), cpuMs() - cpu0);
         linhas = w->grade(frmAnexo14::Empenhos)->rowCount();
 
-        // The payments tab of a commitment in the middle of the list.
+        // A click on the creditor's heading sorts the 50,000 commitments by it.
         DataGrid *emp = w->grade(frmAnexo14::Empenhos);
+        t.restart();
+        w->controle(frmAnexo14::Empenhos)->headerClick(*emp, frmAnexo14::NomeCredor);
+        QApplication::processEvents();
+        ordena.add(ms(t));
+        w->controle(frmAnexo14::Empenhos)->headerClick(*emp, frmAnexo14::NumeroEmpenho);
+        QApplication::processEvents();
+
+        // The payments tab of a commitment in the middle of the list.
         emp->setCurrentCell(kEmpenhos / 2, frmAnexo14::NumeroEmpenho);
         t.restart();
         w->SSTab1->setCurrentIndex(frmAnexo14::Pagamentos);
@@ -267,6 +276,7 @@ int main(int argc, char **argv)
                 "(limit 5 ms: %s)\n",
                 qlonglong(saldo.v.size()), saldo.mediana(), saldo.p95(), saldo.pior(), saldo.p95() <= 5 ? "ok" : "OVER");
     std::printf("  payments tab of one commitment: median %.1f ms, worst %.1f ms\n", aba.mediana(), aba.pior());
+    std::printf("  commitments sorted by a heading click: median %.0f ms, worst %.0f ms\n", ordena.mediana(), ordena.pior());
     std::printf("  over-spent check of the bimester: grouped query median %.0f ms; two correlated sums per commitment %.0f ms\n",
                 excedidos.mediana(), correlata.mediana());
     Db::close(kConexaoOrgao);

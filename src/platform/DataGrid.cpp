@@ -473,6 +473,12 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     // A click on a row header makes the row current and selects all of it (for Delete).
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::selectWholeRow);
+    m_clickEdit = new QTimer(this);
+    m_clickEdit->setSingleShot(true);
+    connect(m_clickEdit, &QTimer::timeout, this, [this] {
+        if (m_clickedIndex.isValid() && m_clickedIndex == currentIndex() && !cellEditor() && isVisible())
+            edit(m_clickedIndex, AllEditTriggers, nullptr);
+    });
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -1203,7 +1209,31 @@ bool DataGrid::editAllowed(const QModelIndex &index) const
 bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     if (!index.isValid()) return QTableView::edit(index, trigger, event);
+    // A click on the current cell opens its editor once the double-click time has passed. The
+    // grid keeps that wait itself (the view's own wait would hold back the keys typed meanwhile
+    // and, for a frozen cell, open a second editor over the first one): a key or a double click
+    // in the meantime opens the editor at once, and the wait then opens nothing.
+    if (trigger == SelectedClicked) {
+        if (std::exchange(m_afterDoubleClick, false) || !(editTriggers() & SelectedClicked)) return false;
+        m_clickedIndex = index;
+        m_clickEdit->start(QApplication::doubleClickInterval());
+        return false;
+    }
+    m_clickEdit->stop();
+    m_afterDoubleClick = trigger == DoubleClicked;
     const DataGridDelegate *d = activeDelegate();
+    if (d && d->editorIndex() == index) {
+        // The cell's editor is open already (a key that reached the grid before the focus moved
+        // on): the key goes to that editor; never a second editor on the same cell.
+        QWidget *editor = d->editor();
+        if (!editor->hasFocus()) editor->setFocus();
+        if (trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress && !m_forwardingKey) {
+            m_forwardingKey = true;
+            QCoreApplication::sendEvent(editor, event);
+            m_forwardingKey = false;
+        }
+        return true;
+    }
     const bool hasEditor = d && d->editorIndex() == index;
     const bool opens = (trigger == AllEditTriggers || (trigger != SelectedClicked && (editTriggers() & trigger))) &&
                        (m_model->flags(index) & Qt::ItemIsEditable) && !hasEditor;

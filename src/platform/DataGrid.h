@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPair>
 #include <QString>
 #include <QTableView>
@@ -24,6 +25,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QTimer;
 class QSqlQuery;
 
 namespace kova {
@@ -261,6 +263,10 @@ private:
     int m_rolagemAnterior = 0;
     bool m_moving = false;
     bool m_cellRefused = false; // the last cell edit was refused; the next move stays
+    QTimer *m_clickEdit = nullptr; // a click on the current cell: its editor opens when it runs out
+    QPersistentModelIndex m_clickedIndex;
+    bool m_afterDoubleClick = false; // the release of a double click is no click on the current cell
+    bool m_forwardingKey = false;
 
     QHash<QString, QColor> m_styles;
 };

@@ -116,6 +116,7 @@ void frmGerarDisquete::GravarInformacoes()
     m_fechar->setEnabled(false);
     status(QStringLiteral("Verificando críticas à geração de arquivos..."));
     if (!VerificaPeriodoAberto()) { // nothing is generated under a closed key
+        m_status->hide(); // nothing was checked
         m_gravar->setEnabled(true);
         m_fechar->setEnabled(true);
         return;
@@ -135,6 +136,8 @@ void frmGerarDisquete::GravarInformacoes()
         return; // one generation per opening of the window
     }
     problemas.AdicionaProblemas(lista);
+    // The checks are over: the status line must not go on saying they are running.
+    status(QStringLiteral("Verificação concluída com inconsistências: o arquivo não foi gerado."));
     m_fechar->setEnabled(true);
     runModal(problemas);
     m_gravar->setEnabled(true);

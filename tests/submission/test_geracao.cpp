@@ -98,6 +98,7 @@ std::pair<QString, QString> gera(int slot)
     return {status(janela), textoGrade(janela, slot)};
 }
 const QString kSucesso = QStringLiteral("Informações gravadas com sucesso.");
+const QString kComProblemas = QStringLiteral("Verificação concluída com inconsistências: o arquivo não foi gerado.");
 
 // Rows of a bimester 01 with annexes I, III, XIV and XXVII, plus rows of other bimesters that
 // must stay out of the file.
@@ -501,7 +502,7 @@ private slots:
         gravar(janela);
         QCOMPARE(linhas[0], 1);
         QCOMPARE(linhas[1], 1);
-        QCOMPARE(status(janela), QString("Verificando críticas à geração de arquivos..."));
+        QCOMPARE(status(janela), kComProblemas);
         QVERIFY(!QFile::exists(orgao.arquivo("data0104.lrf")));
         // Printed twice: the same single row in tabProblemas, the period and body on the report.
         QCOMPARE(Installation::queryOn(orgao.banco(), "SELECT count(*) FROM tabProblemas").toInt(), 1);
@@ -510,6 +511,32 @@ private slots:
         QCOMPARE(relatorios.saidas[1].formulas.value("for_periodo"), QString("01/2004"));
         QCOMPARE(relatorios.saidas[1].formulas.value("for_orgao"), QString("Prefeitura de Teste"));
         QVERIFY(relatorios.saidas[1].texto.contains("Movimento do Anexo não informado."));
+    }
+
+    // Checks that end with problems, run by a click on the shown window: once the problem list is
+    // up, and after it closes, the status line says the checks ended and nothing was generated.
+    void statusDepoisDasCriticasComProblemas()
+    {
+        OrgaoTeste orgao({4}); // annex IV due, without rows: one problem
+        QVERIFY(orgao.ok());
+        frmGerarDisquete janela;
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        auto *rotulo = janela.findChild<QLabel *>("lblStatus");
+        QString durante;
+        bool abriu = false;
+        queueModalScript([&](QDialog &d) {
+            abriu = true;
+            durante = rotulo->text();
+            QTest::mouseClick(d.findChild<QPushButton *>("cmdFechar"), Qt::LeftButton);
+        });
+        auto *botao = janela.findChild<QPushButton *>("Command1");
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QVERIFY(abriu);
+        QCOMPARE(durante, kComProblemas);
+        QCOMPARE(rotulo->text(), kComProblemas);
+        QVERIFY(rotulo->isVisible());
+        QVERIFY(botao->isEnabled());
     }
 
     // A copy to the drive that fails is reported, and the status does not claim success.

@@ -90,7 +90,7 @@ void mostraLinhas(Grade &g, const Folha &f)
             g.grid->setCachedValue(i, c, QVariant::fromValue(f.valor(g.linhas[i].campo, colunaDaFolha(c))));
 }
 
-GridAnnexSpec especificacao(const std::shared_ptr<Grades> &gs, bool despesa)
+GridAnnexSpec declaracao(const std::shared_ptr<Grades> &gs, bool despesa)
 {
     const auto valor = [](const QString &caption, int largura) { return GridAnnexColumn::valor(caption, largura, 20, QString()).vazioZero(); };
     GridAnnexSpec s;
@@ -280,7 +280,7 @@ StatementSpec frmAnexo11::definicao(const std::shared_ptr<Grades> &gs)
         const bool despesa = pagina == 1;
         Grade &g = despesa ? gs->despesa : gs->receita;
         g.grid = new DataGrid(parent);
-        g.annex = new GridAnnex(g.grid, especificacao(gs, despesa), g.grid);
+        g.annex = new GridAnnex(g.grid, declaracao(gs, despesa), g.grid);
         FormataGridEX(parent);
         g.annex->Formatagrid();
         const int de = despesa ? L.despesa(1) : 1, ate = despesa ? L.despesa(kDespesas) : L.ultimaReceita;

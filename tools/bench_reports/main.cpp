@@ -285,7 +285,7 @@ int main(int argc, char **argv)
                 QDir().mkpath(pdfDir);
                 const QString copia = QDir(pdfDir).filePath(QStringLiteral("problemas_%1.pdf").arg(counts[k]));
                 QFile::remove(copia);
-                QFile::copy(pdf, copia);
+                if (!QFile::copy(pdf, copia)) die("cannot write " + copia);
             }
         }
     }

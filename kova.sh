@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds the program on Debian 12 and starts it (./kova.sh run) or runs every test (./kova.sh test).
-# Installs the Debian packages it needs when they are missing; otherwise quiet.
+# Builds the program on Debian 12 and starts it (./kova.sh run) or builds and runs every test
+# (./kova.sh test). Installs the Debian packages each needs when they are missing; otherwise quiet.
+# `run` builds only the program and its installation folder; `test` builds the rest (tests,
+# benchmarks, the fuzz target with clang).
 set -euo pipefail
 cd "$(dirname "$0")"
 
+mode=${1:-run}
+case "$mode" in run|test) ;; *) echo "usage: $0 [run|test]" >&2; exit 2 ;; esac
+
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
-          libsodium-dev zlib1g-dev fonts-liberation fonts-dejavu-core xdg-utils
-          clang-14 libclang-rt-14-dev)
+          libsodium-dev zlib1g-dev fonts-liberation fonts-dejavu-core xdg-utils)
+[[ "$mode" == test ]] && packages+=(clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -20,18 +25,21 @@ fi
 settings=()
 [[ -n "${KOVA_ADMIN_PASSWORD:-}" ]] && settings+=("-DKOVA_ADMIN_PASSWORD=${KOVA_ADMIN_PASSWORD}")
 [[ -n "${KOVA_SITE_URL:-}" ]] && settings+=("-DKOVA_SITE_URL=${KOVA_SITE_URL}")
+# The fuzz target is switched on only once clang is there (the first `test`); a later `run`
+# keeps the build folder's setting but builds only the program.
+[[ "$mode" == test ]] && settings+=(-DKOVA_FUZZ=ON)
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-# The import reader's fuzz target is built with clang and runs among the tests.
-if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVA_FUZZ=ON "${settings[@]}" &&
-       cmake --build build -j"$(nproc)"; } >"$log" 2>&1; then
+targets=()
+[[ "$mode" == run ]] && targets=(--target kova)
+if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${settings[@]}" &&
+       cmake --build build -j"$(nproc)" "${targets[@]}"; } >"$log" 2>&1; then
   cat "$log"
   exit 1
 fi
 
-case "${1:-run}" in
+case "$mode" in
   run) exec build/kova/kova ;;
   test) cd build && exec ctest --output-on-failure -j"$(nproc)" ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac

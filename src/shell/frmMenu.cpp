@@ -187,8 +187,21 @@ QMenu *frmMenu::adicionaSubmenu(QMenu *menu, const QString &array, int indice, c
     m_itens.insert(a, it);
     m_porNome.insert(a->objectName(), a);
     m_devido.insert(a, true);
-    // Opening the sub-menu runs the parent's permission check (it opens nothing).
-    connect(sub, &QMenu::aboutToShow, this, [verificacao] { VerificaAcesso(verificacao); });
+    // Opening the sub-menu runs the parent's permission check (it opens nothing). A refusal closes
+    // the menus and shows the denial once the menu has finished opening: a modal box inside the
+    // opening would run under a menu that is torn down when the box is answered.
+    connect(sub, &QMenu::aboutToShow, this, [this, verificacao] {
+        if (m_negacaoPendente || AcessoConcedido(verificacao)) return;
+        m_negacaoPendente = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, verificacao] {
+                while (QWidget *aberto = QApplication::activePopupWidget()) aberto->close();
+                VerificaAcesso(verificacao);
+                m_negacaoPendente = false;
+            },
+            Qt::QueuedConnection);
+    });
     return sub;
 }
 

@@ -82,6 +82,7 @@ private:
     QHash<QAction *, bool> m_devido;            // enabled by the due rule
     QPointer<QMdiSubWindow> m_login;
     bool m_encerrando = false;
+    bool m_negacaoPendente = false; // a refused sub-menu's denial is on its way
 };
 
 // Registers the shell's own windows (main window, users, groups, about, support) by name.

@@ -1,5 +1,6 @@
-// Sub-menus of a user whose group lacks their permission: opened with real keys on the shown main
-// window, the denial answered on a real message box.
+// Rights of the main window's menus, used with real keys on the shown main window: sub-menus of a
+// user whose group lacks their code (the denial answered on a real message box) and the previous
+// year's migration.
 #include "Acesso.h"
 #include "Database.h"
 #include "Desktop.h"
@@ -92,6 +93,45 @@ void tecla(Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier)
 
 QMenu *menuAberto() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
 
+// Shows the main window and logs the user in through its login window, typing.
+void entra(frmMenu &m, const QString &usuario)
+{
+    m.resize(1200, 800);
+    m.show();
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    queueModalScript([](QDialog &d) { d.accept(); }); // the due-annex window
+    Identify *id = m.janelaLogin();
+    QVERIFY(id);
+    id->txtUser->setFocus();
+    id->txtUser->selectAll();
+    QTest::keyClicks(id->txtUser, usuario);
+    tecla(Qt::Key_Return);
+    QTest::keyClicks(id->txtSenha, kSenha);
+    tecla(Qt::Key_Return);
+    QCOMPARE(gUsuario, usuario);
+    QTRY_VERIFY(!m.janelaLogin());
+    m.activateWindow(); // as the window system gives it back when the due-annex window closes
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+}
+
+// Opens a menu of the bar by its access key and moves to the item with the arrow keys.
+void vaiAte(Qt::Key menu, QAction *item)
+{
+    tecla(menu, Qt::AltModifier);
+    QTRY_VERIFY(menuAberto());
+    QMenu *aberto = menuAberto();
+    for (int k = 0; k < 40 && aberto->activeAction() != item; ++k) tecla(Qt::Key_Down);
+    QVERIFY2(aberto->activeAction() == item, qPrintable(item->objectName()));
+}
+
+QWidget *novaJanela(const QString &nome)
+{
+    auto *w = new QWidget;
+    w->setObjectName(nome);
+    return w;
+}
+
 } // namespace
 
 class TestSubmenusNegados : public QObject {
@@ -113,11 +153,7 @@ private slots:
                         {HashSenha(kSenha)}));
         clearModalScripts();
         registraJanelasShell();
-        for (const QString &n : janelas) WindowRegistry::add(n, [n] {
-            auto *w = new QWidget;
-            w->setObjectName(n);
-            return w;
-        });
+        for (const QString &n : janelas) WindowRegistry::add(n, [n] { return novaJanela(n); });
     }
     void cleanup()
     {
@@ -151,24 +187,8 @@ private slots:
             {Qt::Key_R, "mnuRelatorios", 25, Abertura::Mouse},   {Qt::Key_I, "mnuImportacao", 0, Abertura::Direita},
         };
         frmMenu m;
-        m.resize(1200, 800);
-        m.show();
-        m.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&m));
-        // PEDRO logs in through the login window.
-        queueModalScript([](QDialog &d) { d.accept(); }); // the due-annex window
-        Identify *id = m.janelaLogin();
-        QVERIFY(id);
-        id->txtUser->setFocus();
-        id->txtUser->selectAll();
-        QTest::keyClicks(id->txtUser, "PEDRO");
-        tecla(Qt::Key_Return);
-        QTest::keyClicks(id->txtSenha, kSenha);
-        tecla(Qt::Key_Return);
-        QCOMPARE(gUsuario, QStringLiteral("PEDRO"));
-        QTRY_VERIFY(!m.janelaLogin());
-        m.activateWindow(); // as the window system gives it back when the due-annex window closes
-        QVERIFY(QTest::qWaitForWindowActive(&m));
+        entra(m, "PEDRO");
+        if (QTest::currentTestFailed()) return;
 
         const QString negado = QStringLiteral("O usuário 'PEDRO' não tem acesso a esta operação.");
         CaixasDoPrograma reais;
@@ -177,11 +197,9 @@ private slots:
             QAction *pai = m.item(s.array, s.indice);
             QVERIFY2(pai && pai->menu() && pai->isEnabled(), qPrintable(nome));
             RespondeCaixas respostas(resposta);
-            tecla(s.menu, Qt::AltModifier);
-            QTRY_VERIFY2(menuAberto(), qPrintable(nome));
+            vaiAte(s.menu, pai);
+            if (QTest::currentTestFailed()) return;
             QMenu *menu = menuAberto();
-            for (int k = 0; k < 40 && menu->activeAction() != pai; ++k) tecla(Qt::Key_Down);
-            QVERIFY2(menu->activeAction() == pai, qPrintable(nome));
             switch (s.abertura) {
             case Abertura::Direita: tecla(Qt::Key_Right); break;
             case Abertura::Enter: tecla(Qt::Key_Return); break;
@@ -210,5 +228,63 @@ private slots:
     }
 };
 
+// The previous year's migration adds and replaces annex rows: from the menu it needs the annex
+// windows' right "P03", whatever else the group may do.
+class TestMigracaoPeloMenu : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::Installation> inst;
+private slots:
+    void init()
+    {
+        inst = std::make_unique<test::Installation>();
+        inst->addBody("P001", "10001", true, "200402");
+        QVERIFY(inst->openBody());
+        QVERIFY(test::preparaMenu({"02"}));
+        clearModalScripts();
+        registraJanelasShell();
+        WindowRegistry::add("frmImpDados2003", [] { return novaJanela("frmImpDados2003"); });
+    }
+    void cleanup()
+    {
+        WindowRegistry::remove("frmImpDados2003");
+        QCOMPARE(unscriptedModalRuns(), 0);
+        inst.reset();
+    }
+
+    void needsP03_data()
+    {
+        QTest::addColumn<QString>("permissoes");
+        QTest::addColumn<bool>("abre");
+        QTest::newRow("all but P03") << "P01;P02;P04;P05;P06;" << false;
+        QTest::newRow("P03 only") << "P03;" << true;
+        QTest::newRow("every code") << "P00;" << true;
+    }
+    void needsP03()
+    {
+        QFETCH(QString, permissoes);
+        QFETCH(bool, abre);
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('02', 'Grupo', ?)",
+                        {permissoes}));
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabUsuarios (Codigo, Nome, Username, Senha, Codigo_tabGrupos) "
+                                   "VALUES ('002', 'Pedro', 'PEDRO', ?, '02')",
+                        {HashSenha(kSenha)}));
+        // The bimester is closed: the migration fills the year's bimesters whichever is open.
+        QVERIFY(execSql(dbOrgao(), "UPDATE tabControleMovimento SET Situacao = 'FECHADO'"));
+        MessageRecorder rec;
+        frmMenu m;
+        entra(m, "PEDRO");
+        if (QTest::currentTestFailed()) return;
+        QAction *item = m.item("mnuUtilitarios", 0);
+        QVERIFY(item->isEnabled());
+        vaiAte(Qt::Key_T, item);
+        if (QTest::currentTestFailed()) return;
+        tecla(Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(test::moldura(m, "frmImpDados2003") != nullptr, abre);
+        QCOMPARE(rec.texts(), abre ? QStringList() : QStringList{"O usuário 'PEDRO' não tem acesso a esta operação."});
+    }
+};
+
 KOVA_TEST_CLASS(TestSubmenusNegados)
-#include "test_submenus.moc"
+KOVA_TEST_CLASS(TestMigracaoPeloMenu)
+#include "test_direitos_menu.moc"

@@ -311,6 +311,28 @@ private slots:
         QVERIFY(criticas(11).isEmpty());
     }
 
+    // A grey cell takes no typing, and its keys never reach another row: "150" typed on the
+    // deductions' total leaves the FUNDEF share (a row beginning with "1") as it was.
+    void digitarNaCelulaCinza()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200401"), QStringLiteral("G001")));
+        QVERIFY(mostra(new frmAnexo11));
+        digitaNaGrade(receita(), 16, AteOBimestre, QStringLiteral("100"));
+        QCOMPARE(receita()->text(12, AteOBimestre), QStringLiteral("100,00"));
+        const QRect celula = receita()->visualRect(receita()->model()->index(12, AteOBimestre));
+        QTest::mouseClick(receita()->viewport(), Qt::LeftButton, {}, celula.center());
+        QCOMPARE(receita()->currentRow(), 12);
+        QVERIFY(type(QStringLiteral("150")));
+        QVERIFY(key(Qt::Key_Tab));
+        QApplication::processEvents();
+        QCOMPARE(receita()->currentRow(), 12);
+        QVERIFY(!receita()->cellEditor());
+        QCOMPARE(receita()->text(16, AteOBimestre), QStringLiteral("100,00"));
+        QCOMPARE(receita()->text(12, AteOBimestre), QStringLiteral("100,00"));
+        grava();
+        QCOMPARE(gravado(QStringLiteral("tabAnexo11Movimento"), QStringLiteral("ateoBimestre"), 17), QStringLiteral("100,00"));
+    }
+
     // Closing with a grid row changed asks whether to store; No leaves the bimester as it was.
     void fecharPergunta()
     {

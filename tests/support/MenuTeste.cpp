@@ -57,15 +57,18 @@ bool mostraMenu(frmMenu &m)
     m.show();
     if (!QTest::qWaitForWindowExposed(&m)) return false;
     m.activateWindow();
-    QApplication::processEvents();
-    return true;
+    return QTest::qWaitForWindowActive(&m);
 }
 
 bool abreMenu(frmMenu &m, const QString &usuario, const QString &senha)
 {
     if (!mostraMenu(m) || !entra(m, usuario, senha)) return false;
+    // The main window is the active window again once the due-annex window is gone.
     m.activateWindow();
-    return QTest::qWaitForWindowActive(&m);
+    if (!QTest::qWaitForWindowActive(&m)) return false;
+    // The activation's own events are delivered before any window is opened.
+    QTest::qWait(20);
+    return true;
 }
 
 QMdiSubWindow *moldura(frmMenu &m, const QString &nome)

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QScreen>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QDialog>
@@ -168,6 +169,44 @@ private slots:
             QVERIFY(tr.commit());
         }
         QCOMPARE(scalar(db, "SELECT count(*) FROM tabMensagem WHERE codigo = 7").toInt(), 1);
+    }
+
+    // A write refused by a full disk leaves the frames it wrote in the log; the log is emptied at
+    // once, so the disk gets its space back while the program goes on running.
+    void failedWriteGivesBackTheLog_data()
+    {
+        QTest::addColumn<bool>("transacao");
+        QTest::newRow("in a transaction") << true;
+        QTest::newRow("a single statement") << false;
+    }
+    void failedWriteGivesBackTheLog()
+    {
+        QFETCH(bool, transacao);
+        const QString banco = inst->file("data/Kova.mdb");
+        QVERIFY(Db::openExisting("t", banco, Db::Journal::Wal));
+        auto db = Db::get("t");
+        QVERIFY(execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (1, 'um')"));
+        const QString wal = banco + "-wal";
+        QVERIFY(QFileInfo(wal).size() > 0); // the committed row is in the log
+        bool ok = true;
+        {
+            test::DiscoCheio disco(2 * 1024 * 1024);
+            QVERIFY(disco.ok());
+            const QString grande(4 * 1024 * 1024, u'x');
+            if (transacao) {
+                ok = inTransaction(db, [&] {
+                    return execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (2, 'dois')") &&
+                           execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (3, ?)", {grande});
+                });
+            } else {
+                ok = execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (3, ?)", {grande});
+            }
+            QVERIFY(!ok);
+            QCOMPARE(QFileInfo(wal).size(), qint64(0)); // while the disk is still full
+        }
+        QCOMPARE(scalar(db, "SELECT group_concat(codigo) FROM tabMensagem WHERE codigo IN (1, 2, 3)").toString(), QString("1"));
+        QCOMPARE(scalar(db, "PRAGMA integrity_check").toString(), QString("ok"));
+        QVERIFY(execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (4, 'quatro')"));
     }
 
     void attachCopiesAndCompaction()

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "Messages.h"
+#include "SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,8 +173,10 @@ bool replaceFile(const QString &tmp, const QString &target)
     // The old file's journals belong to the old file: replayed into the new one they would
     // corrupt it.
     for (const char *sufixo : {"-wal", "-shm", "-journal"}) QFile::remove(target + QLatin1String(sufixo));
+    marcaGravacao(EtapaGravacao::AntesDeRenomear, target);
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);
+    if (!ec) marcaGravacao(EtapaGravacao::Renomeado, target);
     if (ec) {
         QFile::remove(tmp);
         Err().set(QString::fromLatin1(kFailureSource), 3356,
@@ -283,6 +286,8 @@ bool Transaction::commit()
     if (!m_active) return false;
     if (!m_db.commit()) {
         Db::setFailure(m_db.lastError());
+        // The driver does not say which failure stopped the commit: the connection does.
+        if (sqlite3 *h = handleDe(m_db.driver()); h && sqlite3_errcode(h) != SQLITE_OK) Err().number = sqlite3_errcode(h);
         rollback();
         return false;
     }

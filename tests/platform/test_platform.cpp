@@ -176,23 +176,34 @@ private slots:
     void failedWriteGivesBackTheLog_data()
     {
         QTest::addColumn<bool>("transacao");
-        QTest::newRow("in a transaction") << true;
-        QTest::newRow("a single statement") << false;
+        QTest::addColumn<int>("tamanho"); // of the text that does not fit
+        QTest::addColumn<int>("livres");  // bytes a file may grow to
+        // Larger than the page cache: the log fills while the statement runs.
+        QTest::newRow("in a transaction, while a statement runs") << true << 4 * 1024 * 1024 << 2 * 1024 * 1024;
+        // Smaller: the pages reach the log at the commit, which fails.
+        QTest::newRow("in a transaction, at its commit") << true << 400 * 1024 << 100 * 1024;
+        QTest::newRow("a single statement") << false << 4 * 1024 * 1024 << 2 * 1024 * 1024;
     }
     void failedWriteGivesBackTheLog()
     {
         QFETCH(bool, transacao);
+        QFETCH(int, tamanho);
+        QFETCH(int, livres);
         const QString banco = inst->file("data/Kova.mdb");
         QVERIFY(Db::openExisting("t", banco, Db::Journal::Wal));
         auto db = Db::get("t");
         QVERIFY(execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (1, 'um')"));
+        // The committed row goes into the database file, so that only the failed write's pages
+        // can be in the log. (No file may grow past the limit, not even by a checkpoint that
+        // rewrites pages in place, as a full disk would let it.)
+        QVERIFY(execSql(db, "PRAGMA wal_checkpoint(TRUNCATE)"));
         const QString wal = banco + "-wal";
-        QVERIFY(QFileInfo(wal).size() > 0); // the committed row is in the log
+        QCOMPARE(QFileInfo(wal).size(), qint64(0));
         bool ok = true;
         {
-            test::DiscoCheio disco(2 * 1024 * 1024);
+            test::DiscoCheio disco(livres);
             QVERIFY(disco.ok());
-            const QString grande(4 * 1024 * 1024, u'x');
+            const QString grande(tamanho, u'x');
             if (transacao) {
                 ok = inTransaction(db, [&] {
                     return execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (2, 'dois')") &&

@@ -151,6 +151,10 @@ protected:
         q.finish();
         return achou;
     }
+    // Whether a row with the record's whole key is stored. A row of a table had its key looked
+    // up before its checks (a stored key leaves it as it is, and is no refusal); a line of a
+    // file has it looked up here.
+    template <typename Consulta> bool chaveGravada(Consulta consulta) { return !formaGravada() && consulta(); }
     bool grava(SqlQuery &q, const QVariantList &valores)
     {
         if (!q.execList(valores)) return false;
@@ -229,7 +233,7 @@ protected:
             return true;
         }
         if (!*conta) erro(104);
-        if (existe(*m_existe, {periodo(), codigo})) erro(105);
+        if (chaveGravada([&] { return existe(*m_existe, {periodo(), codigo}); })) erro(105);
         const auto inicial = valor(PrevistoInicial, 103, 199);
         const auto atualizado = valor(PrevistoAtualizado, 106, 199);
         const auto bimestre = valor(RealizadoBimestre, 107, 199);
@@ -317,7 +321,7 @@ protected:
         }
         for (size_t i = 0; i < m_l.codigos.size(); ++i)
             if (!m_catalogos[i].contains(dobra(chave[qsizetype(i) + 1].toString()))) erro(m_l.codigos[i].codigo);
-        if (existe(*m_existe, chave)) erro(m_l.codigoExiste);
+        if (chaveGravada([&] { return existe(*m_existe, chave); })) erro(m_l.codigoExiste);
         std::array<std::optional<qint64>, 6> v;
         for (size_t i = 0; i < v.size(); ++i) v[i] = valor(m_l.valores[i], m_l.codigosValor[i], m_l.codigoInvalido);
         if (v[2] && v[3] && *v[2] > *v[3]) erro(m_l.codigoEmpenhado);
@@ -410,7 +414,7 @@ protected:
             const QString itens = campo(VenceuItens);
             if (nome.isEmpty()) erro(632);
             if (itens.isEmpty()) erro(633);
-            if (existe(m_registros.participante(numero, documento, periodo()))) erro(635);
+            if (chaveGravada([&] { return existe(m_registros.participante(numero, documento, periodo())); })) erro(635);
             if (parenteRecusado(numero) || !existe(m_registros.processo(numero))) erro(636);
             const QVariant data = this->data(DataPublicacao, 637);
             const auto total = valor(ValorTotal, 634, 699);
@@ -421,7 +425,7 @@ protected:
             using namespace aditivo;
             const QString aditivo = campo(Numero);
             if (aditivo.isEmpty()) erro(660);
-            if (existe(m_registros.aditivo(numero, aditivo, periodo()))) erro(665);
+            if (chaveGravada([&] { return existe(m_registros.aditivo(numero, aditivo, periodo())); })) erro(665);
             if (parenteRecusado(numero) || !existe(m_registros.processo(numero))) erro(666);
             const QString base = campo(FundamentoLegal);
             if (!m_bases.contains(dobra(base))) erro(667);
@@ -471,7 +475,7 @@ protected:
             const QString nota = campo(NotaPagamento);
             if (ordem.isEmpty()) erro(430);
             if (nota.isEmpty()) erro(431);
-            if (existe(m_registros.pagamento(numero, ordem, nota, periodo()))) erro(435);
+            if (chaveGravada([&] { return existe(m_registros.pagamento(numero, ordem, nota, periodo())); })) erro(435);
             if (!empenhoCadastrado(numero)) erro(436);
             const QVariant data = this->data(Data, 432);
             const auto pago = valor(Valor, 433, 499);
@@ -482,7 +486,7 @@ protected:
         case '3': {
             const QString nota = campo(anulacao::Nota);
             if (nota.isEmpty()) erro(460);
-            if (existe(m_registros.anulacao(numero, nota, periodo()))) erro(465);
+            if (chaveGravada([&] { return existe(m_registros.anulacao(numero, nota, periodo())); })) erro(465);
             if (!empenhoCadastrado(numero)) erro(466);
             const auto anulado = valor(anulacao::Valor, 461, 499);
             if (!aceita()) return true;

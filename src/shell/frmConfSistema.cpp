@@ -199,7 +199,8 @@ void frmConfSistema::montaJanela()
     txtCod->setFixedWidth(twips(900));
     cmdLoc = criaBotao(quadro, QStringLiteral("cmdLoc"), QStringLiteral("..."));
     cmdLoc->setFixedWidth(twips(450));
-    linhaOrgao->addWidget(criaRotulo(quadro, QStringLiteral("&Código:"), txtCod));
+    // The code is filled by the program: its access key leads to "...", which chooses the body.
+    linhaOrgao->addWidget(criaRotulo(quadro, QStringLiteral("&Código:"), cmdLoc));
     linhaOrgao->addWidget(txtCod);
     linhaOrgao->addWidget(txtOrgao, 1);
     linhaOrgao->addWidget(cmdLoc);

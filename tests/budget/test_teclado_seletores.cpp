@@ -85,7 +85,7 @@ private slots:
         using despesa::Codigo;
         using despesa::Descricao;
 
-        // F4 in the new row's code cell; the picker's lists by keys, "&Ok" by Space.
+        // F4 in the new row's code cell; the picker's lists by keys, "&Ok" (its default) by Return.
         QVERIFY(g->setCurrentCell(0, Codigo));
         QString aberto;
         queueModalScript([&](QDialog &d) {
@@ -96,8 +96,7 @@ private slots:
                 s->lista(i)->setFocus();
                 typeInto(s->lista(i), listas[i]);
             }
-            s->cmdOk->setFocus();
-            QTest::keyClick(s->cmdOk, Qt::Key_Space);
+            QTest::keyClick(s->lista(int(listas.size()) - 1), Qt::Key_Return);
         });
         QVERIFY(key(Qt::Key_F4));
         QCOMPARE(aberto, seletor);

@@ -916,8 +916,9 @@ private slots:
                                                << QStringList{"cmdAplicarConf", "txtcNome", "cmdAplicarConf"};
         QTest::newRow("F, the informant") << 1 << "txtINome" << 'F'
                                           << QStringList{"txtICPF", "cmbFuncao", "cmdFechar", "txtICPF"};
+        // The code is chosen, not typed: "&Código:" leads to the button that chooses it.
         QTest::newRow("C, the code and the birth date") << 3 << "txtCCpf" << 'C'
-                                                        << QStringList{"txtCData_Nascimento", "txtCod", "txtCData_Nascimento"};
+                                                        << QStringList{"txtCData_Nascimento", "cmdLoc", "txtCData_Nascimento"};
         QTest::newRow("P, the body's tab") << 0 << "txtEndereco" << 'P' << QStringList{"txtComplemento", "txtCEP", "txtComplemento"};
         QTest::newRow("E, the accountant's tab") << 3 << "txtCEMail" << 'E'
                                                  << QStringList{"txtCEstado_Civil", "txtCCEP", "txtCEstado_Civil"};

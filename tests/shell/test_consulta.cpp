@@ -111,6 +111,30 @@ private slots:
         QCOMPARE(f.Grid->model()->index(0, 1).data().toString(), QStringLiteral("CÂMARA MUNICIPAL DE ALTO DO VALE"));
     }
 
+    // Typing on the shown list finds a row by the start of its name, or of its code when the
+    // typed text begins with a digit; Return takes it.
+    void findByTyping_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("name") << "prefeitura municipal de a" << "10001";
+        QTest::newRow("code") << "2000" << "20001";
+    }
+    void findByTyping()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, codigo);
+        Find f("SELECT Codigo AS \"Código\", Nome AS \"Descrição\", Sigla_Lrf AS \"Sigla Kova\" FROM Orgaos "
+               "ORDER BY Nome");
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.Grid->setFocus();
+        QTest::keyClicks(f.Grid, digitado);
+        QTest::keyClick(f.Grid, Qt::Key_Return);
+        QVERIFY(gFindOk);
+        QCOMPARE(gFindCampo1, codigo);
+    }
+
     // --- frmConsultaGeral ----------------------------------------------------------------
 
     void pickerReturnsTheChosenRow()

@@ -40,7 +40,9 @@ SeletorCodigo::SeletorCodigo(const QString &nomeJanela, const QString &titulo, c
     cmdOk = criaBotao(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
     cmdAjuda = criaBotao(this, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
     cmdFechar = criaBotao(this, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
-    cmdOk->setAutoDefault(false);
+    // Return in a list takes the picked code, as "&Ok" does; the other buttons never become
+    // the default by having the focus.
+    cmdOk->setDefault(true);
     cmdAjuda->setAutoDefault(false);
     cmdFechar->setAutoDefault(false);
     botoes->addWidget(cmdOk);

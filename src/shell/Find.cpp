@@ -1,14 +1,13 @@
 #include "Find.h"
 
+#include "BuscaDigitada.h"
 #include "Database.h"
 #include "Failure.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "Ui.h"
 
-#include <QApplication>
 #include <QCollator>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
@@ -52,29 +51,6 @@ private:
     QCollator m_collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
 };
 
-// Typing finds a row: a search that begins with a digit looks for the start of a code (first
-// column), any other for the start of a description (second column).
-class GradeConsulta : public QTableView {
-public:
-    using QTableView::QTableView;
-
-    void keyboardSearch(const QString &search) override
-    {
-        const QModelIndex atual = currentIndex();
-        if (!search.isEmpty() && atual.isValid() && model()->columnCount() > 1) {
-            const bool novaBusca = !m_ultimaTecla.isValid() || m_ultimaTecla.elapsed() > QApplication::keyboardInputInterval();
-            if (novaBusca) m_coluna = search.front().isDigit() ? 0 : 1;
-            if (atual.column() != m_coluna)
-                selectionModel()->setCurrentIndex(model()->index(atual.row(), m_coluna), QItemSelectionModel::NoUpdate);
-        }
-        m_ultimaTecla.start();
-        QTableView::keyboardSearch(search);
-    }
-
-private:
-    QElapsedTimer m_ultimaTecla;
-    int m_coluna = 1;
-};
 } // namespace
 
 Find::Find(const QString &sql, QWidget *parent) : QDialog(parent)
@@ -84,7 +60,7 @@ Find::Find(const QString &sql, QWidget *parent) : QDialog(parent)
     // A finder closed without "&Ok" must not hand back the row of an earlier use.
     gFindOk = false;
     auto *layout = new QVBoxLayout(this);
-    Grid = criaControle<GradeConsulta>(this, QStringLiteral("Grid"));
+    Grid = criaControle<ComBuscaDigitada<QTableView>>(this, QStringLiteral("Grid"));
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,6 @@
 #include "frmConsultaGeral.h"
 
+#include "BuscaDigitada.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "Rotinas.h"
@@ -76,7 +77,7 @@ frmConsultaGeral::frmConsultaGeral(TabelaConsulta tabela, const QString &bimRefe
     setObjectName(QStringLiteral("frmConsultaGeral"));
     setWindowTitle(QStringLiteral("Consulta"));
     auto *layout = new QVBoxLayout(this);
-    GridConsulta = criaControle<QTableWidget>(this, QStringLiteral("GridConsulta"));
+    GridConsulta = criaControle<ComBuscaDigitada<QTableWidget>>(this, QStringLiteral("GridConsulta"));
     GridConsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridConsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridConsulta->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -157,6 +157,28 @@ private slots:
         QCOMPARE(e.selecionado, QStringLiteral("10-Fundação d'Água"));
     }
 
+    // Typing finds a row as in the record finder; Return takes it.
+    void pickerByTyping_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("description") << "fun" << "10";
+        QTest::newRow("code") << "01" << "01";
+    }
+    void pickerByTyping()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, codigo);
+        queueModalScript([&](QDialog &d) {
+            auto &w = dynamic_cast<frmConsultaGeral &>(d);
+            w.GridConsulta->setFocus();
+            QTest::keyClicks(w.GridConsulta, digitado);
+            QTest::keyClick(w.GridConsulta, Qt::Key_Return);
+        });
+        const EscolhaConsulta e = ConsultaGeral(TabelaConsulta::Anexo20Adm, "Consulta - Tipo de Administração");
+        QCOMPARE(e.codigo, codigo);
+    }
+
     void pickerDoubleClickAndClose()
     {
         // A double click on a row chooses it.

@@ -1,6 +1,6 @@
 #include "Find.h"
 
-#include "BuscaDigitada.h"
+#include "ListaConsulta.h"
 #include "Database.h"
 #include "Failure.h"
 #include "Rotinas.h"
@@ -113,14 +113,7 @@ void Find::setColumnWidthsTwips(std::initializer_list<int> larguras)
         Grid->setColumnWidth(c, std::max(twips(w), Grid->columnWidth(c)));
         ++c;
     }
-    int tabela = Grid->verticalHeader()->width() + 2 * Grid->frameWidth() +
-                 Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
-    for (int i = 0; i < Grid->model()->columnCount(); ++i)
-        if (!Grid->isColumnHidden(i)) tabela += Grid->columnWidth(i);
-    const QMargins margens = layout()->contentsMargins();
-    int largura = tabela + margens.left() + margens.right();
-    if (const QScreen *tela = screen()) largura = std::min(largura, tela->availableGeometry().width() - 40);
-    resize(std::max(width(), largura), height());
+    alargaParaAsColunas(this, Grid);
     CentralizaForm(this);
 }
 

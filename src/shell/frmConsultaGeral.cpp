@@ -1,6 +1,6 @@
 #include "frmConsultaGeral.h"
 
-#include "BuscaDigitada.h"
+#include "ListaConsulta.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "Rotinas.h"
@@ -104,6 +104,10 @@ frmConsultaGeral::frmConsultaGeral(TabelaConsulta tabela, const QString &bimRefe
     FormataGridEX(this);
     Formatagrid();
     PreencheGrid();
+    // The widths are the least: a long description (a legal basis) is shown whole.
+    GridConsulta->resizeColumnToContents(1);
+    GridConsulta->setColumnWidth(1, std::max(twips(7000), GridConsulta->columnWidth(1)));
+    alargaParaAsColunas(this, GridConsulta);
     CentralizaForm(this);
 }
 

@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "State.h"
 #include "TestMain.h"
+#include "Ui.h"
 #include "frmConsultaGeral.h"
 
 #include <QHeaderView>
@@ -177,6 +178,20 @@ private slots:
         });
         const EscolhaConsulta e = ConsultaGeral(TabelaConsulta::Anexo20Adm, "Consulta - Tipo de Administração");
         QCOMPARE(e.codigo, codigo);
+    }
+
+    // A long description (a legal basis) is shown whole, the window as wide as it needs.
+    void pickerShowsLongDescriptionsWhole()
+    {
+        frmConsultaGeral w(TabelaConsulta::Anexo13BaseLegal);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        int maior = 0;
+        for (int r = 0; r < w.GridConsulta->rowCount(); ++r)
+            maior = std::max(maior, w.GridConsulta->fontMetrics().horizontalAdvance(w.GridConsulta->item(r, 1)->text()));
+        QVERIFY(maior > 0);
+        QVERIFY(w.GridConsulta->columnWidth(1) >= maior);
+        QVERIFY(w.width() > twips(1000 + 7000) + 80); // widened, as far as the screen allows
     }
 
     void pickerDoubleClickAndClose()

@@ -109,7 +109,7 @@ protected:
                 if (e->type() == QEvent::KeyRelease && !k->isAutoRepeat()) m_swallow = 0;
                 return true; // the key that acted goes nowhere else
             }
-            if (e->type() == QEvent::KeyPress) return pageFromCombo(object, k);
+            if (e->type() == QEvent::KeyPress) return pageFromInside(object, k);
             return false;
         }
         case QEvent::ShortcutOverride: return accessKey(static_cast<QKeyEvent *>(e));
@@ -159,15 +159,16 @@ private:
         if (b && h.presses && b->isEnabled()) b->click();
     }
 
-    // Ctrl+Tab and Ctrl+Shift+Tab in a combo box change the page of the tab widget around it, as
-    // they do from any other box (the combo would take them as a search).
-    static bool pageFromCombo(QObject *object, QKeyEvent *k)
+    // Ctrl+Tab and Ctrl+Shift+Tab inside a tab widget change its page from any control, as they
+    // do from a box (a combo box would take them as a search, a grid or its cell's editor as a
+    // move to the next cell).
+    static bool pageFromInside(QObject *object, QKeyEvent *k)
     {
         if (!(k->modifiers() & Qt::ControlModifier) || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
             return false;
-        auto *combo = qobject_cast<QComboBox *>(object);
-        if (!combo) return false;
-        for (QWidget *p = combo->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        auto *w = qobject_cast<QWidget *>(object);
+        if (!w || w->isWindow() || qobject_cast<QTabWidget *>(w) || qobject_cast<QTabBar *>(w)) return false;
+        for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
             if (auto *tabs = qobject_cast<QTabWidget *>(p)) {
                 QCoreApplication::sendEvent(tabs, k);
                 return true;

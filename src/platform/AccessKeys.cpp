@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -109,7 +110,7 @@ protected:
                 if (e->type() == QEvent::KeyRelease && !k->isAutoRepeat()) m_swallow = 0;
                 return true; // the key that acted goes nowhere else
             }
-            if (e->type() == QEvent::KeyPress) return pageFromInside(object, k);
+            if (e->type() == QEvent::KeyPress) return menuMnemonic(object, k) || pageFromInside(object, k);
             return false;
         }
         case QEvent::ShortcutOverride: return accessKey(static_cast<QKeyEvent *>(e));
@@ -157,6 +158,34 @@ private:
         moveTo(h);
         auto *b = qobject_cast<QAbstractButton *>(h.target);
         if (b && h.presses && b->isEnabled()) b->click();
+    }
+
+    // In an open menu a letter counts only the items that can be chosen: the one enabled item
+    // with that letter is chosen at once (a disabled one beside it does not make the user press
+    // the letter again); several enabled ones are gone through in turn, none chosen.
+    static bool menuMnemonic(QObject *object, QKeyEvent *k)
+    {
+        auto *menu = qobject_cast<QMenu *>(object);
+        if (!menu || (k->modifiers() & ~(Qt::AltModifier | Qt::ShiftModifier | Qt::KeypadModifier)) || k->text().size() != 1)
+            return false;
+        const QKeySequence key = QKeySequence::mnemonic(QStringLiteral("&") + k->text());
+        if (key.isEmpty()) return false;
+        QList<QAction *> all, enabled;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible() || QKeySequence::mnemonic(a->text()) != key) continue;
+            all.append(a);
+            if (a->isEnabled()) enabled.append(a);
+        }
+        if (enabled.isEmpty() || enabled.size() == all.size()) return false; // the menu's own way
+        if (enabled.size() == 1) {
+            menu->setActiveAction(enabled.front());
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &enter);
+            return true;
+        }
+        const qsizetype at = enabled.indexOf(menu->activeAction());
+        menu->setActiveAction(enabled.at((at + 1) % enabled.size()));
+        return true;
     }
 
     // Ctrl+Tab and Ctrl+Shift+Tab inside a tab widget change its page from any control, as they

@@ -7,7 +7,8 @@
 // bars. One holder acts as a click does (a button takes the focus, so the box being left is
 // checked, and is pressed; a label's buddy takes the focus; a page is shown). Several holders
 // share the key: it moves the focus to the next of them in the window's focus order and never
-// presses a button. Ctrl+Tab also changes the page of a tab widget from any control inside it.
+// presses a button. Ctrl+Tab also changes the page of a tab widget from any control inside it. In
+// an open menu a letter counts only the enabled items.
 #include <QKeySequence>
 #include <QList>
 

@@ -134,6 +134,10 @@ frmUsuarios::frmUsuarios(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     resize(520, 440);
 
     connect(grdUsuarios, &QTableWidget::cellClicked, this, [this](int r, int) { grdUsuarios_Click(r); });
+    // The arrow keys on the list show the user they reach, the focus staying on the list.
+    connect(grdUsuarios, &QTableWidget::currentCellChanged, this, [this](int r, int, int antes, int) {
+        if (r != antes && grdUsuarios->hasFocus()) carregaUsuario(r);
+    });
     connect(cmdOk, &QPushButton::clicked, this, &frmUsuarios::GravaUsuario);
     connect(cmdNovo, &QPushButton::clicked, this, &frmUsuarios::cmdNovo_Click);
     connect(cmdExcluir, &QPushButton::clicked, this, &frmUsuarios::cmdExcluir_Click);
@@ -163,20 +167,25 @@ void frmUsuarios::LimpaCampos()
 
 void frmUsuarios::grdUsuarios_Click(int row)
 {
+    if (carregaUsuario(row)) txtNome->setFocus();
+}
+
+bool frmUsuarios::carregaUsuario(int row)
+{
     const QTableWidgetItem *cod = grdUsuarios->item(row, 0);
-    if (!cod || cod->text().isEmpty()) return;
+    if (!cod || cod->text().isEmpty()) return false;
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo, Nome, Username, Codigo_tabGrupos FROM tabUsuarios WHERE Codigo = ?"));
     if (!q.exec({cod->text()})) {
         MostraFalhaDescricao();
-        return;
+        return false;
     }
-    if (!q.next()) return;
+    if (!q.next()) return false;
     txtCod->setText(q.text(0));
     txtNome->setText(q.text(1));
     txtUser->setText(q.text(2));
     PosicionaCombo(cmbGrupo, q.text(3), 0);
     mostraSenhaGuardada();
-    txtNome->setFocus();
+    return true;
 }
 
 void frmUsuarios::mostraSenhaGuardada()
@@ -426,6 +435,12 @@ frmGrupos::frmGrupos(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Customi
     resize(480, 480);
 
     connect(grdGrupos, &QTableWidget::cellClicked, this, [this](int r, int) { grdGrupos_Click(r); });
+    connect(grdGrupos, &QTableWidget::currentCellChanged, this, [this](int r, int, int antes, int) {
+        if (r != antes && grdGrupos->hasFocus()) {
+            grdGrupos_Click(r);
+            grdGrupos->setFocus();
+        }
+    });
     connect(cmdOk, &QPushButton::clicked, this, &frmGrupos::GravaGrupo);
     connect(cmdNovo, &QPushButton::clicked, this, &frmGrupos::cmdNovo_Click);
     connect(cmdExcluir, &QPushButton::clicked, this, &frmGrupos::cmdExcluir_Click);

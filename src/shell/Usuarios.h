@@ -33,6 +33,7 @@ public:
     void recebeNovaSenha(const QString &hash);
 
 private:
+    bool carregaUsuario(int row); // the row's user into the boxes
     void PreencheGrid();
     void LimpaCampos();
     void mostraSenhaGuardada();

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -83,6 +84,30 @@ private slots:
             ajuda->click();
             QCOMPARE(HelpSystem::lastPage(), QString::fromLatin1(i.ajuda));
         }
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+        QCOMPARE(rec.texts(), QStringList());
+    }
+
+    // "L" is the letter of annex III, of XXII-B and of XXIV; with only XXIV due, the letter opens
+    // it at once.
+    void aLetterCountsOnlyEnabledItems()
+    {
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QVERIFY(!m.item(QStringLiteral("mnuRegistrar"), 2)->isEnabled());
+        // The keys go to the open menu, else to the focus, else to the main window.
+        const auto tecla = [&m](Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+            QWidget *w = QApplication::activePopupWidget();
+            if (!w) w = QApplication::focusWidget();
+            QTest::keyClick(w ? w : &m, k, mod);
+        };
+        tecla(Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        tecla(Qt::Key_L);
+        QTRY_VERIFY(test::moldura(m, QStringLiteral("frmAnexo24")));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
         m.mdiArea()->closeAllSubWindows();
         QApplication::processEvents();
         QCOMPARE(rec.texts(), QStringList());

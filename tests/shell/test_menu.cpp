@@ -9,6 +9,7 @@
 #include "Startup.h"
 #include "State.h"
 #include "TestMain.h"
+#include "Typing.h"
 #include "Usuarios.h"
 #include "WindowRegistry.h"
 #include "frmAnexosdoBim.h"
@@ -731,6 +732,37 @@ private slots:
         QTest::keyClicks(s.txtSenhaAnt, "abcd");
         s.cmdOk_Click();
         QVERIFY(rec.lastText().startsWith("A Senha digitada não confere"));
+    }
+
+    // The arrow keys on the lists show the user or group they reach; the focus stays on the list.
+    void listsByKeyboard()
+    {
+        addUser("002", "MARIA", "01");
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('02', 'Digitadores', 'P03;')"));
+        MessageRecorder rec;
+        frmUsuarios w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.grdUsuarios->setFocus();
+        w.grdUsuarios->setCurrentCell(0, 0);
+        QVERIFY(test::key(Qt::Key_Down));
+        QCOMPARE(w.txtCod->text(), QStringLiteral("002"));
+        QCOMPARE(w.txtUser->text(), QStringLiteral("MARIA"));
+        QVERIFY(test::key(Qt::Key_Up));
+        QCOMPARE(w.txtCod->text(), QStringLiteral("001"));
+        QCOMPARE(QApplication::focusWidget(), w.grdUsuarios);
+        w.close();
+
+        frmGrupos g;
+        g.show();
+        QVERIFY(QTest::qWaitForWindowActive(&g));
+        g.grdGrupos->setFocus();
+        g.grdGrupos->setCurrentCell(0, 0);
+        QVERIFY(test::key(Qt::Key_Down));
+        QCOMPARE(g.txtCod->text(), QStringLiteral("02"));
+        QCOMPARE(QApplication::focusWidget(), g.grdGrupos);
+        g.close();
+        QVERIFY(rec.shown().isEmpty());
     }
 
     void deletionRefusals()

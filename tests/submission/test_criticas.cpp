@@ -208,19 +208,22 @@ private slots:
                            "XXVII - Informações do FUNDEF - Folha de Pagamento|Vencimento Base em Branco.|Preencher o "
                            "VencimentoBase na Tabela."};
 
-        // An admission date stored with a time of day is a date; an impossible day or none is not.
+        // An admission date stored with a time of day is a date (a leap day too); an impossible
+        // day, a year 0, another form or none is not. Each alone on a row that is otherwise whole.
+        QStringList datas;
+        const QStringList invalidas = {"'2004-02-30'", "NULL", "'2003-02-29'", "'2004-04-31'", "'2004-13-01'", "'0000-01-01'",
+                                       "'2004-2-1'", "' 2004-02-01'", "'20040201'", "20040201", "'01/02/2004'"};
+        for (const QString &d : QStringList{"'2000-02-01 00:00:00'", "'2004-02-29'"} + invalidas)
+            datas << folha + QStringLiteral("(%1, '200402', 'M%1', '11144477735', 'V', %2, 'C1', 'N1', 'L1', '01', '', 'A', 1)")
+                                 .arg(datas.size() + 1)
+                                 .arg(d);
         QTest::newRow("XXVII admission dates")
             << QList<int>{28}
             << QStringList{"INSERT INTO tabAnexo27Pessoal (BimReferencia, CPF, CodGrauInstrucao) VALUES ('200402', '11144477735', '01')"} +
-                   cadastros27 +
-                   QStringList{folha + "(1, '200402', 'M1', '11144477735', 'V', '2000-02-01 00:00:00', 'C1', 'N1', 'L1', '01', '', 'A', 1)",
-                               folha + "(2, '200402', 'M2', '11144477735', 'V', '2004-02-30', 'C1', 'N1', 'L1', '01', '', 'A', 1)",
-                               folha + "(3, '200402', 'M3', '11144477735', 'V', NULL, 'C1', 'N1', 'L1', '01', '', 'A', 1)"}
+                   cadastros27 + datas
             << ""
-            << QStringList{"XXVII - Informações do FUNDEF - Folha de Pagamento|Data de Admissão Inválida.|Preencher Data de "
-                           "Admissão na Tabela.",
-                           "XXVII - Informações do FUNDEF - Folha de Pagamento|Data de Admissão Inválida.|Preencher Data de "
-                           "Admissão na Tabela."};
+            << QStringList(invalidas.size(), "XXVII - Informações do FUNDEF - Folha de Pagamento|Data de Admissão Inválida.|"
+                                             "Preencher Data de Admissão na Tabela.");
 
         const QString excedido = "XIV - Empenhos/Pagamentos/Anulações|Empenho: %1 - Soma de pagamentos e anulações maior que o "
                                  "valor empenhado.|Corriga o valor empenhado ou o valor pago ou o valor anulado.";

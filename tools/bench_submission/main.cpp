@@ -208,7 +208,6 @@ void preenche(int escala)
     // Annex XXII-A stored as its window stores it.
     const std::optional<demonstrativo::Folha> resumo = anexo22a::figuras(dbOrgao(), kBim, kOrgao);
     if (!resumo || !anexo22a::grava(dbOrgao(), kBim, *resumo)) die("XXII-A");
-    run("ANALYZE");
 }
 
 double median(QList<double> v)

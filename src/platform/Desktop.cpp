@@ -71,25 +71,31 @@ std::function<bool(const QString &, bool)> &openerFn()
 // (xdg-open) is there, it runs in the background and, when it finds no application for the file
 // or the address, the user is told so with the texts given (its complaint would otherwise reach
 // only the standard error). Elsewhere Qt's own opener decides.
-bool abreNaArea(const QUrl &url, const QString &falhou)
+bool abreNaArea(const QUrl &url, const QString &falhou, const std::function<void(const QString &)> &avisa = {})
 {
+    const auto diz = [falhou, avisa] {
+        if (avisa)
+            avisa(falhou);
+        else
+            msgBox(falhou, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
+    };
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (!xdgOpen.isEmpty()) {
         auto *p = new QProcess(qApp);
         p->setStandardOutputFile(QProcess::nullDevice());
         p->setStandardErrorFile(QProcess::nullDevice());
-        QObject::connect(p, &QProcess::finished, p, [p, falhou](int codigo, QProcess::ExitStatus estado) {
+        QObject::connect(p, &QProcess::finished, p, [p, diz](int codigo, QProcess::ExitStatus estado) {
             p->deleteLater();
             // 2 to 4 are the opener's own failures (file missing, no tool, no application); any
             // other end is the application's, which the user saw.
             if (estado != QProcess::NormalExit || codigo < 2 || codigo > 4) return;
-            msgBox(falhou, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
+            diz();
         });
-        QObject::connect(p, &QProcess::errorOccurred, p, [p, falhou](QProcess::ProcessError erro) {
+        QObject::connect(p, &QProcess::errorOccurred, p, [p, diz](QProcess::ProcessError erro) {
             if (erro != QProcess::FailedToStart) return;
             p->deleteLater();
-            msgBox(falhou, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
+            diz();
         });
         p->start(xdgOpen, {url.isLocalFile() ? url.toLocalFile() : url.toString()});
         return true;
@@ -98,7 +104,7 @@ bool abreNaArea(const QUrl &url, const QString &falhou)
     return QDesktopServices::openUrl(url);
 }
 
-bool desktopOpen(const QString &path, bool readOnly)
+bool desktopOpen(const QString &path, bool readOnly, const std::function<void(const QString &)> &noApplication)
 {
     QString target = path;
     if (readOnly) {
@@ -115,14 +121,15 @@ bool desktopOpen(const QString &path, bool readOnly)
         QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     return abreNaArea(QUrl::fromLocalFile(target),
-                      QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(QDir::toNativeSeparators(path)));
+                      QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(QDir::toNativeSeparators(path)),
+                      noApplication);
 }
 } // namespace
 
-bool openDocument(const QString &path, bool readOnly)
+bool openDocument(const QString &path, bool readOnly, const std::function<void(const QString &)> &noApplication)
 {
     if (openerFn()) return openerFn()(path, readOnly);
-    return desktopOpen(path, readOnly);
+    return desktopOpen(path, readOnly, noApplication);
 }
 
 void setDocumentOpener(std::function<bool(const QString &, bool)> opener) { openerFn() = std::move(opener); }

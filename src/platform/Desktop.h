@@ -36,8 +36,10 @@ LaunchResult launchUpdater(const QString &folder, QString *error = nullptr);
 
 // Opens a document with the desktop's application. With readOnly the document is opened from a
 // read-only copy. Returns false when it cannot be opened; when the desktop finds no application
-// for it afterwards, a message says so. Tests replace the opener.
-bool openDocument(const QString &path, bool readOnly);
+// for it afterwards, a message says so, or `noApplication` is told why instead when given.
+// Tests replace the opener.
+bool openDocument(const QString &path, bool readOnly,
+                  const std::function<void(const QString &why)> &noApplication = {});
 void setDocumentOpener(std::function<bool(const QString &path, bool readOnly)> opener);
 
 // Opens an address in the desktop's browser (a message says so when there is none). Tests

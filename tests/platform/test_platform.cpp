@@ -422,8 +422,14 @@ private slots:
         QVERIFY2(rec.lastText().startsWith("Nenhum aplicativo pôde abrir o endereço"), qPrintable(rec.lastText()));
         QVERIFY(rec.lastText().contains("www.vkt.gov.br"));
         QFile c(chamado);
-        QVERIFY(c.open(QIODevice::ReadOnly)); // the desktop's opener really ran, for both
-        QCOMPARE(c.readAll().count('\n'), 2);
+        // A caller that reports the failure its own way is told why, and no box of its own shows.
+        QString porque;
+        openDocument(manual, false, [&porque](const QString &texto) { porque = texto; });
+        QTRY_VERIFY_WITH_TIMEOUT(!porque.isEmpty(), 10000);
+        QVERIFY2(porque.startsWith("Nenhum aplicativo pôde abrir o documento"), qPrintable(porque));
+        QCOMPARE(rec.shown().size(), 2);
+        QVERIFY(c.open(QIODevice::ReadOnly)); // the desktop's opener really ran, for each
+        QCOMPARE(c.readAll().count('\n'), 3);
         qputenv("PATH", path);
         setDocumentOpener([](const QString &, bool) { return true; });
         setUrlOpener([](const QUrl &) { return true; });

@@ -18,33 +18,42 @@
 
 namespace kova {
 
-SingleInstance::SingleInstance(const QString &folder)
-    : m_lock(std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("kova.lock"))))
+FolderLock::FolderLock(const QString &folder, const QString &fileName)
+    : m_folder(folder), m_lock(std::make_unique<QLockFile>(QDir(folder).filePath(fileName)))
 {
+    const QString arquivo = QDir::toNativeSeparators(m_lock->fileName());
     // Never stale by age; a lock whose process is gone is stale and taken over.
     m_lock->setStaleLockTime(0);
     m_acquired = m_lock->tryLock(0);
-    if (m_acquired || m_lock->error() != QLockFile::LockFailedError) {
-        if (!m_acquired) m_error = QStringLiteral("Não é possível gravar o arquivo '%1'.").arg(QDir::toNativeSeparators(m_lock->fileName()));
+    if (m_acquired) return;
+    if (m_lock->error() != QLockFile::LockFailedError) {
+        m_error = QStringLiteral("Não é possível gravar o arquivo '%1'.").arg(arquivo);
         return;
     }
-    // Held by a live instance of this program on this machine: the lock file says so. (A lock
-    // of a process that is gone, or of another program, Qt takes over by itself.)
+    // Who holds it, as its file says, and since when.
     qint64 pid = 0;
-    QString host, app;
-    if (m_lock->getLockInfo(&pid, &host, &app) && (host.isEmpty() || host == QSysInfo::machineHostName())) {
+    QString app;
+    const bool info = m_lock->getLockInfo(&pid, &m_holderHost, &app);
+    m_heldSince = QFileInfo(m_lock->fileName()).lastModified();
+    // Held by a live program on this machine: the lock file says so. (A lock of a process that
+    // is gone, or of another program, Qt takes over by itself.)
+    if (info && (m_holderHost.isEmpty() || m_holderHost == QSysInfo::machineHostName())) {
         m_heldByAnother = true;
         return;
     }
-    // Empty, unreadable or written on another machine: no instance here holds it. Removing it
-    // fails while a live instance keeps its file locked.
-    m_lock->removeStaleLockFile();
+    // Empty, unreadable or written on another machine: taken over, unless a live holder keeps
+    // its file locked (then it cannot be removed).
+    if (!m_lock->removeStaleLockFile() && QFileInfo(m_lock->fileName()).isFile()) {
+        m_heldByAnother = true;
+        return;
+    }
+    m_holderHost.clear();
+    m_heldSince = {};
     m_acquired = m_lock->tryLock(0);
-    if (!m_acquired)
-        m_error = QStringLiteral("Não é possível criar o arquivo '%1'.").arg(QDir::toNativeSeparators(m_lock->fileName()));
+    if (!m_acquired) m_error = QStringLiteral("Não é possível criar o arquivo '%1'.").arg(arquivo);
 }
 
-SingleInstance::~SingleInstance()
+FolderLock::~FolderLock()
 {
     if (m_acquired) m_lock->unlock();
 }

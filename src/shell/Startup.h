@@ -14,15 +14,18 @@ enum class Abertura { Abertos, Falha, Encerrar };
 // Opens the program database and the current body's database (choosing or creating the body
 // first when needed). Encerrar: no body was chosen and the program ends silently.
 Abertura AbreBancos();
-// Opens the current body's database (gPastaDados, gNomeBanco) as dbOrgao. A database that is not
-// one of this program's is refused before anything is written into it. The work files that a
-// killed generation left in the body's folder are removed.
-bool AbreBancoOrgao();
+// Opens the current body's database (gPastaDados, gNomeBanco) as dbOrgao, under the lock of the
+// body's folder, which then moves from the body open before. A database that is not one of this
+// program's is refused before anything is written into it. The work files that a killed
+// generation left in the body's folder are removed. When another program holds the folder, the
+// user is told so, nothing there is touched, and `emUso` (when given) says so.
+bool AbreBancoOrgao(bool *emUso = nullptr);
 // Work files of a generation of the submission in the body's folder: the new export database
 // and its compacted copy, which becomes "export.mdb" once the submission file is written.
 inline const QString kExportacaoNova = QStringLiteral("export.mdb.novo");
 inline const QString kExportacaoCompactada = QStringLiteral("export.mdb.compact");
-// Removes those work files, with their journals, from a body's folder.
+// Removes those work files, with their journals, from a body's folder, when this program holds
+// the folder's lock (none in use then).
 void RemoveSobrasDaGeracao(const QString &pasta);
 // Current period and body code from the body database.
 void CarregaPeriodo();

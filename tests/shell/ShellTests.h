@@ -57,6 +57,8 @@ private slots:
     void revisionLoopSkipsBrokenBody();
     void lockThatCannotBeTakenSaysSo();
     void leftoversOfAKilledGenerationGo();
+    void bodyInUseIsLeftAlone();
+    void staleBodyLockIsTakenOver();
     void foreignBodyDatabaseRefusedBeforeWriting_data();
     void foreignBodyDatabaseRefusedBeforeWriting();
 };

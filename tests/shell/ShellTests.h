@@ -59,6 +59,8 @@ private slots:
     void leftoversOfAKilledGenerationGo();
     void bodyInUseIsLeftAlone();
     void staleBodyLockIsTakenOver();
+    void pairOfAKilledGenerationMended_data();
+    void pairOfAKilledGenerationMended();
     void foreignBodyDatabaseRefusedBeforeWriting_data();
     void foreignBodyDatabaseRefusedBeforeWriting();
 };

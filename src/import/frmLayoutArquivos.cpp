@@ -20,17 +20,25 @@ struct Documento {
     const char *rotulo;
     int indice; // index of the label lblMesReferencia
     const char *arquivo;
+    const char *falha; // the button's own text when its document cannot be opened
 };
 
 const Documento kDocumentos[] = {
-    {"cmdImpReceita", "Anexo I - Receita", 0, "Layout de Importação do anexo 1(RECEITA).doc"},
-    {"cmdImpDespesa", "Anexo I - Despesa", 1, "Layout de Importação do anexo 1(DESPESA).doc"},
-    {"cmdImpDespesaFuncao", "Anexo II - Despesa por Função", 3, "Layout de Importação do anexo 2(DESPESA POR FUNÇÃO).doc"},
-    {"cmdImpLicit", "Anexo XIII - Licitações e Atos de Dispensa", 4, "Layout de Importação do anexo 13(LICITAÇÕES).doc"},
-    {"cmdImpEmpenhos", "Anexo XIV - Empenhos e Notas de Pagamento", 6, "Layout de Importação do anexo 14(EMPENHOS).doc"},
+    {"cmdImpReceita", "Anexo I - Receita", 0, "Layout de Importação do anexo 1(RECEITA).doc",
+     "Erro ao tentar abrir Layout de Importação do Anexo 1 - Receita."},
+    {"cmdImpDespesa", "Anexo I - Despesa", 1, "Layout de Importação do anexo 1(DESPESA).doc",
+     "Erro ao tentar abrir Layout de Importação do Anexo 1 - Despesa."},
+    {"cmdImpDespesaFuncao", "Anexo II - Despesa por Função", 3, "Layout de Importação do anexo 2(DESPESA POR FUNÇÃO).doc",
+     "Erro ao tentar abrir Layout de Importação do Anexo 2 - Despesa por Função."},
+    {"cmdImpLicit", "Anexo XIII - Licitações e Atos de Dispensa", 4, "Layout de Importação do anexo 13(LICITAÇÕES).doc",
+     "Erro ao tentar abrir Layout de Importação do Anexo 13 - Licitações."},
+    {"cmdImpEmpenhos", "Anexo XIV - Empenhos e Notas de Pagamento", 6, "Layout de Importação do anexo 14(EMPENHOS).doc",
+     "Erro ao tentar abrir Layout de Importação do Anexo 14 - Empenhos."},
     {"cmdImpAnexo25", "Anexo XXV - Suprimentos de Fundos", 5,
-     "Layout de Importação do anexo 25 (SUPRIMENTOS DE FUNDOS).doc"},
-    {"cmdImpPessoal", "Anexo XXVII - Informações do FUNDEF", 2, "Layout de Importação do anexo 27(Pessoal do FUNDEF).doc"},
+     "Layout de Importação do anexo 25 (SUPRIMENTOS DE FUNDOS).doc",
+     "Erro ao tentar abrir Layout de Importação do Anexo 25 - Suprimentos de Fundos."},
+    {"cmdImpPessoal", "Anexo XXVII - Informações do FUNDEF", 2, "Layout de Importação do anexo 27(Pessoal do FUNDEF).doc",
+     "Erro ao tentar abrir Layout de Importação do Anexo 27 - FUNDEF."},
 };
 } // namespace
 
@@ -63,7 +71,8 @@ frmLayoutArquivos::frmLayoutArquivos(QWidget *parent)
         grade->addWidget(rotulo, linha, 1);
         *botoes[linha] = b;
         const QString arquivo = QString::fromUtf8(doc.arquivo);
-        connect(b, &QToolButton::clicked, this, [arquivo] { AbreDocumento(caminhoDocumento(arquivo), true); });
+        const QString falha = QString::fromUtf8(doc.falha);
+        connect(b, &QToolButton::clicked, this, [arquivo, falha] { AbreDocumento(caminhoDocumento(arquivo), true, falha); });
         ++linha;
     }
     grade->setColumnStretch(1, 1);

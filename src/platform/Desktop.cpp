@@ -18,33 +18,42 @@
 
 namespace kova {
 
-SingleInstance::SingleInstance(const QString &folder)
-    : m_lock(std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("kova.lock"))))
+FolderLock::FolderLock(const QString &folder, const QString &fileName)
+    : m_folder(folder), m_lock(std::make_unique<QLockFile>(QDir(folder).filePath(fileName)))
 {
+    const QString arquivo = QDir::toNativeSeparators(m_lock->fileName());
     // Never stale by age; a lock whose process is gone is stale and taken over.
     m_lock->setStaleLockTime(0);
     m_acquired = m_lock->tryLock(0);
-    if (m_acquired || m_lock->error() != QLockFile::LockFailedError) {
-        if (!m_acquired) m_error = QStringLiteral("Não é possível gravar o arquivo '%1'.").arg(QDir::toNativeSeparators(m_lock->fileName()));
+    if (m_acquired) return;
+    if (m_lock->error() != QLockFile::LockFailedError) {
+        m_error = QStringLiteral("Não é possível gravar o arquivo '%1'.").arg(arquivo);
         return;
     }
-    // Held by a live instance of this program on this machine: the lock file says so. (A lock
-    // of a process that is gone, or of another program, Qt takes over by itself.)
+    // Who holds it, as its file says, and since when.
     qint64 pid = 0;
-    QString host, app;
-    if (m_lock->getLockInfo(&pid, &host, &app) && (host.isEmpty() || host == QSysInfo::machineHostName())) {
+    QString app;
+    const bool info = m_lock->getLockInfo(&pid, &m_holderHost, &app);
+    m_heldSince = QFileInfo(m_lock->fileName()).lastModified();
+    // Held by a live program on this machine: the lock file says so. (A lock of a process that
+    // is gone, or of another program, Qt takes over by itself.)
+    if (info && (m_holderHost.isEmpty() || m_holderHost == QSysInfo::machineHostName())) {
         m_heldByAnother = true;
         return;
     }
-    // Empty, unreadable or written on another machine: no instance here holds it. Removing it
-    // fails while a live instance keeps its file locked.
-    m_lock->removeStaleLockFile();
+    // Empty, unreadable or written on another machine: taken over, unless a live holder keeps
+    // its file locked (then it cannot be removed).
+    if (!m_lock->removeStaleLockFile() && QFileInfo(m_lock->fileName()).isFile()) {
+        m_heldByAnother = true;
+        return;
+    }
+    m_holderHost.clear();
+    m_heldSince = {};
     m_acquired = m_lock->tryLock(0);
-    if (!m_acquired)
-        m_error = QStringLiteral("Não é possível criar o arquivo '%1'.").arg(QDir::toNativeSeparators(m_lock->fileName()));
+    if (!m_acquired) m_error = QStringLiteral("Não é possível criar o arquivo '%1'.").arg(arquivo);
 }
 
-SingleInstance::~SingleInstance()
+FolderLock::~FolderLock()
 {
     if (m_acquired) m_lock->unlock();
 }
@@ -71,25 +80,31 @@ std::function<bool(const QString &, bool)> &openerFn()
 // (xdg-open) is there, it runs in the background and, when it finds no application for the file
 // or the address, the user is told so with the texts given (its complaint would otherwise reach
 // only the standard error). Elsewhere Qt's own opener decides.
-bool abreNaArea(const QUrl &url, const QString &falhou)
+bool abreNaArea(const QUrl &url, const QString &falhou, const std::function<void(const QString &)> &avisa = {})
 {
+    const auto diz = [falhou, avisa] {
+        if (avisa)
+            avisa(falhou);
+        else
+            msgBox(falhou, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
+    };
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (!xdgOpen.isEmpty()) {
         auto *p = new QProcess(qApp);
         p->setStandardOutputFile(QProcess::nullDevice());
         p->setStandardErrorFile(QProcess::nullDevice());
-        QObject::connect(p, &QProcess::finished, p, [p, falhou](int codigo, QProcess::ExitStatus estado) {
+        QObject::connect(p, &QProcess::finished, p, [p, diz](int codigo, QProcess::ExitStatus estado) {
             p->deleteLater();
             // 2 to 4 are the opener's own failures (file missing, no tool, no application); any
             // other end is the application's, which the user saw.
             if (estado != QProcess::NormalExit || codigo < 2 || codigo > 4) return;
-            msgBox(falhou, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
+            diz();
         });
-        QObject::connect(p, &QProcess::errorOccurred, p, [p, falhou](QProcess::ProcessError erro) {
+        QObject::connect(p, &QProcess::errorOccurred, p, [p, diz](QProcess::ProcessError erro) {
             if (erro != QProcess::FailedToStart) return;
             p->deleteLater();
-            msgBox(falhou, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
+            diz();
         });
         p->start(xdgOpen, {url.isLocalFile() ? url.toLocalFile() : url.toString()});
         return true;
@@ -98,7 +113,7 @@ bool abreNaArea(const QUrl &url, const QString &falhou)
     return QDesktopServices::openUrl(url);
 }
 
-bool desktopOpen(const QString &path, bool readOnly)
+bool desktopOpen(const QString &path, bool readOnly, const std::function<void(const QString &)> &noApplication)
 {
     QString target = path;
     if (readOnly) {
@@ -115,14 +130,15 @@ bool desktopOpen(const QString &path, bool readOnly)
         QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     return abreNaArea(QUrl::fromLocalFile(target),
-                      QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(QDir::toNativeSeparators(path)));
+                      QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(QDir::toNativeSeparators(path)),
+                      noApplication);
 }
 } // namespace
 
-bool openDocument(const QString &path, bool readOnly)
+bool openDocument(const QString &path, bool readOnly, const std::function<void(const QString &)> &noApplication)
 {
     if (openerFn()) return openerFn()(path, readOnly);
-    return desktopOpen(path, readOnly);
+    return desktopOpen(path, readOnly, noApplication);
 }
 
 void setDocumentOpener(std::function<bool(const QString &, bool)> opener) { openerFn() = std::move(opener); }

@@ -1,6 +1,7 @@
 #pragma once
 // Small desktop services: single instance, updater launch, opening documents, the hourglass,
 // Portuguese Qt dialogs, and the seam through which modal dialogs run.
+#include <QDateTime>
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -11,23 +12,40 @@ class QLockFile;
 
 namespace kova {
 
-// Holds the single-instance lock in a folder. A lock that no live instance of this program
-// holds is taken over: left by a crashed run, empty or unreadable, or written on another machine.
-class SingleInstance {
+// A lock file in a folder, held for the object's life. A lock that no live holder keeps is taken
+// over: left by a process that is gone, empty or unreadable, or written on another machine and
+// no longer held there. A lock that a live program holds (on this machine, or on another one
+// that keeps its file locked) is not taken: that holder is told.
+class FolderLock {
 public:
-    explicit SingleInstance(const QString &folder);
-    ~SingleInstance();
+    FolderLock(const QString &folder, const QString &fileName);
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
     bool acquired() const { return m_acquired; }
-    // Another instance of this program runs and holds the lock.
+    // Another live program holds the lock.
     bool heldByAnother() const { return m_heldByAnother; }
     // Why the lock could not be made (a folder where nothing can be written), when it could not.
     QString errorText() const { return m_error; }
+    // The holder's machine (empty when its lock file does not say) and when it took the lock.
+    QString holderHost() const { return m_holderHost; }
+    QDateTime heldSince() const { return m_heldSince; }
+    QString folder() const { return m_folder; }
 
 private:
+    QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
     bool m_acquired = false;
     bool m_heldByAnother = false;
     QString m_error;
+    QString m_holderHost;
+    QDateTime m_heldSince;
+};
+
+// The single-instance lock of a program folder.
+class SingleInstance : public FolderLock {
+public:
+    explicit SingleInstance(const QString &folder) : FolderLock(folder, QStringLiteral("kova.lock")) {}
 };
 
 enum class LaunchResult { NotFound, Started, Failed };
@@ -36,8 +54,10 @@ LaunchResult launchUpdater(const QString &folder, QString *error = nullptr);
 
 // Opens a document with the desktop's application. With readOnly the document is opened from a
 // read-only copy. Returns false when it cannot be opened; when the desktop finds no application
-// for it afterwards, a message says so. Tests replace the opener.
-bool openDocument(const QString &path, bool readOnly);
+// for it afterwards, a message says so, or `noApplication` is told why instead when given.
+// Tests replace the opener.
+bool openDocument(const QString &path, bool readOnly,
+                  const std::function<void(const QString &why)> &noApplication = {});
 void setDocumentOpener(std::function<bool(const QString &path, bool readOnly)> opener);
 
 // Opens an address in the desktop's browser (a message says so when there is none). Tests

@@ -443,17 +443,25 @@ void GravaLog(const QString &caminho, const QString &assunto, const QString &err
     f.write(LinhaLog(assunto, erro).toUtf8());
 }
 
-bool AbreDocumento(const QString &caminho, bool somenteLeitura)
+bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &textoFalha)
 {
+    const QString nativo = QDir::toNativeSeparators(caminho);
+    // The standard error box with the caller's text (or the general one), the failure telling why.
+    const auto falhou = [textoFalha](qint64 numero, const QString &porque) {
+        Err().set(QString::fromLatin1(kFailureSource), numero, porque);
+        MostraErro(textoFalha.isEmpty() ? QStringLiteral("Erro ao tentar Abrir Documento.") : textoFalha);
+    };
     if (!ArquivoExiste(caminho)) {
-        msgBox(QStringLiteral("O documento não foi encontrado:\n") + QDir::toNativeSeparators(caminho), kTituloErro,
-               MsgIcon::Warning);
+        if (textoFalha.isEmpty())
+            msgBox(QStringLiteral("O documento não foi encontrado:\n") + nativo, kTituloErro, MsgIcon::Warning);
+        else
+            falhou(53, QStringLiteral("O documento '%1' não foi encontrado.").arg(nativo));
         return false;
     }
-    if (!openDocument(caminho, somenteLeitura)) {
-        Err().set(QString::fromLatin1(kFailureSource), 429,
-                  QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(QDir::toNativeSeparators(caminho)));
-        MostraErro(QStringLiteral("Erro ao tentar Abrir Documento."));
+    std::function<void(const QString &)> semAplicativo;
+    if (!textoFalha.isEmpty()) semAplicativo = [falhou](const QString &porque) { falhou(429, porque); };
+    if (!openDocument(caminho, somenteLeitura, semAplicativo)) {
+        falhou(429, QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(nativo));
         return false;
     }
     return true;

@@ -119,7 +119,9 @@ QString LinhaLog(const QString &assunto, const QString &erro);
 // Appends LinhaLog(assunto, erro) to the log file (UTF-8); failures are ignored.
 void GravaLog(const QString &caminho, const QString &assunto, const QString &erro);
 // Opens a document (read-only when asked). A missing file shows a message naming it and returns false.
-bool AbreDocumento(const QString &caminho, bool somenteLeitura);
+// With a failure text of its own, a document that cannot be opened (missing, or no application
+// opens it) shows that text in the standard error box instead.
+bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &textoFalha = QString());
 
 // --- Lookups on the body database --------------------------------------------------------
 // Text of an import check code, "Erro não cadastrado" when unknown; nullopt (Err() filled) when

@@ -11,6 +11,7 @@
 #include "SafeWrite.h"
 #include "Splash.h"
 #include "State.h"
+#include "TravaOrgao.h"
 #include "WindowRegistry.h"
 #include "frmOrgaos.h"
 
@@ -40,6 +41,7 @@ void EscreveAtalhoInternet()
 
 void RemoveSobrasDaGeracao(const QString &pasta)
 {
+    if (!PastaOrgaoTravada(pasta)) return;
     const QDir dir(pasta);
     for (const QString &arquivo : {kExportacaoNova, kExportacaoCompactada})
         for (const char *sufixo : {"", "-journal", "-wal", "-shm"}) QFile::remove(dir.filePath(arquivo + QLatin1String(sufixo)));
@@ -47,6 +49,7 @@ void RemoveSobrasDaGeracao(const QString &pasta)
 
 void RecuperaGeracaoInterrompida(const QString &pasta)
 {
+    if (!PastaOrgaoTravada(pasta)) return;
     const QDir dir(pasta);
     QFile marca(dir.filePath(kMarcaTrocaDoPar));
     if (marca.open(QIODevice::ReadOnly)) {
@@ -72,13 +75,24 @@ void RecuperaGeracaoInterrompida(const QString &pasta)
     RemoveSobrasDaGeracao(pasta);
 }
 
-bool AbreBancoOrgao()
+bool AbreBancoOrgao(bool *emUso)
 {
+    if (emUso) *emUso = false;
     if (gNomeBanco.isEmpty()) gNomeBanco = kNomeBanco;
+    const QString pasta = pastaOrgao();
+    // Nothing in the body's folder is opened or touched before this program holds its lock.
+    switch (TravaPastaOrgao(pasta)) {
+    case Trava::Travada: break;
+    case Trava::EmUso:
+        if (emUso) *emUso = true;
+        return false;
+    case Trava::Falha: return false;
+    }
     if (!Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal, QStringLiteral("tabChave")))
         return false;
+    LiberaPastasOrgao(pasta);
     // A generation killed half-way leaves its work files behind; none is in use now.
-    RecuperaGeracaoInterrompida(pastaOrgao());
+    RecuperaGeracaoInterrompida(pasta);
     return true;
 }
 
@@ -117,7 +131,9 @@ Abertura AbreBancos()
     if (gPastaDados.trimmed().isEmpty()) return Abertura::Encerrar;
 
     // The body database may already be open: the configuration window opens it on the first run.
-    if (!Db::isOpen(kConexaoOrgao) && !AbreBancoOrgao()) {
+    bool emUso = false;
+    if (!Db::isOpen(kConexaoOrgao) && !AbreBancoOrgao(&emUso)) {
+        if (emUso) return Abertura::Encerrar; // the user was told who works on the body
         MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         return Abertura::Falha;
     }
@@ -245,6 +261,10 @@ int Main(QApplication &app)
 {
     SingleInstance instancia(programFolder());
     if (!InstanciaUnica(instancia)) return instancia.heldByAnother() ? 0 : 1;
+    // However the program ends, the body's database closes and its folder is free again.
+    struct FechaAoSair {
+        ~FechaAoSair() { FechaBancoOrgao(); }
+    } fechaAoSair;
     try {
         Splash splash;
         splash.show();

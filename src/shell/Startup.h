@@ -14,10 +14,12 @@ enum class Abertura { Abertos, Falha, Encerrar };
 // Opens the program database and the current body's database (choosing or creating the body
 // first when needed). Encerrar: no body was chosen and the program ends silently.
 Abertura AbreBancos();
-// Opens the current body's database (gPastaDados, gNomeBanco) as dbOrgao. A database that is not
-// one of this program's is refused before anything is written into it. A generation killed
-// half-way is recovered (RecuperaGeracaoInterrompida).
-bool AbreBancoOrgao();
+// Opens the current body's database (gPastaDados, gNomeBanco) as dbOrgao, under the lock of the
+// body's folder, which then moves from the body open before. A database that is not one of this
+// program's is refused before anything is written into it. A generation killed half-way is
+// recovered (RecuperaGeracaoInterrompida). When another program holds the folder, the user is
+// told so, nothing there is touched, and `emUso` (when given) says so.
+bool AbreBancoOrgao(bool *emUso = nullptr);
 // Work files of a generation of the submission in the body's folder: the new export database
 // and its compacted copy, which becomes "export.mdb" once the submission file is written.
 inline const QString kExportacaoNova = QStringLiteral("export.mdb.novo");
@@ -26,11 +28,13 @@ inline const QString kExportacaoCompactada = QStringLiteral("export.mdb.compact"
 // copy is "export.mdb": while it exists the pair is being replaced. It holds the submission
 // file's name.
 inline const QString kMarcaTrocaDoPar = QStringLiteral("export.mdb.troca");
-// Removes those work files, with their journals, from a body's folder.
+// Removes those work files, with their journals, from a body's folder, when this program holds
+// the folder's lock (none in use then).
 void RemoveSobrasDaGeracao(const QString &pasta);
 // A generation killed while it replaced the pair: when the submission file it wrote is in place
 // and its compacted copy is kept, the copy becomes "export.mdb"; a submission file that matches
-// neither is removed, and the user is told to generate it again. Then the work files go.
+// neither is removed, and the user is told to generate it again. Then the work files go. Only
+// when this program holds the folder's lock.
 void RecuperaGeracaoInterrompida(const QString &pasta);
 // Current period and body code from the body database.
 void CarregaPeriodo();

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Environment.h"
+#include "TravaOrgao.h"
 
 #include <QDir>
 
@@ -10,10 +11,16 @@ namespace kova {
 QSqlDatabase dbSistema() { return Db::get(kConexaoSistema); }
 QSqlDatabase dbOrgao() { return Db::get(kConexaoOrgao); }
 
+void FechaBancoOrgao()
+{
+    Db::close(kConexaoOrgao);
+    LiberaPastasOrgao();
+}
+
 void resetProgramState()
 {
     Db::close(kConexaoSistema);
-    Db::close(kConexaoOrgao);
+    FechaBancoOrgao();
     gNomeBanco.clear();
     gPastaDados.clear();
     gCodigoOrgao.clear();

@@ -41,6 +41,8 @@ inline QString gCaminhoAplicativo;
 
 // Clears every item and closes both databases (start of the run; tests between cases).
 void resetProgramState();
+// Closes the body's database and gives back the lock of its folder.
+void FechaBancoOrgao();
 
 // The current body's folder (absolute) and a file inside it.
 QString pastaOrgao();

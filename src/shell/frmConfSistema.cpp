@@ -14,6 +14,7 @@
 #include "Startup.h"
 #include "TableList.h"
 #include "State.h"
+#include "TravaOrgao.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "frmOrgaos.h"
@@ -657,14 +658,23 @@ void frmConfSistema::cmdLoc_Click()
     }
     ativa();
     if (gPastaDados.trimmed().isEmpty()) return;
+    // Another program works on the chosen body (it said so): this one stays on its own body, with
+    // its windows and its user.
+    if (gPastaDados != pastaAntes && TravaPastaOrgao(pastaOrgao()) == Trava::EmUso) {
+        gPastaDados = pastaAntes;
+        gCodigoOrgao = codigoAntes;
+        CarregaConfiguracao();
+        return;
+    }
     if (gPastaDados != pastaAntes && Db::isOpen(kConexaoOrgao)) {
         // No annex window may keep writing into the body it loaded, and the user and rights of
         // that body end with it: users are kept per body.
         FechaJanelasAnexos();
         gUsuario.clear();
     }
-    if (!AbreBancoOrgao()) {
-        MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
+    bool emUso = false;
+    if (!AbreBancoOrgao(&emUso)) {
+        if (!emUso) MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         gPastaDados = pastaAntes;
         gCodigoOrgao = codigoAntes;
         if (!pastaAntes.isEmpty()) AbreBancoOrgao();
@@ -713,7 +723,7 @@ void frmConfSistema::excluiOrgao()
         MostraFalhaNumerada();
         return;
     }
-    Db::close(kConexaoOrgao);
+    FechaBancoOrgao();
     QDir dir(info.absoluteFilePath());
     bool apagou = true;
     for (const QFileInfo &arquivo : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))

@@ -417,6 +417,49 @@ private slots:
         QCOMPARE(abertos.size(), esperados.size());
         for (int i = 0; i < esperados.size(); ++i) QCOMPARE(abertos[i], qMakePair(esperados[i], true));
     }
+
+    // A document that cannot be opened, missing or with no application for it, shows its button's
+    // own text in the standard error box, the failure telling why.
+    void layoutsThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("I revenue") << "cmdImpReceita" << "Erro ao tentar abrir Layout de Importação do Anexo 1 - Receita.";
+        QTest::newRow("I expense") << "cmdImpDespesa" << "Erro ao tentar abrir Layout de Importação do Anexo 1 - Despesa.";
+        QTest::newRow("II") << "cmdImpDespesaFuncao"
+                            << "Erro ao tentar abrir Layout de Importação do Anexo 2 - Despesa por Função.";
+        QTest::newRow("XIII") << "cmdImpLicit" << "Erro ao tentar abrir Layout de Importação do Anexo 13 - Licitações.";
+        QTest::newRow("XIV") << "cmdImpEmpenhos" << "Erro ao tentar abrir Layout de Importação do Anexo 14 - Empenhos.";
+        QTest::newRow("XXV") << "cmdImpAnexo25"
+                             << "Erro ao tentar abrir Layout de Importação do Anexo 25 - Suprimentos de Fundos.";
+        QTest::newRow("XXVII") << "cmdImpPessoal" << "Erro ao tentar abrir Layout de Importação do Anexo 27 - FUNDEF.";
+    }
+    void layoutsThatCannotBeOpened()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, texto);
+        setDocumentOpener([](const QString &, bool) { return false; });
+        queueModalScript([&](QDialog &d) {
+            auto *b = d.findChild<QToolButton *>(botao);
+            QVERIFY(b);
+            QTest::mouseClick(b, Qt::LeftButton); // the Layout folder is missing
+            QDir().mkpath(f->inst.file(QStringLiteral("Layout")));
+            QFile doc(frmLayoutArquivos::caminhoDocumento(b->toolTip()));
+            QVERIFY(doc.open(QIODevice::WriteOnly));
+            doc.close();
+            QTest::mouseClick(b, Qt::LeftButton); // there, but nothing opens it
+            clica(d.findChild<QPushButton *>(QStringLiteral("cmdFechar")));
+        });
+        m->item(QStringLiteral("mnuImportacao"), 28)->trigger();
+        const QList<ShownMessage> &caixas = f->mensagens.shown();
+        QCOMPARE(caixas.size(), 2);
+        for (const ShownMessage &c : caixas) {
+            QVERIFY2(c.text.startsWith(texto + QStringLiteral("\nOrigem.: ")), qPrintable(c.text));
+            QCOMPARE(c.icon, MsgIcon::Critical);
+        }
+        QVERIFY2(caixas[0].text.contains(QStringLiteral("não foi encontrado")), qPrintable(caixas[0].text));
+        QVERIFY2(caixas[1].text.contains(QStringLiteral("Nenhum aplicativo pôde abrir")), qPrintable(caixas[1].text));
+    }
 };
 
 KOVA_TEST_CLASS(TesteJanelas)

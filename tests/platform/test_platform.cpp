@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QTest>
@@ -333,6 +334,54 @@ private slots:
         QVERIFY(!second.acquired());
         QVERIFY(second.heldByAnother());
     }
+    // Two holders of one folder's lock: the second is told which machine holds it and since when;
+    // once the first lets go, the lock can be taken.
+    void folderLockTwoHolders()
+    {
+        QTemporaryDir dir;
+        auto primeiro = std::make_unique<FolderLock>(dir.path(), "orgao.lock");
+        QVERIFY(primeiro->acquired());
+        FolderLock segundo(dir.path(), "orgao.lock");
+        QVERIFY(!segundo.acquired());
+        QVERIFY(segundo.heldByAnother());
+        QCOMPARE(segundo.holderHost(), QSysInfo::machineHostName());
+        QVERIFY(qAbs(segundo.heldSince().secsTo(QDateTime::currentDateTime())) < 120);
+        QCOMPARE(segundo.folder(), dir.path());
+        primeiro.reset();
+        QVERIFY(FolderLock(dir.path(), "orgao.lock").acquired());
+    }
+
+    // A lock written on another machine (a shared folder) whose program still keeps the file
+    // locked is not taken, and that machine is named; once that program is gone it is taken.
+    void folderLockOfAnotherMachine()
+    {
+        QTemporaryDir dir;
+        const QString arquivo = QDir(dir.path()).filePath("orgao.lock");
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("4242\nkova\nestacao-07\n");
+        f.close();
+        QProcess dono; // the other machine's program, one process holding its lock file locked
+        dono.start("sh", {"-c", "exec 9>>\"$0\" && flock 9 && exec sleep 60", arquivo});
+        QVERIFY(dono.waitForStarted());
+        const auto travado = [&arquivo] {
+            QProcess p;
+            p.start("flock", {"-n", "-E", "9", arquivo, "true"});
+            return p.waitForFinished() && p.exitCode() == 9;
+        };
+        QTRY_VERIFY(travado());
+        {
+            FolderLock l(dir.path(), "orgao.lock");
+            QVERIFY(!l.acquired());
+            QVERIFY(l.heldByAnother());
+            QCOMPARE(l.holderHost(), QStringLiteral("estacao-07"));
+        }
+        dono.kill();
+        QVERIFY(dono.waitForFinished());
+        FolderLock l(dir.path(), "orgao.lock");
+        QVERIFY(l.acquired());
+    }
+
     void lockThatCannotBeMade()
     {
         QTemporaryDir dir;
@@ -472,8 +521,14 @@ private slots:
         QVERIFY2(rec.lastText().startsWith("Nenhum aplicativo pôde abrir o endereço"), qPrintable(rec.lastText()));
         QVERIFY(rec.lastText().contains("www.vkt.gov.br"));
         QFile c(chamado);
-        QVERIFY(c.open(QIODevice::ReadOnly)); // the desktop's opener really ran, for both
-        QCOMPARE(c.readAll().count('\n'), 2);
+        // A caller that reports the failure its own way is told why, and no box of its own shows.
+        QString porque;
+        openDocument(manual, false, [&porque](const QString &texto) { porque = texto; });
+        QTRY_VERIFY_WITH_TIMEOUT(!porque.isEmpty(), 10000);
+        QVERIFY2(porque.startsWith("Nenhum aplicativo pôde abrir o documento"), qPrintable(porque));
+        QCOMPARE(rec.shown().size(), 2);
+        QVERIFY(c.open(QIODevice::ReadOnly)); // the desktop's opener really ran, for each
+        QCOMPARE(c.readAll().count('\n'), 3);
         qputenv("PATH", path);
         setDocumentOpener([](const QString &, bool) { return true; });
         setUrlOpener([](const QUrl &) { return true; });

@@ -15,6 +15,7 @@
 #include "Messages.h"
 #include "Startup.h"
 #include "State.h"
+#include "TravaOrgao.h"
 #include "TestMain.h"
 #include "Typing.h"
 #include "frmOrgaos.h"
@@ -828,6 +829,48 @@ private slots:
         QCOMPARE(principal.logoffs, 1);
         QCOMPARE(Db::get(kConexaoOrgao).databaseName().contains("20001"), true);
         QCOMPARE(gPastaDados, QStringLiteral("/20001/"));
+        // The lock went with the body: the first body's folder is free, the chosen one's held.
+        QVERIFY(FolderLock(inst->file("10001"), kTravaOrgao).acquired());
+        QVERIFY(FolderLock(inst->file("20001"), kTravaOrgao).heldByAnother());
+    }
+
+    // A body that another program works on is not opened: the user is told so, and the program
+    // stays on its body with its windows and its user.
+    void choosingABodyInUseKeepsTheOpenOne()
+    {
+        inst->addBody("P001", "10001");
+        inst->addBody("C001", "20001");
+        QVERIFY(test::configuraOrgao(inst->file("10001/Kova.mdb")));
+        QVERIFY(inst->openBody());
+        gUsuario = QStringLiteral("ADMIN");
+        FolderLock outro(inst->file("20001"), kTravaOrgao); // the other program
+        QVERIFY(outro.acquired());
+        test::JanelaPrincipalFalsa principal;
+        MessageRecorder rec;
+        std::unique_ptr<QWidget> janela(WindowRegistry::create("frmConfSistema"));
+        auto &w = dynamic_cast<frmConfSistema &>(*janela);
+        queueModalScript([&](QDialog &) {
+            queueModalScript([](QDialog &d) {
+                auto &o = dynamic_cast<frmOrgaos &>(d);
+                o.List1->setCurrentRow(1);
+                o.Command2->click();
+            });
+            w.cmdLoc->click();
+            QCOMPARE(rec.shown().size(), 1);
+            QVERIFY2(rec.lastText().startsWith("Os dados deste órgão estão em uso pelo KOVA 2004 no computador '"),
+                     qPrintable(rec.lastText()));
+            QCOMPARE(gCodigoOrgao, QStringLiteral("P001"));
+            QCOMPARE(w.txtCod->text(), QStringLiteral("P001"));
+            QCOMPARE(principal.fechamentos, 0);
+            QCOMPARE(gUsuario, QStringLiteral("ADMIN"));
+            w.cmdFechar->click();
+        });
+        runModal(w);
+        QCOMPARE(principal.logoffs, 0);
+        QCOMPARE(gPastaDados, QStringLiteral("/10001/"));
+        QVERIFY(Db::get(kConexaoOrgao).databaseName().contains("10001"));
+        QVERIFY(FolderLock(inst->file("10001"), kTravaOrgao).heldByAnother()); // still this program's
+        QVERIFY(!QFile::exists(inst->file("20001/Kova.mdb-wal")));
     }
 
     void helpAndActivation()

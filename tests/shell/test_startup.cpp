@@ -10,11 +10,16 @@
 #include "TestMain.h"
 #include "Startup.h"
 #include "State.h"
+#include "TravaOrgao.h"
 #include "frmMenu.h"
 #include "frmOrgaos.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QListWidget>
 #include <QScrollBar>
@@ -273,6 +278,87 @@ void TestStartup::leftoversOfAKilledGenerationGo()
     QVERIFY(QFile::exists(inst->file("10001/Kova.mdb")));
     QVERIFY(outro.exists());
     QVERIFY(rec.shown().isEmpty());
+}
+
+// Another program (here a second installation reaching the body's folder through a link) holds
+// the body: the start says which machine has had it since when, touches nothing in the folder
+// (not even the leftovers of a generation) and ends. Once that program ends, the body opens.
+void TestStartup::bodyInUseIsLeftAlone()
+{
+    inst->addBody("P001", "10001");
+    QFile sobra(inst->file("10001/export.mdb.novo"));
+    QVERIFY(sobra.open(QIODevice::WriteOnly));
+    sobra.close();
+    QFile marca(inst->file("10001/export.mdb.troca")); // the other program is replacing its pair
+    QVERIFY(marca.open(QIODevice::WriteOnly));
+    marca.write("data0104.lrf");
+    marca.close();
+    QTemporaryDir outraInstalacao;
+    const QString link = QDir(outraInstalacao.path()).filePath("10001");
+    QVERIFY(QFile::link(inst->file("10001"), link));
+    auto outro = std::make_unique<FolderLock>(link, kTravaOrgao);
+    QVERIFY(outro->acquired());
+    const QDateTime desde = QFileInfo(inst->file("10001/orgao.lock")).lastModified();
+    const QByteArray antes = [&] {
+        QFile f(bodyDb(*inst, "10001"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    MessageRecorder rec;
+    QCOMPARE(AbreBancos(), Abertura::Encerrar);
+    QCOMPARE(rec.texts(), QStringList{"Os dados deste órgão estão em uso pelo KOVA 2004 no computador '" +
+                                      QSysInfo::machineHostName() + "' desde " + desde.toString("dd/MM/yyyy") + " às " +
+                                      desde.toString("HH:mm") + ".\nPasta: " +
+                                      QDir::toNativeSeparators(inst->file("10001")) +
+                                      "\n\nFeche o KOVA 2004 que está usando estes dados e tente novamente."});
+    QCOMPARE(rec.shown()[0].title, QStringLiteral("KOVA - Coleta"));
+    QCOMPARE(rec.shown()[0].icon, MsgIcon::Warning);
+    QVERIFY(!Db::isOpen(kConexaoOrgao));
+    QVERIFY(sobra.exists());
+    QVERIFY(marca.exists());
+    QCOMPARE(QDir(inst->file("10001")).entryList({"Kova.mdb*"}, QDir::Files), QStringList{"Kova.mdb"});
+    QFile depois(bodyDb(*inst, "10001"));
+    QVERIFY(depois.open(QIODevice::ReadOnly));
+    QCOMPARE(depois.readAll(), antes);
+
+    outro.reset();
+    rec.clear();
+    resetProgramState();
+    QCOMPARE(AbreBancos(), Abertura::Abertos);
+    QVERIFY(rec.shown().isEmpty());
+    QVERIFY(!sobra.exists());
+    QVERIFY(!marca.exists());
+    QVERIFY(FolderLock(link, kTravaOrgao).heldByAnother()); // this program holds it now
+    // Closing the body gives the folder back.
+    FechaBancoOrgao();
+    QVERIFY(FolderLock(link, kTravaOrgao).acquired());
+}
+
+// A lock left by a program that was killed is taken over, and only then are the leftovers of its
+// generation removed.
+void TestStartup::staleBodyLockIsTakenOver()
+{
+    inst->addBody("P001", "10001");
+    QProcess morto;
+    morto.start("true");
+    QVERIFY(morto.waitForFinished());
+    QFile trava(inst->file("10001/orgao.lock"));
+    QVERIFY(trava.open(QIODevice::WriteOnly));
+    trava.write(QByteArray::number(morto.processId()) + "\nkova\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    trava.close();
+    QFile sobra(inst->file("10001/export.mdb.compact"));
+    QVERIFY(sobra.open(QIODevice::WriteOnly));
+    sobra.close();
+    MessageRecorder rec;
+    QCOMPARE(AbreBancos(), Abertura::Abertos);
+    QVERIFY(rec.shown().isEmpty());
+    QVERIFY(!sobra.exists());
+    QVERIFY(FolderLock(inst->file("10001"), kTravaOrgao).heldByAnother());
+    // The leftovers of a folder this program does not hold are never touched.
+    QVERIFY(sobra.open(QIODevice::WriteOnly));
+    sobra.close();
+    FechaBancoOrgao();
+    RemoveSobrasDaGeracao(inst->file("10001"));
+    QVERIFY(sobra.exists());
 }
 
 // A generation killed while it replaced the submission file and the export database (its mark

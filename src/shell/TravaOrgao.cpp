@@ -1,0 +1,78 @@
+#include "TravaOrgao.h"
+
+#include "Desktop.h"
+#include "Failure.h"
+#include "Messages.h"
+#include "Rotinas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <memory>
+#include <vector>
+
+namespace kova {
+
+namespace {
+std::vector<std::unique_ptr<FolderLock>> &travas()
+{
+    static std::vector<std::unique_ptr<FolderLock>> t;
+    return t;
+}
+
+// The same folder however it is reached (a link, a trailing separator).
+QString chave(const QString &pasta)
+{
+    const QFileInfo fi(pasta);
+    const QString canonica = fi.canonicalFilePath();
+    return canonica.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonica;
+}
+
+QString textoEmUso(const FolderLock &trava)
+{
+    const QString onde = trava.holderHost().isEmpty()
+                             ? QStringLiteral("em outro computador")
+                             : QStringLiteral("no computador '%1'").arg(trava.holderHost());
+    const QDateTime desde = trava.heldSince().toLocalTime();
+    const QString quando = desde.isValid() ? QStringLiteral(" desde %1 às %2")
+                                                 .arg(desde.toString(QStringLiteral("dd/MM/yyyy")),
+                                                      desde.toString(QStringLiteral("HH:mm")))
+                                           : QString();
+    return QStringLiteral("Os dados deste órgão estão em uso pelo KOVA 2004 %1%2.\nPasta: %3\n\n"
+                          "Feche o KOVA 2004 que está usando estes dados e tente novamente.")
+        .arg(onde, quando, QDir::toNativeSeparators(trava.folder()));
+}
+} // namespace
+
+bool PastaOrgaoTravada(const QString &pasta)
+{
+    const QString k = chave(pasta);
+    for (const auto &t : travas())
+        if (chave(t->folder()) == k) return true;
+    return false;
+}
+
+Trava TravaPastaOrgao(const QString &pasta)
+{
+    if (PastaOrgaoTravada(pasta)) return Trava::Travada;
+    auto t = std::make_unique<FolderLock>(pasta, kTravaOrgao);
+    if (t->acquired()) {
+        travas().push_back(std::move(t));
+        return Trava::Travada;
+    }
+    if (t->heldByAnother()) {
+        msgBox(textoEmUso(*t), kTituloColeta, MsgIcon::Warning);
+        return Trava::EmUso;
+    }
+    Err().set(QString::fromLatin1(kFailureSource), 75, t->errorText());
+    return Trava::Falha;
+}
+
+void LiberaPastasOrgao(const QString &manter)
+{
+    const QString k = manter.isEmpty() ? QString() : chave(manter);
+    auto &t = travas();
+    std::erase_if(t, [&k](const std::unique_ptr<FolderLock> &trava) { return k.isEmpty() || chave(trava->folder()) != k; });
+}
+
+} // namespace kova

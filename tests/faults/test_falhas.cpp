@@ -425,6 +425,57 @@ private slots:
             QCOMPARE(diferencas(inteira.depois, agora), QStringList());
         }
     }
+
+    // A body folder or database file that may not be written: the start refuses a folder it
+    // cannot write in, the first write on a database it cannot write fails; either way the user
+    // reads why, naming the folder or the file, nothing crashes and nothing changed.
+    void somenteLeitura_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("pasta");
+        QTest::newRow("the body's folder") << QStringLiteral("bimester closed") << true;
+        for (const Caminho &c : kova::test::caminhos())
+            QTest::addRow("the body database, %s", qPrintable(c.nome)) << c.nome << false;
+    }
+    void somenteLeitura()
+    {
+        QFETCH(QString, nome);
+        QFETCH(bool, pasta);
+        const Caminho &c = *caminho(nome);
+        const QString preparado = modelo(c);
+        QVERIFY(!preparado.isEmpty());
+        Copia copia(preparado);
+        QVERIFY(copia.ok());
+        const Retrato antes = retrato(copia, c);
+        // Everything may be written by anyone, but the folder or the file.
+        for (QDirIterator it(copia.raiz(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString f = it.next();
+            QFile::setPermissions(f, QFileInfo(f).isDir() ? QFile::Permissions(0x7777) : QFile::Permissions(0x6666));
+        }
+        QFile::setPermissions(copia.raiz(), QFile::Permissions(0x7777));
+        const QString alvo = copia.arquivo(pasta ? kPastaOrgao : kPastaOrgao + QStringLiteral("/Kova.mdb"));
+        QVERIFY(QFile::setPermissions(alvo, pasta ? QFile::Permissions(0x5555) : QFile::Permissions(0x4444)));
+        QProcess filho;
+        filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--somente-leitura"), nome});
+        QVERIFY(filho.waitForFinished(120000));
+        QFile::setPermissions(alvo, QFile::Permissions(pasta ? 0x7777 : 0x6666));
+        const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
+        QVERIFY2(filho.exitStatus() == QProcess::NormalExit && filho.exitCode() == 0, qPrintable(saida));
+        const QStringList linhas = saida.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(linhas.size() >= 3, qPrintable(saida));
+        QCOMPARE(linhas[0], pasta ? QStringLiteral("ABERTO 0") : QStringLiteral("ABERTO 1"));
+        if (!pasta) QCOMPARE(linhas[1], QStringLiteral("DITO %1").arg(int(Dito::Falha)));
+        const QString nomeado = QDir::toNativeSeparators(pasta ? alvo : QFileInfo(alvo).canonicalFilePath());
+        const bool claro = std::any_of(linhas.begin() + 2, linhas.end(), [&](const QString &l) {
+            return l.contains(QStringLiteral("protegid")) && l.contains(QStringLiteral("somente leitura")) &&
+                   l.contains(nomeado);
+        });
+        QVERIFY2(claro, qPrintable(saida));
+        QCOMPARE(diferencas(antes, retrato(copia, c)), QStringList());
+        const QString inicio = inicioSao();
+        QVERIFY2(inicio.isEmpty(), qPrintable(inicio));
+    }
 };
 
 KOVA_TEST_CLASS(TesteFalhas)

@@ -97,7 +97,12 @@ Dito geraArquivos(MessageRecorder &rec)
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
     const bool gravado = janela.findChild<QLabel *>(QStringLiteral("lblStatus"))->text() ==
                          QStringLiteral("Informações gravadas com sucesso.");
-    if (erroMostrado(rec)) return gravado ? Dito::Nada : Dito::Falha;
+    // The summary made after the copy is no part of the files' write: its own failure is told
+    // by its own box, and the files stay written.
+    bool falhou = false;
+    for (const ShownMessage &m : rec.shown())
+        falhou = falhou || (m.icon == MsgIcon::Critical && !m.text.startsWith(QStringLiteral("Erro ao Gerar Resumo")));
+    if (falhou) return gravado ? Dito::Nada : Dito::Falha;
     return gravado ? Dito::Sucesso : Dito::Nada;
 }
 

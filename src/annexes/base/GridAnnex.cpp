@@ -444,6 +444,7 @@ void GridAnnex::afterCellUpdate(DataGrid &, int row, int col)
     // user back to the cell.
     r.set(col, m_valorAnterior);
     recalcula(r, col);
+    // Said once the row shows the amounts it keeps.
     MostraMensagem(textos::ValorInvalido);
     QTimer::singleShot(0, m_grid, [grid = m_grid, row, col] {
         if (grid && grid->currentRow() == row) grid->setCurrentCell(row, col);

@@ -468,11 +468,12 @@ bool TextBoxAnnex::leaveBox(QLineEdit *box)
     totaliza();
     if (estourou()) {
         // A sum, difference or product that leaves the range: the box goes back to what it
-        // showed when it was entered, and keeps the focus.
-        MostraMensagem(textos::ValorInvalido);
+        // showed when it was entered, and keeps the focus; the totals behind the message are
+        // those of that value.
         box->setText(m_textOnEntry.value(box, kZero));
         takeText(box);
         totaliza();
+        MostraMensagem(textos::ValorInvalido);
         QTimer::singleShot(0, box, [this, box] { focaCaixa(box, Qt::OtherFocusReason); });
         return false;
     }

@@ -240,6 +240,19 @@ bool compactFile(const QString &path)
 
 } // namespace Db
 
+namespace {
+// An amount that a computation left invalid is never stored: the statement fails before it runs.
+bool valoresGravaveis(const QVariant *v, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (v[i].metaType() == QMetaType::fromType<Money>() && !v[i].value<Money>().isValid()) {
+            Err().set(QString::fromLatin1(kFailureSource), 6, QStringLiteral("Valor Inválido."));
+            return false;
+        }
+    return true;
+}
+} // namespace
+
 SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql) : m_q(db)
 {
     m_q.setForwardOnly(true);
@@ -250,6 +263,7 @@ SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql) : m_q(db)
 bool SqlQuery::exec(std::initializer_list<QVariant> values)
 {
     if (!m_prepared) return false; // Err() was filled when preparing
+    if (!valoresGravaveis(values.begin(), qsizetype(values.size()))) return false;
     int i = 0;
     for (const QVariant &v : values) m_q.bindValue(i++, v);
     if (!m_q.exec()) {
@@ -263,6 +277,7 @@ bool SqlQuery::exec(std::initializer_list<QVariant> values)
 bool SqlQuery::execList(const QVariantList &values)
 {
     if (!m_prepared) return false;
+    if (!valoresGravaveis(values.constData(), values.size())) return false;
     for (int i = 0; i < values.size(); ++i) m_q.bindValue(i, values[i]);
     if (!m_q.exec()) {
         Db::setFailure(m_q.lastError(), m_q.driver());

@@ -58,7 +58,7 @@ void devolveEspacoAposFalha(const QSqlDriver *driver)
 
 namespace Db {
 
-void setFailure(const QSqlError &error)
+void setFailure(const QSqlError &error, const QSqlDriver *driver)
 {
     bool ok = false;
     qint64 number = error.nativeErrorCode().toLongLong(&ok);
@@ -66,6 +66,20 @@ void setFailure(const QSqlError &error)
     QString desc = error.databaseText().trimmed();
     if (desc.isEmpty()) desc = error.driverText().trimmed();
     if (desc.isEmpty()) desc = error.text().trimmed();
+    if ((number & 0xff) == SQLITE_READONLY) {
+        // A file or folder the user may not write: said in the program's words, naming it.
+        sqlite3 *h = handleDe(driver);
+        const char *arquivo = h ? sqlite3_db_filename(h, "main") : nullptr;
+        const QString banco = arquivo && *arquivo ? QDir::toNativeSeparators(QString::fromUtf8(arquivo)) : QString();
+        if (number == SQLITE_READONLY_DIRECTORY)
+            desc = QStringLiteral("A pasta '%1' está protegida contra gravação (somente leitura): o banco de dados não pode ser "
+                                  "usado. Libere a gravação na pasta e abra o programa novamente.")
+                       .arg(QDir::toNativeSeparators(QFileInfo(banco).absolutePath()));
+        else
+            desc = QStringLiteral("O banco de dados '%1' está protegido contra gravação (somente leitura): nada foi gravado. "
+                                  "Libere a gravação no arquivo e na sua pasta e abra o programa novamente.")
+                       .arg(banco);
+    }
     Err().set(QStringLiteral("SQLite"), number, desc);
 }
 
@@ -118,7 +132,7 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
                           QStringLiteral("O arquivo '%1' não é um banco de dados do %2.")
                               .arg(QDir::toNativeSeparators(path), QString::fromLatin1(kProgramTitle)));
             else if (q.lastError().isValid())
-                setFailure(q.lastError());
+                setFailure(q.lastError(), db.driver());
             else
                 Err().set(QStringLiteral("SQLite"), 5, QStringLiteral("database is locked"));
             q.finish();
@@ -226,20 +240,34 @@ bool compactFile(const QString &path)
 
 } // namespace Db
 
+namespace {
+// An amount that a computation left invalid is never stored: the statement fails before it runs.
+bool valoresGravaveis(const QVariant *v, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (v[i].metaType() == QMetaType::fromType<Money>() && !v[i].value<Money>().isValid()) {
+            Err().set(QString::fromLatin1(kFailureSource), 6, QStringLiteral("Valor Inválido."));
+            return false;
+        }
+    return true;
+}
+} // namespace
+
 SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql) : m_q(db)
 {
     m_q.setForwardOnly(true);
     m_prepared = m_q.prepare(sql);
-    if (!m_prepared) Db::setFailure(m_q.lastError());
+    if (!m_prepared) Db::setFailure(m_q.lastError(), m_q.driver());
 }
 
 bool SqlQuery::exec(std::initializer_list<QVariant> values)
 {
     if (!m_prepared) return false; // Err() was filled when preparing
+    if (!valoresGravaveis(values.begin(), qsizetype(values.size()))) return false;
     int i = 0;
     for (const QVariant &v : values) m_q.bindValue(i++, v);
     if (!m_q.exec()) {
-        Db::setFailure(m_q.lastError());
+        Db::setFailure(m_q.lastError(), m_q.driver());
         devolveEspacoAposFalha(m_q.driver());
         return false;
     }
@@ -249,9 +277,10 @@ bool SqlQuery::exec(std::initializer_list<QVariant> values)
 bool SqlQuery::execList(const QVariantList &values)
 {
     if (!m_prepared) return false;
+    if (!valoresGravaveis(values.constData(), values.size())) return false;
     for (int i = 0; i < values.size(); ++i) m_q.bindValue(i, values[i]);
     if (!m_q.exec()) {
-        Db::setFailure(m_q.lastError());
+        Db::setFailure(m_q.lastError(), m_q.driver());
         devolveEspacoAposFalha(m_q.driver());
         return false;
     }
@@ -276,7 +305,7 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, std::initializer_lis
 Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
 {
     m_active = m_db.transaction();
-    if (!m_active) Db::setFailure(m_db.lastError());
+    if (!m_active) Db::setFailure(m_db.lastError(), m_db.driver());
 }
 
 Transaction::~Transaction() { rollback(); }
@@ -285,7 +314,7 @@ bool Transaction::commit()
 {
     if (!m_active) return false;
     if (!m_db.commit()) {
-        Db::setFailure(m_db.lastError());
+        Db::setFailure(m_db.lastError(), m_db.driver());
         // The driver does not say which failure stopped the commit: the connection does.
         if (sqlite3 *h = handleDe(m_db.driver()); h && sqlite3_errcode(h) != SQLITE_OK) Err().number = sqlite3_errcode(h);
         rollback();

@@ -29,8 +29,9 @@ void close(const QString &connection);
 bool isOpen(const QString &connection);
 QSqlDatabase get(const QString &connection);
 
-// Fills Err() from a driver error.
-void setFailure(const class QSqlError &error);
+// Fills Err() from a driver error; with the connection's driver, a database or folder that
+// cannot be written is named in the description.
+void setFailure(const class QSqlError &error, const class QSqlDriver *driver = nullptr);
 
 // A value for a NULL column of text type.
 QVariant nullText();

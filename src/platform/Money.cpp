@@ -35,7 +35,7 @@ std::optional<Money> Money::parse(QStringView text)
     qint64 units = 0;
     int digits = 0;
     qsizetype i = 0;
-    const qint64 maxUnits = std::numeric_limits<qint64>::max() / Scale - 1;
+    const qint64 maxUnits = std::numeric_limits<qint64>::max() / Scale;
     for (; i < t.size() && t[i] != u','; ++i) {
         const QChar c = t[i];
         if (c == u'.') continue;
@@ -68,7 +68,10 @@ std::optional<Money> Money::parse(QStringView text)
         }
     }
     if (digits == 0) return std::nullopt;
-    qint64 raw = units * Scale + frac + (roundUp ? 1 : 0);
+    // The whole range of the type, and nothing past it (922.337.203.685.477,5807 at most).
+    qint64 raw = 0;
+    if (__builtin_mul_overflow(units, Scale, &raw) || __builtin_add_overflow(raw, frac + (roundUp ? 1 : 0), &raw))
+        return std::nullopt;
     return fromRaw(negative ? -raw : raw);
 }
 
@@ -83,8 +86,14 @@ static QString groupDigits(const QString &intDigits)
     return out;
 }
 
+QVariant Money::toVariant() const
+{
+    return isValid() ? QVariant::fromValue<qlonglong>(m_raw) : QVariant::fromValue(*this);
+}
+
 QString Money::format(int decimals, bool grouping) const
 {
+    if (!isValid()) return QStringLiteral("Valor Inválido.");
     decimals = std::clamp(decimals, 0, 4);
     qint64 div = 1;
     for (int k = decimals; k < 4; ++k) div *= 10;
@@ -106,18 +115,20 @@ QString Money::format(int decimals, bool grouping) const
 Money Money::mulDiv(qint64 num, qint64 den) const
 {
     if (den == 0) return {};
+    if (!isValid()) return invalid();
     const __int128 p = static_cast<__int128>(m_raw) * num;
     __int128 q = p / den;
     const __int128 r = p % den;
     const __int128 absR = r < 0 ? -r : r;
     const __int128 absDen = den < 0 ? -den : den;
     if (absR * 2 >= absDen) q += ((p < 0) != (den < 0)) ? -1 : 1;
+    if (q <= kInvalid || q > std::numeric_limits<qint64>::max()) return invalid();
     return fromRaw(static_cast<qint64>(q));
 }
 
 std::optional<long double> Money::percent(Money part, Money whole)
 {
-    if (whole.isZero()) return std::nullopt;
+    if (whole.isZero() || !part.isValid() || !whole.isValid()) return std::nullopt;
     return static_cast<long double>(part.raw()) * 100.0L / static_cast<long double>(whole.raw());
 }
 

@@ -1,9 +1,17 @@
 #pragma once
 // Fixed-point money: 64-bit ten-thousandths, the range and precision of the original currency
 // columns. Text conversions always use the Brazilian form ("1.234,56").
+//
+// Arithmetic is checked: a sum, difference or product that leaves the range gives the invalid
+// amount, and every operation on an invalid amount gives it again, so that an overflow at any
+// step of a computation reaches its result. An invalid amount is never a number: format() shows
+// "Valor Inválido.", toVariant() hands the database a value that every statement refuses, and
+// the windows, checks and reports that compute amounts test isValid() before they show or
+// store a result.
 #include <QString>
 #include <QVariant>
 #include <compare>
+#include <limits>
 #include <optional>
 
 namespace kova {
@@ -14,41 +22,71 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromRaw(qint64 raw) { Money m; m.m_raw = raw; return m; }
-    static constexpr Money fromUnits(qint64 units) { return fromRaw(units * Scale); }
+    // The result of a computation that left the range.
+    static constexpr Money invalid() { return fromRaw(kInvalid); }
+    static constexpr Money fromUnits(qint64 units) { return checkedMul(units, Scale); }
     // Whole cents, e.g. fromCents(123456) is 1.234,56.
-    static constexpr Money fromCents(qint64 cents) { return fromRaw(cents * 100); }
+    static constexpr Money fromCents(qint64 cents) { return checkedMul(cents, 100); }
     // A value: a Money as it is, a stored integer as ten-thousandths, a text as a Brazilian
     // amount; NULL and anything else read as 0.
     static Money fromVariant(const QVariant &v);
 
     // Brazilian amount text: optional "R$", sign before or after ("-3", "3-"), points between
     // thousands, one decimal comma. More than four decimals are rounded half to even.
-    // Returns nothing when the text is not an amount (no digit, two commas, stray characters).
+    // Returns nothing when the text is not an amount (no digit, two commas, stray characters)
+    // or lies outside the range (922.337.203.685.477,5807 either way).
     static std::optional<Money> parse(QStringView text);
 
     constexpr qint64 raw() const { return m_raw; }
-    QVariant toVariant() const { return QVariant::fromValue<qlonglong>(m_raw); }
+    constexpr bool isValid() const { return m_raw != kInvalid; }
+    // The stored form: ten-thousandths as an integer. An invalid amount is handed over as itself,
+    // which the database layer refuses ("Valor Inválido."), so that it is never stored.
+    QVariant toVariant() const;
     bool isZero() const { return m_raw == 0; }
 
-    // "#,##0.00" in the Brazilian form ("1.234,50", "-3,00"); decimals rounded half away from zero.
+    // "#,##0.00" in the Brazilian form ("1.234,50", "-3,00"); decimals rounded half away from
+    // zero. An invalid amount shows "Valor Inválido.".
     QString format(int decimals = 2, bool grouping = true) const;
-    // Value as a double, only for display of ratios; never store it.
-    long double toLongDouble() const { return static_cast<long double>(m_raw) / Scale; }
+    // Value as a long double, only for display of ratios; never store it. NaN when invalid.
+    long double toLongDouble() const
+    {
+        return isValid() ? static_cast<long double>(m_raw) / Scale : std::numeric_limits<long double>::quiet_NaN();
+    }
 
-    constexpr Money operator+(Money o) const { return fromRaw(m_raw + o.m_raw); }
-    constexpr Money operator-(Money o) const { return fromRaw(m_raw - o.m_raw); }
-    constexpr Money operator-() const { return fromRaw(-m_raw); }
-    constexpr Money &operator+=(Money o) { m_raw += o.m_raw; return *this; }
-    constexpr Money &operator-=(Money o) { m_raw -= o.m_raw; return *this; }
-    constexpr Money operator*(qint64 k) const { return fromRaw(m_raw * k); }
+    constexpr Money operator+(Money o) const
+    {
+        qint64 r = 0;
+        if (!isValid() || !o.isValid() || __builtin_add_overflow(m_raw, o.m_raw, &r)) return invalid();
+        return fromRaw(r);
+    }
+    constexpr Money operator-(Money o) const
+    {
+        qint64 r = 0;
+        if (!isValid() || !o.isValid() || __builtin_sub_overflow(m_raw, o.m_raw, &r)) return invalid();
+        return fromRaw(r);
+    }
+    // The range is symmetric (the invalid amount lies below it), so a negation never leaves it.
+    constexpr Money operator-() const { return isValid() ? fromRaw(-m_raw) : invalid(); }
+    constexpr Money &operator+=(Money o) { return *this = *this + o; }
+    constexpr Money &operator-=(Money o) { return *this = *this - o; }
+    constexpr Money operator*(qint64 k) const { return isValid() ? checkedMul(m_raw, k) : invalid(); }
     constexpr auto operator<=>(const Money &) const = default;
 
-    // this * num / den, rounded half away from zero to ten-thousandths.
+    // this * num / den, rounded half away from zero to ten-thousandths; invalid when the result
+    // leaves the range. A zero den gives 0.
     Money mulDiv(qint64 num, qint64 den) const;
-    // Percentage of part in whole (100 * part / whole); nothing when whole is zero.
+    // Percentage of part in whole (100 * part / whole); nothing when whole is zero or either is
+    // invalid.
     static std::optional<long double> percent(Money part, Money whole);
 
 private:
+    static constexpr qint64 kInvalid = std::numeric_limits<qint64>::min();
+    static constexpr Money checkedMul(qint64 a, qint64 b)
+    {
+        qint64 r = 0;
+        if (__builtin_mul_overflow(a, b, &r) || r == kInvalid) return invalid();
+        return fromRaw(r);
+    }
     qint64 m_raw = 0;
 };
 

@@ -52,13 +52,15 @@ struct Total {
     qint64 whole = 0;
     long double real = 0;
     bool isReal = false;
+    bool overflow = false; // an exact sum left the range of the integers (money)
     void add(const QVariant &v)
     {
         if (v.isNull() || !v.isValid()) return;
         const int type = v.typeId();
         if (!isReal && (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::ULongLong ||
                         type == QMetaType::UInt)) {
-            whole += v.toLongLong();
+            overflow = overflow || __builtin_add_overflow(whole, v.toLongLong(), &whole) ||
+                       !Money::fromRaw(whole).isValid();
             return;
         }
         if (!isReal) {
@@ -524,8 +526,14 @@ std::optional<ReportDocument> Report::fill()
         body << filler.resolve(t.detail);
         for (Scope &s : scopes) {
             ++s.count;
-            for (auto sIt = s.sums.begin(); sIt != s.sums.end(); ++sIt)
+            for (auto sIt = s.sums.begin(); sIt != s.sums.end(); ++sIt) {
                 sIt->add(current.value(filler.columns.value(sIt.key())));
+                // A total that leaves the range of the amounts is never printed.
+                if (sIt->overflow) {
+                    reportError(6, QStringLiteral("Valor Inválido."));
+                    return std::nullopt;
+                }
+            }
         }
         ++doc.rows;
         previous.swap(current);

@@ -167,6 +167,11 @@ bool CalculaSubtotaisReceita(const QSqlDatabase &db, const QString &bimReferenci
     out->realizadoBimestre = q.money(2);
     out->realizadoExercicio = q.money(3);
     out->saldoARealizar = out->previstoAtualizado - out->realizadoExercicio;
+    // A balance that leaves the range of the amounts is never printed.
+    if (!out->saldoARealizar.isValid()) {
+        Err().set(QString::fromLatin1(kFailureSource), 6, out->saldoARealizar.format());
+        return false;
+    }
     return true;
 }
 
@@ -220,8 +225,9 @@ FalhaRelatorio montaRelatorioReceita(Report &r, bool sintetico, const QString &a
     if (!PreparaReceitaSTN(c.db, c.bimReferencia)) return FalhaRelatorio::Preparo;
     SubtotaisReceita s;
     if (!r.open(arquivoModelo) || (!sintetico && !r.select(QStringLiteral("BimReferencia"), c.bimReferencia)) ||
-        !formulasComuns(r, c) || !CalculaSubtotaisReceita(c.db, c.bimReferencia, &s))
+        !formulasComuns(r, c))
         return FalhaRelatorio::Modelo;
+    if (!CalculaSubtotaisReceita(c.db, c.bimReferencia, &s)) return FalhaRelatorio::Preparo;
     const QList<QPair<const char *, Money>> subtotais = {
         {"for_SubTotal_ValorPrevistoInicial", s.previstoInicial},
         {"for_SubTotal_ValorPrevistoAtualizado", s.previstoAtualizado},

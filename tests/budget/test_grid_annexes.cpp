@@ -200,6 +200,48 @@ private slots:
         QCOMPARE(g->text(r, frmAnexo07::Orgao), QString());
     }
 
+    // A computed cell that would leave the range of the amounts: "Valor Inválido." on the cell
+    // typed, which goes back to what it held and keeps the user; the line stored is sound. The
+    // computed cell takes no typing, nor does the key move to another line.
+    void derivedCellOutOfRange()
+    {
+        QVERIFY(abre());
+        novaLinha(QStringLiteral("2"), QStringLiteral("Câmara"), {QStringLiteral("15")});
+        const int r = 1;
+        QVERIFY(digita(g, r, frmAnexo07::Poder, QStringLiteral("1")));
+        QVERIFY(digita(g, r, frmAnexo07::InscExercAnt, QStringLiteral("922337203685476")));
+        rec->clear();
+        QVERIFY(g->setCurrentCell(r, frmAnexo07::InscExercRef));
+        QVERIFY(test::type(QStringLiteral("922337203685476")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QApplication::processEvents();
+        QCOMPARE(rec->texts(), QStringList{QStringLiteral("Valor Inválido.")});
+        QCOMPARE(g->text(r, frmAnexo07::InscExercRef), QStringLiteral("0,00"));
+        QCOMPARE(g->text(r, frmAnexo07::APagar), QStringLiteral("922.337.203.685.476,00"));
+        QCOMPARE(g->currentRow(), r);
+        QCOMPARE(g->currentColumn(), int(frmAnexo07::InscExercRef));
+        QVERIFY(g->setCurrentCell(r, frmAnexo07::Cancelados));
+        QVERIFY(test::type(QStringLiteral("5")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QCOMPARE(g->text(r, frmAnexo07::APagar), QStringLiteral("922.337.203.685.471,00"));
+        // "1" on the computed cell of the line: nothing typed, and the line beginning with "15"
+        // above keeps its amount.
+        QVERIFY(g->setCurrentCell(r, frmAnexo07::APagar));
+        QVERIFY(test::type(QStringLiteral("15")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QCOMPARE(g->currentRow(), r);
+        QCOMPARE(g->text(0, frmAnexo07::APagar), QStringLiteral("15,00"));
+        QVERIFY(test::key(Qt::Key_Down));
+        QApplication::processEvents();
+        const QList<QVariantList> linhas =
+            BudgetFixture::rows(QStringLiteral("SELECT RPPInscritosExercRef, RPPAPagar FROM tabAnexo07Movimento "
+                                               "WHERE BimReferencia = ? ORDER BY Seq"),
+                                {gBimReferencia});
+        QCOMPARE(linhas.size(), 2);
+        QCOMPARE(Money::fromVariant(linhas[1][0]), Money());
+        QCOMPARE(Money::fromVariant(linhas[1][1]), Money::fromUnits(922337203685471));
+    }
+
     void insertUpdateDeleteKeepCacheGridAndTable()
     {
         QVERIFY(abre());

@@ -63,5 +63,11 @@ inline const QString kPastaOrgao = QStringLiteral("10001");
 // The child process of a kill: runs the path's write and is killed at the point.
 // Arguments: the path's name and the point (PontoGravacao::texto()).
 int executaInterrompido(int argc, char **argv);
+// The child process that meets a body it may not write (as nobody when started as root): opens
+// the body as the start does and, when it opened, runs the path's write. It prints "ABERTO 0|1",
+// "DITO " and what the user was told (Dito as a number), each box's text after "MENSAGEM " and
+// the failure being handled after "FALHA " (what the window of a path run without it shows).
+// Argument: the path's name.
+int executaSomenteLeitura(int argc, char **argv);
 
 } // namespace kova::test

@@ -35,7 +35,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextStream>
 #include <cstdio>
+#include <grp.h>
+#include <unistd.h>
 
 namespace kova::test {
 
@@ -94,7 +97,12 @@ Dito geraArquivos(MessageRecorder &rec)
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
     const bool gravado = janela.findChild<QLabel *>(QStringLiteral("lblStatus"))->text() ==
                          QStringLiteral("Informações gravadas com sucesso.");
-    if (erroMostrado(rec)) return gravado ? Dito::Nada : Dito::Falha;
+    // The summary made after the copy is no part of the files' write: its own failure is told
+    // by its own box, and the files stay written.
+    bool falhou = false;
+    for (const ShownMessage &m : rec.shown())
+        falhou = falhou || (m.icon == MsgIcon::Critical && !m.text.startsWith(QStringLiteral("Erro ao Gerar Resumo")));
+    if (falhou) return gravado ? Dito::Nada : Dito::Falha;
     return gravado ? Dito::Sucesso : Dito::Nada;
 }
 
@@ -503,18 +511,48 @@ bool abre(MessageRecorder &mensagens)
 
 void fecha() { resetProgramState(); }
 
-int executaInterrompido(int argc, char **argv)
+namespace {
+
+// What a child process sets up before it runs a path as the program would.
+void preparaFilho()
 {
     // The offscreen platform's notes on window hints are noise in the parent's output.
     static const QtMessageHandler anterior = qInstallMessageHandler(nullptr);
     qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto) {
         if (!texto.contains(QLatin1String("propagateSizeHints"))) anterior(tipo, contexto, texto);
     });
-    QApplication app(argc, argv);
-    if (argc != 4) return 2;
     setModalTestMode(true);
     setReportSink([](const ReportOutput &) {});
     setClock(relogio);
+}
+
+} // namespace
+
+int executaSomenteLeitura(int argc, char **argv)
+{
+    // Permissions bind every user but the superuser: a run as root goes on as nobody.
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) return 4;
+    QApplication app(argc, argv);
+    if (argc != 3) return 2;
+    preparaFilho();
+    MessageRecorder mensagens;
+    const Caminho *c = caminho(QString::fromLocal8Bit(argv[2]));
+    if (!c) return 3;
+    const bool aberto = abre(mensagens);
+    const Dito dito = aberto ? c->grava(mensagens) : Dito::Nada;
+    QTextStream saida(stdout);
+    saida << "ABERTO " << int(aberto) << "\nDITO " << int(dito) << '\n';
+    for (const ShownMessage &m : mensagens.shown()) saida << "MENSAGEM " << QString(m.text).replace(u'\n', u' ') << '\n';
+    // A path run without its window: the failure its window shows.
+    if (Err().pending()) saida << "FALHA " << QString(Err().description).replace(u'\n', u' ') << '\n';
+    return 0;
+}
+
+int executaInterrompido(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 4) return 2;
+    preparaFilho();
     MessageRecorder mensagens;
     gravacoes::instala();
     const Caminho *c = caminho(QString::fromLocal8Bit(argv[2]));

@@ -296,6 +296,54 @@ QStringList diferencas(const Retrato &a, const Retrato &b)
     return diferentes;
 }
 
+enum class Cheio { Nada, Metade, EmCadaArquivo };
+
+// The path run on a full disk (from the point `ponto`, when the disk fills as the path writes),
+// then started again and its body compared with the whole run's.
+void cheio(const Caminho &c, const Inteira &inteira, const QString &preparado, Cheio quando, const PontoGravacao &ponto)
+{
+    const QString onde = quando == Cheio::EmCadaArquivo ? ponto.texto() + QStringLiteral(": ") : QString();
+    Copia copia(preparado);
+    QVERIFY(copia.ok());
+    MessageRecorder mensagens;
+    QVERIFY(abre(mensagens));
+    Dito dito = Dito::Nada;
+    qint64 log = -1;
+    {
+        DiscoCheio disco(quando == Cheio::Nada ? 0 : quando == Cheio::Metade ? inteira.maiorCrescimento / 2 : DiscoCheio::kMaisTarde);
+        QVERIFY(disco.ok());
+        gravacoes::zera();
+        if (quando == Cheio::EmCadaArquivo) gravacoes::encheEm(ponto);
+        dito = c.grava(mensagens);
+        gravacoes::zera();
+        log = QFileInfo(copia.arquivo(kPastaOrgao + QStringLiteral("/Kova.mdb-wal"))).size();
+    }
+    const QString ditos = mensagens.texts().join(QStringLiteral(" | "));
+    fecha();
+    const QString inicio = inicioSao();
+    QVERIFY2(inicio.isEmpty(), qPrintable(onde + inicio));
+    const QStringList sobras = arquivosNovos(copia, inteira.arquivos);
+    QVERIFY2(sobras.isEmpty(), qPrintable(onde + QStringLiteral("left behind ") + sobras.join(QStringLiteral(", "))));
+    const Retrato agora = retrato(copia, c);
+    QVERIFY2(dito != Dito::Nada, qPrintable(onde + QStringLiteral("told neither a success nor a failure: ") + ditos));
+    if (quando == Cheio::Nada) QVERIFY2(dito == Dito::Falha, qPrintable(ditos));
+    if (dito == Dito::Falha) {
+        // Steps that are each one transaction may have been stored before the one that failed.
+        if (c.partes.isEmpty())
+            QVERIFY2(diferencas(inteira.antes, agora).isEmpty(),
+                     qPrintable(onde + QStringLiteral("a failure was told, but these changed: ") +
+                                diferencas(inteira.antes, agora).join(QStringLiteral(", "))));
+        const QString mistura = parteMisturada(c, inteira.antes, inteira.depois, agora);
+        QVERIFY2(mistura.isEmpty(), qPrintable(onde + mistura));
+        if (c.transacaoUnica || quando == Cheio::Nada)
+            QVERIFY2(log == 0, qPrintable(onde + QStringLiteral("the log kept %1 bytes").arg(log)));
+    } else {
+        QVERIFY2(diferencas(inteira.depois, agora).isEmpty(),
+                 qPrintable(onde + QStringLiteral("a success was told, but these differ from the whole run: ") +
+                            diferencas(inteira.depois, agora).join(QStringLiteral(", "))));
+    }
+}
+
 } // namespace
 
 class TesteFalhas : public QObject {
@@ -373,57 +421,94 @@ private slots:
         }
     }
 
-    // The disk fills up: nothing fits at all, or half of the most that one file grows in the
-    // whole write. The user is told of a failure only when the body is as before, of a success
-    // only when it is as after; when the write was one transaction that failed, the log gave
-    // its space back. The next start is sound and no work file is left.
+    // The disk fills up: nothing fits at all, half of the most that one file grows in the whole
+    // write, or from the first write of each file the path writes (a later step of a path, the
+    // compression or the copy to the diskette of a submission, meets the full disk). The user is
+    // told of a failure only when the body is as before (each of its parts), of a success only
+    // when it is as after; when the write was one transaction that failed, the log gave its
+    // space back. The next start is sound and no work file is left.
     void discoCheio_data()
     {
         QTest::addColumn<QString>("nome");
-        QTest::addColumn<bool>("metade");
+        QTest::addColumn<int>("quando");
         for (const Caminho &c : kova::test::caminhos()) {
-            QTest::addRow("%s, nothing fits", qPrintable(c.nome)) << c.nome << false;
-            QTest::addRow("%s, half fits", qPrintable(c.nome)) << c.nome << true;
+            QTest::addRow("%s, nothing fits", qPrintable(c.nome)) << c.nome << int(Cheio::Nada);
+            QTest::addRow("%s, half fits", qPrintable(c.nome)) << c.nome << int(Cheio::Metade);
+            QTest::addRow("%s, full from each file's first write", qPrintable(c.nome)) << c.nome << int(Cheio::EmCadaArquivo);
         }
     }
     void discoCheio()
     {
         QFETCH(QString, nome);
-        QFETCH(bool, metade);
+        QFETCH(int, quando);
         const Caminho &c = *caminho(nome);
         const QString preparado = modelo(c);
         QVERIFY(!preparado.isEmpty());
         const Inteira &inteira = rodaInteira(c, preparado);
         QVERIFY(inteira.ok && inteira.dito == Dito::Sucesso);
+        if (Cheio(quando) != Cheio::EmCadaArquivo) {
+            cheio(c, inteira, preparado, Cheio(quando), {});
+            return;
+        }
+        QStringList vistos;
+        for (const PontoGravacao &e : inteira.eventos) {
+            if (e.etapa != QLatin1String("escrita") || vistos.contains(e.arquivo)) continue;
+            vistos << e.arquivo;
+            cheio(c, inteira, preparado, Cheio::EmCadaArquivo, e);
+            if (QTest::currentTestFailed()) return;
+        }
+        QVERIFY(!vistos.isEmpty());
+    }
+
+    // A body folder or database file that may not be written: the start refuses a folder it
+    // cannot write in, the first write on a database it cannot write fails; either way the user
+    // reads why, naming the folder or the file, nothing crashes and nothing changed.
+    void somenteLeitura_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("pasta");
+        QTest::newRow("the body's folder") << QStringLiteral("bimester closed") << true;
+        for (const Caminho &c : kova::test::caminhos())
+            QTest::addRow("the body database, %s", qPrintable(c.nome)) << c.nome << false;
+    }
+    void somenteLeitura()
+    {
+        QFETCH(QString, nome);
+        QFETCH(bool, pasta);
+        const Caminho &c = *caminho(nome);
+        const QString preparado = modelo(c);
+        QVERIFY(!preparado.isEmpty());
         Copia copia(preparado);
         QVERIFY(copia.ok());
-        MessageRecorder mensagens;
-        QVERIFY(abre(mensagens));
-        Dito dito = Dito::Nada;
-        qint64 log = -1;
-        {
-            DiscoCheio disco(metade ? inteira.maiorCrescimento / 2 : 0);
-            QVERIFY(disco.ok());
-            dito = c.grava(mensagens);
-            log = QFileInfo(copia.arquivo(kPastaOrgao + QStringLiteral("/Kova.mdb-wal"))).size();
+        const Retrato antes = retrato(copia, c);
+        // Everything may be written by anyone, but the folder or the file.
+        for (QDirIterator it(copia.raiz(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString f = it.next();
+            QFile::setPermissions(f, QFileInfo(f).isDir() ? QFile::Permissions(0x7777) : QFile::Permissions(0x6666));
         }
-        const QString ditos = mensagens.texts().join(QStringLiteral(" | "));
-        fecha();
+        QFile::setPermissions(copia.raiz(), QFile::Permissions(0x7777));
+        const QString alvo = copia.arquivo(pasta ? kPastaOrgao : kPastaOrgao + QStringLiteral("/Kova.mdb"));
+        QVERIFY(QFile::setPermissions(alvo, pasta ? QFile::Permissions(0x5555) : QFile::Permissions(0x4444)));
+        QProcess filho;
+        filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--somente-leitura"), nome});
+        QVERIFY(filho.waitForFinished(120000));
+        QFile::setPermissions(alvo, QFile::Permissions(pasta ? 0x7777 : 0x6666));
+        const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
+        QVERIFY2(filho.exitStatus() == QProcess::NormalExit && filho.exitCode() == 0, qPrintable(saida));
+        const QStringList linhas = saida.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(linhas.size() >= 3, qPrintable(saida));
+        QCOMPARE(linhas[0], pasta ? QStringLiteral("ABERTO 0") : QStringLiteral("ABERTO 1"));
+        if (!pasta) QCOMPARE(linhas[1], QStringLiteral("DITO %1").arg(int(Dito::Falha)));
+        const QString nomeado = QDir::toNativeSeparators(pasta ? alvo : QFileInfo(alvo).canonicalFilePath());
+        const bool claro = std::any_of(linhas.begin() + 2, linhas.end(), [&](const QString &l) {
+            return l.contains(QStringLiteral("protegid")) && l.contains(QStringLiteral("somente leitura")) &&
+                   l.contains(nomeado);
+        });
+        QVERIFY2(claro, qPrintable(saida));
+        QCOMPARE(diferencas(antes, retrato(copia, c)), QStringList());
         const QString inicio = inicioSao();
         QVERIFY2(inicio.isEmpty(), qPrintable(inicio));
-        QCOMPARE(arquivosNovos(copia, inteira.arquivos), QStringList());
-        const Retrato agora = retrato(copia, c);
-        QVERIFY2(dito != Dito::Nada, qPrintable(QStringLiteral("told neither a success nor a failure: ") + ditos));
-        if (!metade) QVERIFY2(dito == Dito::Falha, qPrintable(ditos));
-        if (dito == Dito::Falha) {
-            // Steps that are each one transaction may have been stored before the one that failed.
-            if (c.partes.isEmpty()) QCOMPARE(diferencas(inteira.antes, agora), QStringList());
-            const QString mistura = parteMisturada(c, inteira.antes, inteira.depois, agora);
-            QVERIFY2(mistura.isEmpty(), qPrintable(mistura));
-            if (c.transacaoUnica || !metade) QCOMPARE(log, qint64(0));
-        } else {
-            QCOMPARE(diferencas(inteira.depois, agora), QStringList());
-        }
     }
 };
 

@@ -179,6 +179,53 @@ private slots:
         QCOMPARE(gravadas.value(16), QStringLiteral("17:3,00|0,00|0,00|-"));
     }
 
+    // A total that leaves the range of the amounts is refused on the box that made it: "Valor
+    // Inválido.", the box back to what it showed and the focus on it, nothing of it stored. A
+    // box shows the start of an amount too long for it, never only its end.
+    void guaranteesOutOfRange()
+    {
+        QVERIFY(corpo.abre(QStringLiteral("200401"), QStringLiteral("P001"), QStringLiteral("A")));
+        MessageRecorder rec;
+        QVERIFY(abre<frmAnexo17>());
+        QVERIFY(digita(w, QStringLiteral("txt1a2"), QStringLiteral("922337203685476")));
+        QCOMPARE(mostra(w, QStringLiteral("txt1a1")), QStringLiteral("922.337.203.685.476,00"));
+        QCOMPARE(w->caixa(QStringLiteral("txt1a2"))->cursorPosition(), 0);
+        QVERIFY(rec.shown().isEmpty());
+        QVERIFY(digita(w, QStringLiteral("txt1a3"), QStringLiteral("922337203685476")));
+        QApplication::processEvents();
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Valor Inválido.")});
+        QCOMPARE(mostra(w, QStringLiteral("txt1a3")), QStringLiteral("0,00"));
+        QCOMPARE(mostra(w, QStringLiteral("txt1a1")), QStringLiteral("922.337.203.685.476,00"));
+        QCOMPARE(mostra(w, QStringLiteral("txt1a7")), QStringLiteral("922.337.203.685.476,00"));
+        QCOMPARE(QApplication::focusWidget(), w->caixa(QStringLiteral("txt1a3")));
+        for (const char *n : {"txt1a2", "txt1a1", "txt1a7"})
+            QVERIFY2(w->caixa(QString::fromLatin1(n))->cursorPosition() == 0, n);
+        QVERIFY(digita(w, QStringLiteral("txt1a5"), QStringLiteral("1")));
+        QCOMPARE(mostra(w, QStringLiteral("txt1a7")), QStringLiteral("922.337.203.685.477,00"));
+        QVERIFY2(grava(w, rec), qPrintable(rec.texts().join(u'|')));
+        const QStringList gravadas = armazenadas(QStringLiteral("tabAnexo17Movimento"), {QStringLiteral("SaldoAnterior")});
+        QCOMPARE(gravadas.mid(0, 7), (QStringList{"1:922.337.203.685.476,00", "2:922.337.203.685.476,00", "3:0,00", "4:1,00",
+                                                  "5:1,00", "6:0,00", "7:922.337.203.685.477,00"}));
+    }
+
+    // Amounts stored whose total leaves the range: the total shows "Valor Inválido." and
+    // "&Gravar" stores nothing.
+    void storedAmountsOutOfRange()
+    {
+        QVERIFY(corpo.abre(QStringLiteral("200401"), QStringLiteral("P001"), QStringLiteral("A")));
+        for (int campo : {2, 3})
+            QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo17Movimento (BimReferencia, Campo, SaldoAnterior) "
+                                                       "VALUES (?, ?, ?)"),
+                                        {gBimReferencia, campo, Money::fromUnits(922337203685476).toVariant()}));
+        MessageRecorder rec;
+        QVERIFY(abre<frmAnexo17>());
+        QCOMPARE(mostra(w, QStringLiteral("txt1a1")), QStringLiteral("Valor Inválido."));
+        QVERIFY(!grava(w, rec));
+        QCOMPARE(rec.lastText(), QStringLiteral("Valor Inválido."));
+        QCOMPARE(armazenadas(QStringLiteral("tabAnexo17Movimento"), {QStringLiteral("SaldoAnterior")}),
+                 (QStringList{"2:922.337.203.685.476,00", "3:922.337.203.685.476,00"}));
+    }
+
     // Annex XVIII: the column's caption by kind, annex III's revenue, the worked figures, and
     // "0" for the percentages without a revenue.
     void creditOperations_data()

@@ -83,6 +83,90 @@ private slots:
         QCOMPARE(Money::fromRaw(raw).format(), text);
     }
 
+    // Every operation at the limits of the range: a result out of range is the invalid amount,
+    // never a number wrapped around, and an invalid operand gives an invalid result.
+    void limits_data()
+    {
+        QTest::addColumn<qlonglong>("a");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<qlonglong>("b");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qlonglong>("raw");
+        const qlonglong max = std::numeric_limits<qint64>::max();
+        const qlonglong units = 9223372036854760000LL; // 922.337.203.685.476,00: the largest whole amount typed
+        const qlonglong invalid = Money::invalid().raw();
+        QTest::newRow("sum of two largest typed") << units << "+" << units << false << 0LL;
+        QTest::newRow("sum to the maximum") << max - 1 << "+" << 1LL << true << max;
+        QTest::newRow("sum past the maximum") << max << "+" << 1LL << false << 0LL;
+        QTest::newRow("sum of opposites") << max << "+" << -max << true << 0LL;
+        QTest::newRow("sum to the minimum") << -max << "+" << -1LL << false << 0LL;
+        QTest::newRow("difference past the minimum") << -units << "-" << units << false << 0LL;
+        QTest::newRow("difference past the maximum") << max << "-" << -1LL << false << 0LL;
+        QTest::newRow("difference within") << -max << "-" << -max << true << 0LL;
+        QTest::newRow("product past the range") << units << "*" << 2LL << false << 0LL;
+        QTest::newRow("product negative") << max << "*" << -1LL << true << -max;
+        QTest::newRow("product by zero") << max << "*" << 0LL << true << 0LL;
+        QTest::newRow("negation of the minimum") << -max << "neg" << 0LL << true << max;
+        QTest::newRow("division halves the maximum") << max << "mulDiv" << 2LL << true << 4611686018427387904LL;
+        QTest::newRow("ratio past the range") << units << "ratio" << 3LL << false << 0LL;
+        QTest::newRow("ratio within") << units << "ratio" << 1LL << true << units;
+        QTest::newRow("units past the range") << 922337203685478LL << "units" << 0LL << false << 0LL;
+        QTest::newRow("largest units") << 922337203685477LL << "units" << 0LL << true << 9223372036854770000LL;
+        QTest::newRow("cents past the range") << 92233720368547759LL << "cents" << 0LL << false << 0LL;
+        QTest::newRow("invalid plus zero") << invalid << "+" << 0LL << false << 0LL;
+        QTest::newRow("invalid times zero") << invalid << "*" << 0LL << false << 0LL;
+        QTest::newRow("invalid negated") << invalid << "neg" << 0LL << false << 0LL;
+        QTest::newRow("invalid divided") << invalid << "mulDiv" << 1LL << false << 0LL;
+    }
+    void limits()
+    {
+        QFETCH(qlonglong, a);
+        QFETCH(QString, op);
+        QFETCH(qlonglong, b);
+        QFETCH(bool, valid);
+        QFETCH(qlonglong, raw);
+        const Money x = Money::fromRaw(a), y = Money::fromRaw(b);
+        Money r;
+        if (op == "+") r = x + y;
+        else if (op == "-") r = x - y;
+        else if (op == "*") r = x * b;
+        else if (op == "neg") r = -x;
+        else if (op == "mulDiv") r = x.mulDiv(1, b);
+        else if (op == "ratio") r = x.mulDiv(b, 1);
+        else if (op == "units") r = Money::fromUnits(a);
+        else if (op == "cents") r = Money::fromCents(a);
+        QCOMPARE(r.isValid(), valid);
+        if (valid) QCOMPARE(r.raw(), raw);
+        else QCOMPARE(r.format(), QStringLiteral("Valor Inválido."));
+        // The compound forms agree with the plain ones.
+        if (op == "+") QCOMPARE((Money(x) += y).isValid(), valid);
+        if (op == "-") QCOMPARE((Money(x) -= y).isValid(), valid);
+    }
+    void limitsOfTextAndRatios()
+    {
+        const auto largest = Money::parse(QStringLiteral("922.337.203.685.476,9999"));
+        QVERIFY(largest && largest->isValid());
+        QCOMPARE(largest->format(), QStringLiteral("922.337.203.685.477,00"));
+        const auto smallest = Money::parse(QStringLiteral("-922.337.203.685.476,9999"));
+        QVERIFY(smallest && smallest->isValid());
+        QCOMPARE(*smallest, -*largest);
+        // The whole range reads back from its text, and nothing past it.
+        QCOMPARE(Money::parse(QStringLiteral("922.337.203.685.477,5807")), Money::fromRaw(std::numeric_limits<qint64>::max()));
+        QCOMPARE(Money::parse(QStringLiteral("-922.337.203.685.477,5807")), Money::fromRaw(-std::numeric_limits<qint64>::max()));
+        QVERIFY(!Money::parse(QStringLiteral("922.337.203.685.477,5808")));
+        QVERIFY(!Money::parse(QStringLiteral("-922.337.203.685.477,5808")));
+        QVERIFY(!Money::parse(QStringLiteral("922.337.203.685.478")));
+        QCOMPARE(Money::fromRaw(std::numeric_limits<qint64>::max()).format(), QStringLiteral("922.337.203.685.477,58"));
+        QCOMPARE(Money::fromRaw(-std::numeric_limits<qint64>::max()).format(), QStringLiteral("-922.337.203.685.477,58"));
+        // A ratio of an invalid amount is none, and no number is made of it.
+        QVERIFY(!Money::percent(Money::invalid(), Money::fromUnits(1)).has_value());
+        QVERIFY(!Money::percent(Money::fromUnits(1), Money::invalid()).has_value());
+        QVERIFY(formatNumber(Money::invalid().toLongDouble(), 2, true).isEmpty());
+        // The database's form of an invalid amount is no integer.
+        QCOMPARE(Money::invalid().toVariant().metaType(), QMetaType::fromType<Money>());
+        QVERIFY(!Money::fromVariant(Money::invalid().toVariant()).isValid());
+    }
+
     void arithmeticIsExact()
     {
         // A tenth added a thousand times is exactly a hundred: no binary floating point.
@@ -108,6 +192,22 @@ class TestDatabase : public QObject {
 private slots:
     void init() { inst = std::make_unique<test::Installation>(); QVERIFY(inst->ok()); }
     void cleanup() { Db::close("t"); Db::close("t2"); inst.reset(); }
+
+    // An amount that a computation left invalid is never bound: the statement fails, says why,
+    // and the table is as it was.
+    void invalidAmountIsNeverStored()
+    {
+        QVERIFY(Db::openExisting("t", inst->file("data/Kova.mdb")));
+        QVERIFY(execSql(Db::get("t"), "CREATE TABLE valores (v INTEGER)"));
+        const Money soma = Money::fromUnits(922337203685476) + Money::fromUnits(922337203685476);
+        QVERIFY(!execSql(Db::get("t"), "INSERT INTO valores (v) VALUES (?)", {soma.toVariant()}));
+        QCOMPARE(Err().number, 6);
+        QCOMPARE(Err().description, QStringLiteral("Valor Inválido."));
+        SqlQuery q(Db::get("t"), "INSERT INTO valores (v) VALUES (?)");
+        QVERIFY(!q.execList({soma.toVariant()}));
+        QVERIFY(q.execList({Money::fromUnits(922337203685476).toVariant()}));
+        QCOMPARE(scalar(Db::get("t"), "SELECT count(*) FROM valores").toInt(), 1);
+    }
 
     void openExistingRefusesMissingAndGarbage()
     {

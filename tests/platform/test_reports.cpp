@@ -371,6 +371,24 @@ private slots:
         QCOMPARE(doc->pageFooterText(1, 1), QString("Período 02/2004 - emitido em 10/05/2004"));
     }
 
+    // A total that leaves the range of the amounts fails the report instead of printing a number
+    // wrapped around.
+    void totalOutOfRangeFailsTheReport()
+    {
+        const QString path = writeText(m_dir.filePath("lanc.rpt"), kLancamentos);
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec("INSERT INTO lancamentos VALUES (8, 'Z', 'Grande', 9223372036854760000, '2004-01-01', '200401', 0)"));
+        QVERIFY(q.exec("INSERT INTO lancamentos VALUES (9, 'Z', 'Grande', 9223372036854760000, '2004-01-01', '200401', 0)"));
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY(r.setParameter("contaExcluida", "x"));
+        const auto doc = r.fill();
+        QVERIFY(q.exec("DELETE FROM lancamentos WHERE Conta = 'Z'"));
+        QVERIFY(!doc.has_value());
+        QCOMPARE(Err().number, 6);
+        QCOMPARE(Err().description, QStringLiteral("Valor Inválido."));
+    }
+
     void selectionIsBound()
     {
         const QString path = writeText(m_dir.filePath("lanc.rpt"), kLancamentos);

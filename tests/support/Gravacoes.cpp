@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace kova::test {
@@ -28,6 +29,7 @@ QHash<QString, int> g_contagem;
 QList<PontoGravacao> g_eventos;
 QHash<QString, qint64> g_crescimento;
 PontoGravacao g_parada;
+PontoGravacao g_enchimento;
 
 // The path inside the installation; empty for a file outside it (not observed).
 QString relativo(const QString &caminho)
@@ -53,6 +55,12 @@ void eventoRelativo(const QString &etapa, const QString &arquivo)
         const QByteArray linha = "PONTO " + g_parada.texto().toUtf8() + '\n';
         ::write(STDOUT_FILENO, linha.constData(), size_t(linha.size()));
         ::raise(SIGKILL);
+    }
+    if (g_enchimento.ordem == ordem && g_enchimento.chave() == chave) {
+        rlimit limite{};
+        getrlimit(RLIMIT_FSIZE, &limite);
+        limite.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &limite);
     }
 }
 
@@ -181,6 +189,7 @@ void zera()
     g_eventos.clear();
     g_crescimento.clear();
     g_parada = {};
+    g_enchimento = {};
 }
 
 QList<PontoGravacao> eventos() { return g_eventos; }
@@ -188,6 +197,8 @@ QList<PontoGravacao> eventos() { return g_eventos; }
 QHash<QString, qint64> crescimento() { return g_crescimento; }
 
 void paraEm(const PontoGravacao &ponto) { g_parada = ponto; }
+
+void encheEm(const PontoGravacao &ponto) { g_enchimento = ponto; }
 
 } // namespace gravacoes
 

@@ -36,6 +36,9 @@ QHash<QString, qint64> crescimento();
 // Stops the process at that event: prints "PONTO " and the point on the standard output, then
 // kills itself. The event's piece is not written; a rename is stopped before or after it.
 void paraEm(const PontoGravacao &ponto);
+// Fills the disk at that event: from it on no file of this process may grow (the event's piece
+// is not written). A DiscoCheio guard in place gives the limit back.
+void encheEm(const PontoGravacao &ponto);
 
 } // namespace gravacoes
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSqlError>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QVBoxLayout>
 #include <utility>
@@ -400,6 +401,7 @@ bool GridAnnex::beforeEdit(DataGrid &, int row, int col)
 
 bool GridAnnex::beforeCellUpdate(DataGrid &, int, int col, const QVariant &oldValue, QString &text)
 {
+    m_valorAnterior = oldValue;
     if (m_spec.columns[col].isMoney()) {
         // Typed amounts pass the key filter already; a pasted one is checked here. The key filter
         // never types a minus sign, but a negative amount changed in part keeps the one it showed.
@@ -420,11 +422,33 @@ bool GridAnnex::beforeCellUpdate(DataGrid &, int, int col, const QVariant &oldVa
     return true;
 }
 
+void GridAnnex::recalcula(GridRow &r, int col)
+{
+    if (m_spec.compute && (m_spec.computeOn.isEmpty() || m_spec.computeOn.contains(col))) m_spec.compute(r);
+    if (m_spec.cellChanged) m_spec.cellChanged(*this, r, col);
+}
+
+bool GridAnnex::estourou(const GridRow &r) const
+{
+    for (int c = 0; c < m_spec.columns.size(); ++c)
+        if (m_spec.columns[c].isMoney() && !r.money(c).isValid()) return true;
+    return false;
+}
+
 void GridAnnex::afterCellUpdate(DataGrid &, int row, int col)
 {
     GridRow r(*m_grid, row);
-    if (m_spec.compute && (m_spec.computeOn.isEmpty() || m_spec.computeOn.contains(col))) m_spec.compute(r);
-    if (m_spec.cellChanged) m_spec.cellChanged(*this, r, col);
+    recalcula(r, col);
+    if (!estourou(r)) return;
+    // A computed amount that leaves the range: the cell goes back to what it held, and the
+    // user back to the cell.
+    r.set(col, m_valorAnterior);
+    recalcula(r, col);
+    // Said once the row shows the amounts it keeps.
+    MostraMensagem(textos::ValorInvalido);
+    QTimer::singleShot(0, m_grid, [grid = m_grid, row, col] {
+        if (grid && grid->currentRow() == row) grid->setCurrentCell(row, col);
+    });
 }
 
 bool GridAnnex::beforeRowCommit(DataGrid &, int row)
@@ -442,6 +466,12 @@ bool GridAnnex::beforeRowCommit(DataGrid &, int row)
             m_grid->setFocus();
             return false;
         }
+    // An amount that a computation left out of range is never stored.
+    if (estourou(r)) {
+        MostraMensagem(textos::ValorInvalido);
+        m_grid->setFocus();
+        return false;
+    }
     if (m_spec.check) {
         const QString message = m_spec.check(r);
         if (!message.isEmpty()) {

@@ -279,6 +279,11 @@ private:
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_seqSql, m_deleteAllSql;
     bool m_valid = true;
     bool m_deleted = false; // a row was deleted; the grid lets it go next
+    QVariant m_valorAnterior; // the cell being changed, as it was before the change
+    // The row's derived cells after a change of the column (formulas, then the window's own).
+    void recalcula(GridRow &row, int col);
+    // A money cell of the row holds an amount that a computation left invalid (out of range).
+    bool estourou(const GridRow &row) const;
 };
 
 // The standard window of a grid annex: headings, the grid, "E&xcluir", "&Ajuda", "&Fechar".

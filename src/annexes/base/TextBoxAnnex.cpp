@@ -41,10 +41,21 @@ QString textOf(const QWidget *w)
     return QString();
 }
 
+// A box that is not being typed into shows the start of a text too long for it (its leading
+// digits), never only its end.
+void mostraInicio(QLineEdit *box)
+{
+    if (!box->hasFocus()) box->setCursorPosition(0);
+}
+
 void setTextOf(QWidget *w, const QString &text)
 {
-    if (auto *box = qobject_cast<QLineEdit *>(w)) box->setText(text);
-    else if (auto *label = qobject_cast<QLabel *>(w)) label->setText(text);
+    if (auto *box = qobject_cast<QLineEdit *>(w)) {
+        box->setText(text);
+        mostraInicio(box);
+    } else if (auto *label = qobject_cast<QLabel *>(w)) {
+        label->setText(text);
+    }
 }
 
 // An amount as a box shows it (two decimals), so that the sheet holds what is seen.
@@ -347,6 +358,7 @@ void TextBoxAnnex::FormataCampo(QLineEdit *box)
 {
     if (!box) return;
     if (const auto m = Money::parse(box->text())) box->setText(m->format());
+    mostraInicio(box);
 }
 
 bool TextBoxAnnex::celula(const QWidget *w, int *campo, int *col) const
@@ -419,6 +431,7 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
         // Only the box with the focus shows a selection.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) box->deselect();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveBox(box);
+        box->setCursorPosition(0);
         return false;
     }
     default:
@@ -453,6 +466,17 @@ bool TextBoxAnnex::leaveBox(QLineEdit *box)
         }
     }
     totaliza();
+    if (estourou()) {
+        // A sum, difference or product that leaves the range: the box goes back to what it
+        // showed when it was entered, and keeps the focus; the totals behind the message are
+        // those of that value.
+        box->setText(m_textOnEntry.value(box, kZero));
+        takeText(box);
+        totaliza();
+        MostraMensagem(textos::ValorInvalido);
+        QTimer::singleShot(0, box, [this, box] { focaCaixa(box, Qt::OtherFocusReason); });
+        return false;
+    }
     if (m_spec.afterLeave) m_spec.afterLeave(*this, box);
     return true;
 }
@@ -563,6 +587,10 @@ bool TextBoxAnnex::grava()
         }
     }
     if (m_spec.recomputeOnSave) totaliza();
+    if (estourou()) {
+        MostraMensagem(textos::ValorInvalido);
+        return false;
+    }
     {
         WaitCursor hourglass;
         // The stored lines as the boxes and labels stand; the cells that no box shows, and the

@@ -213,6 +213,9 @@ public:
     // Whether a typed box, or a cell of the sheet that another view edits (a grid page),
     // differs from what was loaded or last stored.
     bool alterada() const;
+    // A computation of the sheet left the range (a cell holds the invalid amount): nothing of it
+    // may be stored.
+    bool estourou() const { return !m_folha.valida(); }
     // The typed boxes in the order Tab and Enter visit them.
     QList<QLineEdit *> ordemDigitacao() const { return m_ordem; }
 

@@ -24,6 +24,7 @@ const Leiaute &leiaute(Esfera esfera)
 std::optional<Money> percentual(Money parte, Money todo)
 {
     if (todo.isZero()) return std::nullopt;
+    if (!parte.isValid() || !todo.isValid()) return Money::invalid();
     // Hundredths of a per cent in one rounding: 10000 x part / whole.
     return Money::fromCents(parte.mulDiv(100 * 100, todo.raw()).raw());
 }
@@ -31,6 +32,7 @@ std::optional<Money> percentual(Money parte, Money todo)
 std::optional<Money> razao(Money parte, Money todo)
 {
     if (todo.isZero()) return std::nullopt;
+    if (!parte.isValid() || !todo.isValid()) return Money::invalid();
     return Money::fromCents(parte.mulDiv(100, todo.raw()).raw());
 }
 

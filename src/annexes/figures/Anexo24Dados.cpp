@@ -49,6 +49,7 @@ Money limiteLegal(Money base, int percentual) { return base.mulDiv(percentual, 1
 
 Money limiteAtingido(Money despesa, Money base)
 {
+    if (!despesa.isValid() || !base.isValid()) return Money::invalid();
     if (base <= Money()) return {};
     // The ratio to four decimals, as the currency holds it, then in percent.
     const Money razao = Money::fromUnits(1).mulDiv(despesa.raw(), base.raw());

@@ -19,6 +19,14 @@ void Folha::define(int campo, int coluna, Money v)
     l[coluna] = v;
 }
 
+bool Folha::valida() const
+{
+    for (const QVector<Money> &linha : m_linhas)
+        for (const Money &v : linha)
+            if (!v.isValid()) return false;
+    return true;
+}
+
 Money calcula(const QVector<Termo> &termos, int coluna, const Leitor &leitor)
 {
     Money s;

@@ -22,6 +22,8 @@ public:
     void define(int campo, int coluna, Money v);
     void soma(int campo, int coluna, Money v) { define(campo, coluna, valor(campo, coluna) + v); }
     QList<int> campos() const { return m_linhas.keys(); }
+    // No cell holds an amount that a computation left invalid (out of range).
+    bool valida() const;
     bool operator==(const Folha &o) const { return m_linhas == o.m_linhas; }
 
 private:

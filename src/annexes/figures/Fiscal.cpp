@@ -11,6 +11,7 @@ bool quadrimestral(const QString &tipoMenu)
 Money percentual(Money parte, Money todo)
 {
     if (todo.isZero()) return {};
+    if (!parte.isValid() || !todo.isValid()) return Money::invalid();
     // Hundredths of a percent: parte * 10000 / todo, then read as cents.
     return Money::fromCents(parte.mulDiv(10000, todo.raw()).raw());
 }

@@ -86,6 +86,11 @@ bool StatementSheet::write(const QSqlDatabase &db, const QString &period, const 
         const auto form = storedForms.constFind(line);
         for (int c = 0; c < fields.size(); ++c) {
             const Money v = sheet.valor(line, c);
+            // A derived amount that left the range is never stored in any form.
+            if (!v.isValid() && !empty.contains(c)) {
+                Err().set(QString::fromLatin1(kFailureSource), 6, v.format());
+                return false;
+            }
             values << (empty.contains(c)               ? QVariant()
                        : form != storedForms.cend()    ? form->write(v)
                        : plainColumns.contains(c)      ? toPlain(v)

@@ -135,9 +135,18 @@ GridAnnexSpec declaracao(const std::shared_ptr<Grades> &gs, bool despesa)
     s.store = StorePolicy::Custom;
     s.storeRow = [gs](GridAnnex &, GridRow &r) {
         if (!gs->janela) return false;
+        TextBoxAnnex &w = *gs->janela;
         const int campo = r.value(Campo).toInt();
-        for (int c = Inicial; c <= Percentual; ++c) gs->janela->defineValor(campo, colunaDaFolha(c), r.money(c));
-        return true;
+        QList<Money> antes;
+        for (int c = Inicial; c <= Percentual; ++c) antes << w.valor(campo, colunaDaFolha(c));
+        for (int c = Inicial; c <= Percentual; ++c) w.defineValor(campo, colunaDaFolha(c), r.money(c));
+        w.totaliza();
+        if (!w.estourou()) return true;
+        // A total that leaves the range: the row is not taken and the sheet is as it was.
+        for (int c = Inicial; c <= Percentual; ++c) w.defineValor(campo, colunaDaFolha(c), antes[c - Inicial]);
+        w.totaliza();
+        MostraMensagem(textos::ValorInvalido);
+        return false;
     };
     s.afterStored = [gs](GridAnnex &, int) {
         if (!gs->janela) return;

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -218,6 +219,15 @@ double median(QList<double> v)
 
 double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
+// CPU time of the process in ms: on a shared, loaded machine it tells the work done apart from
+// the waiting for a core (the disk's syncs are waits and count only in the wall time).
+double cpu()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 // A question of a check would stop the bench: every annex has its rows.
 class SemCaixas : public MessageService {
 public:
@@ -260,7 +270,7 @@ void puro(const QString &exportacao, const QString &copia, const QString &gz)
 }
 
 struct Medida {
-    double criticas, geracao, espera, puro;
+    double criticas, geracao, espera, puro, esperaCpu, puroCpu;
     qint64 linhas, banco, remessa;
 };
 
@@ -275,12 +285,13 @@ Medida mede(const QString &modelo, const QString &raiz, int escala, int rounds, 
 
     int devidos[29] = {};
     for (int s = 1; s <= 28; ++s) devidos[s] = 1; // every slot due: every check runs, every table is copied
-    QList<double> criticas, geracao, espera, bare, passos[3];
+    QList<double> criticas, geracao, espera, bare, passos[3], esperaCpu, bareCpu;
     qint64 linhas = 0;
     for (int r = 0; r < rounds; ++r) {
         const auto usuario = [&](bool conta) {
             QElapsedTimer t;
             t.start();
+            const double c0 = cpu();
             ListaProblemas problemas;
             Criticas(dbOrgao(), kBim, &problemas, kOrgao).criticaTudo(devidos);
             const double c = ms(t);
@@ -297,13 +308,16 @@ Medida mede(const QString &modelo, const QString &raiz, int escala, int rounds, 
             passos[2] << ms(t) - compacta;
             criticas << c;
             espera << ms(t);
+            esperaCpu << cpu() - c0;
             geracao << espera.last() - c;
         };
         const auto base = [&] { // on the export database the generation made
             QElapsedTimer t;
             t.start();
+            const double c0 = cpu();
             puro(pasta + "/export.mdb", raiz + "/puro.mdb", raiz + "/puro.gz");
             bare << ms(t);
+            bareCpu << cpu() - c0;
         };
         if (r == 0) usuario(false); // warms the caches and makes the export database the baseline reads
         if (r % 2) {
@@ -375,7 +389,7 @@ Medida mede(const QString &modelo, const QString &raiz, int escala, int rounds, 
     }
     std::printf("generation by step: copy %.0f ms, compaction %.0f ms, gzip and replacement %.0f ms\n", median(passos[0]),
                 median(passos[1]), median(passos[2]));
-    Medida m{median(criticas), median(geracao), median(espera), median(bare), linhas,
+    Medida m{median(criticas), median(geracao), median(espera), median(bare), median(esperaCpu), median(bareCpu), linhas,
              QFileInfo(pasta + "/export.mdb").size(), QFileInfo(pasta + "/" + NomeArquivoRemessa(kBim)).size()};
     Db::close(kConexaoOrgao);
     return m;
@@ -403,6 +417,8 @@ int main(int argc, char **argv)
         std::printf("  user's wait (checks + generation) %5.0f ms\n", m[i].espera);
         std::printf("  bare VACUUM INTO + gzip -6 + sync %5.0f ms\n", m[i].puro);
         std::printf("  ratio %.2f (limit 1.30) %s\n", m[i].espera / m[i].puro, m[i].espera <= 1.3 * m[i].puro ? "ok" : "OVER");
+        std::printf("  CPU time: user's wait %.0f ms, bare %.0f ms, ratio %.2f\n", m[i].esperaCpu, m[i].puroCpu,
+                    m[i].esperaCpu / m[i].puroCpu);
         std::fflush(stdout);
     }
     if (corpos == 1) return 0;
@@ -410,6 +426,9 @@ int main(int argc, char **argv)
     std::printf("growth for %.2f x the rows: user's wait %.2f x, checks %.2f x, bare %.2f x (%s)\n", linhas, m[1].espera / m[0].espera,
                 m[1].criticas / m[0].criticas, m[1].puro / m[0].puro,
                 m[1].espera / m[0].espera <= linhas * 1.05 ? "no worse than linear" : "WORSE than linear");
+    std::printf("growth in CPU time: user's wait %.2f x, bare %.2f x (%s)\n", m[1].esperaCpu / m[0].esperaCpu,
+                m[1].puroCpu / m[0].puroCpu,
+                m[1].esperaCpu / m[0].esperaCpu <= linhas * 1.05 ? "no worse than linear" : "WORSE than linear");
     setMessageService(nullptr);
     return 0;
 }

@@ -111,6 +111,46 @@ private slots:
         QCOMPARE(c.value(2, 0).toString(), QStringLiteral("200402"));
     }
 
+    // A cache filled row by row far past its first block and its pool's first slabs (where its
+    // memory moves to blocks of its own) keeps every cell, also after it is moved, a row is
+    // removed and a column added.
+    void growingFillKeepsEveryCell_data()
+    {
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("one row") << 1;
+        QTest::newRow("the first block full") << 64;
+        QTest::newRow("one row past it") << 65;
+        QTest::newRow("past a large block") << 12000;
+        QTest::newRow("a big register") << 150000;
+    }
+    void growingFillKeepsEveryCell()
+    {
+        QFETCH(int, linhas);
+        const auto texto = [](int r) {
+            return r % 7 == 0 ? QStringLiteral("Credor número %1 — ações").arg(r) : QStringLiteral("Credor %1 Ltda").arg(r);
+        };
+        DataGridCache c;
+        c.reset(3);
+        for (int r = 0; r < linhas; ++r) {
+            c.appendNullRow();
+            c.put(r, 0, QVariant(qlonglong(r) * 3));
+            const QByteArray ascii = QByteArray("2004NE") + QByteArray::number(r);
+            c.putLatin1(r, 1, ascii.constData(), ascii.size());
+            c.put(r, 2, texto(r));
+        }
+        DataGridCache movido(std::move(c));
+        movido.remove(0);
+        movido.setColumnCount(4);
+        QCOMPARE(movido.rows(), linhas - 1);
+        for (int r = 1; r < linhas; ++r) {
+            const int i = r - 1;
+            if (movido.value(i, 0).toLongLong() != qlonglong(r) * 3 || movido.value(i, 1).toString() != QStringLiteral("2004NE%1").arg(r) ||
+                movido.value(i, 2).toString() != texto(r) || movido.value(i, 3).isValid())
+                QFAIL(qPrintable(QStringLiteral("row %1: %2 %3 %4").arg(r).arg(movido.value(i, 0).toLongLong())
+                                     .arg(movido.value(i, 1).toString(), movido.value(i, 2).toString())));
+        }
+    }
+
     // Each kind of stored value in each kind of column: the grid read from the statement holds
     // what the column's conversion makes of the value the driver gives.
     void queryReadAsTheDriverReadsIt_data()

@@ -2,10 +2,14 @@
 
 #include "Money.h"
 
+#include <QString>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <numeric>
 #include <utility>
 #ifdef __linux__
 #include <sys/mman.h>
@@ -47,6 +51,17 @@ qint64 numberOf(quint64 c) { return qint64(c) >> kKindBits; }
 // The pieces of the pool's n-th slab: a small list keeps to one piece, a long one soon takes
 // slabs of a huge page.
 int piecesOfSlab(size_t n) { return n == 0 ? 1 : n == 1 ? 4 : int(kHugePage / kPiece); }
+
+// Latin-1 characters case-folded, as QString folds them to compare without regard to case.
+const std::array<char16_t, 256> &latin1Folded()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int i = 0; i < 256; ++i) t[size_t(i)] = char16_t(QChar::toCaseFolded(char32_t(i)));
+        return t;
+    }();
+    return table;
+}
 
 } // namespace
 
@@ -354,6 +369,145 @@ QVariant DataGridCache::decode(Cell c) const
         return QVariant(QString());
     }
     return {};
+}
+
+// --- Order ---------------------------------------------------------------------------------
+
+qint64 DataGridCache::amount(Cell c) const
+{
+    switch (kindOf(c)) {
+    case Integer:
+    case Amount:
+        return numberOf(c);
+    case Invalid:
+    case NullText:
+        return 0;
+    default:
+        return Money::fromVariant(decode(c)).raw();
+    }
+}
+
+namespace {
+
+// A row's sort key: its first eight bytes (big-endian, so that the integers compare as the bytes
+// do, a shorter key padded with zeros) and a span of the column's key bytes, the whole key; the
+// bytes beyond the head, then the sizes decide between equal heads, and equal keys go by the
+// row, so that the order is stable whatever sort is used.
+struct Entry {
+    quint64 head;
+    quint32 from, size;
+    int row;
+};
+
+template <typename Greater> void sortEntries(std::vector<Entry> &entries, const uchar *bytes, Greater)
+{
+    std::sort(entries.begin(), entries.end(), [bytes](const Entry &a, const Entry &b) {
+        if (a.head != b.head) return Greater{}(a.head, b.head);
+        const quint32 n = std::min(a.size, b.size);
+        if (n > 8)
+            if (const int c = std::memcmp(bytes + a.from + 8, bytes + b.from + 8, n - 8)) return Greater{}(c, 0);
+        if (a.size != b.size) return Greater{}(a.size, b.size);
+        return a.row < b.row;
+    });
+}
+
+} // namespace
+
+std::vector<int> DataGridCache::sortedOrder(int col, Compare how, bool descending) const
+{
+    std::vector<int> order(static_cast<size_t>(m_rows));
+    std::iota(order.begin(), order.end(), 0);
+    if (col < 0 || col >= m_columns || m_rows < 2) return order;
+    std::vector<Entry> entries(static_cast<size_t>(m_rows));
+    std::vector<uchar> bytes;
+    if (how == Compare::Amount) {
+        // The amount with its sign bit flipped: as an unsigned number it orders as the amount.
+        for (int r = 0; r < m_rows; ++r)
+            entries[size_t(r)] = {quint64(amount(cell(r, col))) ^ (quint64(1) << 63), 0, 0, r};
+    } else {
+        // Each text case-folded once, code by code as QString folds them to compare without
+        // regard to case, into bytes that compare as the codes do: one byte a code while every
+        // code fits in one, else two, the high one first (the column is then read again).
+        const std::array<char16_t, 256> &fold = latin1Folded();
+        qsizetype total = 0;
+        for (int r = 0; r < m_rows; ++r)
+            if (kindOf(cell(r, col)) == Latin1 || kindOf(cell(r, col)) == Utf16) total += lengthOf(cell(r, col));
+        const auto read = [&](int width) {
+            bytes.clear();
+            bytes.reserve(size_t(total) * size_t(width));
+            const auto put = [&](char16_t code) {
+                if (width == 1) {
+                    if (code > 0xFF) return false;
+                    bytes.push_back(uchar(code));
+                } else {
+                    bytes.push_back(uchar(code >> 8));
+                    bytes.push_back(uchar(code));
+                }
+                return true;
+            };
+            for (int r = 0; r < m_rows; ++r) {
+                const Cell c = cell(r, col);
+                // A row whose cell is the one above shares its text.
+                if (r > 0 && c == cell(r - 1, col)) {
+                    entries[size_t(r)] = entries[size_t(r - 1)];
+                    entries[size_t(r)].row = r;
+                    continue;
+                }
+                const size_t from = bytes.size();
+                switch (kindOf(c)) {
+                case Invalid:
+                case NullText:
+                    break;
+                case Latin1: {
+                    const qsizetype n = lengthOf(c);
+                    if (n == 0) break;
+                    const auto *t = reinterpret_cast<const uchar *>(at(offsetOf(c)));
+                    bytes.resize(from + size_t(n) * size_t(width));
+                    uchar *o = bytes.data() + from;
+                    char16_t codes = 0;
+                    for (qsizetype i = 0; i < n; ++i) {
+                        const char16_t f = fold[t[i]];
+                        codes |= f;
+                        if (width == 1) o[i] = uchar(f);
+                        else {
+                            o[2 * i] = uchar(f >> 8);
+                            o[2 * i + 1] = uchar(f);
+                        }
+                    }
+                    if (width == 1 && codes > 0xFF) return false;
+                    break;
+                }
+                default: {
+                    const QString f = decode(c).toString().toCaseFolded();
+                    for (const QChar ch : f)
+                        if (!put(ch.unicode())) return false;
+                }
+                }
+                entries[size_t(r)] = {0, quint32(from), quint32(bytes.size() - from), r};
+            }
+            return true;
+        };
+        if (!read(1)) read(2);
+        for (Entry &e : entries)
+            for (quint32 i = 0; i < 8; ++i) e.head = (e.head << 8) | (i < e.size ? bytes[e.from + i] : 0);
+    }
+    if (descending) sortEntries(entries, bytes.data(), std::greater<>());
+    else sortEntries(entries, bytes.data(), std::less<>());
+    for (int r = 0; r < m_rows; ++r) order[size_t(r)] = entries[size_t(r)].row;
+    return order;
+}
+
+void DataGridCache::permute(const std::vector<int> &order)
+{
+    if (qsizetype(order.size()) != m_rows || m_rows == 0) return;
+    const qsizetype cells = qsizetype(m_rows) * m_columns;
+    Block block{std::max<qsizetype>(cells, 1) * qsizetype(sizeof(Cell))};
+    Cell *to = reinterpret_cast<Cell *>(block.data());
+    for (int r = 0; r < m_rows; ++r)
+        std::memcpy(to + qsizetype(r) * m_columns, m_cells + qsizetype(order[size_t(r)]) * m_columns, size_t(m_columns) * sizeof(Cell));
+    m_cellBlock = std::move(block);
+    m_cells = to;
+    m_capacity = std::max<qsizetype>(cells, 1);
 }
 
 } // namespace kova

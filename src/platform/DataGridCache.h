@@ -54,6 +54,17 @@ public:
     // A text given as Latin-1 bytes (plain ASCII from the database, with no QString between).
     void putLatin1(int row, int col, const char *text, qsizetype size);
 
+    // --- Order -------------------------------------------------------------------------------
+    // How a column's cells are compared: as texts without regard to case (as QString::compare
+    // with Qt::CaseInsensitive compares their text), or as amounts (as Money::fromVariant reads
+    // them; an empty cell counts as 0).
+    enum class Compare { Text, Amount };
+    // The rows in the order of a column (descending: from the greatest), equal cells keeping
+    // their present order: element i is the present place of the row that goes to place i.
+    std::vector<int> sortedOrder(int col, Compare how, bool descending) const;
+    // Puts the rows in a new order given as by sortedOrder (a permutation of the rows).
+    void permute(const std::vector<int> &order);
+
 private:
     using Cell = quint64;
 
@@ -91,6 +102,8 @@ private:
     // was `used`), the pool gives the bytes back and the cell above is used.
     Cell shareAbove(int row, int col, Cell written, qsizetype used);
     QVariant decode(Cell c) const;
+    // A cell as an amount to order by (its raw value).
+    qint64 amount(Cell c) const;
 
     Block m_cellBlock;
     Cell *m_cells = nullptr;

@@ -10,8 +10,9 @@
 // its first opening in a fresh process (as a user opens it after starting the program), beside
 // the same rows in a QTableView over a QSqlQueryModel and the bare query, in turn (see
 // PrimeiraAbertura.h), at the people asked and at 10,000 and 40,000, with the growth between.
-// Usage: bench_anexo27 [rounds] [people] [--processes N]
+// Usage: bench_anexo27 [rounds] [people] [--processes N] [--keep FILE]
 //   --processes N  fresh processes of each kind for the first openings (default 7; 0 skips them)
+//   --keep FILE    also writes the filled body database to FILE (to open it in the program)
 //   --child KIND FILE PEOPLE  (a child) KIND first, plain or bare
 #include "Anexo27Dados.h"
 #include "CopiaBimestre.h"
@@ -192,6 +193,7 @@ int main(int argc, char **argv)
     });
     QApplication app(argc, argv);
     int rounds = 7, pessoas = 40000, processos = 7;
+    QString guarda;
     const QStringList args = QApplication::arguments();
     for (int i = 1, posicao = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--child") && i + 3 < args.size()) {
@@ -199,6 +201,7 @@ int main(int argc, char **argv)
             return r;
         }
         if (args[i] == QLatin1String("--processes") && i + 1 < args.size()) processos = std::max(0, args[++i].toInt());
+        else if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) guarda = args[++i];
         else if (posicao++ == 0) rounds = std::max(1, args[i].toInt());
         else pessoas = std::max(1, args[i].toInt());
     }
@@ -228,6 +231,11 @@ int main(int argc, char **argv)
     }
     std::printf("payroll of %d rows, %d rounds in turn\n", pessoas, rounds);
     Db::close(kConexaoOrgao);
+    if (!guarda.isEmpty()) {
+        QFile::remove(guarda);
+        if (!QFile::copy(banco, guarda)) die("cannot write " + guarda);
+        std::printf("  the filled body database is in %s\n", qPrintable(guarda));
+    }
     std::printf("  payroll window opened (first screen): median %.1f ms (limit 300 ms: %s)\n", median(aberturas),
                 median(aberturas) <= 300 ? "ok" : "OVER");
     std::printf("  bare INSERT ... SELECT:         median %.1f ms\n", median(nuas));

@@ -249,6 +249,27 @@ public:
         endRemoveRows();
     }
 
+    // Puts the stored rows in a new order (element i: the present place of the row that goes to
+    // place i). The rows keep their cells, edit buffer and selection: the current cell, the
+    // selection and a row in edit follow their row to its new place; the new-row line stays last.
+    void reorder(const std::vector<int> &order)
+    {
+        const int n = cache.rows();
+        if (int(order.size()) != n || n < 2) return;
+        std::vector<int> place(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) place[size_t(order[size_t(i)])] = i;
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        cache.permute(order);
+        if (editRow >= 0 && editRow < n) editRow = place[size_t(editRow)];
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex &i : from)
+            to << (i.row() < n ? index(place[size_t(i.row())], i.column()) : i);
+        changePersistentIndexList(from, to);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
     // Replaces the cache; the edit buffer is dropped.
     void replaceCache(DataGridCache &&rows)
     {
@@ -816,6 +837,13 @@ void DataGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 // --- Row cache -----------------------------------------------------------------------------
 
 int DataGrid::rowCount() const { return m_model->cache.rows(); }
+
+void DataGrid::sortRows(int col, DataGridCache::Compare how, bool descending)
+{
+    if (col < 0 || col >= columnCountDefined()) return;
+    m_model->reorder(m_model->cache.sortedOrder(col, how, descending));
+    if (currentIndex().isValid()) scrollTo(currentIndex());
+}
 
 void DataGrid::setRows(QVector<Row> rows)
 {

@@ -11,6 +11,7 @@
 // the owner accepted.
 //
 // Rows and columns are counted from 0. Row rowCount() is the new-row line when rows may be added.
+#include "DataGridCache.h"
 #include "Money.h"
 
 #include <QColor>
@@ -175,6 +176,10 @@ public:
     void setCachedValue(int row, int col, const QVariant &value);
     // Draws every row again from the cache.
     void refresh();
+    // Orders the stored rows by a column, compared as `how` says; rows with equal cells keep
+    // their present order. The current cell, the selection and a row in edit go with their row;
+    // the new-row line stays last.
+    void sortRows(int col, DataGridCache::Compare how, bool descending);
 
     // --- Cells ------------------------------------------------------------------------------
     bool isNewRow(int row) const { return m_allowAddNew && row == rowCount(); }

@@ -5,11 +5,14 @@
 // per row and per text, so it is read, kept and dropped with few allocations and a fraction of
 // the memory, and the pool grows without being copied. Values go in and come out as QVariant, of
 // the same type and value as given.
+//
+// The memory of a large cache is mapped apart, in huge pages where the system offers them: a
+// fresh process touches a few pages instead of thousands (each first touch of a page costs a
+// fault), so the first list read in a program is as quick as the later ones.
 #include <QList>
 #include <QStringView>
 #include <QVariant>
 #include <QVector>
-#include <memory>
 #include <vector>
 
 namespace kova {
@@ -18,18 +21,27 @@ class DataGridCache {
 public:
     using Row = QVector<QVariant>;
 
+    DataGridCache() = default;
+    DataGridCache(DataGridCache &&other) noexcept;
+    DataGridCache &operator=(DataGridCache &&other) noexcept;
+    DataGridCache(const DataGridCache &) = delete;
+    DataGridCache &operator=(const DataGridCache &) = delete;
+    ~DataGridCache();
+
     int rows() const { return m_rows; }
     int columns() const { return m_columns; }
     // Drops every row and sets the count of columns.
     void reset(int columns);
+    // Room for this many rows in all, so that a fill that knows its count never moves the cells.
+    void reserve(int rows);
     // Replaces every row; each row is cut or padded (nulls) to the count of columns.
     void assign(const QVector<Row> &rows, int columns);
     // Sets the count of columns, keeping the rows (new cells null).
     void setColumnCount(int columns);
 
-    QVariant value(int row, int col) const { return decode(m_cells[qsizetype(row) * m_columns + col]); }
+    QVariant value(int row, int col) const { return decode(cell(row, col)); }
     Row row(int row) const;
-    void set(int row, int col, const QVariant &v) { m_cells[qsizetype(row) * m_columns + col] = encode(v); }
+    void set(int row, int col, const QVariant &v) { cell(row, col) = encode(v); }
     void setRow(int row, const Row &values);
     void append(const Row &values);
     void remove(int row);
@@ -42,8 +54,44 @@ public:
     // A text given as Latin-1 bytes (plain ASCII from the database, with no QString between).
     void putLatin1(int row, int col, const char *text, qsizetype size);
 
+    // --- Order -------------------------------------------------------------------------------
+    // How a column's cells are compared: as texts without regard to case (as QString::compare
+    // with Qt::CaseInsensitive compares their text), or as amounts (as Money::fromVariant reads
+    // them; an empty cell counts as 0).
+    enum class Compare { Text, Amount };
+    // The rows in the order of a column (descending: from the greatest), equal cells keeping
+    // their present order: element i is the present place of the row that goes to place i.
+    std::vector<int> sortedOrder(int col, Compare how, bool descending) const;
+    // Puts the rows in a new order given as by sortedOrder (a permutation of the rows).
+    void permute(const std::vector<int> &order);
+
 private:
     using Cell = quint64;
+
+    // A block of memory of the cache: a large one is mapped apart (in huge pages where offered),
+    // a small one comes from the heap.
+    class Block {
+    public:
+        Block() = default;
+        explicit Block(qsizetype bytes);
+        Block(Block &&other) noexcept;
+        Block &operator=(Block &&other) noexcept;
+        Block(const Block &) = delete;
+        Block &operator=(const Block &) = delete;
+        ~Block();
+        char *data() const { return m_data; }
+
+    private:
+        void release();
+        char *m_data = nullptr;
+        void *m_mapped = nullptr; // the mapping, when mapped apart
+        size_t m_mappedSize = 0;
+    };
+
+    Cell &cell(int row, int col) { return m_cells[qsizetype(row) * m_columns + col]; }
+    const Cell &cell(int row, int col) const { return m_cells[qsizetype(row) * m_columns + col]; }
+    // Room for rows in all; the cells kept.
+    void ensureRows(qsizetype rows);
     Cell encode(const QVariant &v);
     Cell encodeText(QStringView text);
     Cell encodeLatin1(const char *text, qsizetype size);
@@ -54,11 +102,17 @@ private:
     // was `used`), the pool gives the bytes back and the cell above is used.
     Cell shareAbove(int row, int col, Cell written, qsizetype used);
     QVariant decode(Cell c) const;
+    // A cell as an amount to order by (its raw value).
+    qint64 amount(Cell c) const;
 
-    QList<Cell> m_cells;
-    std::vector<std::unique_ptr<char[]>> m_pool;
-    qsizetype m_used = 0;     // bytes used in the last piece of the pool
-    QList<QVariant> m_others; // values of other types, held whole
+    Block m_cellBlock;
+    Cell *m_cells = nullptr;
+    qsizetype m_capacity = 0;        // cells the block holds
+    std::vector<Block> m_slabs;      // the pool's memory, a slab of one or more pieces each
+    std::vector<char *> m_pool;      // the pool's pieces, in order
+    int m_slabPieces = 0;            // pieces left in the last slab
+    qsizetype m_used = 0;            // bytes used in the last piece of the pool
+    QList<QVariant> m_others;        // values of other types, held whole
     int m_rows = 0;
     int m_columns = 0;
 };

@@ -277,6 +277,43 @@ private slots:
         QCOMPARE(grid->cachedValue(0, 1).value<Money>(), Money::fromUnits(7));
     }
 
+    // A sort moves whole rows: the current cell and a row in edit (its typed value not yet
+    // stored) go with their row, which is then stored at its new place; the new-row line stays
+    // last.
+    void sortedRowsTakeTheCurrentCellAndTheEdit()
+    {
+        build();
+        grid->setRows({{QStringLiteral("c"), QVariant::fromValue(Money::fromCents(300)), QStringLiteral("1"), QString()},
+                       {QStringLiteral("B"), QVariant::fromValue(Money::fromCents(100)), QStringLiteral("2"), QString()},
+                       {QStringLiteral("a"), QVariant::fromValue(Money::fromCents(200)), QStringLiteral("1"), QString()}});
+        QVERIFY(grid->setCurrentCell(0, 1));
+        QVERIFY(test::type(QStringLiteral("7")));
+        QVERIFY(test::key(Qt::Key_Backtab, Qt::ShiftModifier));
+        QCOMPARE(grid->editRow(), 0);
+        grid->sortRows(0, DataGridCache::Compare::Text, false);
+        const auto codes = [&] {
+            QStringList c;
+            for (int r = 0; r < grid->rowCount(); ++r) c << grid->text(r, 0);
+            return c.join(u',');
+        };
+        QCOMPARE(codes(), QStringLiteral("a,B,c"));
+        QCOMPARE(grid->currentRow(), 2);
+        QCOMPARE(grid->currentColumn(), 0);
+        QCOMPARE(grid->editRow(), 2);
+        QCOMPARE(grid->text(2, 1), QStringLiteral("7,00"));
+        QVERIFY(grid->isNewRow(3));
+        QVERIFY(test::key(Qt::Key_Up));
+        QVERIFY2(rec.log.contains(QStringLiteral("update 2")), qPrintable(rec.log.join(u';')));
+        QCOMPARE(grid->cachedValue(2, 1).value<Money>(), Money::fromUnits(7));
+        QCOMPARE(grid->cachedValue(2, 0).toString(), QStringLiteral("c"));
+        QCOMPARE(grid->cachedValue(0, 1).value<Money>(), Money::fromCents(200));
+        QCOMPARE(grid->currentRow(), 1);
+        // By amount, from the greatest.
+        grid->sortRows(1, DataGridCache::Compare::Amount, true);
+        QCOMPARE(codes(), QStringLiteral("c,a,B"));
+        QCOMPARE(grid->currentRow(), 2);
+    }
+
     void failedStatementsLeaveCacheAsStored()
     {
         build();

@@ -11,6 +11,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <algorithm>
+#include <numeric>
 
 using namespace kova;
 
@@ -109,6 +111,111 @@ private slots:
         QCOMPARE(c.value(0, 0).toString(), QStringLiteral("200402"));
         QCOMPARE(c.value(1, 0).toString(), QStringLiteral("200401"));
         QCOMPARE(c.value(2, 0).toString(), QStringLiteral("200402"));
+    }
+
+    // A cache filled row by row far past its first block and its pool's first slabs (where its
+    // memory moves to blocks of its own) keeps every cell, also after it is moved, a row is
+    // removed and a column added.
+    void growingFillKeepsEveryCell_data()
+    {
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("one row") << 1;
+        QTest::newRow("the first block full") << 64;
+        QTest::newRow("one row past it") << 65;
+        QTest::newRow("past a large block") << 12000;
+        QTest::newRow("a big register") << 150000;
+    }
+    void growingFillKeepsEveryCell()
+    {
+        QFETCH(int, linhas);
+        const auto texto = [](int r) {
+            return r % 7 == 0 ? QStringLiteral("Credor número %1 — ações").arg(r) : QStringLiteral("Credor %1 Ltda").arg(r);
+        };
+        DataGridCache c;
+        c.reset(3);
+        for (int r = 0; r < linhas; ++r) {
+            c.appendNullRow();
+            c.put(r, 0, QVariant(qlonglong(r) * 3));
+            const QByteArray ascii = QByteArray("2004NE") + QByteArray::number(r);
+            c.putLatin1(r, 1, ascii.constData(), ascii.size());
+            c.put(r, 2, texto(r));
+        }
+        DataGridCache movido(std::move(c));
+        movido.remove(0);
+        movido.setColumnCount(4);
+        QCOMPARE(movido.rows(), linhas - 1);
+        for (int r = 1; r < linhas; ++r) {
+            const int i = r - 1;
+            if (movido.value(i, 0).toLongLong() != qlonglong(r) * 3 || movido.value(i, 1).toString() != QStringLiteral("2004NE%1").arg(r) ||
+                movido.value(i, 2).toString() != texto(r) || movido.value(i, 3).isValid())
+                QFAIL(qPrintable(QStringLiteral("row %1: %2 %3 %4").arg(r).arg(movido.value(i, 0).toLongLong())
+                                     .arg(movido.value(i, 1).toString(), movido.value(i, 2).toString())));
+        }
+    }
+
+    // The order of a column: texts as QString::compare without regard to case, amounts as
+    // Money::fromVariant reads them; equal cells keep their order; the rows follow whole.
+    void sortedOrderAsTheComparisonsOrder_data()
+    {
+        QTest::addColumn<QVariantList>("cells");
+        QTest::addColumn<bool>("amounts");
+        const QVariantList textos = {QStringLiteral("bruno"), QStringLiteral("Ana"), QStringLiteral("ANA"), QStringLiteral("ábaco"),
+                                     QStringLiteral("Zé"), QStringLiteral("straße"), QStringLiteral("STRASSE"), QStringLiteral("µ"),
+                                     QStringLiteral("Μ"), QString::fromUtf8("\xF0\x9F\x98\x80"), QString(QChar(0xFF21)),
+                                     QStringLiteral(""), QString(), QVariant(), QStringLiteral("ana"), QStringLiteral("10"),
+                                     QStringLiteral("9"), QVariant(qlonglong(5)), QStringLiteral("Ação")};
+        QTest::newRow("texts") << textos << false;
+        // Within Latin-1 once folded; long texts that share their first bytes, a text that
+        // begins another, and texts that hold a NUL.
+        QTest::newRow("Latin-1 texts") << QVariantList{QStringLiteral("Credor número 10 Ltda"), QStringLiteral("credor número 1 ltda"),
+                                                       QStringLiteral("CREDOR NÚMERO 1"), QStringLiteral("Credor número 1 Ltda"),
+                                                       QStringLiteral("Credor"), QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGHIJ"),
+                                                       QStringLiteral("ab"), QString(QStringLiteral("ab")) + QChar(0),
+                                                       QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b"), QStringLiteral("a"),
+                                                       QString(), QStringLiteral("ÿ"), QStringLiteral("Ÿ"), QStringLiteral("z")}
+                                       << false;
+        QTest::newRow("amounts") << QVariantList{QVariant::fromValue(Money::fromCents(500)), QVariant::fromValue(Money::fromCents(-1)),
+                                                 QVariant(), QStringLiteral("1.234,56"), QVariant(qlonglong(90000)),
+                                                 QVariant::fromValue(Money::fromCents(0)), QStringLiteral("não é valor"),
+                                                 QVariant::fromValue(Money::fromCents(500)), QString(), QStringLiteral("-2,00")}
+                                 << true;
+    }
+    void sortedOrderAsTheComparisonsOrder()
+    {
+        QFETCH(QVariantList, cells);
+        QFETCH(bool, amounts);
+        DataGridCache c;
+        c.reset(2);
+        for (int r = 0; r < cells.size(); ++r) {
+            c.appendNullRow();
+            c.put(r, 0, cells[r]);
+            c.put(r, 1, QVariant(qlonglong(r)));
+        }
+        for (const bool desc : {false, true}) {
+            // The comparison a row sort made before, over whole rows.
+            std::vector<int> esperada(size_t(cells.size()));
+            std::iota(esperada.begin(), esperada.end(), 0);
+            std::stable_sort(esperada.begin(), esperada.end(), [&](int a, int b) {
+                int cmp = 0;
+                if (amounts) {
+                    const Money x = Money::fromVariant(cells[a]), y = Money::fromVariant(cells[b]);
+                    cmp = x < y ? -1 : (y < x ? 1 : 0);
+                } else {
+                    cmp = QString::compare(cells[a].toString(), cells[b].toString(), Qt::CaseInsensitive);
+                }
+                return desc ? cmp > 0 : cmp < 0;
+            });
+            const std::vector<int> ordem =
+                c.sortedOrder(0, amounts ? DataGridCache::Compare::Amount : DataGridCache::Compare::Text, desc);
+            QCOMPARE(ordem, esperada);
+        }
+        const std::vector<int> ordem = c.sortedOrder(0, amounts ? DataGridCache::Compare::Amount : DataGridCache::Compare::Text, true);
+        c.permute(ordem);
+        for (int r = 0; r < cells.size(); ++r) {
+            const int de = ordem[size_t(r)];
+            QCOMPARE(c.value(r, 1).toLongLong(), qlonglong(de));
+            QVERIFY2(igual(c.value(r, 0), cells[de]), qPrintable(mostra(c.value(r, 0))));
+        }
     }
 
     // Each kind of stored value in each kind of column: the grid read from the statement holds

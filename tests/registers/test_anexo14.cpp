@@ -533,6 +533,56 @@ private slots:
         QCOMPARE(nomes(), QStringLiteral("Bruno,Carla,Ana"));
     }
 
+    // Real clicks on the headings: by the creditor without regard to case (equal names keep
+    // their order), again the other way, then by the amount's value. The current commitment
+    // stays current through each sort: a name typed afterwards is stored in it, and its tab
+    // of payments lists its own.
+    void headingClicksKeepTheCurrentCommitment()
+    {
+        empenho("200402", "E1", "30", "bruno");
+        empenho("200402", "E2", "9", "Ana");
+        empenho("200402", "E3", "100", "Carla");
+        empenho("200402", "E4", "9", "ana");
+        pagamento("200402", "E2", "OB2", "1");
+        QVERIFY(abreJanela());
+        const auto empenhos = [&] {
+            QStringList n;
+            for (int r = 0; r < emp->rowCount(); ++r) n << emp->text(r, F::NumeroEmpenho);
+            return n.join(u',');
+        };
+        const auto clicaCabecalho = [&](int col) {
+            QHeaderView *h = emp->horizontalHeader();
+            QVERIFY(h->sectionSize(col) > 0);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+        };
+        QVERIFY(emp->setCurrentCell(1, F::NomeCredor));
+        clicaCabecalho(F::NomeCredor);
+        QCOMPARE(empenhos(), QStringLiteral("E2,E4,E1,E3"));
+        QCOMPARE(emp->currentRow(), 0);
+        clicaCabecalho(F::NomeCredor);
+        QCOMPARE(empenhos(), QStringLiteral("E3,E1,E2,E4"));
+        QCOMPARE(emp->currentRow(), 2);
+        clicaCabecalho(F::ValorEmpenhado);
+        QCOMPARE(empenhos(), QStringLiteral("E2,E4,E1,E3"));
+        QCOMPARE(emp->currentRow(), 0);
+        QCOMPARE(emp->currentColumn(), F::NomeCredor);
+
+        QVERIFY(celula(emp, emp->currentRow(), F::NomeCredor, QStringLiteral("Daniel")));
+        QVERIFY(key(Qt::Key_Down));
+        QCOMPARE(rec->texts(), QStringList());
+        QCOMPARE(rows(QStringLiteral("SELECT Numero_Empenho, Nome_Credor FROM tabAnexo14Movimento ORDER BY Numero_Empenho")),
+                 (QList<QVariantList>{{QStringLiteral("E1"), QStringLiteral("bruno")},
+                                      {QStringLiteral("E2"), QStringLiteral("Daniel")},
+                                      {QStringLiteral("E3"), QStringLiteral("Carla")},
+                                      {QStringLiteral("E4"), QStringLiteral("ana")}}));
+        QCOMPARE(emp->text(0, F::NomeCredor), QStringLiteral("Daniel"));
+        QVERIFY(emp->setCurrentCell(0, F::NumeroEmpenho));
+        clicaAba(w, F::Pagamentos);
+        QCOMPARE(w->mestre(F::NumeroEmpenho).toString(), QStringLiteral("E2"));
+        QCOMPARE(pag->rowCount(), 1);
+    }
+
     // Two windows with different commitments selected store under their own, whatever the
     // other selected last (and whatever the program state says).
     void twoWindowsKeepTheirOwnSelection()

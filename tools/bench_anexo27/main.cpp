@@ -6,12 +6,19 @@
 //   bare:  a plain INSERT ... SELECT of the same rows into the bimester, in one transaction;
 // and prints their medians and ratio. The bimester's rows are removed between rounds, untimed.
 // Then, in bimester 01: the payroll window opened until its first screen is painted (one query
-// with the joins, the registers' catalogues, the totals).
-// Usage: bench_anexo27 [rounds] [people]
+// with the joins, the registers' catalogues, the totals), again and again in one process; and
+// its first opening in a fresh process (as a user opens it after starting the program), beside
+// the same rows in a QTableView over a QSqlQueryModel and the bare query, in turn (see
+// PrimeiraAbertura.h), at the people asked and at 10,000 and 40,000, with the growth between.
+// Usage: bench_anexo27 [rounds] [people] [--processes N] [--keep FILE]
+//   --processes N  fresh processes of each kind for the first openings (default 7; 0 skips them)
+//   --keep FILE    also writes the filled body database to FILE (to open it in the program)
+//   --child KIND FILE PEOPLE  (a child) KIND first, plain or bare
 #include "Anexo27Dados.h"
 #include "CopiaBimestre.h"
 #include "Database.h"
 #include "State.h"
+#include "PrimeiraAbertura.h"
 #include "frmAnexo27.h"
 
 #include <QApplication>
@@ -131,6 +138,51 @@ double nua(int esperadas)
     return d;
 }
 
+// The payroll window's rows, as the window reads them.
+const QString kFolha = QStringLiteral(
+    "SELECT m.idAnexo27, m.BimReferencia, m.Matricula, m.CPF, p.Nome, m.Vinculo, m.DataAdmissao, m.DataAfastamento, "
+    "m.CodCargo, c.Descricao, m.CodNivelFuncional, m.CodLotacao, l.Descricao, m.CodFormaIngresso, m.CodFormaAfastamento, "
+    "m.SituacaoFuncional, m.VencimentoBase, m.TotalOutrasVantagens, m.INSS, m.IRRF, m.TotalOutrosDescontos "
+    "FROM tabAnexo27Movimento m "
+    "LEFT JOIN tabAnexo27Pessoal p ON p.BimReferencia = m.BimReferencia AND p.CPF = m.CPF "
+    "LEFT JOIN tabAnexo27Cargo c ON c.BimReferencia = m.BimReferencia AND c.Codigo = m.CodCargo "
+    "LEFT JOIN tabAnexo27Lotacao l ON l.BimReferencia = m.BimReferencia AND l.Codigo = m.CodLotacao "
+    "WHERE m.BimReferencia = ? ORDER BY m.idAnexo27");
+
+void abre(const QString &banco, const char *bim)
+{
+    if (!Db::openExisting(kConexaoOrgao, banco, Db::Journal::Wal)) die("open");
+    gCodigoOrgao = "P001";
+    gBimReferencia = QString::fromLatin1(bim);
+    gBimestre = gBimReferencia.right(2);
+}
+
+// A child: one first opening of the payroll of bimester 01, of the kind asked. Prints "wall cpu
+// faults rows".
+int filho(const QString &tipo, const QString &banco)
+{
+    abre(banco, "200401");
+    const QSize tamanho(1280, 800);
+    const int r = bench::mede([&]() -> int {
+        if (tipo == QLatin1String("plain")) return bench::abreSimples(kFolha, {gBimReferencia}, tamanho);
+        if (tipo == QLatin1String("bare")) return bench::abreNua(kFolha, {gBimReferencia});
+        return bench::mostraJanela(new frmAnexo27, tamanho);
+    });
+    Db::close(kConexaoOrgao);
+    return r;
+}
+
+// A body of the template with the payroll asked in bimester 01, in the folder given; its path.
+QString corpo(const QTemporaryDir &dir, const QString &nome, int pessoas)
+{
+    const QString banco = dir.filePath(nome);
+    if (!QFile::copy(QStringLiteral(KOVA_INSTALL_DIR) + "/data/Kova.mdb", banco)) die("cannot copy the template database");
+    QFile::setPermissions(banco, QFile::permissions(banco) | QFileDevice::WriteOwner);
+    abre(banco, "200402");
+    preenche(pessoas);
+    return banco;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,17 +192,21 @@ int main(int argc, char **argv)
         if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(msg));
     });
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-    const int pessoas = argc > 2 ? std::max(1, atoi(argv[2])) : 40000;
+    int rounds = 7, pessoas = 40000, processos = 7;
+    QString guarda;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1, posicao = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--child") && i + 3 < args.size()) {
+            const int r = filho(args[i + 1], args[i + 2]);
+            return r;
+        }
+        if (args[i] == QLatin1String("--processes") && i + 1 < args.size()) processos = std::max(0, args[++i].toInt());
+        else if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) guarda = args[++i];
+        else if (posicao++ == 0) rounds = std::max(1, args[i].toInt());
+        else pessoas = std::max(1, args[i].toInt());
+    }
     QTemporaryDir dir;
-    const QString banco = dir.filePath("Kova.mdb");
-    if (!QFile::copy(QStringLiteral(KOVA_INSTALL_DIR) + "/data/Kova.mdb", banco)) die("cannot copy the template database");
-    if (!Db::openExisting(kConexaoOrgao, banco, Db::Journal::Wal)) die("open");
-    gCodigoOrgao = "P001";
-    gBimReferencia = "200402";
-    gBimestre = "02";
-    preenche(pessoas);
-
+    const QString banco = corpo(dir, QStringLiteral("Kova.mdb"), pessoas);
     QList<double> copias, nuas;
     for (int r = 0; r < rounds; ++r) {
         nuas << nua(pessoas);
@@ -174,11 +230,43 @@ int main(int argc, char **argv)
         QApplication::processEvents();
     }
     std::printf("payroll of %d rows, %d rounds in turn\n", pessoas, rounds);
+    Db::close(kConexaoOrgao);
+    if (!guarda.isEmpty()) {
+        QFile::remove(guarda);
+        if (!QFile::copy(banco, guarda)) die("cannot write " + guarda);
+        std::printf("  the filled body database is in %s\n", qPrintable(guarda));
+    }
     std::printf("  payroll window opened (first screen): median %.1f ms (limit 300 ms: %s)\n", median(aberturas),
                 median(aberturas) <= 300 ? "ok" : "OVER");
     std::printf("  bare INSERT ... SELECT:         median %.1f ms\n", median(nuas));
     std::printf("  copy from the previous bimester: median %.1f ms (%.2fx the bare insert; limit 2x: %s)\n", median(copias),
                 median(copias) / median(nuas), median(copias) <= 2 * median(nuas) ? "ok" : "OVER");
+    if (processos == 0) return 0;
+
+    // The first openings, each kind in its own fresh processes, in turn.
+    const auto compara = [&](const QString &arquivo, int linhas) {
+        const auto r = bench::comparaAberturas(QStringLiteral("the payroll at %1 rows").arg(linhas), processos, linhas,
+                                               [&](const QString &tipo) {
+                                                   return QStringList{QStringLiteral("--child"), tipo, arquivo,
+                                                                      QString::number(linhas)};
+                                               });
+        if (!r) die("a child process failed");
+        return *r;
+    };
+    const bench::Resultado r = compara(banco, pessoas);
+    std::printf("    payroll first opening at %d rows: median %.0f ms   (goal 200 ms: %s)\n", pessoas, r.primeira.mediana(),
+                r.primeira.mediana() <= 200 ? "ok" : "OVER");
+    const QString banco10 = corpo(dir, QStringLiteral("Kova10.mdb"), 10000);
     Db::close(kConexaoOrgao);
+    const bench::Resultado r10 = compara(banco10, 10000);
+    const bench::Resultado r40 = pessoas == 40000 ? r : [&] {
+        const QString banco40 = corpo(dir, QStringLiteral("Kova40.mdb"), 40000);
+        Db::close(kConexaoOrgao);
+        return compara(banco40, 40000);
+    }();
+    const double cresce = r40.primeira.mediana() / r10.primeira.mediana();
+    std::printf("    payroll growth from 10,000 to 40,000 rows: window %.2fx, QTableView %.2fx, bare query %.2fx   (goal 4.4x: %s)\n",
+                cresce, r40.simples.mediana() / r10.simples.mediana(), r40.nua.mediana() / r10.nua.mediana(),
+                cresce <= 4.4 ? "ok" : "OVER");
     return 0;
 }

@@ -1,40 +1,44 @@
 // bench_registers: a body whose bimester holds 50,000 commitments with 200,000 payments and
-// 50,000 annulments (four payments and one annulment each, some in the previous bimester).
-// Times, several rounds each (medians and worst):
-//   first opening: annex XIV opened once in a fresh process (as a user opens it after starting
-//             the program), one child process per round over the same database: from
-//             constructing the window to the first paint of its commitments grid, wall and
-//             processor time and the page faults of the opening;
-//   opening:  the same, opened again and again in one process (after a first window was painted,
-//             as the main window is in the program);
+// 50,000 annulments (four payments and one annulment each, some in the previous bimester), and
+// 50,000 bid processes. Times, several rounds each (medians and worst):
+//   first opening: annexes XIV and XIII opened once in a fresh process (as a user opens them
+//             after starting the program), one child process per round over the same database,
+//             from constructing the window to the first paint of its master grid: wall and
+//             processor time and the page faults of the opening; beside, in turn, the same rows
+//             in a QTableView over a QSqlQueryModel and the bare query (see PrimeiraAbertura.h);
+//             then the same first openings at 10,000 and 40,000 rows, and the growth between;
+//   opening:  annex XIV opened again and again in one process (after a first window was
+//             painted, as the main window is in the program);
 //   balance:  the check of a typed payment (the commitment's balance, one query on the indexes);
 //   the commitments sorted by a click on a heading;
 //   the payments tab of one commitment (selection, fill, balance label);
 //   the submission's over-spent check of the bimester, as one grouped query, beside the same
 //   check as two correlated sums per commitment.
 // Usage: bench_registers [rounds] [--processes N] [--keep FILE]
-//   --processes N  fresh processes for the first opening (default 7; 0 skips them)
+//   --processes N  fresh processes of each kind for the first openings (default 7; 0 skips them)
 //   --keep FILE    also writes the filled body database to FILE (to open it in the program)
-//   --first FILE   (the child) opens annex XIV once over the database FILE and prints its figures
+//   --child KIND FILE ANNEX  (a child) KIND first, plain or bare; ANNEX 14 or 13
 #include "DataGrid.h"
 #include "Database.h"
 #include "Empenhos.h"
+#include "PrimeiraAbertura.h"
 #include "State.h"
+#include "frmAnexo13.h"
 #include "frmAnexo14.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <sys/resource.h>
 
 using namespace kova;
+using bench::Medida;
+using bench::cpuMs;
+using bench::ms;
 
 namespace {
 
@@ -49,7 +53,8 @@ constexpr int kPagamentos = 4; // per commitment
 
 QString numero(int i) { return QStringLiteral("2004NE%1").arg(i, 6, 10, QLatin1Char('0')); }
 
-void preenche()
+// The bimester's commitments (with their payments and annulments when asked) and bid processes.
+void preenche(int empenhos, bool pagamentos)
 {
     Transaction tr(dbOrgao());
     SqlQuery e(dbOrgao(), "INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Numero_Processo, Tipo, Processo_Licitacao, "
@@ -60,11 +65,19 @@ void preenche()
                           "Data_Pagamento, Numero_Nota_Fiscal, Valor_Pago) VALUES (?, ?, ?, ?, '2004-03-02', '1', ?)");
     SqlQuery a(dbOrgao(), "INSERT INTO tabAnexo14Anulacoes (BimReferencia, Numero_Empenho, Nota_Anulacao, Valor_Anulado) "
                           "VALUES ('200402', ?, 'AN1', ?)");
-    for (int i = 0; i < kEmpenhos; ++i) {
+    SqlQuery l(dbOrgao(), "INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo, Data_formalizacao_Processo, Objeto, "
+                          "Modalidade, Fundamento_legal) VALUES ('200402', ?, '2004-03-01', ?, ?, ?)");
+    for (int i = 0; i < empenhos; ++i) {
         const QString n = numero(i);
         if (!e.exec({n, QStringLiteral("PA-%1").arg(i), QStringLiteral("Credor número %1 Ltda").arg(i),
                      Money::fromUnits(10000).toVariant()}))
             die("commitment");
+        if (!l.exec({QStringLiteral("%1/2004").arg(i, 6, 10, QLatin1Char('0')),
+                     QStringLiteral("Aquisição de material de consumo para a secretaria, lote %1").arg(i),
+                     QStringLiteral("%1").arg(1 + i % 10, 2, 10, QLatin1Char('0')),
+                     QStringLiteral("%1").arg(1 + i % 14, 2, 10, QLatin1Char('0'))}))
+            die("process");
+        if (!pagamentos) continue;
         for (int k = 0; k < kPagamentos; ++k)
             if (!p.exec({k == 0 ? QStringLiteral("200401") : QStringLiteral("200402"), n, QStringLiteral("OB%1").arg(k),
                          QStringLiteral("NP%1").arg(k), Money::fromUnits(i % 100 == 0 ? 3000 : 2000).toVariant()}))
@@ -74,39 +87,11 @@ void preenche()
     if (!tr.commit()) die("commit");
 }
 
-struct Medida {
-    QList<double> v;
-    void add(double ms) { v << ms; }
-    double mediana() const
-    {
-        QList<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
-    }
-    double pior() const { return *std::max_element(v.begin(), v.end()); }
-    double p95() const
-    {
-        QList<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[std::min<qsizetype>(s.size() - 1, s.size() * 95 / 100)];
-    }
-};
-
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
-
-// Processor time of the whole process (every thread), in ms.
-double cpuMs()
+double p95(const Medida &m)
 {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-long minorFaults()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_minflt;
+    QList<double> s = m.v;
+    std::sort(s.begin(), s.end());
+    return s[std::min<qsizetype>(s.size() - 1, s.size() * 95 / 100)];
 }
 
 void abre(const QString &banco)
@@ -117,34 +102,42 @@ void abre(const QString &banco)
     gBimestre = "02";
 }
 
-// In the program the main window is on screen before any annex opens: the first paint of any
-// window (fonts, style) is not the register's.
-void aquece()
+// The master grid's rows of each annex, as the window reads them.
+QString consulta(int anexo)
 {
-    DataGrid aquecimento;
-    aquecimento.show();
-    QApplication::processEvents();
+    return anexo == 13 ? QStringLiteral("SELECT Numero_Processo, Data_formalizacao_Processo, Objeto, Modalidade, Fundamento_legal "
+                                        "FROM tabAnexo13Movimento WHERE BimReferencia = ? ORDER BY Numero_Processo")
+                       : QStringLiteral("SELECT BimReferencia, Numero_Empenho, Numero_Processo, Tipo, Processo_Licitacao, "
+                                        "Elemento_Despesa, Fonte_Recurso, Tipo_Documento, Numero_Documento, Nome_Credor, "
+                                        "Data_Empenho, Valor_Empenhado, Fundef FROM tabAnexo14Movimento WHERE BimReferencia = ? "
+                                        "ORDER BY Numero_Empenho");
 }
 
-// The child: annex XIV opened once in this fresh process. Prints "wall cpu faults rows".
-int primeiraAbertura(const QString &banco)
+// A child: one first opening of the kind asked. Prints "wall cpu faults rows".
+int filho(const QString &tipo, const QString &banco, int anexo)
 {
     abre(banco);
-    aquece();
-    const long faltas = minorFaults();
-    const double cpu = cpuMs();
-    QElapsedTimer t;
-    t.start();
-    auto *w = new frmAnexo14;
-    w->resize(1100, 560);
-    w->show();
-    QApplication::processEvents();
-    const double parede = ms(t);
-    std::printf("%.3f %.3f %ld %d\n", parede, cpuMs() - cpu, minorFaults() - faltas, w->grade(frmAnexo14::Empenhos)->rowCount());
-    std::fflush(stdout);
-    delete w;
+    const QSize tamanho(1100, 560);
+    const int r = bench::mede([&]() -> int {
+        if (tipo == QLatin1String("plain")) return bench::abreSimples(consulta(anexo), {gBimReferencia}, tamanho);
+        if (tipo == QLatin1String("bare")) return bench::abreNua(consulta(anexo), {gBimReferencia});
+        return bench::mostraJanela(anexo == 13 ? static_cast<RegisterWindow *>(new frmAnexo13) : new frmAnexo14, tamanho);
+    });
     Db::close(kConexaoOrgao);
-    return 0;
+    return r;
+}
+
+// A body of the template with the rows asked, in the folder given; its path.
+QString corpo(const QTemporaryDir &dir, const QString &nome, int empenhos, bool pagamentos)
+{
+    const QString banco = dir.filePath(nome);
+    if (!QFile::copy(QStringLiteral(KOVA_INSTALL_DIR) + "/data/Kova.mdb", banco)) die("cannot copy the template database");
+    QFile::setPermissions(banco, QFile::permissions(banco) | QFileDevice::WriteOwner);
+    abre(banco);
+    preenche(empenhos, pagamentos);
+    // The children read the database from its file: it is whole there, its log folded in.
+    Db::close(kConexaoOrgao);
+    return banco;
 }
 
 } // namespace
@@ -160,23 +153,18 @@ int main(int argc, char **argv)
     QString guarda;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--first") && i + 1 < args.size()) return primeiraAbertura(args[i + 1]);
+        if (args[i] == QLatin1String("--child") && i + 3 < args.size()) return filho(args[i + 1], args[i + 2], args[i + 3].toInt());
         if (args[i] == QLatin1String("--processes") && i + 1 < args.size()) processos = std::max(0, args[++i].toInt());
         else if (args[i] == QLatin1String("--keep") && i + 1 < args.size()) guarda = args[++i];
         else rounds = std::max(1, args[i].toInt());
     }
     QTemporaryDir dir;
-    const QString banco = dir.filePath("Kova.mdb");
-    if (!QFile::copy(QStringLiteral(KOVA_INSTALL_DIR) + "/data/Kova.mdb", banco)) die("cannot copy the template database");
-    QFile::setPermissions(banco, QFile::permissions(banco) | QFileDevice::WriteOwner);
-    abre(banco);
     QElapsedTimer t;
     t.start();
-    preenche();
-    std::printf("annex XIV: %d commitments, %d payments, %d annulments in the bimester (filled in %.1f s), %d rounds\n", kEmpenhos,
-                kEmpenhos * kPagamentos, kEmpenhos, ms(t) / 1000, rounds);
-    // The children read the database from its file: it is whole there, its log folded in.
-    Db::close(kConexaoOrgao);
+    const QString banco = corpo(dir, QStringLiteral("Kova.mdb"), kEmpenhos, true);
+    std::printf("annex XIV: %d commitments, %d payments, %d annulments in the bimester; annex XIII: %d processes "
+                "(filled in %.1f s), %d rounds\n",
+                kEmpenhos, kEmpenhos * kPagamentos, kEmpenhos, kEmpenhos, ms(t) / 1000, rounds);
     if (!guarda.isEmpty()) {
         QFile::remove(guarda);
         if (!QFile::copy(banco, guarda)) die("cannot write " + guarda);
@@ -184,28 +172,34 @@ int main(int argc, char **argv)
     }
 
     if (processos > 0) {
-        Medida parede, cpu, faltas;
-        for (int p = 0; p < processos; ++p) {
-            QProcess filho;
-            filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            filho.start(QApplication::applicationFilePath(), {QStringLiteral("--first"), banco});
-            if (!filho.waitForFinished(120000) || filho.exitCode() != 0) die("the child process failed");
-            const QStringList f = QString::fromUtf8(filho.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-            if (f.size() != 4 || f[3].trimmed().toInt() != kEmpenhos) die("the child process printed no figures");
-            parede.add(f[0].toDouble());
-            cpu.add(f[1].toDouble());
-            faltas.add(f[2].toDouble());
-            std::printf("    process %d: first opening %.0f ms wall, %.0f ms processor, %.0f page faults\n", p, f[0].toDouble(),
-                        f[1].toDouble(), f[2].toDouble());
+        const QString banco10 = corpo(dir, QStringLiteral("Kova10.mdb"), 10000, false);
+        const QString banco40 = corpo(dir, QStringLiteral("Kova40.mdb"), 40000, false);
+        for (const int anexo : {14, 13}) {
+            const QString nome = anexo == 14 ? QStringLiteral("annex XIV") : QStringLiteral("annex XIII");
+            const auto compara = [&](const QString &arquivo, int linhas) {
+                const auto r = bench::comparaAberturas(QStringLiteral("%1 at %2 rows").arg(nome).arg(linhas), processos, linhas,
+                                                       [&](const QString &tipo) {
+                                                           return QStringList{QStringLiteral("--child"), tipo, arquivo,
+                                                                              QString::number(anexo)};
+                                                       });
+                if (!r) die("a child process failed");
+                return *r;
+            };
+            const bench::Resultado r50 = compara(banco, kEmpenhos);
+            std::printf("    %s first opening at %d rows: median %.0f ms   (goal 200 ms: %s)\n", qPrintable(nome), kEmpenhos,
+                        r50.primeira.mediana(), r50.primeira.mediana() <= 200 ? "ok" : "OVER");
+            const bench::Resultado r10 = compara(banco10, 10000);
+            const bench::Resultado r40 = compara(banco40, 40000);
+            const double cresce = r40.primeira.mediana() / r10.primeira.mediana();
+            std::printf("    %s growth from 10,000 to 40,000 rows: window %.2fx, QTableView %.2fx, bare query %.2fx   "
+                        "(goal 4.4x: %s)\n",
+                        qPrintable(nome), cresce, r40.simples.mediana() / r10.simples.mediana(),
+                        r40.nua.mediana() / r10.nua.mediana(), cresce <= 4.4 ? "ok" : "OVER");
         }
-        std::printf("  FIRST opening in a fresh process (%d processes): median %.0f ms wall (worst %.0f), %.0f ms processor, "
-                    "%.0f page faults   (limit 300 ms: %s)\n",
-                    processos, parede.mediana(), parede.pior(), cpu.mediana(), faltas.mediana(),
-                    parede.mediana() <= 300 ? "ok" : "OVER");
     }
 
     abre(banco);
-    aquece();
+    bench::aquece();
 
     Medida abertura, saldo, aba, excedidos, correlata;
     Medida aberturaCpu, ordena;
@@ -274,7 +268,7 @@ int main(int argc, char **argv)
                 linhas, abertura.mediana(), abertura.pior(), aberturaCpu.mediana(), abertura.mediana() <= 300 ? "ok" : "OVER");
     std::printf("  balance check of a typed payment (%lld checks): median %.3f ms, 95th percentile %.3f ms, worst %.3f ms   "
                 "(limit 5 ms: %s)\n",
-                qlonglong(saldo.v.size()), saldo.mediana(), saldo.p95(), saldo.pior(), saldo.p95() <= 5 ? "ok" : "OVER");
+                qlonglong(saldo.v.size()), saldo.mediana(), p95(saldo), saldo.pior(), p95(saldo) <= 5 ? "ok" : "OVER");
     std::printf("  payments tab of one commitment: median %.1f ms, worst %.1f ms\n", aba.mediana(), aba.pior());
     std::printf("  commitments sorted by a heading click: median %.0f ms, worst %.0f ms\n", ordena.mediana(), ordena.pior());
     std::printf("  over-spent check of the bimester: grouped query median %.0f ms; two correlated sums per commitment %.0f ms\n",

@@ -365,6 +365,9 @@ CREATE TABLE tabAnexo27Movimento (
   TotalOutrosDescontos INTEGER
 );
 CREATE INDEX idxAnexo27MovimentoChave ON tabAnexo27Movimento (BimReferencia, Matricula, CPF, Vinculo);
+-- The payroll window lists a bimester in the order the rows were written: this index gives
+-- them in that order (by rowid within the bimester), with no sort.
+CREATE INDEX idxAnexo27MovimentoBim ON tabAnexo27Movimento (BimReferencia);
 CREATE INDEX idxAnexo27MovimentoCPF ON tabAnexo27Movimento (CPF);
 -- A person, position, workplace or level that the payroll of any bimester names is kept.
 CREATE INDEX idxAnexo27MovimentoCargo ON tabAnexo27Movimento (CodCargo);

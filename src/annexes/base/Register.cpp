@@ -397,22 +397,8 @@ void RegisterGrid::headerClick(DataGrid &g, int col)
     if (g.editRow() >= 0 && !g.commitRow()) return;
     m_descendente = col == m_ordem ? !m_descendente : false;
     m_ordem = col;
-    QVector<DataGrid::Row> rows;
-    rows.reserve(g.rowCount());
-    for (int r = 0; r < g.rowCount(); ++r) rows << g.cachedRow(r);
-    const bool money = decl().columns[col].isMoney();
-    const bool desc = m_descendente;
-    std::stable_sort(rows.begin(), rows.end(), [col, money, desc](const DataGrid::Row &a, const DataGrid::Row &b) {
-        int cmp = 0;
-        if (money) {
-            const Money x = Money::fromVariant(a[col]), y = Money::fromVariant(b[col]);
-            cmp = x < y ? -1 : (y < x ? 1 : 0);
-        } else {
-            cmp = QString::compare(a[col].toString(), b[col].toString(), Qt::CaseInsensitive);
-        }
-        return desc ? cmp > 0 : cmp < 0;
-    });
-    g.setRows(std::move(rows));
+    // Amounts by their value, any other column by its text without regard to case.
+    g.sortRows(col, decl().columns[col].isMoney() ? DataGridCache::Compare::Amount : DataGridCache::Compare::Text, m_descendente);
 }
 
 void RegisterGrid::afterRowStored(DataGrid &g, int row)

@@ -57,6 +57,10 @@ public:
 // Loads Qt's own Brazilian Portuguese texts (dialog buttons) into the application.
 void installPortugueseTranslations(QApplication &app);
 
+// Ends the event loop once the widget has been painted for the first time (for timing the start
+// as a whole process: KOVA_EXIT_AT_LOGIN).
+void quitOncePainted(QWidget *widget);
+
 // Runs a dialog modally. Tests queue scripts: each modal run takes the next script, which gets
 // the shown dialog and acts on it; a dialog still open after its script is rejected. A modal run
 // with no script queued is rejected at once and counted.

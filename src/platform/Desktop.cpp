@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 #include <deque>
@@ -164,15 +166,35 @@ WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
 void installPortugueseTranslations(QApplication &app)
 {
-    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char *name : {"qtbase_pt_BR", "qt_pt_BR"}) {
-        auto *t = new QTranslator(&app);
-        if (t->load(QString::fromLatin1(name), dir))
-            QApplication::installTranslator(t);
-        else
-            delete t;
-    }
+    // Qt's own texts of the widgets, dialogs and printing are all in qtbase; "qt_pt_BR" only
+    // names qtbase again with the modules this program does not use.
+    auto *t = new QTranslator(&app);
+    if (t->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(t);
+    else
+        delete t;
 }
+
+namespace {
+class QuitOncePainted : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            // Queued: the paint ends and reaches the screen before the loop ends. The loop ends
+            // without closing the windows (no exit question).
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            deleteLater();
+        }
+        return false;
+    }
+};
+} // namespace
+
+void quitOncePainted(QWidget *widget) { widget->installEventFilter(new QuitOncePainted(widget)); }
 
 namespace {
 struct ModalState {

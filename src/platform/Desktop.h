@@ -77,6 +77,10 @@ public:
 // Loads Qt's own Brazilian Portuguese texts (dialog buttons) into the application.
 void installPortugueseTranslations(QApplication &app);
 
+// Ends the event loop once the widget has been painted for the first time (for timing the start
+// as a whole process: KOVA_EXIT_AT_LOGIN).
+void quitOncePainted(QWidget *widget);
+
 // Gives a dialog the frame of a fixed dialog: a title bar with the close button only (no minimise,
 // maximise or help button); a dialog declared without a close button keeps none, and a resizable
 // one that asks for its maximise button (the print preview) is left as it is. Every modal run and

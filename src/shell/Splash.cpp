@@ -18,7 +18,14 @@ Splash::Splash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
     auto *versao = new QLabel(QStringLiteral("VERSÃO 5.0   2004"), this);
     versao->setObjectName(QStringLiteral("lblVersao"));
     versao->setAlignment(Qt::AlignRight);
-    versao->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    // White bold text through the palette and the font: a style sheet would build a style of its
+    // own for this label at every start.
+    QPalette cores = versao->palette();
+    cores.setColor(QPalette::WindowText, Qt::white);
+    versao->setPalette(cores);
+    QFont negrito = versao->font();
+    negrito.setBold(true);
+    versao->setFont(negrito);
     layout->addWidget(versao);
     CentralizaForm(this);
 }

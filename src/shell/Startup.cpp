@@ -283,6 +283,9 @@ int Main(QApplication &app)
         QWidget *principal = WindowRegistry::create(QStringLiteral("frmMenu"));
         if (!principal) return 0;
         principal->setAttribute(Qt::WA_DeleteOnClose);
+        // For timing the start as a whole process: the program ends once the login is painted.
+        if (qEnvironmentVariableIsSet("KOVA_EXIT_AT_LOGIN"))
+            if (auto *login = principal->findChild<QWidget *>(QStringLiteral("Identify"))) quitOncePainted(login);
         principal->showMaximized();
         return app.exec();
     } catch (const std::exception &e) {

@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "Desktop.h"
 #include "Environment.h"
+#include "IconeAdiado.h"
 #include "Identify.h"
 #include <QLineEdit>
 #include "Messages.h"
@@ -100,8 +101,9 @@ frmMenu::frmMenu(QWidget *parent) : QMainWindow(parent)
     IniciaAjuda(this);
     installAccessKeys(); // a child window's access keys come before the main menu's
     m_mdi->viewport()->installEventFilter(this);
-    // The child windows carry the program's icon (without one they show the toolkit's).
-    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(iconeDoPrograma());
+    // The child windows carry the program's icon (without one they show the toolkit's), painted
+    // when a window first shows it.
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(iconeAdiado(iconeDoPrograma));
     mostraLogin();
 }
 

@@ -63,6 +63,7 @@ private slots:
     void pairOfAKilledGenerationMended();
     void foreignBodyDatabaseRefusedBeforeWriting_data();
     void foreignBodyDatabaseRefusedBeforeWriting();
+    void exitAtLoginEndsOnceLoginPainted();
 };
 
 class TestOrgaos : public QObject {

@@ -5,7 +5,9 @@
 #include "Environment.h"
 #include "Find.h"
 #include "Gzip.h"
+#include "Identify.h"
 #include "Messages.h"
+#include "Principal.h"
 #include "ShellTests.h"
 #include "TestMain.h"
 #include "Startup.h"
@@ -21,6 +23,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QPushButton>
@@ -475,6 +478,26 @@ std::function<void(QDialog &)> pick(const QString &codigo)
     };
 }
 } // namespace
+
+// Timing the start as a whole process: with KOVA_EXIT_AT_LOGIN the start runs as for the user
+// (no message on a configured body) and ends once the login window has been painted.
+void TestStartup::exitAtLoginEndsOnceLoginPainted()
+{
+    registraJanelasShell();
+    inst->addBody("P001", "10001", true, "200403");
+    MessageRecorder rec;
+    qputenv("KOVA_EXIT_AT_LOGIN", "1");
+    const int codigo = Main(*qApp);
+    qunsetenv("KOVA_EXIT_AT_LOGIN");
+    QCOMPARE(codigo, 0);
+    QVERIFY(rec.shown().isEmpty());
+    auto *menu = dynamic_cast<frmMenu *>(janelaPrincipal());
+    QVERIFY(menu);
+    std::unique_ptr<frmMenu> principal(menu);
+    QVERIFY(principal->isVisible());
+    QVERIFY(principal->janelaLogin() && principal->janelaLogin()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(principal->janelaLogin()->txtSenha));
+}
 
 void TestOrgaos::init()
 {

@@ -3,11 +3,16 @@
 // window to its first paint:
 //   first opening: the carry-over writes the bimester's rows (they are removed between rounds);
 //   next opening:  the carry-over finds every row right and writes nothing.
+// Beside them, the baseline: the same rows (the chart's lines of the body's sphere with the
+// bimester's values) by a plain query into a QSqlQueryModel, every row fetched, shown in a
+// QTableView of the window's size and painted. The baseline and the next opening take turns
+// going first; the ratios are the medians of the rounds' ratios.
 // Once with the shipped chart, once with the chart enlarged to about 2,000 lines.
 // Usage: bench_annex1 [rounds]
 #include "DataGrid.h"
 #include "Database.h"
 #include "State.h"
+#include "Receita.h"
 #include "frmAnexo1R.h"
 
 #include <QApplication>
@@ -15,6 +20,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -100,24 +108,59 @@ double abre(int *linhas)
     return ms;
 }
 
+// The baseline: milliseconds from the query to the painted view; the rows shown.
+double vistaSimples(int *linhas)
+{
+    QElapsedTimer t;
+    t.start();
+    auto *view = new QTableView;
+    auto *model = new QSqlQueryModel(view);
+    QSqlQuery q(dbOrgao());
+    q.prepare("SELECT c.codigo, c.Descricao, m.ValorPrevistoInicial, m.ValorPrevistoAtualizado, m.ValorRealizadoBimestre, "
+              "m.ValorRealizadoExercicio FROM tabReceitaCodigoNovo c "
+              "LEFT JOIN tabReceitaMovimento m ON m.Codigo_tabReceitaCodigo = c.codigo AND m.BimReferencia = ? "
+              "WHERE c.competencia IN ('EM', ?) ORDER BY c.codigo");
+    q.addBindValue(gBimReferencia);
+    q.addBindValue(receita::competencia(receita::esferaDoOrgao(gCodigoOrgao)));
+    if (!q.exec()) die("baseline query");
+    model->setQuery(std::move(q));
+    while (model->canFetchMore()) model->fetchMore();
+    view->setModel(model);
+    view->resize(1200, 700);
+    view->show();
+    QApplication::processEvents();
+    const double ms = t.nsecsElapsed() / 1e6;
+    *linhas = model->rowCount();
+    delete view;
+    QApplication::processEvents();
+    return ms;
+}
+
 void mede(const char *rotulo, int rounds)
 {
     preencheAno();
     const int movimento = scalar(dbOrgao(), "SELECT COUNT(*) FROM tabReceitaCodigoNovo WHERE IndRecebeMovimento = 1").toInt();
-    QList<double> primeira, seguinte;
-    int linhas = 0;
+    QList<double> primeira, seguinte, simples, razaoPrimeira, razaoSeguinte;
+    int linhas = 0, linhasSimples = 0;
     for (int r = 0; r < rounds; ++r) {
         run("DELETE FROM tabReceitaMovimento WHERE BimReferencia = '200406'");
         primeira << abre(&linhas);
         if (scalar(dbOrgao(), "SELECT COUNT(*) FROM tabReceitaMovimento WHERE BimReferencia = '200406'").toInt() != movimento)
             die("the carry-over did not write every line");
+        if (r % 2) simples << vistaSimples(&linhasSimples);
         seguinte << abre(&linhas);
+        if (r % 2 == 0) simples << vistaSimples(&linhasSimples);
+        razaoPrimeira << primeira.last() / simples.last();
+        razaoSeguinte << seguinte.last() / simples.last();
     }
+    if (linhasSimples != linhas) die(QStringLiteral("the baseline shows %1 rows, the window %2").arg(linhasSimples).arg(linhas));
     std::printf("%s: %d chart lines shown, %d rows carried over, %d rounds\n", rotulo, linhas, movimento, rounds);
     std::printf("  first opening (carry-over writes): median %.0f ms, worst %.0f ms\n", median(primeira),
                 *std::max_element(primeira.begin(), primeira.end()));
     std::printf("  next opening (nothing to write):   median %.0f ms, worst %.0f ms\n", median(seguinte),
                 *std::max_element(seguinte.begin(), seguinte.end()));
+    std::printf("  plain query into a QTableView:     median %.0f ms; first opening %.2fx, next opening %.2fx of it\n",
+                median(simples), median(razaoPrimeira), median(razaoSeguinte));
     std::printf("  limit 300 ms: %s\n",
                 *std::max_element(primeira.begin(), primeira.end()) <= 300 ? "ok" : "OVER");
 }

@@ -1,10 +1,12 @@
 // Measures the data grid at the size the registers reach: 50,000 rows of 12 columns read from
 // an SQLite table into the row cache and the first screen painted, then scrolling page by page
-// and line by line. Three views are run in turn in the same process over the same rows:
+// and line by line. Three views are run in the same process over the same rows:
 //   a plain QTableView over a plain table model (the baseline),
 //   the DataGrid without frozen columns,
 //   the DataGrid with its three leading columns frozen.
-// Prints the medians of several runs and their ratios.
+// Each run times every view once, and the view that goes first changes from run to run, so that
+// neither the machine's drift nor the warm caches of the view before favour one side.
+// Prints the medians of the runs and their ratios.
 // Usage: bench_datagrid [runs]
 #include "DataGrid.h"
 #include "Money.h"
@@ -24,6 +26,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace kova;
 
@@ -111,47 +115,54 @@ struct Figures {
     double load = 0, page = 0, line = 0;
 };
 
-// Times, several runs: reading and the first screen, a page scroll, a line scroll.
-Figures measure(QWidget &window, QAbstractItemView &view, const std::function<bool()> &fill, int runs)
+// Times one run: reading and the first screen, a page scroll, a line scroll.
+Figures measure(QWidget &window, QAbstractItemView &view, const std::function<bool()> &fill)
 {
-    std::vector<double> loads, pages, lines;
-    for (int run = 0; run < runs; ++run) {
-        QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        if (!fill()) {
-            std::fprintf(stderr, "reading failed\n");
-            std::exit(1);
-        }
-        QApplication::processEvents();
-        window.repaint();
-        loads.push_back(t.nsecsElapsed() / 1e6);
-
-        QScrollBar *bar = view.verticalScrollBar();
-        if (bar->maximum() < kRows / 2) {
-            std::fprintf(stderr, "scroll range not set: %d\n", bar->maximum());
-            std::exit(1);
-        }
-        t.restart();
-        int steps = 0;
-        for (int v = 0; v < bar->maximum() && steps < 200; v += bar->pageStep(), ++steps) {
-            bar->setValue(v);
-            window.repaint();
-        }
-        pages.push_back(t.nsecsElapsed() / 1e6 / std::max(1, steps));
-        t.restart();
-        bar->setValue(bar->maximum() / 2);
-        window.repaint();
-        t.restart();
-        for (int i = 0; i < 200; ++i) {
-            bar->setValue(bar->value() + 1);
-            window.repaint();
-        }
-        lines.push_back(t.nsecsElapsed() / 1e6 / 200);
-        bar->setValue(0);
+    Figures f;
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    if (!fill()) {
+        std::fprintf(stderr, "reading failed\n");
+        std::exit(1);
     }
-    return {median(loads), median(pages), median(lines)};
+    QApplication::processEvents();
+    window.repaint();
+    f.load = t.nsecsElapsed() / 1e6;
+
+    QScrollBar *bar = view.verticalScrollBar();
+    if (bar->maximum() < kRows / 2) {
+        std::fprintf(stderr, "scroll range not set: %d\n", bar->maximum());
+        std::exit(1);
+    }
+    t.restart();
+    int steps = 0;
+    for (int v = 0; v < bar->maximum() && steps < 200; v += bar->pageStep(), ++steps) {
+        bar->setValue(v);
+        window.repaint();
+    }
+    f.page = t.nsecsElapsed() / 1e6 / std::max(1, steps);
+    bar->setValue(bar->maximum() / 2);
+    window.repaint();
+    t.restart();
+    for (int i = 0; i < 200; ++i) {
+        bar->setValue(bar->value() + 1);
+        window.repaint();
+    }
+    f.line = t.nsecsElapsed() / 1e6 / 200;
+    bar->setValue(0);
+    return f;
 }
+
+// One view with its window and its runs' figures.
+struct Side {
+    const char *label;
+    std::unique_ptr<QWidget> window;
+    QAbstractItemView *view = nullptr;
+    std::function<bool()> fill;
+    std::vector<double> loads, pages, lines;
+    Figures medians() const { return {median(loads), median(pages), median(lines)}; }
+};
 
 void print(const char *label, const Figures &f, const Figures &base)
 {
@@ -187,23 +198,23 @@ int main(int argc, char **argv)
                 qPrintable(QGuiApplication::platformName()), runs);
 
     // Baseline: a plain QTableView with the same column widths and row height.
-    Figures base;
+    PlainModel model;
+    std::vector<Side> sides(3);
     {
-        QWidget window;
-        auto *lay = new QVBoxLayout(&window);
-        auto *view = new QTableView(&window);
+        Side &b = sides[0];
+        b.label = "plain QTableView";
+        b.window = std::make_unique<QWidget>();
+        auto *lay = new QVBoxLayout(b.window.get());
+        auto *view = new QTableView(b.window.get());
         lay->addWidget(view);
-        PlainModel model;
         view->setModel(&model);
         view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         view->setWordWrap(false);
         view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         view->verticalHeader()->setDefaultSectionSize(20);
         view->verticalHeader()->setFixedWidth(24);
-        window.resize(1280, 800);
-        window.show();
-        QApplication::processEvents();
-        base = measure(window, *view, [&] {
+        b.view = view;
+        b.fill = [&, view] {
             QSqlQuery q = query();
             model.load(q);
             view->setColumnHidden(0, true);
@@ -211,32 +222,45 @@ int main(int argc, char **argv)
             view->setColumnWidth(2, 4000 / 15);
             for (int c = 3; c < kCols; ++c) view->setColumnWidth(c, 1500 / 15);
             return model.rowCount() == kRows;
-        }, runs);
-        print("plain QTableView", base, base);
+        };
     }
-
-    Figures plain;
     for (int frozen : {0, 3}) {
-        QWidget window;
-        auto *lay = new QVBoxLayout(&window);
-        auto *grid = new DataGrid(&window);
+        Side &g = sides[frozen ? 2 : 1];
+        g.label = frozen ? "DataGrid, 3 frozen columns" : "DataGrid";
+        g.window = std::make_unique<QWidget>();
+        auto *lay = new QVBoxLayout(g.window.get());
+        auto *grid = new DataGrid(g.window.get());
         lay->addWidget(grid);
         grid->addStyle(QStringLiteral("Cinza"), corBGR(0xE0E0E0));
-        window.resize(1280, 800);
-        window.show();
-        QApplication::processEvents();
-        const Figures f = measure(window, *grid, [&] {
+        g.view = grid;
+        g.fill = [&query, grid, frozen] {
             defineColumns(*grid);
             grid->setAllowAddNew(true);
             grid->setFrozenColumns(frozen);
             QSqlQuery q = query();
             return grid->fillFromQuery(q, false) && grid->rowCount() == kRows;
-        }, runs);
-        print(frozen ? "DataGrid, 3 frozen columns" : "DataGrid", f, base);
-        if (frozen == 0) plain = f;
-        else
-            std::printf("frozen / not frozen: load %.2fx, page scroll %.2fx, line scroll %.2fx\n", f.load / plain.load,
-                        f.page / plain.page, f.line / plain.line);
+        };
     }
+    for (Side &side : sides) {
+        side.window->resize(1280, 800);
+        side.window->show();
+    }
+    QApplication::processEvents();
+    for (int run = 0; run < runs; ++run) {
+        // Run r starts with view r mod 3: each view goes first in a third of the runs.
+        for (int k = 0; k < 3; ++k) {
+            Side &side = sides[(run + k) % 3];
+            const Figures f = measure(*side.window, *side.view, side.fill);
+            side.loads.push_back(f.load);
+            side.pages.push_back(f.page);
+            side.lines.push_back(f.line);
+        }
+    }
+    const Figures base = sides[0].medians(), plain = sides[1].medians(), frozen = sides[2].medians();
+    print(sides[0].label, base, base);
+    print(sides[1].label, plain, base);
+    print(sides[2].label, frozen, base);
+    std::printf("frozen / not frozen: load %.2fx, page scroll %.2fx, line scroll %.2fx\n", frozen.load / plain.load,
+                frozen.page / plain.page, frozen.line / plain.line);
     return 0;
 }

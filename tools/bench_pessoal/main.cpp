@@ -6,6 +6,10 @@
 //   migration: step 14 from a previous year's database holding 30,000 commitments, 30,000
 //            payments and 15,000 annulments typed for the collection year, attached read-only;
 //            then the same step again, which adds nothing.
+// Each beside its baseline, the same rows written the simplest way: one prepared INSERT per
+// table, every row bound and executed, in one transaction on a fresh copy of the template (the
+// rows are those the run added, read beforehand). The two take turns, the one that goes first
+// changing from round to round; the ratio printed is the median of the rounds' ratios.
 // Usage: bench_pessoal [rounds]
 #include "Database.h"
 #include "Definicoes.h"
@@ -17,8 +21,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <tuple>
 #include <cstdio>
 
 using namespace kova;
@@ -76,7 +83,82 @@ QSqlDatabase abre(const QTemporaryDir &dir, const QString &nome)
     return Db::get(nome);
 }
 
-qint64 importaFolha(const QTemporaryDir &dir, const QByteArray &dados, int rodada)
+// The rows a run added to one table of a database made from the template.
+struct TabelaNova {
+    QString insert;
+    QList<QVariantList> linhas;
+};
+
+// Every row the run added: the rows of each table that the template has not, read with the
+// template attached.
+QList<TabelaNova> linhasNovas(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("ATTACH DATABASE ? AS modelo"));
+    q.addBindValue(QDir(QStringLiteral(KOVA_INSTALL_DIR)).filePath(QStringLiteral("data/Kova.mdb")));
+    if (!q.exec()) die("attach the template");
+    QStringList nomes;
+    if (!q.exec(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name")))
+        die("tables");
+    while (q.next()) nomes << q.value(0).toString();
+    QList<TabelaNova> tabelas;
+    for (const QString &nome : nomes) {
+        QSqlQuery r(db);
+        r.setForwardOnly(true);
+        if (!r.exec(QStringLiteral("SELECT * FROM main.\"%1\" EXCEPT SELECT * FROM modelo.\"%1\"").arg(nome))) die("rows of " + nome);
+        TabelaNova t;
+        QStringList colunas, marcas;
+        for (int c = 0; c < r.record().count(); ++c) {
+            colunas << u'"' + r.record().fieldName(c) + u'"';
+            marcas << QStringLiteral("?");
+        }
+        while (r.next()) {
+            QVariantList linha;
+            for (int c = 0; c < colunas.size(); ++c) linha << r.value(c);
+            t.linhas << linha;
+        }
+        if (t.linhas.isEmpty()) continue;
+        t.insert = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(nome, colunas.join(u','), marcas.join(u','));
+        tabelas << t;
+    }
+    q.finish();
+    if (!q.exec(QStringLiteral("DETACH DATABASE modelo"))) die("detach");
+    return tabelas;
+}
+
+qsizetype contaLinhas(const QList<TabelaNova> &tabelas)
+{
+    qsizetype n = 0;
+    for (const TabelaNova &t : tabelas) n += t.linhas.size();
+    return n;
+}
+
+// The baseline: the same rows by bare prepared inserts in one transaction, on a fresh copy of
+// the template opened as the program opens a body.
+qint64 insereDireto(const QTemporaryDir &dir, const QList<TabelaNova> &tabelas, const QString &nome)
+{
+    qint64 ms = 0;
+    {
+        QSqlDatabase db = abre(dir, nome);
+        QElapsedTimer t;
+        t.start();
+        if (!db.transaction()) die("begin");
+        for (const TabelaNova &tabela : tabelas) {
+            QSqlQuery q(db);
+            if (!q.prepare(tabela.insert)) die(tabela.insert);
+            for (const QVariantList &linha : tabela.linhas) {
+                for (int c = 0; c < linha.size(); ++c) q.bindValue(c, linha[c]);
+                if (!q.exec()) die(tabela.insert);
+            }
+        }
+        if (!db.commit()) die("commit");
+        ms = t.elapsed();
+    }
+    Db::close(nome);
+    return ms;
+}
+
+qint64 importaFolha(const QTemporaryDir &dir, const QByteArray &dados, int rodada, QList<TabelaNova> *novas = nullptr)
 {
     const QString nome = QStringLiteral("folha%1.mdb").arg(rodada);
     qint64 ms = 0;
@@ -93,6 +175,7 @@ qint64 importaFolha(const QTemporaryDir &dir, const QByteArray &dados, int rodad
         const Resultado r = importacao::importa(a, d, c, false);
         ms = t.elapsed();
         if (r.fim != Resultado::Fim::Sucesso || r.gravadas != a.total() - 1) die(QStringLiteral("import: %1 lines written").arg(r.gravadas));
+        if (novas) *novas = linhasNovas(c.db);
     }
     Db::close(nome);
     return ms;
@@ -123,7 +206,7 @@ QString anterior(const QTemporaryDir &dir)
 }
 
 // The migration of step 14, twice: the milliseconds of each run.
-std::pair<qint64, qint64> migra(const QTemporaryDir &dir, const QString &banco2003, int rodada)
+std::pair<qint64, qint64> migra(const QTemporaryDir &dir, const QString &banco2003, int rodada, QList<TabelaNova> *novas = nullptr)
 {
     const QString nome = QStringLiteral("mig%1.mdb").arg(rodada);
     std::pair<qint64, qint64> ms;
@@ -139,12 +222,13 @@ std::pair<qint64, qint64> migra(const QTemporaryDir &dir, const QString &banco20
         const auto r2 = migracao::executa(db, p, migracao::Variante::Quadrimestral);
         ms.second = t.elapsed();
         if (!r1.ok || !r2.ok || r1.copias[0].copiadas != kEmpenhos || r2.copias[0].copiadas != 0) die("migration");
+        if (novas) *novas = linhasNovas(db);
     }
     Db::close(nome);
     return ms;
 }
 
-qint64 mediana(QList<qint64> v)
+template <typename T> T mediana(QList<T> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -160,18 +244,44 @@ int main(int argc, char **argv)
     if (!dir.isValid()) die("temporary folder");
     const QByteArray dados = folha();
     const QString banco2003 = anterior(dir);
-    QList<qint64> imp, mig1, mig2;
-    for (int r = 0; r < rodadas; ++r) {
-        imp << importaFolha(dir, dados, r);
-        const auto [um, dois] = migra(dir, banco2003, r);
-        mig1 << um;
-        mig2 << dois;
-        std::printf("round %d: payroll %lld ms, migration %lld ms, again %lld ms\n", r + 1, static_cast<long long>(imp.last()),
-                    static_cast<long long>(um), static_cast<long long>(dois));
+    // Not counted: the rows each run adds, for the baselines.
+    QList<TabelaNova> folhaNova, migracaoNova;
+    importaFolha(dir, dados, 0, &folhaNova);
+    migra(dir, banco2003, 0, &migracaoNova);
+    QList<qint64> imp, impBase, mig1, mig2, migBase;
+    QList<double> impRazao, migRazao;
+    for (int r = 1; r <= rodadas; ++r) {
+        // Odd rounds run the program's code first, even rounds the baseline.
+        qint64 folhaMs = 0, folhaBase = 0, migMs = 0, migDois = 0, migBaseMs = 0;
+        if (r % 2) {
+            folhaMs = importaFolha(dir, dados, r);
+            folhaBase = insereDireto(dir, folhaNova, QStringLiteral("direto%1.mdb").arg(r));
+            std::tie(migMs, migDois) = migra(dir, banco2003, r);
+            migBaseMs = insereDireto(dir, migracaoNova, QStringLiteral("diretomig%1.mdb").arg(r));
+        } else {
+            folhaBase = insereDireto(dir, folhaNova, QStringLiteral("direto%1.mdb").arg(r));
+            folhaMs = importaFolha(dir, dados, r);
+            migBaseMs = insereDireto(dir, migracaoNova, QStringLiteral("diretomig%1.mdb").arg(r));
+            std::tie(migMs, migDois) = migra(dir, banco2003, r);
+        }
+        imp << folhaMs;
+        impBase << folhaBase;
+        impRazao << double(folhaMs) / std::max<qint64>(1, folhaBase);
+        mig1 << migMs;
+        mig2 << migDois;
+        migBase << migBaseMs;
+        migRazao << double(migMs) / std::max<qint64>(1, migBaseMs);
+        std::printf("round %d: payroll %lld ms (bare inserts %lld ms), migration %lld ms (bare inserts %lld ms), again %lld ms\n", r,
+                    static_cast<long long>(folhaMs), static_cast<long long>(folhaBase), static_cast<long long>(migMs),
+                    static_cast<long long>(migBaseMs), static_cast<long long>(migDois));
     }
-    std::printf("payroll of %d persons and %d links: median %lld ms\n", kPessoas, kPessoas,
-                static_cast<long long>(mediana(imp)));
-    std::printf("step 14 of %d commitments, %d payments, %d annulments: median %lld ms, second run %lld ms\n", kEmpenhos,
-                kEmpenhos, kEmpenhos / 2, static_cast<long long>(mediana(mig1)), static_cast<long long>(mediana(mig2)));
+    std::printf("payroll of %d persons and %d links: median %lld ms; bare inserts of the same %lld rows: median %lld ms; "
+                "ratio %.2fx\n",
+                kPessoas, kPessoas, static_cast<long long>(mediana(imp)), static_cast<long long>(contaLinhas(folhaNova)),
+                static_cast<long long>(mediana(impBase)), mediana(impRazao));
+    std::printf("step 14 of %d commitments, %d payments, %d annulments: median %lld ms, second run %lld ms; bare inserts of the "
+                "same %lld rows: median %lld ms; ratio %.2fx\n",
+                kEmpenhos, kEmpenhos, kEmpenhos / 2, static_cast<long long>(mediana(mig1)), static_cast<long long>(mediana(mig2)),
+                static_cast<long long>(contaLinhas(migracaoNova)), static_cast<long long>(mediana(migBase)), mediana(migRazao));
     return 0;
 }

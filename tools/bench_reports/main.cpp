@@ -1,6 +1,10 @@
 // bench_reports: the report engine's cost by size, and every annex report on a large body.
 //   engine:  the problem list ("problemas.rpt") with 2,000, 8,000 and 16,000 rows, filled and
 //            written to a PDF file; prints the medians, the 8,000/2,000 ratio and the PDF sizes.
+//            Beside it, its baseline: the same rows read by one query and drawn with QPainter
+//            straight onto a QPdfWriter of the same page and font, a line of three fields a row,
+//            without the engine's template, fields or layout. The two take turns, the one that
+//            goes first changing from round to round; the ratio is the median of the rounds'.
 //   annexes: a body with a year of data in every annex table (six bimesters; registers of
 //            hundreds to thousands of rows a bimester); for each annex report of the report
 //            window and the two annex I revenue models, the time from the window's "&Ok" to a
@@ -18,6 +22,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QDir>
 #include <QElapsedTimer>
@@ -214,6 +219,38 @@ void fillYear()
     if (!tr.commit()) die("commit");
 }
 
+// The baseline of the engine: the problem list's rows drawn straight onto a PDF writer, one line a
+// row (the three fields at fixed places), a new page when the page is full. Milliseconds; the
+// pages drawn.
+double desenhoDireto(const QString &pdf, const QPageLayout &pagina, const QFont &fonte, int *paginas)
+{
+    QElapsedTimer clock;
+    clock.start();
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Anexo, Descricao, Solucao FROM tabProblemas"));
+    if (!q.exec()) die("problem rows");
+    QPdfWriter writer(pdf);
+    writer.setResolution(300);
+    writer.setPageLayout(pagina);
+    QPainter p(&writer);
+    p.setFont(fonte);
+    const QRect area = writer.pageLayout().paintRectPixels(300).translated(-writer.pageLayout().paintRectPixels(300).topLeft());
+    const int linha = p.fontMetrics().lineSpacing();
+    const int colunas[3] = {0, area.width() / 5, area.width() * 3 / 5};
+    int y = linha;
+    *paginas = 1;
+    while (q.next()) {
+        if (y > area.height()) {
+            writer.newPage();
+            ++*paginas;
+            y = linha;
+        }
+        for (int c = 0; c < 3; ++c) p.drawText(colunas[c], y, q.text(c));
+        y += linha;
+    }
+    if (!p.end()) die("baseline pdf");
+    return clock.nsecsElapsed() / 1e6;
+}
+
 // The processor time of the calling thread, in milliseconds.
 double cpuMs()
 {
@@ -262,13 +299,27 @@ int main(int argc, char **argv)
     if (somente.isEmpty() || somente == QLatin1String("engine")) {
     std::printf("Report engine: the problem list to a PDF file (fill + layout + drawing), median of %d rounds\n", rounds);
     const int counts[3] = {2000, 8000, 16000};
-    QList<double> t[3], cpu[3];
-    int pages[3] = {};
+    QList<double> t[3], cpu[3], base[3], razao[3];
+    int pages[3] = {}, basePages[3] = {};
     double tamanho[3] = {};
     const QString pdf = dir.filePath("problemas.pdf");
+    const QString pdfBase = dir.filePath("direto.pdf");
+    // The page and the font of the problem list, for the baseline.
+    QPageLayout pagina;
+    QFont fonte;
+    {
+        Report rep(dbOrgao());
+        if (!rep.open(pasta + "/problemas.rpt")) die("open template");
+        auto doc = rep.fill();
+        if (!doc) die("fill");
+        pagina = doc->pageLayout;
+        fonte = doc->font;
+    }
     for (int r = 0; r < rounds; ++r) {
         for (int k = 0; k < 3; ++k) {
             fillProblems(counts[k]);
+            // Odd rounds draw the baseline first.
+            if (r % 2) base[k] << desenhoDireto(pdfBase, pagina, fonte, &basePages[k]);
             QElapsedTimer clock;
             clock.start();
             const double cpu0 = cpuMs();
@@ -280,6 +331,8 @@ int main(int argc, char **argv)
             if (!doc || !doc->writePdf(pdf, &pages[k])) die("pdf");
             t[k] << clock.nsecsElapsed() / 1e6;
             cpu[k] << cpuMs() - cpu0;
+            if (r % 2 == 0) base[k] << desenhoDireto(pdfBase, pagina, fonte, &basePages[k]);
+            razao[k] << t[k].last() / base[k].last();
             tamanho[k] = QFileInfo(pdf).size() / 1048576.0;
             if (r == 0 && !pdfDir.isEmpty()) {
                 QDir().mkpath(pdfDir);
@@ -290,8 +343,9 @@ int main(int argc, char **argv)
         }
     }
     for (int k = 0; k < 3; ++k)
-        std::printf("  %6d rows: %7.0f ms (main thread's processor %6.0f ms)  %5d pages  PDF %6.2f MB\n", counts[k], median(t[k]),
-                    median(cpu[k]), pages[k], tamanho[k]);
+        std::printf("  %6d rows: %7.0f ms (main thread's processor %6.0f ms)  %5d pages  PDF %6.2f MB;  QPainter onto QPdfWriter "
+                    "%6.0f ms  %5d pages;  ratio %.2fx\n",
+                    counts[k], median(t[k]), median(cpu[k]), pages[k], tamanho[k], median(base[k]), basePages[k], median(razao[k]));
     std::printf("  8,000 / 2,000 rows: %.2fx (processor %.2fx; linear: 4x)\n", median(t[1]) / median(t[0]),
                 median(cpu[1]) / median(cpu[0]));
     {

@@ -573,18 +573,34 @@ private:
 
 // --- Annex XXVII payroll ------------------------------------------------------------------
 
-// An amount of the payroll file: written in the regional form ("1.234,56", "1234,56"), not in
-// cents. Digits, commas and points are read in their order; a field without an amount is 0; a
-// minus sign anywhere makes it negative.
-Money valorRegional(const QString &campo)
+// An amount of the payroll file (the field trimmed): written in the regional form ("1.234,56",
+// "1234,56"), not in cents. Digits, commas and points, with at most one sign anywhere ("-" makes
+// it negative); a blank field is 0. Any other character, or digits that are no amount (two
+// commas), give nothing: the line is refused rather than stored with another amount.
+std::optional<Money> valorRegional(const QString &campo)
 {
-    QString mantido;
-    for (const QChar c : campo)
-        if ((c >= u'0' && c <= u'9') || c == u',' || c == u'.') mantido += c;
-    const auto m = Money::parse(mantido);
-    if (!m) return {};
-    return campo.contains(u'-') ? -*m : *m;
+    QString numero;
+    int sinais = 0;
+    bool negativo = false;
+    for (const QChar c : campo) {
+        if ((c >= u'0' && c <= u'9') || c == u',' || c == u'.') {
+            numero += c;
+        } else if (c == u'-' || c == u'+') {
+            ++sinais;
+            negativo = c == u'-';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (sinais > 1) return std::nullopt;
+    if (numero.isEmpty()) return sinais == 0 ? std::optional<Money>(Money()) : std::nullopt;
+    const auto m = Money::parse(numero);
+    if (!m) return std::nullopt;
+    return negativo ? -*m : *m;
 }
+
+// The payroll's amounts as the payroll window names them.
+constexpr const char *kNomesValores[] = {"Vencimento Base", "Outras Vantagens", "INSS", "IRRF", "Outros Descontos"};
 
 class LeitorPessoal : public Leitor {
 public:
@@ -725,6 +741,16 @@ private:
         QString admissao;
         if (leData(corta(m_linha, Admissao), &admissao) != EstadoCampo::Ok)
             return recusa(QStringLiteral("Data Inválida:  Linha ")), true;
+        QVariantList valores;
+        for (size_t i = 0; i < std::size(Valores); ++i) {
+            const auto v = valorRegional(campo(Valores[i]));
+            if (!v)
+                return recusa(QString::fromUtf8(kNomesValores[i]) +
+                              QStringLiteral(" com caracteres inválidos (somente algarismos, vírgula, ponto e o sinal são "
+                                             "aceitos):  Linha ")),
+                       true;
+            valores << v->raw();
+        }
         // The bimester keeps one row per registration, CPF and link.
         const QString k = chave(matricula, cpf, vinculo);
         if (m_vinculos.contains(k)) return recusa(QStringLiteral("Matrícula, CPF e Vínculo já cadastrados no bimestre:  Linha ")), true;
@@ -744,7 +770,7 @@ private:
                            situacao == QLatin1String("1") || situacao == QLatin1String("2") || situacao == QLatin1String("3")
                                ? QVariant(situacao)
                                : Db::nullText()};
-        for (const Campo &v : Valores) linha << valorRegional(campo(v)).raw();
+        linha << valores;
         m_vinculos.insert(k);
         return grava(0, linha);
     }

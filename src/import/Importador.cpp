@@ -837,6 +837,7 @@ Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c,
     const auto fatal = [&r] {
         r.fim = Resultado::Fim::Fatal;
         r.falha = Err().description;
+        r.armazenamento = Db::storageFault(Err());
     };
     if (arquivo.recusa != Recusa::Nenhuma || arquivo.linhas.size() < 2) {
         Err().set(QString::fromLatin1(kFailureSource), 3001, arquivo.mensagem);

@@ -2,6 +2,7 @@
 // The text-file import, widget-free: the checks of every record type with their codes, the
 // rows written, the error log, all in one transaction.
 #include "Definicoes.h"
+#include "Database.h"
 #include "LeituraArquivo.h"
 
 #include <QSqlDatabase>
@@ -27,6 +28,9 @@ struct Resultado {
     int gravadas = 0;     // lines written
     int recusadas = 0;    // lines refused by a check (each logged)
     QString falha;        // what failed, when the import was undone
+    // Why the database could not be written, when that undid the import (None: the failure
+    // was the file's or a statement's).
+    Db::StorageFault armazenamento = Db::StorageFault::None;
     bool logGravado = true;
     QString falhaLog;     // why the log could not be written
 };

@@ -34,6 +34,23 @@ const QString kErroFatal = QStringLiteral("Ocorreu um erro fatal na importação
 const QString kConfiraLayout =
     QStringLiteral("Verifique o arquivo de importação e confira se os dados estão de acordo com o layout.");
 const QString kSucesso = QStringLiteral("Importação efetuada com sucesso.");
+
+// What the user is told when the import was undone: the file's advice for a fault of the file,
+// the reason when the body database could not be written.
+QString conselho(Db::StorageFault f)
+{
+    const QString naoGravou = QStringLiteral("Os dados do arquivo não puderam ser gravados no banco de dados do órgão: ");
+    switch (f) {
+    case Db::StorageFault::None: break;
+    case Db::StorageFault::Full: return naoGravou + QStringLiteral("não há espaço no disco ou o disco não aceitou a gravação.");
+    case Db::StorageFault::ReadOnly:
+        return naoGravou + QStringLiteral("o arquivo do banco de dados está protegido contra gravação (somente leitura).");
+    case Db::StorageFault::Busy: return naoGravou + QStringLiteral("o banco de dados está em uso por outro programa.");
+    case Db::StorageFault::CantOpen: return naoGravou + QStringLiteral("não foi possível abrir o arquivo do banco de dados.");
+    case Db::StorageFault::Corrupt: return naoGravou + QStringLiteral("o arquivo do banco de dados está danificado.");
+    }
+    return kConfiraLayout;
+}
 } // namespace
 
 frmImportacao::frmImportacao(Anexo anexo, QWidget *parent)
@@ -222,7 +239,7 @@ void frmImportacao::ImportarArquivo()
                kTituloErro, MsgIcon::Warning);
     switch (r.fim) {
     case Resultado::Fim::Fatal:
-        msgBox((m_def.erroFatal.isEmpty() ? kErroFatal : m_def.erroFatal) + u'\n' + kConfiraLayout +
+        msgBox((m_def.erroFatal.isEmpty() ? kErroFatal : m_def.erroFatal) + u'\n' + conselho(r.armazenamento) +
                    QStringLiteral("\nNenhum registro do arquivo foi gravado: o bimestre ficou como estava.\n") + r.falha,
                kTituloErro, MsgIcon::Critical);
         break;

@@ -404,6 +404,26 @@ private slots:
         QCOMPARE(folha->lblTotal[0]->text(), QStringLiteral("1.234,56"));
     }
 
+    // A failure that the file causes (a position repeated) keeps the file's advice.
+    void falhaDoArquivo()
+    {
+        const QString caminho = f->escreve(QStringLiteral("folha.txt"), folha({cargo(QStringLiteral("C1")), cargo(QStringLiteral("C1"))}));
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            escolhe(j, caminho);
+            QTest::mouseClick(j.cmdOk, Qt::LeftButton);
+            QTest::mouseClick(j.cmdFechar, Qt::LeftButton);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 26)->trigger();
+        const QStringList linhas = f->mensagens.lastText().split(u'\n');
+        QVERIFY2(linhas.size() == 4, qPrintable(f->mensagens.lastText()));
+        QCOMPARE(linhas[0], QStringLiteral("Erro ao tentar importar Registros."));
+        QCOMPARE(linhas[1], QStringLiteral("Verifique o arquivo de importação e confira se os dados estão de acordo com o layout."));
+        QCOMPARE(linhas[2], QStringLiteral("Nenhum registro do arquivo foi gravado: o bimestre ficou como estava."));
+        QVERIFY2(linhas[3].startsWith(QStringLiteral("Linha 3: ")), qPrintable(linhas[3]));
+        QCOMPARE(f->conta(QStringLiteral("tabAnexo27Cargo")), 0);
+    }
+
     // A header whose kind is written in small letters is taken; a link whose base pay reads
     // "O02,41" is refused and logged, and the import ends with the log's question, not with a
     // success.

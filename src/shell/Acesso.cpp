@@ -16,19 +16,33 @@ bool AcessoLiberado(const QString &codigo, const QString &permissoes)
     return permissoes.contains(codigo + u';', Qt::CaseSensitive);
 }
 
-bool VerificaAcesso(const QString &codigo)
+namespace {
+enum class Consulta { Liberado, Negado, SemGrupo, Falha };
+
+// The logged-in user's group and whether it grants the code.
+Consulta consultaAcesso(const QString &codigo)
 {
     // Nobody logged in: refused without a message.
-    if (gUsuario.isEmpty()) return false;
+    if (gUsuario.isEmpty()) return Consulta::SemGrupo;
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT tabGrupos.Permissoes FROM tabGrupos INNER JOIN tabUsuarios "
                                          "ON tabGrupos.Codigo = tabUsuarios.Codigo_tabGrupos "
                                          "WHERE tabUsuarios.Username = ?"));
-    if (!q.exec({gUsuario})) {
-        MostraErro(QStringLiteral("Erro na operação de Logon."));
-        return false;
+    if (!q.exec({gUsuario})) return Consulta::Falha;
+    if (!q.next()) return Consulta::SemGrupo;
+    return AcessoLiberado(codigo, q.text(0)) ? Consulta::Liberado : Consulta::Negado;
+}
+} // namespace
+
+bool AcessoConcedido(const QString &codigo) { return consultaAcesso(codigo) == Consulta::Liberado; }
+
+bool VerificaAcesso(const QString &codigo)
+{
+    switch (consultaAcesso(codigo)) {
+    case Consulta::Liberado: return true;
+    case Consulta::SemGrupo: return false;
+    case Consulta::Falha: MostraErro(QStringLiteral("Erro na operação de Logon.")); return false;
+    case Consulta::Negado: break;
     }
-    if (!q.next()) return false;
-    if (AcessoLiberado(codigo, q.text(0))) return true;
     msgBox(QStringLiteral("O usuário '") + gUsuario + QStringLiteral("' não tem acesso a esta operação."),
            QStringLiteral("Acesso Negado"), MsgIcon::Warning);
     return false;

@@ -7,6 +7,8 @@ namespace kova {
 // True when the logged-in user's group grants the code ("P00" grants every code). Otherwise
 // shows the denial (when a user is logged in) and returns false.
 bool VerificaAcesso(const QString &codigo);
+// The same check without any message: true only when the logged-in user's group grants the code.
+bool AcessoConcedido(const QString &codigo);
 // True when the group's permission text grants the code.
 bool AcessoLiberado(const QString &codigo, const QString &permissoes);
 

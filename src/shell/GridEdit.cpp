@@ -544,7 +544,13 @@ void GridEdit::gridKey(QKeyEvent *e, bool *handled)
         }
         return;
     }
-    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return;
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return;
+    // A character typed with Shift opens no editor; it is consumed all the same, so that the
+    // grid's search by typing never moves the current cell.
+    if (e->modifiers() & Qt::ShiftModifier) {
+        *handled = !e->text().isEmpty() && e->text().front().isPrint();
+        return;
+    }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool keypad = e->modifiers() & Qt::KeypadModifier;
     QString typed = e->text();

@@ -187,8 +187,21 @@ QMenu *frmMenu::adicionaSubmenu(QMenu *menu, const QString &array, int indice, c
     m_itens.insert(a, it);
     m_porNome.insert(a->objectName(), a);
     m_devido.insert(a, true);
-    // Opening the sub-menu runs the parent's permission check (it opens nothing).
-    connect(sub, &QMenu::aboutToShow, this, [verificacao] { VerificaAcesso(verificacao); });
+    // Opening the sub-menu runs the parent's permission check (it opens nothing). A refusal closes
+    // the menus and shows the denial once the menu has finished opening: a modal box inside the
+    // opening would run under a menu that is torn down when the box is answered.
+    connect(sub, &QMenu::aboutToShow, this, [this, verificacao] {
+        if (m_negacaoPendente || AcessoConcedido(verificacao)) return;
+        m_negacaoPendente = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, verificacao] {
+                while (QWidget *aberto = QApplication::activePopupWidget()) aberto->close();
+                VerificaAcesso(verificacao);
+                m_negacaoPendente = false;
+            },
+            Qt::QueuedConnection);
+    });
     return sub;
 }
 
@@ -412,9 +425,10 @@ void frmMenu::criaMenus()
     // --- Utilitários -----------------------------------------------------------------------
     QMenu *uti = barra->addMenu(QStringLiteral("U&tilitários"));
     {
-        Item mig;
-        mig.janela = [] { return fixa("frmImpDados2003"); };
-        mig.precisaUsuario = true;
+        // The migration adds and replaces rows of the annexes: it needs the annex windows' right.
+        // It fills the year's bimesters, whichever is open.
+        Item mig = abre({P03}, "frmImpDados2003");
+        mig.semPeriodo = true;
         adiciona(uti, QStringLiteral("mnuUtilitarios"), 0, QStringLiteral("&Importar dados de 2003..."), mig);
     }
 
@@ -452,7 +466,7 @@ void frmMenu::atualizaDisponiveis()
     // could only refuse silently.
     const auto usavel = [this](QAction *a) {
         const Item &it = m_itens[a];
-        return (it.verificacoes.isEmpty() && !it.precisaUsuario) || !gUsuario.isEmpty();
+        return it.verificacoes.isEmpty() || !gUsuario.isEmpty();
     };
     // An item with nothing to open is disabled; the due rule may disable the others.
     for (auto it = m_itens.constBegin(); it != m_itens.constEnd(); ++it)
@@ -483,12 +497,12 @@ void frmMenu::executa(QAction *a)
         it.acao();
         return;
     }
-    if (it.precisaUsuario && gUsuario.isEmpty()) return;
     for (const QString &codigo : it.verificacoes)
         if (!VerificaAcesso(codigo)) return;
     // The annex windows, the submission and the imports write under the current period: never
     // under a closed one.
-    if ((it.verificacoes.contains(P03) || it.verificacoes.contains(P06)) && !VerificaPeriodoAberto()) return;
+    if (!it.semPeriodo && (it.verificacoes.contains(P03) || it.verificacoes.contains(P06)) && !VerificaPeriodoAberto())
+        return;
     if (!it.janela) return;
     abreJanela(it.janela(), it.titulo);
 }

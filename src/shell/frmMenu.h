@@ -56,7 +56,7 @@ private:
         QString titulo;                     // caption set on the window (report items)
         std::function<void()> acao;         // items that run an action instead
         int slot = 0;                       // due slot the item follows
-        bool precisaUsuario = false;        // needs a logged-in user (no permission code)
+        bool semPeriodo = false;            // opens whether or not a bimester is open
     };
 
     static Item abre(const QStringList &verificacoes, const char *janela);
@@ -82,6 +82,7 @@ private:
     QHash<QAction *, bool> m_devido;            // enabled by the due rule
     QPointer<QMdiSubWindow> m_login;
     bool m_encerrando = false;
+    bool m_negacaoPendente = false; // a refused sub-menu's denial is on its way
 };
 
 // Registers the shell's own windows (main window, users, groups, about, support) by name.

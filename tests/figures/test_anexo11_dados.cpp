@@ -17,6 +17,9 @@ using test::BudgetFixture;
 
 namespace {
 
+// Row number and year-to-date amount, in reais.
+using Linhas = QList<QPair<int, qint64>>;
+
 Money reais(qint64 r) { return Money::fromUnits(r); }
 Money centavos(qint64 c) { return Money::fromCents(c); }
 
@@ -229,15 +232,31 @@ class TestAnexo11Calculo : public QObject {
     }
 
 private slots:
-    // State: R1 = R2 + R7 - R20, with R20 computed from its rows in the same pass; deriving
-    // again changes nothing.
-    void estadoR1ComR20()
+    // State: (I) = R2 + R7 less the transfers and deductions R13 other than the education
+    // fund's share R17, which (V) = I + R20 - R17 takes out once; deriving again changes
+    // nothing. R19 is in neither.
+    void estadoReceitaLiquida_data()
     {
-        const Folha f = derivada(Esfera::Estadual, {{3, kAteOBimestre, 1000}, {8, kAteOBimestre, 500}, {22, kAteOBimestre, 200},
-                                                    {24, kAteOBimestre, 50}, {17, kAteOBimestre, 100}});
-        QCOMPARE(f.valor(20, kAteOBimestre), reais(250));
-        QCOMPARE(f.valor(1, kAteOBimestre), reais(1250));
-        QCOMPARE(f.valor(29, kAteOBimestre), reais(1400));
+        QTest::addColumn<Linhas>("linhas");
+        QTest::addColumn<qint64>("i");
+        QTest::addColumn<qint64>("v");
+        QTest::newRow("ICMS aos municípios, FUNDEF") << Linhas{{3, 1000}, {14, 250}, {17, 100}, {22, 400}}
+                                                     << qint64(750) << qint64(1050);
+        QTest::newRow("outras deduções") << Linhas{{3, 1000}, {15, 30}, {16, 20}, {18, 10}, {17, 100}}
+                                         << qint64(940) << qint64(840);
+        QTest::newRow("transferências") << Linhas{{3, 1000}, {8, 500}, {19, 70}, {24, 50}}
+                                        << qint64(1500) << qint64(1550);
+    }
+    void estadoReceitaLiquida()
+    {
+        QFETCH(Linhas, linhas);
+        QFETCH(qint64, i);
+        QFETCH(qint64, v);
+        QList<std::tuple<int, int, qint64>> celulas;
+        for (const auto &[campo, valor] : linhas) celulas << std::tuple{campo, kAteOBimestre, valor};
+        const Folha f = derivada(Esfera::Estadual, celulas);
+        QCOMPARE(f.valor(1, kAteOBimestre), reais(i));
+        QCOMPARE(f.valor(29, kAteOBimestre), reais(v));
         Folha outra = f;
         statement(Esfera::Estadual).derive(outra);
         QVERIFY(outra == f);
@@ -294,16 +313,17 @@ private slots:
         QTest::addColumn<QStringList>("esperado");
         QTest::newRow("divisores zero") << qint64(0) << qint64(0) << qint64(0) << qint64(0)
                                         << QStringList{"0,00", "0,00", "0,00", "0,00"};
-        // I = V = 4.000; XI = 0; XII = 900, XV = 100, XVI = 800; D11 = 900.
+        // I = V = 4.000; XI = 0; XII = 900, XV = 100, XVI = 800; D11 = 900; the first 60 %
+        // line (900 - 100) over 1.000.
         QTest::newRow("completo") << qint64(4000) << qint64(0) << qint64(0) << qint64(300)
-                                  << QStringList{"20,00", "190,00", "100,00", "22,50"};
+                                  << QStringList{"20,00", "80,00", "100,00", "22,50"};
         QTest::newRow("sem I") << qint64(0) << qint64(0) << qint64(900) << qint64(300)
                                << QStringList{"0,00", "0,00", "100,00", "100,00"};
         QTest::newRow("sem VIII") << qint64(4000) << qint64(0) << qint64(0) << qint64(0)
-                                  << QStringList{"12,50", "130,00", "0,00", "15,00"};
+                                  << QStringList{"12,50", "50,00", "0,00", "15,00"};
         // I = 2.000 from IV alone, V = 0; XI = 2.000, XII = 2.900, XVI = 2.800.
         QTest::newRow("sem V") << qint64(0) << qint64(2000) << qint64(0) << qint64(300)
-                               << QStringList{"140,00", "1.180,00", "100,00", "0,00"};
+                               << QStringList{"140,00", "560,00", "100,00", "0,00"};
     }
     void limites()
     {

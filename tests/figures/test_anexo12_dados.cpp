@@ -161,7 +161,8 @@ private slots:
     void gravaECarrega()
     {
         QVERIFY(fx.abre(QStringLiteral("200403")));
-        Folha f = derivada(Esfera::Estadual, {{2, kPrevisao, 1000}, {2, kAteOBimestre, 800}, {23, kAteOBimestre, 20},
+        Folha f = derivada(Esfera::Estadual, {{2, kPrevisao, 1000}, {2, kAteOBimestre, 800}, {15, kPrevisao, 500},
+                                              {15, kAteOBimestre, 420}, {23, kAteOBimestre, 20},
                                               {30, kPrevisao, 500}, {30, kAteOBimestre, 400}, {kPrimeiroAno, kAplicado, 6}});
         for (int i = 0; i < 5; ++i)
             f.define(kPrimeiroAno + i, kMinimo, *Money::parse(cronograma(reais(6), Esfera::Estadual).at(i)));
@@ -176,7 +177,8 @@ private slots:
         const auto propria = despesaPropria(dbOrgao(), "200403", Esfera::Estadual);
         QVERIFY(propria);
         QCOMPARE(propria->valor, reais(400 - 20));
-        QCOMPARE(propria->percentual.format(), QStringLiteral("95,00"));
+        // The percentage applied: V = 420 - 20 over I = 800 (not row 44 over the sub-functions).
+        QCOMPARE(propria->aplicado.format(), QStringLiteral("50,00"));
         QCOMPARE(minimoAAplicar(dbOrgao(), "200403"), std::optional<Money>(reais(12)));
 
         // Row 10 lost: row 11 still loads as row 11.

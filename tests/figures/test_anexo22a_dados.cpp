@@ -130,13 +130,17 @@ private slots:
         QVERIFY(insere(QStringLiteral("INSERT INTO tabAnexo10Movimento (BimReferencia, Campo, BDF, Saldo) VALUES (?, 2, ?, ?), (?, 5, ?, ?)"),
                        {bim, r(11), r(12), bim, r(13), r(14)}));
         // Annex XI: a few rows of the municipal layout; annex XII: the municipal total row (46),
-        // beside a state one (44) that this body does not read, and the minimum schedule.
+        // beside a state one (44) that this body does not read, the rows of its revenue (I) and
+        // own expense (V), and the minimum schedule.
         for (int campo : {1, 2, 17, 25, 28, 30, 35})
             QVERIFY(insere(QStringLiteral("INSERT INTO tabAnexo11Movimento (BimReferencia, Campo, ateoBimestre) VALUES (?, ?, ?)"),
                            {bim, campo, r(campo * 10)}));
         QVERIFY(insere(QStringLiteral("INSERT INTO tabAnexo12Movimento (BimReferencia, Campo, ateoBimestre, porcentagem) VALUES "
                                       "(?, 46, ?, 16.25), (?, 44, ?, 99.0)"),
                        {bim, r(321), bim, r(999)}));
+        // Impostos 1.000 is (I) in both layouts; row 16 390 is (V) in both.
+        QVERIFY(insere(QStringLiteral("INSERT INTO tabAnexo12Movimento (BimReferencia, Campo, ateoBimestre) VALUES (?, 2, ?), (?, 16, ?)"),
+                       {bim, r(1000), bim, r(390)}));
         QVERIFY(insere(QStringLiteral("INSERT INTO tabAnexo12EvolucaoMovimento (BimReferencia, Minimo, \"2004\") VALUES (?, '2', 15.0)"),
                        {bim}));
 
@@ -189,12 +193,13 @@ private slots:
         QCOMPARE(linha(*f, kMde, 3), QStringList({xi->despesasXVI.format(), "25,00", xi->limite25.format()}).join(u'|'));
         QCOMPARE(linha(*f, kMde60, 3), QStringList({xi->minimo60Mde.format(), "60,00", xi->limite60Mde.format()}).join(u'|'));
         QCOMPARE(linha(*f, kFundef60, 3), QStringList({xi->magisterioIX.format(), "60,00", xi->limite60Fundef.format()}).join(u'|'));
-        // Health: the municipal total row with its percentage and the minimum of 2004.
-        QCOMPARE(linha(*f, kSaude, 3), QStringLiteral("321,00|15,00|16,25"));
+        // Health: the municipal total row, the minimum of 2004 and the percentage applied V/I
+        // (not the row's own percentage).
+        QCOMPARE(linha(*f, kSaude, 3), QStringLiteral("321,00|15,00|39,00"));
         // The state government reads row 44.
         const std::optional<demonstrativo::Folha> g = figuras(dbOrgao(), bim, QStringLiteral("G001"));
         QVERIFY(g);
-        QCOMPARE(linha(*g, kSaude, 3), QStringLiteral("999,00|15,00|99,00"));
+        QCOMPARE(linha(*g, kSaude, 3), QStringLiteral("999,00|15,00|39,00"));
     }
 
     // An empty bimester shows zeros everywhere, every line of the summary present.

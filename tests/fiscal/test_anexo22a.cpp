@@ -133,6 +133,34 @@ private slots:
         QVERIFY(rec.shown().isEmpty());
     }
 
+    // The health line: annex XII's own expense, its minimum and the percentage applied, V/I of
+    // annex XII (390,00 over 1.000,00), shown on the last page and staged on closing.
+    void healthShowsAppliedPercentage()
+    {
+        MessageRecorder rec;
+        const QString bim = gBimReferencia;
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo12Movimento (BimReferencia, Campo, ateoBimestre) "
+                                                   "VALUES (?, 2, ?), (?, 16, ?), (?, 46, ?)"),
+                                    {bim, reais(1000).toVariant(), bim, reais(390).toVariant(), bim, reais(390).toVariant()}));
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo12EvolucaoMovimento (BimReferencia, Minimo, \"2004\") "
+                                                   "VALUES (?, '2', 15.0)"),
+                                    {bim}));
+        QVERIFY(abre());
+        w->paginas()->setCurrentIndex(4);
+        QCOMPARE(mostra(QStringLiteral("lbl121")), QStringLiteral("390,00"));
+        QCOMPARE(mostra(QStringLiteral("lbl122")), QStringLiteral("15,00"));
+        QCOMPARE(mostra(QStringLiteral("lbl123")), QStringLiteral("39,00"));
+        QTest::mouseClick(w->cmdFechar, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!w);
+        const QList<QVariantList> staged =
+            BudgetFixture::rows(QStringLiteral("SELECT \"121\", \"123\" FROM tabAnexo22aTemp WHERE bimreferencia = ?"), {bim});
+        QCOMPARE(staged.size(), 1);
+        QCOMPARE(Money::fromVariant(staged[0][0]).format(), QStringLiteral("390,00"));
+        QCOMPARE(Money::fromVariant(staged[0][1]).format(), QStringLiteral("39,00"));
+        QVERIFY(rec.shown().isEmpty());
+    }
+
     // "Gravar" stores the balances, says so and keeps the window open; "&Ajuda" opens topic 2202.
     void gravarAndHelp()
     {

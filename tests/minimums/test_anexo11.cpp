@@ -1,8 +1,11 @@
 // Annex XI through its window: the municipal bimester rebuilt from annexes I and II, the grids
 // that change only the window, the deductions and the limit table, "&Gravar" and the next
 // opening, the state layout typed by hand, and the submission's check of the slot.
+#include "Anexo22aDados.h"
 #include "Criticas.h"
+#include "Failure.h"
 #include "JanelaMinimos.h"
+#include "ReportEngine.h"
 #include "TestMain.h"
 #include "frmAnexo11.h"
 
@@ -102,8 +105,8 @@ private slots:
         QCOMPARE(txt("lblcal4_0"), QStringLiteral("800,00"));
         QCOMPARE(txt("lblCalc_2"), QStringLiteral("900,00"));
         QCOMPARE(txt("lblCalc_3"), QStringLiteral("20,00"));
-        // [(900) + (900 + 10 + 50)] / (4.000 x 0,25)
-        QCOMPARE(txt("lblCalc_4"), QStringLiteral("186,00"));
+        // (900 - 10 - 20 - 40) / (4.000 x 0,25)
+        QCOMPARE(txt("lblCalc_4"), QStringLiteral("83,00"));
         QCOMPARE(txt("lblCalc_5"), QStringLiteral("100,00"));
         QCOMPARE(txt("lblCalc_6"), QStringLiteral("22,50"));
         grava();
@@ -133,6 +136,32 @@ private slots:
         QVERIFY(criticas(11).isEmpty());
     }
 
+    // The sub-function table's (f/e) is a ratio on every row and on the total, in the window
+    // and in the printed report of the stored bimester alike.
+    void subfuncoesNaMesmaEscalaNoRelatorio()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200401")));
+        QVERIFY(funcaoAnexo2(QStringLiteral("12"), QStringLiteral("361"), {0, 400, 0, 75}));
+        QVERIFY(funcaoAnexo2(QStringLiteral("12"), QStringLiteral("362"), {0, 400, 0, 230}));
+        QVERIFY(mostra(new frmAnexo11));
+        QCOMPARE(txt("txt1p"), QStringLiteral("0,19"));
+        QCOMPARE(txt("txt2p"), QStringLiteral("0,58"));
+        QCOMPARE(txt("labTotal_P"), QStringLiteral("0,38"));
+        grava();
+        Report r(dbOrgao());
+        QVERIFY2(r.open(arquivoOrgao(QStringLiteral("Anexo11.rpt"))), qPrintable(Err().description));
+        QVERIFY(r.setFormula(QStringLiteral("for_codorgao"), gCodigoOrgao));
+        QVERIFY(r.select(QStringLiteral("BimReferencia"), gBimReferencia));
+        const auto doc = r.fill();
+        QVERIFY2(doc, qPrintable(Err().description));
+        const QString texto = doc->bodyText();
+        const qsizetype total = texto.indexOf(QStringLiteral("TOTAL DAS DESPESAS\n"));
+        QVERIFY2(total >= 0, qPrintable(texto.right(600)));
+        QCOMPARE(texto.mid(total).split(u'\n').mid(1, 5),
+                 (QStringList{"0,00", "800,00", "0,00", "305,00", "0,38"}));
+        QVERIFY(texto.contains(QStringLiteral("ENSINO FUNDAMENTAL\n0,00\n400,00\n0,00\n75,00\n0,19")));
+    }
+
     // Typing 500 in "No Bimestre" of an expense row whose earlier bimesters had 100 and 200
     // gives 800 year to date; a year to date above "Atiualizada" is refused.
     void despesaAteOBimestre()
@@ -152,31 +181,90 @@ private slots:
         QCOMPARE(despesa()->text(0, AteOBimestre), QStringLiteral("0,00"));
     }
 
-    // State layout: R1 = R2 + R7 - R20 however the rows are typed, and the window shows the
-    // same figures after any number of recomputations.
-    void estadoR1R20_data()
+    // State layout: the net tax revenue (I) is R2 + R7 less the transfers and deductions R13
+    // other than the education fund's share R17, which the total (V) = I + R20 - R17 takes
+    // out once; the same figures whatever order the rows are typed in. The first 60 % line
+    // counts (VI + VIII + XI) once, less the fundamental-education deductions, over a quarter
+    // of (I); annex XXII-A reads the same figures from the stored bimester.
+    void estadoReceitaLiquidaE60_data()
     {
         QTest::addColumn<bool>("vinculadasPrimeiro");
         QTest::newRow("impostos primeiro") << false;
         QTest::newRow("vinculadas primeiro") << true;
     }
-    void estadoR1R20()
+    void estadoReceitaLiquidaE60()
     {
         QFETCH(bool, vinculadasPrimeiro);
         QVERIFY(abreCorpo(QStringLiteral("200401"), QStringLiteral("G001")));
         QVERIFY(mostra(new frmAnexo11));
         QCOMPARE(receita()->rowCount(), 30);
-        const QList<QPair<int, QString>> impostos = {{2, "1000"}, {7, "500"}};
-        const QList<QPair<int, QString>> vinculadas = {{21, "200"}, {23, "50"}};
+        // R3 Impostos, R14 ICMS to the municipalities, R17 the fund's share (IV), R22 the fund (II).
+        const QList<QPair<int, QString>> impostos = {{2, "1000"}, {13, "250"}, {16, "100"}};
+        const QList<QPair<int, QString>> vinculadas = {{21, "400"}};
         for (const auto &grupo : vinculadasPrimeiro ? QList{vinculadas, impostos} : QList{impostos, vinculadas})
             for (const auto &[row, v] : grupo) digitaNaGrade(receita(), row, AteOBimestre, v);
-        QCOMPARE(receita()->text(19, AteOBimestre), QStringLiteral("250,00"));
-        QCOMPARE(receita()->text(0, AteOBimestre), QStringLiteral("1.250,00"));
-        QCOMPARE(receita()->text(28, AteOBimestre), QStringLiteral("1.500,00"));
-        digita(QStringLiteral("txt36"), QStringLiteral("0"));
-        digita(QStringLiteral("txt40"), QStringLiteral("0"));
-        QCOMPARE(receita()->text(0, AteOBimestre), QStringLiteral("1.250,00"));
-        QCOMPARE(txt("lblCalc_1"), QStringLiteral("200,00"));
+        QCOMPARE(receita()->text(12, AteOBimestre), QStringLiteral("350,00"));
+        QCOMPARE(receita()->text(0, AteOBimestre), QStringLiteral("750,00"));
+        QCOMPARE(receita()->text(28, AteOBimestre), QStringLiteral("1.050,00"));
+        // XI = |400 - 100|; VI (D2) 170 and IX (D6, the whole of VIII) 100: XII = 570.
+        digitaNaGrade(despesa(), 1, Atualizada, QStringLiteral("170"));
+        digitaNaGrade(despesa(), 1, AteOBimestre, QStringLiteral("170"));
+        digitaNaGrade(despesa(), 5, Atualizada, QStringLiteral("100"));
+        digitaNaGrade(despesa(), 5, AteOBimestre, QStringLiteral("100"));
+        QCOMPARE(txt("lblCalc_1"), QStringLiteral("300,00"));
+        QCOMPARE(txt("lblCalc_2"), QStringLiteral("570,00"));
+        QCOMPARE(txt("lblCalc_4"), QStringLiteral("304,00"));
+        // XVI = D1 + D5 + XI - XV = 170 + 100 + 300 over I.
+        QCOMPARE(txt("lblCalc_3"), QStringLiteral("76,00"));
+        QVERIFY(rec->shown().isEmpty());
+    }
+
+    // The first 60 % line subtracts the deductions of fundamental teaching: the fund's gain
+    // applied (txt36), the unpaid commitments of fundamental teaching (txt38) and the expense
+    // of the fund's surplus of the year before (txt40), each once; the other teaching's
+    // (txt39) is not part of VI + VIII + XI. Annex XXII-A shows the line as the window does.
+    void primeiro60Deducoes_data()
+    {
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<QStringList>("deducoes"); // txt36, txt38, txt39, txt40
+        QTest::addColumn<QString>("valor");        // (VI + VIII + XI) less the deductions
+        QTest::addColumn<QString>("linha");
+        // State: I 750, XII 570; municipal: I 1.000 (R3 typed), XII 570.
+        QTest::newRow("estado sem deduções") << "G001" << QStringList{"0", "0", "0", "0"} << "570,00" << "304,00";
+        QTest::newRow("estado, cada uma") << "G001" << QStringList{"10", "20", "30", "40"} << "500,00" << "266,67";
+        QTest::newRow("estado, só a de outro ensino") << "G001" << QStringList{"0", "0", "70", "0"} << "570,00" << "304,00";
+        QTest::newRow("município, cada uma") << "P001" << QStringList{"10", "20", "30", "40"} << "500,00" << "200,00";
+    }
+    void primeiro60Deducoes()
+    {
+        QFETCH(QString, sigla);
+        QFETCH(QStringList, deducoes);
+        QFETCH(QString, valor);
+        QFETCH(QString, linha);
+        const bool estado = sigla == QLatin1String("G001");
+        QVERIFY(abreCorpo(QStringLiteral("200401"), sigla));
+        if (!estado) QVERIFY(receitaAnexo1(QStringLiteral("11120200"), {1000, 1000, 1000, 1000}));
+        QVERIFY(mostra(new frmAnexo11));
+        if (estado)
+            for (const auto &[row, v] : QList<QPair<int, QString>>{{2, "1000"}, {13, "250"}, {16, "100"}, {21, "400"}})
+                digitaNaGrade(receita(), row, AteOBimestre, v);
+        else
+            digitaNaGrade(receita(), 16, AteOBimestre, QStringLiteral("300")); // municipal II: XI = 300
+        QCOMPARE(receita()->text(0, AteOBimestre), estado ? QStringLiteral("750,00") : QStringLiteral("1.000,00"));
+        digitaNaGrade(despesa(), 1, Atualizada, QStringLiteral("170"));
+        digitaNaGrade(despesa(), 1, AteOBimestre, QStringLiteral("170"));
+        digitaNaGrade(despesa(), 5, Atualizada, QStringLiteral("100"));
+        digitaNaGrade(despesa(), 5, AteOBimestre, QStringLiteral("100"));
+        const QStringList caixas{"txt36", "txt38", "txt39", "txt40"};
+        for (int i = 0; i < caixas.size(); ++i) digita(caixas[i], deducoes[i]);
+        QCOMPARE(txt("lblCalc_2"), QStringLiteral("570,00"));
+        QCOMPARE(txt("lblCalc_4"), linha);
+        grava();
+        QCOMPARE(rec->lastText(), QStringLiteral("Valores gravados com sucesso!"));
+        const std::optional<demonstrativo::Folha> resumo = anexo22a::figuras(dbOrgao(), gBimReferencia, gCodigoOrgao);
+        QVERIFY(resumo);
+        QCOMPARE(resumo->valor(anexo22a::kMde60, 0).format(), valor);
+        QCOMPARE(resumo->valor(anexo22a::kMde60, 2).format(), linha);
     }
 
     // A total row is grey and takes no typing; a detail row takes it, percentage included.
@@ -221,6 +309,28 @@ private slots:
         QCOMPARE(txt("txt37"), QStringLiteral("9,00"));
         QCOMPARE(despesa()->text(1, AteOBimestre), QStringLiteral("70,00"));
         QVERIFY(criticas(11).isEmpty());
+    }
+
+    // A grey cell takes no typing, and its keys never reach another row: "150" typed on the
+    // deductions' total leaves the FUNDEF share (a row beginning with "1") as it was.
+    void digitarNaCelulaCinza()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200401"), QStringLiteral("G001")));
+        QVERIFY(mostra(new frmAnexo11));
+        digitaNaGrade(receita(), 16, AteOBimestre, QStringLiteral("100"));
+        QCOMPARE(receita()->text(12, AteOBimestre), QStringLiteral("100,00"));
+        const QRect celula = receita()->visualRect(receita()->model()->index(12, AteOBimestre));
+        QTest::mouseClick(receita()->viewport(), Qt::LeftButton, {}, celula.center());
+        QCOMPARE(receita()->currentRow(), 12);
+        QVERIFY(type(QStringLiteral("150")));
+        QVERIFY(key(Qt::Key_Tab));
+        QApplication::processEvents();
+        QCOMPARE(receita()->currentRow(), 12);
+        QVERIFY(!receita()->cellEditor());
+        QCOMPARE(receita()->text(16, AteOBimestre), QStringLiteral("100,00"));
+        QCOMPARE(receita()->text(12, AteOBimestre), QStringLiteral("100,00"));
+        grava();
+        QCOMPARE(gravado(QStringLiteral("tabAnexo11Movimento"), QStringLiteral("ateoBimestre"), 17), QStringLiteral("100,00"));
     }
 
     // Closing with a grid row changed asks whether to store; No leaves the bimester as it was.

@@ -1,6 +1,7 @@
 // Annex XII through its two windows: the layouts' totals as boxes are left, the state layout's
 // refusal of a liquidated amount above its appropriation (on leaving and on "&Gravar"), the
 // minimum schedule, the save of both tables and the next opening, and the load by row number.
+#include "Anexo22aDados.h"
 #include "Criticas.h"
 #include "JanelaMinimos.h"
 #include "TestMain.h"
@@ -127,6 +128,32 @@ private slots:
         reabre(municipio);
         QCOMPARE(txt("txt38a"), QStringLiteral("900,00"));
         QCOMPARE(txt("lbltotalDespPropia_b"), QStringLiteral("360,00"));
+    }
+
+    // The summary's health line shows the percentage applied as the statement does: V/I of
+    // the stored bimester (V 390,00 over I 1.000,00), with the own expense beside it.
+    void resumoMostraOAplicado_data()
+    {
+        QTest::addColumn<QString>("sigla");
+        QTest::newRow("município") << "P001";
+        QTest::newRow("estado") << "G001";
+    }
+    void resumoMostraOAplicado()
+    {
+        QFETCH(QString, sigla);
+        QVERIFY(abreCorpo(QStringLiteral("200402"), sigla));
+        QVERIFY(mostra(sigla == QLatin1String("G001") ? estado() : municipio()));
+        digita(QStringLiteral("txt2a"), QStringLiteral("1000"));
+        digita(QStringLiteral("txt2b"), QStringLiteral("1000"));
+        digita(QStringLiteral("txt16a"), QStringLiteral("390"));
+        digita(QStringLiteral("txt16b"), QStringLiteral("390"));
+        QCOMPARE(txt("lbltotaldespropia"), QStringLiteral("390,00"));
+        QCOMPARE(txt("lbllimite"), QStringLiteral("39,00"));
+        grava();
+        QCOMPARE(rec->lastText(), QStringLiteral("Valores gravados com sucesso!"));
+        const std::optional<demonstrativo::Folha> resumo = anexo22a::figuras(dbOrgao(), gBimReferencia, gCodigoOrgao);
+        QVERIFY(resumo);
+        QCOMPARE(resumo->valor(anexo22a::kSaude, anexo22a::kPercentual).format(), txt("lbllimite"));
     }
 
     // State: a liquidated amount above the appropriation is refused, by nature and by

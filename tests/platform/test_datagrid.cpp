@@ -473,6 +473,55 @@ private slots:
         grid->setEvents(&rec);
     }
 
+    // A key typed on a cell that opens no editor is consumed: the view's search by typing never
+    // moves the current cell to a row whose text begins with it, and no value changes.
+    void keysOnReadOnlyPlacesNeverMove_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::newRow("read-only column, digit") << "column" << 1 << "15" << Qt::KeyboardModifiers();
+        QTest::newRow("read-only column, letter with Shift") << "column" << 0 << "b" << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::newRow("row the owner keeps read-only") << "row" << 0 << "b" << Qt::KeyboardModifiers();
+        QTest::newRow("row the owner keeps read-only, amount") << "row" << 1 << "1" << Qt::KeyboardModifiers();
+        QTest::newRow("frozen read-only column") << "frozen" << 0 << "1b" << Qt::KeyboardModifiers();
+    }
+    void keysOnReadOnlyPlacesNeverMove()
+    {
+        QFETCH(QString, place);
+        QFETCH(int, col);
+        QFETCH(QString, keys);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        build();
+        struct TotalRowLocked : Recorder {
+            bool beforeEdit(DataGrid &g, int r, int) override { return g.cachedValue(r, 0).toString() != QLatin1String("TOTAL"); }
+        } owner;
+        owner.keyCol = 1;
+        grid->setEvents(&owner);
+        grid->setRows({{QStringLiteral("TOTAL"), QVariant::fromValue(Money::fromCents(15000)), QStringLiteral("1"), QString()},
+                       {QStringLiteral("1A"), QVariant::fromValue(Money::fromCents(150)), QStringLiteral("1"), QString()},
+                       {QStringLiteral("B2"), QVariant::fromValue(Money::fromCents(1000)), QStringLiteral("2"), QString()},
+                       {QStringLiteral("15"), QVariant::fromValue(Money::fromCents(1500)), QStringLiteral("2"), QString()}});
+        if (place != QLatin1String("row")) grid->setColumnEditKind(col, GridEditKind::None);
+        if (place == QLatin1String("frozen")) grid->setFrozenColumns(1);
+        const int row = place == QLatin1String("row") ? 0 : 1;
+        QVERIFY(grid->setCurrentCell(row, col));
+        grid->setFocus();
+        QStringList before;
+        for (int r = 0; r < 4; ++r) before << grid->text(r, 0) + u'|' + grid->text(r, 1);
+        for (const QChar ch : keys) QTest::keyClick(grid, ch.toLatin1(), mods);
+        QVERIFY(test::key(Qt::Key_Tab));
+        QStringList after;
+        for (int r = 0; r < 4; ++r) after << grid->text(r, 0) + u'|' + grid->text(r, 1);
+        QCOMPARE(after, before);
+        // Tab then moves on from the cell the keys were typed on, as it does without them.
+        QCOMPARE(grid->currentRow(), row);
+        QCOMPARE(grid->currentColumn(), col + 1);
+        QVERIFY(!owner.log.join(u' ').contains(QStringLiteral("changed")));
+        grid->setEvents(&rec);
+    }
+
     void noticesOfNavigation()
     {
         build();

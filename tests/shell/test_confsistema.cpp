@@ -246,6 +246,30 @@ private slots:
                  QStringLiteral("39053344705|1970-12-31|Viúvo (a)|QZ"));
     }
 
+    // Saving the first run's configuration, before anybody logs in, offers the previous year's
+    // data and opens the migration without a permission check.
+    void firstRunOffersTheMigrationBeforeAnyLogin()
+    {
+        MessageRecorder rec;
+        bool migracao = false;
+        queueModalScript([&](QDialog &d) {
+            auto &w = dynamic_cast<frmConfSistema &>(d);
+            escolheNovoOrgao(w);
+            preencheTudo(w);
+            rec.answerYes();
+            queueModalScript([&](QDialog &m) {
+                migracao = m.findChild<QWidget *>("frmImpDados2003") != nullptr;
+                m.reject();
+            });
+            w.cmdAplicarConf->click();
+            w.cmdFechar->click();
+        });
+        QCOMPARE(AbreBancos(), Abertura::Abertos);
+        QVERIFY(gUsuario.isEmpty());
+        QVERIFY(rec.contains("Deseja importar os dados do programa KOVA 2003?"));
+        QVERIFY(migracao);
+    }
+
     void firstRunClosedWithoutBodyEndsTheProgram()
     {
         MessageRecorder rec;

@@ -279,6 +279,14 @@ private slots:
         QCOMPARE(grid->currentColumn(), 2);
         QVERIFY(!ge->visibleEditor());
         QCOMPARE(cell(1, 2), QStringLiteral("alfa"));
+        // A character typed with Shift opens no editor, on any cell, and moves nothing either.
+        for (const QPoint at : {QPoint(1, 1), QPoint(2, 1), QPoint(1, 2), QPoint(2, 2)}) {
+            grid->setCurrentCell(at.x(), at.y());
+            QTest::keyClick(grid, Qt::Key_B, Qt::ShiftModifier);
+            QCOMPARE(grid->currentRow(), at.x());
+            QCOMPARE(grid->currentColumn(), at.y());
+            QVERIFY(!ge->visibleEditor());
+        }
 
         ge->setColLocked(1, false);
         ge->setColEditType(1, GridEdit::Combo);

@@ -68,10 +68,11 @@ QVector<Derivacao> derivacoes(const Leiaute &L)
           << soma(16, kValores, faixa(17, 18)) << soma(15, kValores, {mais(16), mais(19), mais(20), mais(21), mais(22)})
           << soma(24, kValores, {mais(1), mais(15), menos(11)});
     } else {
-        // R20 before R1, which subtracts it.
+        // (I) takes out the transfers to the municipalities and the other deductions (R13), but
+        // not the education fund's share R17 (IV), which the total (V) takes out once.
         d << soma(2, kValores, faixa(3, 6)) << soma(7, kValores, faixa(8, 12)) << soma(13, kValores, faixa(14, 18))
           << soma(21, kValores, faixa(22, 23)) << soma(20, kValores, {mais(21), mais(24), mais(25), mais(26), mais(27), mais(28)})
-          << soma(1, kValores, {mais(2), mais(7), menos(20)}) << soma(29, kValores, {mais(1), mais(20), menos(17)});
+          << soma(1, kValores, {mais(2), mais(7), menos(13), mais(17)}) << soma(29, kValores, {mais(1), mais(20), menos(17)});
     }
     // Total rows of the expense grid.
     d << soma(D(1), kValores, {mais(D(2)), mais(D(3)), mais(D(4))}) << soma(D(5), kValores, {mais(D(6)), mais(D(7))})
@@ -98,9 +99,13 @@ QVector<Derivacao> derivacoes(const Leiaute &L)
     d << soma(kDespesasXII, {kAteOBimestre}, {mais(D(2)), mais(D(5)), mais(kGanhoXI)});
 
     // The limit table: each amount, then its percentage (0 when the divisor is zero).
-    // First 60 %: XIII and XIV are the first two deductions, txt36 and txt37.
+    // First 60 %: (VI + VIII + XI), all of it fundamental teaching, less the deductions of
+    // fundamental teaching, each once: the fund's gain applied (txt36), the unpaid commitments
+    // of fundamental teaching (txt38, a part of txt37) and the expense of the fund's surplus
+    // of the year before (txt40). txt39, the other teaching's, is not in VI + VIII + XI.
     d << soma(kLimite25, {kAteOBimestre}, {mais(kDespesasXVI)});
-    d << soma(kLimite60Mde, {kAteOBimestre}, {mais(kDespesasXII), mais(kDespesasXII), mais(L.deducao(0)), mais(L.deducao(1))});
+    d << soma(kLimite60Mde, {kAteOBimestre},
+              {mais(kDespesasXII), menos(L.deducao(0)), menos(L.deducao(2)), menos(L.deducao(4))});
     d << soma(kLimite60Fundef, {kAteOBimestre}, {mais(D(6))});
     d << soma(kDespesaSobreReceita, {kAteOBimestre}, {mais(D(11))});
     const auto limite = [](int linha, int divisor, int vezes) {

@@ -33,7 +33,7 @@ inline constexpr int kDespesasXVI = 103;  // (XVI) = (VI + VII + VIII + XI) - XV
 // The limit table, a line per test: the amount measured (ateoBimestre) and its percentage
 // (Percentual), lblCalc_3 to lblCalc_6.
 inline constexpr int kLimite25 = 104;            // XVI over I
-inline constexpr int kLimite60Mde = 105;         // [(VI + VIII + XI) + (XII + XIII + XIV)] over a quarter of I
+inline constexpr int kLimite60Mde = 105;         // (VI + VIII + XI) less its deductions, over a quarter of I
 inline constexpr int kLimite60Fundef = 106;      // IX over VIII
 inline constexpr int kDespesaSobreReceita = 107; // X over V
 // "TOTAL DAS DESPESAS" of the sub-function table, columns 0 to 4 (l to p).

@@ -229,10 +229,12 @@ QStringList cronograma(Money aplicado2000, Esfera esfera)
 
 std::optional<DespesaPropria> despesaPropria(const QSqlDatabase &db, const QString &bimReferencia, Esfera esfera)
 {
-    const int linha = leiaute(esfera).totalProprio;
-    const std::optional<Folha> f = statement(esfera).load(db, bimReferencia, nullptr, {linha});
+    const StatementSheet &s = statement(esfera);
+    std::optional<Folha> f = s.load(db, bimReferencia);
     if (!f) return std::nullopt;
-    return DespesaPropria{f->valor(linha, kAteOBimestre), f->valor(linha, kPorcentagem)};
+    const Money valor = f->valor(leiaute(esfera).totalProprio, kAteOBimestre);
+    s.derive(*f);
+    return DespesaPropria{valor, f->valor(kLimite, kPorcentagem)};
 }
 
 std::optional<Money> minimoAAplicar(const QSqlDatabase &db, const QString &bimReferencia)

@@ -75,11 +75,12 @@ std::optional<demonstrativo::Folha> figuras(const QSqlDatabase &db, const QStrin
 // by 20 % a year up to the target, and the target in the collection year.
 QStringList cronograma(Money aplicado2000, Esfera esfera);
 
-// The body's own health expense (the stored total row, 44 or 46) with its percentage, as the
-// summary statements read it; zeros without a row.
+// The body's own health expense (the stored total row, 44 or 46) and the percentage applied,
+// V/I of the statement (lbllimite) computed from the stored rows, as the summary statements
+// read them; zeros without rows.
 struct DespesaPropria {
     Money valor;
-    Money percentual;
+    Money aplicado;
 };
 std::optional<DespesaPropria> despesaPropria(const QSqlDatabase &db, const QString &bimReferencia, Esfera esfera);
 // The minimum percentage to apply in the collection year (schedule row 2, column 2004).

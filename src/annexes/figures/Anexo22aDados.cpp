@@ -220,8 +220,8 @@ bool educacao(const QSqlDatabase &db, const QString &bim, const QString &codigoO
     return true;
 }
 
-// Annex XII: the own health expense (the layout's total row) with its percentage, and the
-// minimum to apply in the collection year.
+// Annex XII: the own health expense (the layout's total row) with the percentage applied (V/I),
+// and the minimum to apply in the collection year.
 bool saude(const QSqlDatabase &db, const QString &bim, const QString &codigoOrgao, Folha &f)
 {
     const std::optional<anexo12::DespesaPropria> d = anexo12::despesaPropria(db, bim, anexo12::esferaDoOrgao(codigoOrgao));
@@ -230,7 +230,7 @@ bool saude(const QSqlDatabase &db, const QString &bim, const QString &codigoOrga
     if (!minimo) return false;
     f.define(kSaude, 0, d->valor);
     f.define(kSaude, 1, *minimo);
-    f.define(kSaude, 2, d->percentual);
+    f.define(kSaude, 2, d->aplicado);
     return true;
 }
 

@@ -1,13 +1,16 @@
 #include "Criticas.h"
 #include "Exportacao.h"
 
+#include "Anexo22aDados.h"
 #include "Empenhos.h"
 #include "ReceitaCorrenteLiquida.h"
 #include "Database.h"
 #include "Messages.h"
 #include "Money.h"
 #include "Rotinas.h"
+#include "State.h"
 
+#include <QMap>
 #include <QSqlError>
 
 namespace kova {
@@ -95,8 +98,8 @@ const char *kSemLicitacao =
 
 } // namespace
 
-Criticas::Criticas(const QSqlDatabase &db, const QString &bimReferencia, ListaProblemas *problemas)
-    : m_db(db), m_bim(bimReferencia), m_problemas(problemas)
+Criticas::Criticas(const QSqlDatabase &db, const QString &bimReferencia, ListaProblemas *problemas, const QString &codigoOrgao)
+    : m_db(db), m_bim(bimReferencia), m_orgao(codigoOrgao.isEmpty() ? gCodigoOrgao : codigoOrgao), m_problemas(problemas)
 {
 }
 
@@ -372,7 +375,27 @@ bool Criticas::CriticaAnexo21()
 
 bool Criticas::CriticaAnexo22()
 {
-    return semMovimento(QStringLiteral("tabAnexo22aMovimento"), QString(), QStringLiteral("XXII - RREO"), kNaoInformado, kDigitarAnexo);
+    const QString rotulo = QStringLiteral("XXII - RREO");
+    bool ok = false;
+    const bool tem = existe(QStringLiteral("SELECT 1 FROM tabAnexo22aMovimento WHERE BimReferencia = ? LIMIT 1"), {m_bim}, &ok);
+    if (!ok) return false;
+    if (!tem) {
+        adiciona(rotulo, kNaoInformado, kDigitarAnexo);
+        return true;
+    }
+    // What XXII-A stored against what it gathers from the annexes now: one problem per annex
+    // that changed since, with its first figure that differs.
+    const std::optional<QVector<anexo22a::Divergencia>> divergencias = anexo22a::divergencias(m_db, m_bim, m_orgao);
+    if (!divergencias) return false;
+    QMap<int, anexo22a::Divergencia> porAnexo;
+    for (const anexo22a::Divergencia &d : *divergencias)
+        if (!porAnexo.contains(d.anexo)) porAnexo.insert(d.anexo, d);
+    for (const anexo22a::Divergencia &d : std::as_const(porAnexo))
+        adiciona(rotulo + QStringLiteral(" / ") + rotuloAnexo(d.anexo),
+                 QStringLiteral("Valor gravado (") + d.gravado.format(2, true) + QStringLiteral(") não confere com o Anexo ") +
+                     QString::number(d.anexo) + QStringLiteral(" (") + d.atual.format(2, true) + QStringLiteral("). "),
+                 QStringLiteral("Abrir e gravar novamente o Anexo XXIIA."));
+    return true;
 }
 
 bool Criticas::CriticaAnexo24()

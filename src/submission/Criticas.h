@@ -17,8 +17,10 @@ class SqlQuery;
 class Criticas {
 public:
     // Checks of the period key bimReferencia ("200403") on the body database (annex III's net
-    // current revenue through the figures' reader, on the same connection).
-    Criticas(const QSqlDatabase &db, const QString &bimReferencia, ListaProblemas *problemas);
+    // current revenue through the figures' reader, on the same connection) of the body
+    // codigoOrgao (the open body, gCodigoOrgao, when empty).
+    Criticas(const QSqlDatabase &db, const QString &bimReferencia, ListaProblemas *problemas,
+             const QString &codigoOrgao = QString());
 
     // The check of one slot (1 to 28).
     void CriticaAnexo(int slot);
@@ -64,6 +66,7 @@ private:
 
     QSqlDatabase m_db;
     QString m_bim;
+    QString m_orgao;
     ListaProblemas *m_problemas;
     int m_contador = 0;
     // Whether slot 3 (annex III) is due: the net current revenue tests of slots 15 and 23 run

@@ -4,6 +4,7 @@
 // leaves one row of each), the next opening shows the stored balances and takes the targets from
 // annexes V and VI again, "Gravar" says so, and a refused write keeps the window open and the
 // rows as they were.
+#include "Criticas.h"
 #include "FiscalTeste.h"
 #include "HelpWindow.h"
 #include "TestMain.h"
@@ -158,6 +159,71 @@ private slots:
         QCOMPARE(staged.size(), 1);
         QCOMPARE(Money::fromVariant(staged[0][0]).format(), QStringLiteral("390,00"));
         QCOMPARE(Money::fromVariant(staged[0][1]).format(), QStringLiteral("39,00"));
+        QVERIFY(rec.shown().isEmpty());
+    }
+
+    // The submission's check of XXII-A: stored by closing its window, it passes; a figure that
+    // an annex gives differently afterwards is a problem naming XXII-A and that annex, with the
+    // first figure that differs, until XXII-A is opened and stored again. The typed balances and
+    // targets are the user's and never count; a bimester without XXII-A is not informed.
+    void staleCheck_data()
+    {
+        QTest::addColumn<bool>("armazena");
+        QTest::addColumn<QString>("metaDigitada");
+        QTest::addColumn<QStringList>("mudancas"); // statements run after XXII-A was stored
+        QTest::addColumn<QStringList>("esperado");
+        const QString anexo02 = QStringLiteral("UPDATE tabDespFuncMovimento SET ValorLiqExercicio = 28984828800");
+        QTest::newRow("nothing changed") << true << QString() << QStringList{} << QStringList{};
+        QTest::newRow("annex II corrected")
+            << true << QString() << QStringList{anexo02}
+            << QStringList{"XXII - RREO / II - Desp. por Função|Valor gravado (3.171.369,46) não confere com o Anexo 2 "
+                           "(2.898.482,88). |Abrir e gravar novamente o Anexo XXIIA."};
+        QTest::newRow("typed target and balance") << true << QStringLiteral("200") << QStringList{} << QStringList{};
+        QTest::newRow("annexes XII and I, in annex order")
+            << true << QString()
+            << QStringList{"INSERT INTO tabAnexo12Movimento (BimReferencia, Campo, ateoBimestre) VALUES ('200402', 46, 3900000)",
+                           "UPDATE tabReceitaMovimento SET ValorRealizadoExercicio = 4000000"}
+            << QStringList{"XXII - RREO / I - Receita / Despesa|Valor gravado (300,00) não confere com o Anexo 1 (400,00). |"
+                           "Abrir e gravar novamente o Anexo XXIIA.",
+                           "XXII - RREO / XII - Receita de Impostos|Valor gravado (0,00) não confere com o Anexo 12 (390,00). |"
+                           "Abrir e gravar novamente o Anexo XXIIA."};
+        QTest::newRow("never stored") << false << QString() << QStringList{anexo02}
+                                      << QStringList{"XXII - RREO|Movimento do Anexo não informado.|Digitar informações do Anexo."};
+    }
+    void staleCheck()
+    {
+        QFETCH(bool, armazena);
+        QFETCH(QString, metaDigitada);
+        QFETCH(QStringList, mudancas);
+        QFETCH(QStringList, esperado);
+        MessageRecorder rec;
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, "
+                                                   "Codigo_tabDespFuncSubFuncao, ValorLiqExercicio) VALUES (?, '04', '122', ?)"),
+                                    {gBimReferencia, Money::fromCents(317136946).toVariant()}));
+        const auto criticas = [] {
+            ListaProblemas p;
+            Criticas(dbOrgao(), gBimReferencia, &p).CriticaAnexo(22);
+            QStringList t;
+            for (const Problema &x : p) t << x.anexo + u'|' + x.descricao + u'|' + x.solucao;
+            return t;
+        };
+        if (armazena) {
+            QVERIFY(abre());
+            if (!metaDigitada.isEmpty())
+                QVERIFY(type(QStringLiteral("5")) && key(Qt::Key_Tab) && key(Qt::Key_Tab) && type(metaDigitada) && key(Qt::Key_Tab));
+            QTest::mouseClick(w->cmdFechar, Qt::LeftButton);
+            QApplication::processEvents();
+            QVERIFY(!w);
+            QCOMPARE(criticas(), QStringList{});
+        }
+        for (const QString &m : mudancas) QVERIFY2(BudgetFixture::exec(m), qPrintable(m));
+        QCOMPARE(criticas(), esperado);
+        if (!armazena) return;
+        // Opened and stored again, XXII-A agrees with the annexes.
+        QVERIFY(abre());
+        QTest::mouseClick(w->cmdFechar, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(criticas(), QStringList{});
         QVERIFY(rec.shown().isEmpty());
     }
 

@@ -2,8 +2,11 @@
 // 20 photos of 200 KB) in a temporary body folder and times, several rounds each:
 //   generation: from the first copy into the export database to the renamed submission file
 //               (emptying and refilling in one transaction, compaction, gzip);
-//   bare:       VACUUM INTO of the same data plus gzip.
-// Prints both medians and their ratio. Usage: bench_submission [rounds]
+//   bare:       VACUUM INTO of the same data plus gzip;
+//   XXII-A:     the check that compares XXII-A's stored figures with those it gathers now.
+// Prints the medians and the ratios. Usage: bench_submission [rounds]
+#include "Anexo22aDados.h"
+#include "Criticas.h"
 #include "Database.h"
 #include "Exportacao.h"
 #include "Gzip.h"
@@ -128,7 +131,12 @@ int main(int argc, char **argv)
 
     int devidos[29] = {};
     for (int s = 1; s <= 28; ++s) devidos[s] = 1; // every slot due: every table copied
-    QList<double> geracao, puro, passos[3];
+    // XXII-A stored as its window stores it.
+    {
+        const std::optional<demonstrativo::Folha> resumo = anexo22a::figuras(dbOrgao(), kBim, QStringLiteral("P001"));
+        if (!resumo || !anexo22a::grava(dbOrgao(), kBim, *resumo)) die("XXII-A");
+    }
+    QList<double> geracao, puro, passos[3], resumo;
     qint64 tamanho = 0, banco = 0;
     for (int r = 0; r < rounds; ++r) {
         Exportacao e(dbOrgao(), pasta, kBim, devidos);
@@ -156,6 +164,12 @@ int main(int argc, char **argv)
         Db::close("puro");
         QFile::remove(copia);
         QFile::remove(gz);
+
+        ListaProblemas problemas;
+        t.restart();
+        Criticas(dbOrgao(), kBim, &problemas, QStringLiteral("P001")).CriticaAnexo(22);
+        resumo << t.nsecsElapsed() / 1e6;
+        if (!problemas.isEmpty()) die("XXII-A check: " + problemas.first().descricao);
     }
     const double g = median(geracao), p = median(puro);
     std::printf("export database %.1f MB, submission file %.1f MB, %d rounds\n", banco / 1048576.0, tamanho / 1048576.0, rounds);
@@ -164,6 +178,8 @@ int main(int argc, char **argv)
                 median(passos[2]));
     std::printf("bare VACUUM INTO + gzip:                %.0f ms\n", p);
     std::printf("ratio %.2f (limit 1.50) %s\n", g / p, g <= 1.5 * p ? "ok" : "OVER");
+    std::printf("check of XXII-A against the annexes: %.1f ms (%.1f %% of the generation)\n", median(resumo),
+                100.0 * median(resumo) / g);
     Db::close(kConexaoOrgao);
     return 0;
 }

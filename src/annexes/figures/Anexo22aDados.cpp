@@ -30,19 +30,53 @@ constexpr int kAnosProjecao[] = {0, 10, 20, 35};
 // Power codes "1" to "4" of annex VII, by their row under each total.
 const QStringList kPoderes = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
 
-// The staging row's column list and its markers, from the fixed table of figures.
+// The staged figures' columns, in the row's order, from the fixed table of figures.
+QString colunasTemp()
+{
+    QStringList colunas;
+    for (const CelulaTemp &c : celulasTemp()) colunas << u'"' + QString::number(c.numero) + u'"';
+    return colunas.join(QStringLiteral(", "));
+}
+
+// The staging row's insert: the period and every staged figure.
 const QString &insercaoTemp()
 {
-    static const QString sql = [] {
-        QStringList colunas{QStringLiteral("bimreferencia")};
-        for (const CelulaTemp &c : celulasTemp()) colunas << u'"' + QString::number(c.numero) + u'"';
+    static const QString sql =
         // Names go through the identifier check; one marker per column, every value bound.
-        return withIdentifiers(QStringLiteral("INSERT INTO tabAnexo22aTemp ({0}) VALUES (?") +
-                                   QStringLiteral(", ?").repeated(int(colunas.size()) - 1) + u')',
-                               {colunas.join(QStringLiteral(", "))});
-    }();
+        withIdentifiers(QStringLiteral("INSERT INTO tabAnexo22aTemp (bimreferencia, {0}) VALUES (?") +
+                            QStringLiteral(", ?").repeated(int(celulasTemp().size())) + u')',
+                        {colunasTemp()});
     return sql;
 }
+
+// The staged figures of a bimester, in the row's order.
+const QString &leituraTemp()
+{
+    static const QString sql =
+        withIdentifiers(QStringLiteral("SELECT {0} FROM tabAnexo22aTemp WHERE bimreferencia = ?"), {colunasTemp()});
+    return sql;
+}
+
+// The annex a line of the summary is gathered from (0: typed in XXII-A itself).
+int origem(int campo)
+{
+    if (campo == kSaldoAnteriores) return 0;
+    if (campo <= kSuperavit || campo == kOperacoesCredito || campo == kDespesaCapital) return 1;
+    if (campo <= kFuncaoLiquidadas) return 2;
+    if (campo == kRcl) return 3;
+    if (campo <= kResultadoPrevidencia) return 4;
+    if (campo == kNominal) return 5;
+    if (campo == kPrimario) return 6;
+    if (campo <= linhaRestos(kRestos)) return 7;
+    if (campo <= kFundef60) return 11;
+    if (campo <= kProjecaoResultado) return 9;
+    if (campo <= kAplicacao) return 10;
+    return 12;
+}
+
+// The staged figures the user may type over (the results' targets) and those computed from
+// them (b/a).
+bool digitavel(const CelulaTemp &c) { return (c.campo == kNominal || c.campo == kPrimario) && c.coluna != kApurado; }
 
 // Annex I revenue: the forecasts and realised amounts, and those of the credit operations
 // (codes beginning "21").
@@ -322,6 +356,26 @@ std::optional<Folha> figuras(const QSqlDatabase &db, const QString &bimReferenci
     for (const CelulaTemp &c : celulasTemp()) f.soma(c.campo, c.coluna, Money{});
     demonstrativo::aplica(f, derivacoes());
     return f;
+}
+
+std::optional<QVector<Divergencia>> divergencias(const QSqlDatabase &db, const QString &bimReferencia,
+                                                 const QString &codigoOrgao)
+{
+    const std::optional<Folha> atual = figuras(db, bimReferencia, codigoOrgao);
+    if (!atual) return std::nullopt;
+    SqlQuery q(db, leituraTemp());
+    if (!q.exec({bimReferencia})) return std::nullopt;
+    const bool temLinha = q.next();
+    QVector<Divergencia> d;
+    for (int i = 0; i < celulasTemp().size(); ++i) {
+        const CelulaTemp &c = celulasTemp()[i];
+        const int anexo = origem(c.campo);
+        if (!anexo || digitavel(c)) continue;
+        const Money gravado = temLinha ? q.money(i) : Money{};
+        const Money agora = atual->valor(c.campo, c.coluna);
+        if (gravado != agora) d.append({c.numero, anexo, gravado, agora});
+    }
+    return d;
 }
 
 bool grava(const QSqlDatabase &db, const QString &bimReferencia, const Folha &folha)

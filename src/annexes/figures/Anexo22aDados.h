@@ -72,6 +72,21 @@ const QVector<demonstrativo::Derivacao> &derivacoes();
 // a query fails.
 std::optional<demonstrativo::Folha> figuras(const QSqlDatabase &db, const QString &bimReferencia, const QString &codigoOrgao);
 
+// A staged figure that the annexes give differently now: its staging column, the annex it is
+// gathered from (1 to 12, by number), the amount stored and the amount gathered now.
+struct Divergencia {
+    int numero;
+    int anexo;
+    Money gravado;
+    Money atual;
+};
+// The figures gathered from the other annexes now (figuras) against the bimester's staging row,
+// in the row's order; the balances and targets that the user types, and the targets' shares,
+// are not compared. A missing staging row reads as zeros. nullopt (Err() filled) when a query
+// fails.
+std::optional<QVector<Divergencia>> divergencias(const QSqlDatabase &db, const QString &bimReferencia,
+                                                 const QString &codigoOrgao);
+
 // Replaces the bimester's balance row (the balances of previous years, line 4) and staging row
 // (every staged figure) with the sheet's, in one transaction; on failure it is rolled back, the
 // bimester keeps both rows, and Err() tells why.

@@ -807,6 +807,28 @@ std::unique_ptr<Leitor> criaLeitor(const Definicao &d, const Contexto &c, const 
 
 } // namespace
 
+std::optional<QList<EmpenhoSemProcesso>> empenhosSemProcesso(const QSqlDatabase &db, const QString &periodo,
+                                                            const Arquivo &arquivo)
+{
+    // The processes that the file brings, by their lines of type "1".
+    QSet<QString> trazidos;
+    for (qsizetype i = arquivo.primeiraLinha; i + 1 < arquivo.quantidade(); ++i) {
+        const QByteArrayView l = arquivo.linha(i);
+        if (!l.isEmpty() && l[0] == '1') trazidos.insert(dobra(texto(l, leiaute::licitacao::Processo)));
+    }
+    // Commitments naming a process of the bimester that no other bimester holds.
+    SqlQuery q(db, QStringLiteral("SELECT e.Numero_Empenho, e.BimReferencia, e.Processo_Licitacao FROM tabAnexo13Movimento p "
+                                  "JOIN tabAnexo14Movimento e ON e.Processo_Licitacao = p.Numero_Processo "
+                                  "WHERE p.BimReferencia = ? AND NOT EXISTS (SELECT 1 FROM tabAnexo13Movimento o "
+                                  "WHERE o.Numero_Processo = p.Numero_Processo AND o.BimReferencia <> p.BimReferencia) "
+                                  "ORDER BY e.Processo_Licitacao, e.BimReferencia, e.Numero_Empenho"));
+    if (!q.exec({periodo})) return std::nullopt;
+    QList<EmpenhoSemProcesso> lista;
+    while (q.next())
+        if (!trazidos.contains(dobra(q.text(2)))) lista << EmpenhoSemProcesso{q.text(0), q.text(1), q.text(2)};
+    return lista;
+}
+
 std::optional<bool> existeMovimento(const QSqlDatabase &db, const Definicao &d, const QString &periodo)
 {
     SqlQuery q(db, withIdentifiers(QStringLiteral("SELECT 1 FROM {0} WHERE BimReferencia = ? LIMIT 1"), {d.tabelas[0].nome}));
@@ -857,10 +879,23 @@ Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c,
     }
 
     const auto leitor = criaLeitor(d, c, mensagens, &log);
+    QStringList logOrfaos;
     leitor->examina(arquivo, arquivo.primeiraLinha, arquivo.quantidade() - 1);
     {
         Transaction t(c.db);
         bool ok = t.started();
+        // The commitments that the replacement leaves naming a process that is gone: logged
+        // when it is committed.
+        if (ok && excluir && d.anexo == Anexo::Licitacao) {
+            const auto orfaos = empenhosSemProcesso(c.db, c.periodo, arquivo);
+            ok = orfaos.has_value();
+            for (const EmpenhoSemProcesso &e : orfaos.value_or(QList<EmpenhoSemProcesso>()))
+                logOrfaos << LinhaLog(d.rotuloLog + QStringLiteral(" - Empenho : ") + e.empenho,
+                                QStringLiteral("Empenho do bimestre ") + FormataPeriodo(e.bimestre) +
+                                    QStringLiteral(" relacionado ao Processo de Licitação ") + e.processo +
+                                    QStringLiteral(", excluído do bimestre e ausente do arquivo."));
+            r.empenhosSemProcesso = int(orfaos.value_or(QList<EmpenhoSemProcesso>()).size());
+        }
         if (ok && excluir)
             for (const Tabela &tabela : d.tabelas)
                 ok = ok && execSql(c.db, withIdentifiers(QStringLiteral("DELETE FROM {0} WHERE BimReferencia = ?"), {tabela.nome}),
@@ -891,6 +926,8 @@ Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c,
     }
     r.gravadas = r.fim == Resultado::Fim::Fatal ? 0 : leitor->gravadas();
     if (r.fim != Resultado::Fim::Fatal) r.fim = r.recusadas ? Resultado::Fim::ComRecusas : Resultado::Fim::Sucesso;
+    if (r.fim == Resultado::Fim::Fatal) r.empenhosSemProcesso = 0;
+    else log = logOrfaos + log;
     if (!log.isEmpty()) r.logGravado = anexaLog(c.caminhoLog, log, &r.falhaLog);
     return r;
 }

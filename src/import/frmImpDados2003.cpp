@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "Failure.h"
 #include "Messages.h"
+#include "Recarga.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "Ui.h"
@@ -273,6 +274,10 @@ void frmImpDados2003::executaPasso(const Passo &p, Variante variante)
         r = executa(db, p, variante);
     }
     if (!r.ok) return falhou(r.falha);
+    // The open windows of the annexes the step wrote show its rows.
+    QStringList tabelas;
+    for (const Copia &c : p.copias) tabelas << QString::fromLatin1(c.tabela.data(), qsizetype(c.tabela.size()));
+    tabelasAlteradas(tabelas);
     for (const QString &l : p.linhas + contagens(p, r)) List1->addItem(l);
     List1->scrollToBottom();
 }

@@ -8,6 +8,7 @@
 #include "ImportaBanco.h"
 #include "Importador.h"
 #include "Messages.h"
+#include "Recarga.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "Ui.h"
@@ -34,6 +35,14 @@ const QString kErroFatal = QStringLiteral("Ocorreu um erro fatal na importação
 const QString kConfiraLayout =
     QStringLiteral("Verifique o arquivo de importação e confira se os dados estão de acordo com o layout.");
 const QString kSucesso = QStringLiteral("Importação efetuada com sucesso.");
+
+// The names of the tables the window writes.
+QStringList tabelas(const Definicao &d)
+{
+    QStringList nomes;
+    for (const Tabela &t : d.tabelas) nomes << t.nome;
+    return nomes;
+}
 
 // What the user is told when the import was undone: the file's advice for a fault of the file,
 // the reason when the body database could not be written.
@@ -209,11 +218,26 @@ void frmImportacao::ImportarArquivo()
             MostraFalhaNumerada();
             return;
         }
-        if (*existe || arquivo.cabecalho.indicador == u'R')
-            excluir = msgBox(QStringLiteral("Já existem dados deste movimento gravados no banco.\n"
-                                            "Deseja excluir todos os registros do bimestre?"),
-                             QString::fromLatin1(kProgramTitle), MsgIcon::Question, MsgButtons::YesNo,
+        if (*existe || arquivo.cabecalho.indicador == u'R') {
+            QString pergunta = QStringLiteral("Já existem dados deste movimento gravados no banco.\n");
+            // Bids replaced: the commitments that would be left naming a process that is gone.
+            if (m_def.anexo == Anexo::Licitacao) {
+                const auto orfaos = empenhosSemProcesso(dbOrgao(), gBimReferencia, arquivo);
+                if (!orfaos) {
+                    MostraFalhaNumerada();
+                    return;
+                }
+                if (!orfaos->isEmpty())
+                    pergunta += QStringLiteral("Existe(m) %1 Empenho(s) do Anexo XIV relacionado(s) a Processo(s) de Licitação "
+                                               "deste bimestre que não constam no arquivo: com a exclusão, ficarão sem o "
+                                               "Processo de Licitação (a relação será gravada no arquivo %2).\n")
+                                    .arg(orfaos->size())
+                                    .arg(QDir::toNativeSeparators(caminhoLog()));
+            }
+            pergunta += QStringLiteral("Deseja excluir todos os registros do bimestre?");
+            excluir = msgBox(pergunta, QString::fromLatin1(kProgramTitle), MsgIcon::Question, MsgButtons::YesNo,
                              MsgAnswer::No) == MsgAnswer::Yes;
+        }
     }
 
     importacao::Contexto contexto;
@@ -232,6 +256,8 @@ void frmImportacao::ImportarArquivo()
         });
     }
     executando(false);
+    // The open windows of the annex show what was imported.
+    if (r.fim != Resultado::Fim::Fatal) tabelasAlteradas(tabelas(m_def));
 
     const QString log = QDir::toNativeSeparators(contexto.caminhoLog);
     if (!r.logGravado)
@@ -267,6 +293,7 @@ void frmImportacao::ImportaBanco()
     }
     switch (r.fim) {
     case ResultadoBanco::Fim::Sucesso: {
+        tabelasAlteradas(tabelas(m_def));
         QStringList linhas{kSucesso, QString()};
         for (const auto &[tabela, copiadas] : r.copiadas)
             linhas << tabela + QStringLiteral(": ") + QString::number(copiadas) + QStringLiteral(" registro(s) copiado(s).");

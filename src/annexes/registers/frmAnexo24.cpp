@@ -211,15 +211,17 @@ void frmAnexo24::showEvent(QShowEvent *e)
     txtNumero_Habitantes->setFocus();
 }
 
-void frmAnexo24::PreencheCampos()
+JanelaDeTabelas::Recarga frmAnexo24::recarregaTabelas() { return PreencheCampos() ? Recarga::Lida : Recarga::Falhou; }
+
+bool frmAnexo24::PreencheCampos()
 {
     bool ok = false;
     const std::optional<anexo24::Registro> r = anexo24::carrega(dbOrgao(), gBimReferencia, &ok);
     if (!ok) {
         MostraFalhaNumerada();
-        return;
+        return false;
     }
-    if (!r) return; // a new bimester keeps the design texts
+    if (!r) return true; // a new bimester keeps the design texts
     txtAto_Normativo->setText(r->atoNormativo);
     txtNumero_Habitantes->setText(inteiro(r->habitantes));
     m_formatando = true;
@@ -236,6 +238,7 @@ void frmAnexo24::PreencheCampos()
     }
     // The stored limit values are shown as stored.
     mostraLimites(*r);
+    return true;
 }
 
 void frmAnexo24::mostraLimites(const anexo24::Registro &r)

@@ -1,5 +1,6 @@
 #include "DataGrid.h"
 
+#include "ComboSearch.h"
 #include "DataGridCache.h"
 #include "Database.h"
 #include "Dates.h"
@@ -42,6 +43,12 @@ int keyCodeOf(const QKeyEvent *e)
     const ushort u = t.front().unicode();
     if (u < 32 || u == 127) return 0;
     return u;
+}
+
+bool isPickerKey(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    return (e->key() == Qt::Key_F4 && m == Qt::NoModifier) || (e->key() == Qt::Key_Down && m == Qt::AltModifier);
 }
 
 QColor corBGR(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
@@ -315,6 +322,7 @@ public:
         if (col.editKind == GridEditKind::ValueList) {
             auto *cb = new QComboBox(parent);
             for (const auto &[stored, shown] : col.valueList) cb->addItem(shown, stored);
+            enableShownTextSearch(cb);
             editor = cb;
         } else {
             auto *le = new QLineEdit(parent);
@@ -378,6 +386,10 @@ public:
         auto *le = qobject_cast<QLineEdit *>(object);
         if (le && event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
+            if (isPickerKey(ke) && m_index.isValid() && m_grid->column(m_index.column()).button) {
+                m_grid->clickButton();
+                return true;
+            }
             // Enter moves on like Tab; the row is committed when the move leaves it.
             if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
                 emit commitData(le);
@@ -1255,9 +1267,32 @@ void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     if (tinhaTeclas && !cellEditor() && isVisible()) setFocus();
 }
 
+bool DataGrid::openPicker()
+{
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid()) return false;
+    const DataGridColumn &c = column(cur.column());
+    if (!c.button && c.editKind != GridEditKind::ValueList) return false;
+    // The picker of a cell that takes no editor here (a key cell of a stored row) stays shut,
+    // as its button is not shown there.
+    const DataGridDelegate *d = activeDelegate();
+    if (!d || d->editorIndex() != cur) edit(cur, AllEditTriggers, nullptr);
+    d = activeDelegate();
+    if (!d || d->editorIndex() != cur) return true;
+    if (auto *cb = qobject_cast<QComboBox *>(d->editor())) cb->showPopup();
+    else if (c.button) clickButton();
+    return true;
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     m_cellRefused = false;
+    // The picker key is the picker's alone: on a cell without one it does nothing.
+    if (isPickerKey(event)) {
+        openPicker();
+        event->accept();
+        return;
+    }
     const QModelIndex cur = currentIndex();
     const bool editing = cellEditor() != nullptr;
     if (!editing && cur.isValid()) {

@@ -38,6 +38,10 @@ class DataGridDelegate;
 // Backspace, 13 for Enter; 0 for keys that type nothing (arrows, Tab, Delete, shortcuts).
 int keyCodeOf(const QKeyEvent *e);
 
+// The key that opens a cell's picker: F4, or Alt+Down as in a combo box. On a cell with an
+// ellipsis button it presses the button; on a value-list cell it opens the list.
+bool isPickerKey(const QKeyEvent *e);
+
 // A colour given as &HBBGGRR (blue in the high byte), the form the style colours are written in.
 QColor corBGR(quint32 bgr);
 
@@ -212,6 +216,10 @@ public:
     void selectWholeRow(int row);
     // Presses the ellipsis button of the current cell.
     void clickButton();
+    // The picker key on the current cell: its button is pressed (or its list opened) when the
+    // cell may be edited, as a click on the button shown there does. false when the cell has
+    // no picker.
+    bool openPicker();
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "Messages.h"
+#include "SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,11 +11,50 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <filesystem>
+#include <sqlite3.h>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
 
 namespace kova {
+
+namespace {
+
+// A write refused by the disk: full (SQLITE_FULL) or failing (SQLITE_IOERR and its variants).
+bool falhaDeDisco(const Failure &f)
+{
+    if (f.source != QLatin1String("SQLite")) return false;
+    const qint64 primario = f.number & 0xff;
+    return primario == SQLITE_FULL || primario == SQLITE_IOERR;
+}
+
+// The connection's handle, or nullptr when it is not an open SQLite connection.
+sqlite3 *handleDe(const QSqlDriver *driver)
+{
+    if (!driver) return nullptr;
+    const QVariant h = driver->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
+
+// After a write that the disk refused, the log still holds the frames the failed transaction
+// wrote (megabytes for a photo), and keeps their space until the program ends. Once the
+// connection is out of its transaction and no statement of it is reading, a checkpoint that
+// truncates the log gives the space back. Its own failure changes nothing: the log stays.
+void devolveEspacoDoLog(sqlite3 *h)
+{
+    if (!h || !sqlite3_get_autocommit(h)) return;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
+        if (sqlite3_stmt_busy(s)) return; // a reader would make the checkpoint wait
+    sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void devolveEspacoAposFalha(const QSqlDriver *driver)
+{
+    if (falhaDeDisco(Err())) devolveEspacoDoLog(handleDe(driver));
+}
+
+} // namespace
 
 namespace Db {
 
@@ -155,8 +195,10 @@ bool replaceFile(const QString &tmp, const QString &target)
     // The old file's journals belong to the old file: replayed into the new one they would
     // corrupt it.
     for (const char *sufixo : {"-wal", "-shm", "-journal"}) QFile::remove(target + QLatin1String(sufixo));
+    marcaGravacao(EtapaGravacao::AntesDeRenomear, target);
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);
+    if (!ec) marcaGravacao(EtapaGravacao::Renomeado, target);
     if (ec) {
         QFile::remove(tmp);
         Err().set(QString::fromLatin1(kFailureSource), 3356,
@@ -220,6 +262,7 @@ bool SqlQuery::exec(std::initializer_list<QVariant> values)
     for (const QVariant &v : values) m_q.bindValue(i++, v);
     if (!m_q.exec()) {
         Db::setFailure(m_q.lastError());
+        devolveEspacoAposFalha(m_q.driver());
         return false;
     }
     return true;
@@ -231,6 +274,7 @@ bool SqlQuery::execList(const QVariantList &values)
     for (int i = 0; i < values.size(); ++i) m_q.bindValue(i, values[i]);
     if (!m_q.exec()) {
         Db::setFailure(m_q.lastError());
+        devolveEspacoAposFalha(m_q.driver());
         return false;
     }
     return true;
@@ -257,22 +301,16 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
     if (!m_active) Db::setFailure(m_db.lastError());
 }
 
-Transaction::~Transaction()
-{
-    if (m_active) m_db.rollback();
-}
+Transaction::~Transaction() { rollback(); }
 
 bool Transaction::commit()
 {
     if (!m_active) return false;
-    // COMMIT as a statement: a failed one keeps the engine's result code (a full disk, a file
-    // open for reading only), which the driver's own commit drops.
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        Db::setFailure(q.lastError());
-        q.finish();
-        m_db.rollback();
-        m_active = false;
+    if (!m_db.commit()) {
+        Db::setFailure(m_db.lastError());
+        // The driver does not say which failure stopped the commit: the connection does.
+        if (sqlite3 *h = handleDe(m_db.driver()); h && sqlite3_errcode(h) != SQLITE_OK) Err().number = sqlite3_errcode(h);
+        rollback();
         return false;
     }
     m_active = false;
@@ -281,8 +319,10 @@ bool Transaction::commit()
 
 void Transaction::rollback()
 {
-    if (m_active) m_db.rollback();
+    if (!m_active) return;
+    m_db.rollback();
     m_active = false;
+    devolveEspacoAposFalha(m_db.driver());
 }
 
 DeferredCheckpoint::DeferredCheckpoint(const QSqlDatabase &db) : m_db(db)

@@ -93,16 +93,21 @@ bool gzipFile(const QString &source, const QString &target, const GzipProgress &
     return true;
 }
 
-bool gunzipFile(const QString &source, const QString &target)
-{
-    QFile in(source);
-    QSaveFile out(target);
-    if (!abreArquivos(in, out)) return false;
+namespace {
 
+enum class Inflado { Inteiro, Invalido, Incompleto, Recusado };
+
+// Decompresses every member of the gzip file, giving each piece to the sink (false stops).
+Inflado inflaTudo(QFile &in, const std::function<bool(const char *, qint64)> &destino, QString *motivo = nullptr)
+{
     z_stream zs{};
-    if (inflateInit2(&zs, 15 + 16) != Z_OK) return fail(7, QStringLiteral("Falha ao iniciar a descompactação."));
+    if (inflateInit2(&zs, 15 + 16) != Z_OK) {
+        if (motivo) *motivo = QStringLiteral("falha ao iniciar a descompactação");
+        return Inflado::Invalido;
+    }
     QByteArray inBuf, outBuf(int(kChunk), Qt::Uninitialized);
-    bool ok = true, ended = false, needInput = true;
+    Inflado fim = Inflado::Incompleto;
+    bool needInput = true;
     for (;;) {
         if (needInput && zs.avail_in == 0) {
             inBuf = in.read(kChunk);
@@ -114,32 +119,61 @@ bool gunzipFile(const QString &source, const QString &target)
         zs.avail_out = uInt(outBuf.size());
         const int r = inflate(&zs, Z_NO_FLUSH);
         if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
-            ok = fail(7, QStringLiteral("Arquivo compactado inválido '%1': %2")
-                             .arg(native(source), QString::fromLatin1(zs.msg ? zs.msg : "dados corrompidos")));
+            if (motivo) *motivo = QString::fromLatin1(zs.msg ? zs.msg : "dados corrompidos");
+            fim = Inflado::Invalido;
             break;
         }
         const qint64 have = outBuf.size() - qint64(zs.avail_out);
-        if (have > 0 && !writeAll(out, outBuf.constData(), have)) {
-            ok = fail(61, QStringLiteral("Erro de gravação em '%1'.").arg(native(target)));
+        if (have > 0 && !destino(outBuf.constData(), have)) {
+            fim = Inflado::Recusado;
             break;
         }
         needInput = zs.avail_out != 0;
-        ended = false;
+        fim = Inflado::Incompleto;
         if (r == Z_STREAM_END) {
-            ended = true;
+            fim = Inflado::Inteiro;
             if (zs.avail_in == 0 && in.atEnd()) break;
             inflateReset(&zs); // another member follows
             needInput = true;
         }
     }
     inflateEnd(&zs);
-    if (ok && !ended) ok = fail(7, QStringLiteral("Arquivo compactado incompleto '%1'.").arg(native(source)));
+    return fim;
+}
+
+} // namespace
+
+bool gunzipFile(const QString &source, const QString &target)
+{
+    QFile in(source);
+    QSaveFile out(target);
+    if (!abreArquivos(in, out)) return false;
+    QString motivo;
+    bool ok = false;
+    switch (inflaTudo(in, [&out](const char *dados, qint64 n) { return writeAll(out, dados, n); }, &motivo)) {
+    case Inflado::Inteiro: ok = true; break;
+    case Inflado::Invalido:
+        fail(7, QStringLiteral("Arquivo compactado inválido '%1': %2").arg(native(source), motivo));
+        break;
+    case Inflado::Incompleto: fail(7, QStringLiteral("Arquivo compactado incompleto '%1'.").arg(native(source))); break;
+    case Inflado::Recusado: fail(61, QStringLiteral("Erro de gravação em '%1'.").arg(native(target))); break;
+    }
     if (!ok) {
         out.cancelWriting();
         return false;
     }
     if (!commitChecked(out)) return fail(61, QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(native(target)));
     return true;
+}
+
+bool gzipHolds(const QString &gzip, const QString &file)
+{
+    QFile in(gzip), other(file);
+    if (!in.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly)) return false;
+    const Inflado r = inflaTudo(in, [&other](const char *dados, qint64 n) {
+        return other.read(n) == QByteArray::fromRawData(dados, n);
+    });
+    return r == Inflado::Inteiro && other.atEnd();
 }
 
 } // namespace kova

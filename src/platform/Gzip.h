@@ -17,5 +17,8 @@ bool gzipFile(const QString &source, const QString &target, const GzipProgress &
               const QString &nameInHeader = QString());
 // Decompresses a gzip file (every member) into target, checking CRC-32 and length.
 bool gunzipFile(const QString &source, const QString &target);
+// Whether the gzip file is whole (CRC-32 and length checked) and holds exactly the bytes of the
+// other file. Nothing is written.
+bool gzipHolds(const QString &gzip, const QString &file);
 
 } // namespace kova

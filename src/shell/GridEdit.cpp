@@ -1,10 +1,12 @@
 #include "GridEdit.h"
 
+#include "ComboSearch.h"
 #include "DataGrid.h"
 #include "InputMask.h"
 #include "Rotinas.h"
 #include "Ui.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -120,6 +122,7 @@ QComboBox *GridEdit::ColComboBox(int col) const { return settings(col)->combo; }
 void GridEdit::setColComboBox(int col, QComboBox *combo)
 {
     setCol(col, &ColSettings::combo, QPointer<QComboBox>(combo));
+    enableShownTextSearch(combo);
     adoptEditor(combo);
 }
 QLineEdit *GridEdit::ColTextBox(int col) const { return settings(col)->textBox; }
@@ -536,8 +539,15 @@ void GridEdit::gridKey(QKeyEvent *e, bool *handled)
         *handled = true;
         return;
     }
-    if (key == Qt::Key_F4) {
+    if (isPickerKey(e)) {
         *handled = true;
+        // A combo column opens its list, as a combo box does.
+        const int c = m_grid->currentColumn();
+        if (ColEditType(c) == Combo && ColComboBox(c)) {
+            if (AtivarEdicao())
+                if (auto *cb = qobject_cast<QComboBox *>(visibleEditor())) cb->showPopup();
+            return;
+        }
         if (ColExtensor(m_editCol) && m_button) {
             m_button->setFocus();
             m_button->click();
@@ -580,6 +590,14 @@ bool GridEdit::editorKey(QWidget *editor, QKeyEvent *e)
 {
     const int key = e->key();
     const bool plain = !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (editor == m_mask && key == Qt::Key_Down && (e->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+        // Alt+Down presses the ellipsis button as F4 does (on its release, below).
+        if (ColExtensor(m_editCol) && m_button) {
+            m_button->setFocus();
+            m_button->click();
+        }
+        return true;
+    }
     if (editor == m_mask) {
         // The caret flags of the key press before decide the arrows; then they follow the caret.
         const bool atStart = m_caretStart, atEnd = m_caretEnd;
@@ -659,6 +677,8 @@ bool GridEdit::eventFilter(QObject *watched, QEvent *event)
         if (editor == m_mask) m_mask->selectAll();
         return false;
     case QEvent::FocusOut:
+        // The combo's own open list does not leave the combo.
+        if (editor == m_combo && m_combo->view()->isVisible()) return false;
         if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && editor->isVisible())
             commitEditor(editor);
         return false;

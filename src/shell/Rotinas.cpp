@@ -1,5 +1,6 @@
 #include "Rotinas.h"
 
+#include "ComboSearch.h"
 #include "Database.h"
 #include "Dates.h"
 #include "Desktop.h"
@@ -386,6 +387,8 @@ void FormataGridEX(QWidget *janela)
 namespace {
 void carregaCombo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores, bool comCodigo)
 {
+    // "3 - Despesas Correntes" is found by "3" and by "D".
+    enableShownTextSearch(combo);
     SqlQuery q(dbOrgao(), sql);
     if (!q.exec(valores)) {
         MostraFalhaDescricao();

@@ -4,6 +4,7 @@
 #include "Desktop.h"
 #include "Environment.h"
 #include "FileCopy.h"
+#include "Gzip.h"
 #include "Messages.h"
 #include "Principal.h"
 #include "Rotinas.h"
@@ -17,6 +18,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <exception>
 
@@ -42,13 +45,40 @@ void RemoveSobrasDaGeracao(const QString &pasta)
         for (const char *sufixo : {"", "-journal", "-wal", "-shm"}) QFile::remove(dir.filePath(arquivo + QLatin1String(sufixo)));
 }
 
+void RecuperaGeracaoInterrompida(const QString &pasta)
+{
+    const QDir dir(pasta);
+    QFile marca(dir.filePath(kMarcaTrocaDoPar));
+    if (marca.open(QIODevice::ReadOnly)) {
+        const QString nome = QString::fromUtf8(marca.readAll()).trimmed();
+        marca.close();
+        // Only a submission file's name: the mark names nothing else in the folder.
+        static const QRegularExpression remessa(QStringLiteral("^data[0-9]{4}\\.lrf$"));
+        const QString arquivo = dir.filePath(nome);
+        const QString exportacao = dir.filePath(QStringLiteral("export.mdb"));
+        const QString compactado = dir.filePath(kExportacaoCompactada);
+        if (remessa.match(nome).hasMatch() && QFileInfo(arquivo).isFile() && !gzipHolds(arquivo, exportacao)) {
+            // Killed after the submission file was put in place: the compacted copy it was made
+            // of takes the place of the export database, as the generation would have done.
+            const bool concluido = QFileInfo(compactado).isFile() && gzipHolds(arquivo, compactado) &&
+                                   Db::replaceFile(compactado, exportacao);
+            if (!concluido && QFile::remove(arquivo))
+                MostraMensagem(QStringLiteral("A geração do arquivo %1 foi interrompida e o arquivo não confere com o banco de "
+                                              "exportação: ele foi removido.\nGere novamente as informações do bimestre.")
+                                   .arg(nome));
+        }
+        marca.remove();
+    }
+    RemoveSobrasDaGeracao(pasta);
+}
+
 bool AbreBancoOrgao()
 {
     if (gNomeBanco.isEmpty()) gNomeBanco = kNomeBanco;
     if (!Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal, QStringLiteral("tabChave")))
         return false;
     // A generation killed half-way leaves its work files behind; none is in use now.
-    RemoveSobrasDaGeracao(pastaOrgao());
+    RecuperaGeracaoInterrompida(pastaOrgao());
     return true;
 }
 

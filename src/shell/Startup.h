@@ -15,15 +15,23 @@ enum class Abertura { Abertos, Falha, Encerrar };
 // first when needed). Encerrar: no body was chosen and the program ends silently.
 Abertura AbreBancos();
 // Opens the current body's database (gPastaDados, gNomeBanco) as dbOrgao. A database that is not
-// one of this program's is refused before anything is written into it. The work files that a
-// killed generation left in the body's folder are removed.
+// one of this program's is refused before anything is written into it. A generation killed
+// half-way is recovered (RecuperaGeracaoInterrompida).
 bool AbreBancoOrgao();
 // Work files of a generation of the submission in the body's folder: the new export database
 // and its compacted copy, which becomes "export.mdb" once the submission file is written.
 inline const QString kExportacaoNova = QStringLiteral("export.mdb.novo");
 inline const QString kExportacaoCompactada = QStringLiteral("export.mdb.compact");
+// Written before the new submission file replaces the old one and removed once the compacted
+// copy is "export.mdb": while it exists the pair is being replaced. It holds the submission
+// file's name.
+inline const QString kMarcaTrocaDoPar = QStringLiteral("export.mdb.troca");
 // Removes those work files, with their journals, from a body's folder.
 void RemoveSobrasDaGeracao(const QString &pasta);
+// A generation killed while it replaced the pair: when the submission file it wrote is in place
+// and its compacted copy is kept, the copy becomes "export.mdb"; a submission file that matches
+// neither is removed, and the user is told to generate it again. Then the work files go.
+void RecuperaGeracaoInterrompida(const QString &pasta);
 // Current period and body code from the body database.
 void CarregaPeriodo();
 // Makes the key the current period; annex windows open under another key are closed first.

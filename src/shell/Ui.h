@@ -1,9 +1,13 @@
 #pragma once
 // Small helpers for building windows: every named control gets its objectName.
+#include "ComboSearch.h"
+
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
+#include <type_traits>
 
 namespace kova {
 
@@ -15,6 +19,8 @@ W *criaControle(QWidget *parent, const QString &nome, Args &&...args)
 {
     auto *w = new W(std::forward<Args>(args)..., parent);
     w->setObjectName(nome);
+    // A combo box takes the keys of its shown text ("E" finds "1-Executivo").
+    if constexpr (std::is_base_of_v<QComboBox, W>) enableShownTextSearch(w);
     return w;
 }
 

@@ -31,6 +31,30 @@ constexpr int kChaveRole = Qt::UserRole;
 
 QString hojeIso() { return today().toString(Qt::ISODate); }
 
+// The error text of each copy of a responsible person.
+QString textoErroCopia(Responsavel r)
+{
+    switch (r) {
+    case Responsavel::Informacao: return QStringLiteral("Erro ao tentar realizar Importação Responsável por Informação.");
+    case Responsavel::Preenchimento: return QStringLiteral("Erro ao tentar realizar Importação do Responsável por Preenchimento.");
+    case Responsavel::Contabilidade: break;
+    }
+    return QStringLiteral("Erro ao tentar realizar Importação.");
+}
+
+// One copy in a savepoint of the open transaction (or alone): a failure undoes that copy only.
+bool copiaIsolada(Responsavel r, const QString &bimReferencia)
+{
+    const QString ponto = QStringLiteral("copia_responsavel");
+    if (!execSql(dbOrgao(), QStringLiteral("SAVEPOINT ") + ponto)) return false;
+    const bool ok = CopiaResponsavel(r, bimReferencia);
+    const Failure falha = Err();
+    if (!ok) execSql(dbOrgao(), QStringLiteral("ROLLBACK TO ") + ponto);
+    const bool liberado = execSql(dbOrgao(), QStringLiteral("RELEASE ") + ponto);
+    if (!ok) Err() = falha;
+    return ok && liberado;
+}
+
 QLineEdit *caixaData(QWidget *pai, const QString &nome)
 {
     auto *caixa = criaControle<QLineEdit>(pai, nome);
@@ -213,27 +237,33 @@ void frmControleMov::MostraLinhaSelecionada()
 
 void frmControleMov::CopiaResponsavelInformacao()
 {
-    if (!CopiaResponsavel(Responsavel::Informacao, gBimReferencia))
-        MostraErro(QStringLiteral("Erro ao tentar realizar Importação Responsável por Informação."));
+    if (!copiaIsolada(Responsavel::Informacao, gBimReferencia)) MostraErro(textoErroCopia(Responsavel::Informacao));
 }
 
 void frmControleMov::CopiaResponsavelPreenchimento()
 {
-    if (!CopiaResponsavel(Responsavel::Preenchimento, gBimReferencia))
-        MostraErro(QStringLiteral("Erro ao tentar realizar Importação do Responsável por Preenchimento."));
+    if (!copiaIsolada(Responsavel::Preenchimento, gBimReferencia)) MostraErro(textoErroCopia(Responsavel::Preenchimento));
 }
 
 void frmControleMov::CopiaResponsavelContabilidade()
 {
-    if (!CopiaResponsavel(Responsavel::Contabilidade, gBimReferencia))
-        MostraErro(QStringLiteral("Erro ao tentar realizar Importação."));
+    if (!copiaIsolada(Responsavel::Contabilidade, gBimReferencia)) MostraErro(textoErroCopia(Responsavel::Contabilidade));
 }
 
-void frmControleMov::copiaResponsaveis()
+QList<QPair<QString, Failure>> frmControleMov::copiaResponsaveis(const QString &bimReferencia)
 {
-    CopiaResponsavelInformacao();
-    CopiaResponsavelPreenchimento();
-    CopiaResponsavelContabilidade();
+    QList<QPair<QString, Failure>> falhas;
+    for (Responsavel r : kResponsaveis)
+        if (!copiaIsolada(r, bimReferencia)) falhas.append({textoErroCopia(r), Err()});
+    return falhas;
+}
+
+void frmControleMov::mostraFalhasDasCopias(const QList<QPair<QString, Failure>> &falhas)
+{
+    for (const auto &[texto, falha] : falhas) {
+        Err() = falha;
+        MostraErro(texto);
+    }
 }
 
 void frmControleMov::NovoMovimento()
@@ -269,15 +299,24 @@ void frmControleMov::NovoMovimento()
         return;
     }
     abertos.finish();
-    if (!execSql(dbOrgao(),
-                 QStringLiteral("INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, Situacao) "
-                                "VALUES (?, ?, 'ABERTO')"),
-                 {novo, hojeIso()})) {
+    // The bimester and the copies of its responsible persons are stored together: an
+    // interruption between them would leave it open without them.
+    QList<QPair<QString, Failure>> falhasDasCopias;
+    const bool gravado = inTransaction(dbOrgao(), [&] {
+        if (!execSql(dbOrgao(),
+                     QStringLiteral("INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, Situacao) "
+                                    "VALUES (?, ?, 'ABERTO')"),
+                     {novo, hojeIso()}))
+            return false;
+        falhasDasCopias = copiaResponsaveis(novo);
+        return true;
+    });
+    if (!gravado) {
         MostraFalhaDescricao(MsgIcon::Information);
         return;
     }
     DefinePeriodo(novo);
-    copiaResponsaveis();
+    mostraFalhasDasCopias(falhasDasCopias);
     msgBox(QStringLiteral("O novo bimestre ") + FormataPeriodo(novo) + QStringLiteral(" foi aberto com sucesso."),
            kTituloColeta, MsgIcon::Information);
     PreencheGrid();
@@ -365,12 +404,23 @@ void frmControleMov::ReabreMovimento()
                MsgIcon::Information);
         return;
     }
+    // The reopening and the copies of the responsible persons are stored together.
+    Transaction t(dbOrgao());
+    if (!t.started()) {
+        MostraFalhaDescricao();
+        return;
+    }
     if (!atualizaBimestre(QStringLiteral("UPDATE tabControleMovimento SET Situacao = 'REABERTO', DataReabertura = ?, "
                                          "DataFechamento = NULL, MotivoReabertura = ? WHERE BimReferencia = ?"),
                           {hojeIso(), motivo, chave}, chave))
         return;
+    const QList<QPair<QString, Failure>> falhasDasCopias = copiaResponsaveis(chave);
+    if (!t.commit()) {
+        MostraFalhaDescricao();
+        return;
+    }
     DefinePeriodo(chave);
-    copiaResponsaveis();
+    mostraFalhasDasCopias(falhasDasCopias);
     msgBox(QStringLiteral("Reabertura efetuada com sucesso.\nApós correção dos dados, faça nova geração do disquete "
                           "para o VKT."),
            kTituloColeta, MsgIcon::Information);

@@ -2,7 +2,11 @@
 // Period control: the bimesters of the body. Opens the next bimester of the collection year,
 // closes a bimester, reopens a closed one with a reason; an opened or reopened bimester gets
 // the responsible persons of the latest earlier bimester.
+#include "Failure.h"
+
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QVariant>
 
 class QLineEdit;
@@ -47,7 +51,11 @@ private:
     void selecionaPeriodo(const QString &bimReferencia);
     // Key and state of the current row; false when no bimester row is selected.
     bool linhaAtual(QString *chave, QString *situacao) const;
-    void copiaResponsaveis();
+    // The copies of the responsible persons into the bimester, inside the caller's transaction:
+    // each failed copy is undone alone and returned with its error text, to be shown once the
+    // transaction has ended.
+    QList<QPair<QString, Failure>> copiaResponsaveis(const QString &bimReferencia);
+    static void mostraFalhasDasCopias(const QList<QPair<QString, Failure>> &falhas);
     // Runs an update of one bimester row; true only when exactly that row changed.
     bool atualizaBimestre(const QString &sql, const QVariantList &valores, const QString &chave);
 

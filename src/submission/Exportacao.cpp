@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Gzip.h"
+#include "SafeWrite.h"
 #include "Startup.h"
 #include "State.h"
 #include "TableList.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <QSet>
 #include <QSqlError>
 
@@ -300,15 +302,32 @@ bool Exportacao::comprime()
     m_textoErro = kErroGravar;
     m_acompanhamento->status(QStringLiteral("Compactando banco de dados..."));
     const QString compactado = caminhoCompactado();
+    // The two files are replaced one after the other: the mark says so until both are in place,
+    // so that a start after a kill between them finishes the replacement (or undoes it).
+    const QString marca = QDir(m_pasta).filePath(kMarcaTrocaDoPar);
+    {
+        QSaveFile f(marca);
+        if (!f.open(QIODevice::WriteOnly) || !writeAll(f, NomeArquivoRemessa(m_bim).toUtf8()) || !commitChecked(f)) {
+            Err().set(QString::fromLatin1(kFailureSource), 75,
+                      QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(marca), f.errorString()));
+            QFile::remove(compactado);
+            return false;
+        }
+    }
     if (!gzipFile(compactado, caminhoRemessa(), [this](qint64 feito, qint64 total) { m_acompanhamento->compressao(feito, total); },
                   QFileInfo(caminhoExportacao()).fileName())) {
         QFile::remove(compactado); // the previous export database and submission file stay a pair
+        QFile::remove(marca);
         return false;
     }
-    if (Db::replaceFile(compactado, caminhoExportacao())) return true;
+    if (Db::replaceFile(compactado, caminhoExportacao())) {
+        QFile::remove(marca);
+        return true;
+    }
     // The submission file is of this generation, the export database still of the previous one:
     // the file goes, so that no file of a generation the export database does not hold is sent.
     QFile::remove(caminhoRemessa());
+    QFile::remove(marca);
     Err().description += QStringLiteral(" O arquivo %1 foi removido.").arg(NomeArquivoRemessa(m_bim));
     return false;
 }

@@ -86,7 +86,8 @@ private slots:
         QCOMPARE(contas("200405"), QStringList{"237/0003/5-5/própria/Prefeitura"});
     }
 
-    // The picker's filters hold their text literally: "%" and "_" find the names that hold them.
+    // The picker's filters hold their text literally: "%" and "_" find the names that hold them;
+    // digits alone in the name box find the codes too.
     void filtroDeBancos_data()
     {
         QTest::addColumn<QString>("codigo");
@@ -99,6 +100,11 @@ private slots:
         QTest::newRow("code percent") << "%" << "" << QStringList{};
         QTest::newRow("blanks trimmed") << " 74 " << "  " << QStringList{"745", "748"};
         QTest::newRow("apostrophe") << "" << "d'O" << QStringList{"904"};
+        // A code typed in the name box finds the code; with a code filter beside it, both hold.
+        QTest::newRow("code in the name box") << "" << " 104 " << QStringList{"104"};
+        QTest::newRow("part of a code in the name box") << "" << "90" << QStringList{"901", "902", "903", "904"};
+        QTest::newRow("code in both boxes") << "1" << "04" << QStringList{"041", "104"};
+        QTest::newRow("name with a digit") << "" << "100" << QStringList{"901"};
     }
     void filtroDeBancos()
     {

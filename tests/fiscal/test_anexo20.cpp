@@ -155,6 +155,42 @@ private slots:
         QCOMPARE(total(1, 0), QStringLiteral("0,00"));
     }
 
+    // By keyboard: F4 or Alt+Down opens the picker on the new row's type, Enter on a row of
+    // the list picks it, and the type typed by its code is shown as the picked one.
+    void typeByKeyboard_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificador");
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    }
+    void typeByKeyboard()
+    {
+        QFETCH(int, tecla);
+        QFETCH(int, modificador);
+        QVERIFY(corpo.abre(QStringLiteral("200402")));
+        MessageRecorder rec;
+        QVERIFY(abre());
+        QVERIFY(g->setCurrentCell(0, frmAnexo20::Adm));
+        QString titulo;
+        queueModalScript([&](QDialog &d) {
+            auto *c = qobject_cast<frmConsultaGeral *>(&d);
+            QVERIFY(c);
+            titulo = c->windowTitle();
+            c->GridConsulta->setCurrentCell(1, 0);
+            c->GridConsulta->setFocus();
+            QTest::keyClick(c->GridConsulta, Qt::Key_Return);
+        });
+        QVERIFY(key(Qt::Key(tecla), Qt::KeyboardModifiers(modificador)));
+        QCOMPARE(titulo, QStringLiteral("Consulta - Tipo de Administração"));
+        const QString escolhido = g->text(0, frmAnexo20::Adm);
+        QCOMPARE(escolhido, QStringLiteral("02-Administração Indireta"));
+        g->cancelRowEdit();
+        QVERIFY(digitaCelula(g, 0, frmAnexo20::Adm, QStringLiteral("02")));
+        QCOMPARE(g->text(0, frmAnexo20::Adm), escolhido);
+        QVERIFY(rec.texts().isEmpty());
+    }
+
     // An insert that the database refuses shows its message and leaves neither a row in the
     // grid nor one in the table; the totals stay.
     void refusedInsertLeavesNoPhantomRow()

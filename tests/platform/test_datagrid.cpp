@@ -31,10 +31,11 @@ struct Recorder : DataGridEvents {
     int keyCol = -1; // column whose keys go through the money filter
     QVector<DataGrid::Row> stored;
 
+    int readOnlyCol = -1; // column whose editor the owner refuses
     bool beforeEdit(DataGrid &, int r, int c) override
     {
         log << QStringLiteral("beforeEdit %1,%2").arg(r).arg(c);
-        return true;
+        return c != readOnlyCol;
     }
     void afterCellUpdate(DataGrid &g, int r, int c) override
     {
@@ -384,6 +385,84 @@ private slots:
         QCOMPARE(le->text(), QStringLiteral("PICKED"));
         QVERIFY(grid->setCurrentCell(1, 3));
         QCOMPARE(grid->cachedValue(0, 3).toString(), QStringLiteral("PICKED"));
+    }
+
+    // F4, or Alt+Down as in a combo box, is the picker key: it presses the button of a cell that
+    // shows one (from its editor or from the grid) and opens the list of a value-list cell; a
+    // cell without a picker, or one the owner keeps from editing, opens nothing.
+    void pickerKeyOpensTheCellsPicker_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    }
+    void pickerKeyOpensTheCellsPicker()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const auto press = [&] { return test::key(Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+        build();
+        seed();
+        // In the button cell's editor, which opens as the cell becomes current.
+        QVERIFY(grid->setCurrentCell(0, 3));
+        QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QVERIFY(press());
+        QCOMPARE(rec.log.count(QStringLiteral("button 0,3")), 1);
+        QCOMPARE(grid->text(0, 3), QStringLiteral("PICKED"));
+        // From the grid, with the editor closed.
+        grid->cancelRowEdit();
+        grid->setFocus();
+        QVERIFY(!grid->cellEditor());
+        QVERIFY(press());
+        QCOMPARE(rec.log.count(QStringLiteral("button 0,3")), 2);
+        // A value-list cell opens its list.
+        grid->cancelRowEdit();
+        QVERIFY(grid->setCurrentCell(1, 2));
+        grid->setFocus();
+        QVERIFY(press());
+        auto *cb = qobject_cast<QComboBox *>(grid->cellEditor());
+        QVERIFY(cb);
+        QTRY_VERIFY(cb->view()->isVisible());
+        cb->hidePopup();
+        grid->cancelRowEdit();
+        // A plain cell, and a button cell the owner keeps from editing: nothing opens, and the
+        // key does not move the grid.
+        QVERIFY(grid->setCurrentCell(1, 0));
+        grid->setFocus();
+        QVERIFY(press());
+        QVERIFY(!grid->cellEditor());
+        QCOMPARE(grid->currentRow(), 1);
+        rec.readOnlyCol = 3;
+        QVERIFY(grid->setCurrentCell(1, 3));
+        grid->setFocus();
+        QVERIFY(press());
+        QCOMPARE(rec.log.count(QStringLiteral("button 1,3")), 0);
+        QCOMPARE(grid->currentRow(), 1);
+    }
+
+    // A value-list cell takes the keys of its shown text: typed on the grid, the key opens the
+    // list on the item it begins ("D" for "2-Dois"), or on the item of that code.
+    void valueListTakesTheKeysOfItsText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("text after the code") << "D" << "2";
+        QTest::newRow("lower case") << "u" << "1";
+        QTest::newRow("code") << "2" << "2";
+        QTest::newRow("no item") << "X" << "1";
+    }
+    void valueListTakesTheKeysOfItsText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        build();
+        seed();
+        QVERIFY(grid->setCurrentCell(0, 2));
+        QVERIFY(test::type(typed));
+        QVERIFY(qobject_cast<QComboBox *>(grid->cellEditor()));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QCOMPARE(grid->value(0, 2).toString(), stored);
     }
 
     void frozenColumnsStayAndEdit()

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QScreen>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QDialog>
@@ -168,6 +169,55 @@ private slots:
             QVERIFY(tr.commit());
         }
         QCOMPARE(scalar(db, "SELECT count(*) FROM tabMensagem WHERE codigo = 7").toInt(), 1);
+    }
+
+    // A write refused by a full disk leaves the frames it wrote in the log; the log is emptied at
+    // once, so the disk gets its space back while the program goes on running.
+    void failedWriteGivesBackTheLog_data()
+    {
+        QTest::addColumn<bool>("transacao");
+        QTest::addColumn<int>("tamanho"); // of the text that does not fit
+        QTest::addColumn<int>("livres");  // bytes a file may grow to
+        // Larger than the page cache: the log fills while the statement runs.
+        QTest::newRow("in a transaction, while a statement runs") << true << 4 * 1024 * 1024 << 2 * 1024 * 1024;
+        // Smaller: the pages reach the log at the commit, which fails.
+        QTest::newRow("in a transaction, at its commit") << true << 400 * 1024 << 100 * 1024;
+        QTest::newRow("a single statement") << false << 4 * 1024 * 1024 << 2 * 1024 * 1024;
+    }
+    void failedWriteGivesBackTheLog()
+    {
+        QFETCH(bool, transacao);
+        QFETCH(int, tamanho);
+        QFETCH(int, livres);
+        const QString banco = inst->file("data/Kova.mdb");
+        QVERIFY(Db::openExisting("t", banco, Db::Journal::Wal));
+        auto db = Db::get("t");
+        QVERIFY(execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (1, 'um')"));
+        // The committed row goes into the database file, so that only the failed write's pages
+        // can be in the log. (No file may grow past the limit, not even by a checkpoint that
+        // rewrites pages in place, as a full disk would let it.)
+        QVERIFY(execSql(db, "PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QString wal = banco + "-wal";
+        QCOMPARE(QFileInfo(wal).size(), qint64(0));
+        bool ok = true;
+        {
+            test::DiscoCheio disco(livres);
+            QVERIFY(disco.ok());
+            const QString grande(tamanho, u'x');
+            if (transacao) {
+                ok = inTransaction(db, [&] {
+                    return execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (2, 'dois')") &&
+                           execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (3, ?)", {grande});
+                });
+            } else {
+                ok = execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (3, ?)", {grande});
+            }
+            QVERIFY(!ok);
+            QCOMPARE(QFileInfo(wal).size(), qint64(0)); // while the disk is still full
+        }
+        QCOMPARE(scalar(db, "SELECT group_concat(codigo) FROM tabMensagem WHERE codigo IN (1, 2, 3)").toString(), QString("1"));
+        QCOMPARE(scalar(db, "PRAGMA integrity_check").toString(), QString("ok"));
+        QVERIFY(execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (4, 'quatro')"));
     }
 
     void attachCopiesAndCompaction()

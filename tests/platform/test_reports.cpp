@@ -158,6 +158,39 @@ private slots:
         QCOMPARE(readAll(target), QByteArray("kept"));
     }
 
+    // Whether a gzip file holds exactly another file's bytes, and is whole.
+    void holdsTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("outro");   // the other file's bytes
+        QTest::addColumn<int>("corte");          // bytes cut off the gzip file's end
+        QTest::addColumn<bool>("contem");
+        const QByteArray dados = QByteArray("Anexo XIV - Empenhos\r\n").repeated(20000);
+        QByteArray umByte = dados;
+        umByte[300000] = 'x';
+        QTest::newRow("the same bytes") << dados << 0 << true;
+        QTest::newRow("one byte differs") << umByte << 0 << false;
+        QTest::newRow("the other is longer") << dados + "!" << 0 << false;
+        QTest::newRow("the other is shorter") << dados.left(dados.size() - 1) << 0 << false;
+        QTest::newRow("the gzip file lost its trailer") << dados << 6 << false;
+    }
+    void holdsTheFile()
+    {
+        QFETCH(QByteArray, outro);
+        QFETCH(int, corte);
+        QFETCH(bool, contem);
+        QTemporaryDir dir;
+        const QString src = writeText(dir.filePath("export.mdb"), QString("Anexo XIV - Empenhos\r\n").repeated(20000));
+        const QString gz = dir.filePath("data0104.lrf");
+        QVERIFY(gzipFile(src, gz));
+        QFile f(gz);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.resize(f.size() - corte));
+        f.close();
+        QFile o(dir.filePath("outro.mdb"));
+        QVERIFY(o.open(QIODevice::WriteOnly) && o.write(outro) == outro.size());
+        o.close();
+        QCOMPARE(gzipHolds(gz, o.fileName()), contem);
+    }
+
     // A disk that fills up during the compression, at once, in the middle or at the last buffered
     // bytes: a failure, and the previous submission file stays whole.
     void fullDiskKeepsTarget_data()

@@ -103,17 +103,20 @@ private slots:
         QCOMPARE(problemas, ListaProblemas{});
     }
 
-    // The bank is never typed: keys typed into its cell leave it empty, and the row is refused
-    // with "Preencha Todos os Campos." until every cell holds a text.
-    void bancoSoPeloSeletorETodosOsCampos()
+    // The bank is typed by its code ("1" is "001") or chosen in the picker, an unknown code is
+    // refused with the cell's message, and the row is refused with "Preencha Todos os Campos."
+    // until every cell holds a text.
+    void bancoDigitadoOuEscolhidoETodosOsCampos()
     {
         QVERIFY(abreJanela());
-        QVERIFY(celula(g, 0, F::Banco, QStringLiteral("001")));
+        QVERIFY(celula(g, 0, F::Banco, QStringLiteral("999")));
+        QCOMPARE(rec->texts(), QStringList{"Código do banco Inválido."});
         QCOMPARE(g->text(0, F::Banco), QString());
+        QVERIFY(celula(g, 0, F::Banco, QStringLiteral("1")));
+        QCOMPARE(g->text(0, F::Banco), QStringLiteral("001-Banco do Brasil S.A."));
         QVERIFY(celula(g, 0, F::Agencia, QStringLiteral("1")));
         QVERIFY(celula(g, 0, F::ContaCorrente, QStringLiteral("2")));
         QVERIFY(celula(g, 0, F::DescricaoConta, QStringLiteral("3")));
-        QVERIFY(celula(g, 0, F::TitularConta, QStringLiteral("4")));
         QVERIFY(!g->commitRow());
         QCOMPARE(rec->lastText(), QStringLiteral("Preencha Todos os Campos."));
         escolheBanco(QStringLiteral("itaú s.a"), QStringLiteral("341"));
@@ -173,6 +176,17 @@ private slots:
         g->clickButton();
         QCOMPARE(listados, QStringList{"902"});
         QCOMPARE(g->text(0, F::Banco), QStringLiteral("902-Banco_Sul"));
+        // A code typed in the name box finds its bank; a search that finds nothing says so.
+        escolheBanco(QStringLiteral("104"), QStringLiteral("104"), &listados);
+        g->clickButton();
+        QCOMPARE(listados, QStringList{"104"});
+        QCOMPARE(g->text(0, F::Banco), QStringLiteral("104-Caixa Econômica Federal"));
+        QVERIFY(rec->texts().isEmpty());
+        escolheBanco(QStringLiteral("inexistente"), QString(), &listados);
+        g->clickButton();
+        QCOMPARE(listados, QStringList{});
+        QCOMPARE(rec->texts(), QStringList{"Nenhum banco encontrado com o filtro informado."});
+        QCOMPARE(g->text(0, F::Banco), QStringLiteral("104-Caixa Econômica Federal"));
     }
 
     // The copy takes the accounts of the latest earlier bimester with accounts: into an empty

@@ -57,6 +57,8 @@ private slots:
     void revisionLoopSkipsBrokenBody();
     void lockThatCannotBeTakenSaysSo();
     void leftoversOfAKilledGenerationGo();
+    void pairOfAKilledGenerationMended_data();
+    void pairOfAKilledGenerationMended();
     void foreignBodyDatabaseRefusedBeforeWriting_data();
     void foreignBodyDatabaseRefusedBeforeWriting();
 };

@@ -299,6 +299,34 @@ private slots:
         QCOMPARE(ge->CellItemData(2, 1).toInt(), 2);
     }
 
+    // A combo column: F4 or Alt+Down opens its list, and a key finds the item by the text after
+    // its code.
+    void comboColumnByKeys()
+    {
+        build();
+        combo->clear();
+        combo->addItem(QStringLiteral("1-Executivo"), 1);
+        combo->addItem(QStringLiteral("2-Legislativo"), 2);
+        ge->setColEditType(1, GridEdit::Combo);
+        ge->setColComboBox(1, combo);
+        for (const auto &[tecla, modificador] : {std::pair{Qt::Key_F4, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::AltModifier}}) {
+            grid->setCurrentCell(2, 1);
+            grid->setFocus();
+            QTest::keyClick(grid, tecla, modificador);
+            QCOMPARE(ge->visibleEditor(), combo);
+            QTRY_VERIFY(combo->view()->isVisible());
+            combo->hidePopup();
+            QTRY_VERIFY(!combo->view()->isVisible());
+            QVERIFY(test::key(Qt::Key_Escape));
+            QCOMPARE(grid->currentRow(), 2);
+        }
+        grid->setCurrentCell(1, 1);
+        QTest::keyClick(grid, Qt::Key_L);
+        QCOMPARE(combo->currentText(), QStringLiteral("2-Legislativo"));
+        QVERIFY(test::key(Qt::Key_Return));
+        QCOMPARE(ge->CellItemData(1, 1).toInt(), 2);
+    }
+
     void comboAndTextEditors()
     {
         build();
@@ -414,6 +442,17 @@ private slots:
         QVERIFY(ge->AtivarEdicao());
         QTest::keyRelease(mask, Qt::Key_F4);
         QVERIFY(events.contains(QStringLiteral("ButtonClick 1,2")));
+        // Alt+Down, as in a combo box, in the editor and on the grid; F4 on the grid.
+        events.clear();
+        QVERIFY(ge->AtivarEdicao());
+        QTest::keyClick(mask, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(events.count(QStringLiteral("ButtonClick 1,2")), 1);
+        QCOMPARE(grid->currentRow(), 1);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(grid, Qt::Key_F4);
+        QCOMPARE(events.count(QStringLiteral("ButtonClick 1,2")), 3);
+        QCOMPARE(grid->currentRow(), 1);
         grid->setCurrentCell(2, 2);
         QCOMPARE(cell(1, 0), QString());
         QCOMPARE(cell(2, 0), QStringLiteral(">"));

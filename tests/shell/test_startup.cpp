@@ -4,6 +4,7 @@
 #include "Desktop.h"
 #include "Environment.h"
 #include "Find.h"
+#include "Gzip.h"
 #include "Messages.h"
 #include "ShellTests.h"
 #include "TestMain.h"
@@ -272,6 +273,61 @@ void TestStartup::leftoversOfAKilledGenerationGo()
     QVERIFY(QFile::exists(inst->file("10001/Kova.mdb")));
     QVERIFY(outro.exists());
     QVERIFY(rec.shown().isEmpty());
+}
+
+// A generation killed while it replaced the submission file and the export database (its mark
+// still there): the start finishes the replacement when the compacted copy matches the new
+// file, and removes a file that matches neither database, saying so.
+void TestStartup::pairOfAKilledGenerationMended_data()
+{
+    QTest::addColumn<QString>("marca");     // the mark's content
+    QTest::addColumn<QString>("remessa");   // what data0104.lrf is the gzip of: "novo", "antigo", "outro"
+    QTest::addColumn<bool>("compactado");   // the compacted copy of the new export is there
+    QTest::addColumn<QString>("exportacao"); // what export.mdb holds afterwards
+    QTest::addColumn<bool>("removida");      // data0104.lrf removed, and the user told so
+    QTest::newRow("killed after the new file was put in place") << "data0104.lrf" << "novo" << true << "novo" << false;
+    QTest::newRow("killed before the new file was put in place") << "data0104.lrf" << "antigo" << true << "antigo" << false;
+    QTest::newRow("the file matches neither database") << "data0104.lrf" << "outro" << true << "antigo" << true;
+    QTest::newRow("the compacted copy is gone") << "data0104.lrf" << "novo" << false << "antigo" << true;
+    QTest::newRow("a mark naming another file") << "Kova.mdb" << "outro" << true << "antigo" << false;
+}
+void TestStartup::pairOfAKilledGenerationMended()
+{
+    QFETCH(QString, marca);
+    QFETCH(QString, remessa);
+    QFETCH(bool, compactado);
+    QFETCH(QString, exportacao);
+    QFETCH(bool, removida);
+    inst->addBody("P001", "10001");
+    auto grava = [&](const QString &nome, const QByteArray &bytes) {
+        QFile f(inst->file("10001/" + nome));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    };
+    const QMap<QString, QByteArray> conteudo = {{"novo", QByteArray("banco novo").repeated(1000)},
+                                                {"antigo", QByteArray("banco antigo").repeated(1000)},
+                                                {"outro", QByteArray("outro banco").repeated(1000)}};
+    grava("export.mdb", conteudo["antigo"]);
+    if (compactado) grava("export.mdb.compact", conteudo["novo"]);
+    grava("fonte", conteudo[remessa]);
+    QVERIFY(gzipFile(inst->file("10001/fonte"), inst->file("10001/data0104.lrf")));
+    QVERIFY(QFile::remove(inst->file("10001/fonte")));
+    grava("export.mdb.troca", marca.toUtf8());
+    MessageRecorder rec;
+    QCOMPARE(AbreBancos(), Abertura::Abertos);
+    QFile e(inst->file("10001/export.mdb"));
+    QVERIFY(e.open(QIODevice::ReadOnly));
+    QCOMPARE(e.readAll(), conteudo[exportacao]);
+    QCOMPARE(QFile::exists(inst->file("10001/data0104.lrf")), !removida);
+    QVERIFY(!QFile::exists(inst->file("10001/export.mdb.compact")));
+    QVERIFY(!QFile::exists(inst->file("10001/export.mdb.troca")));
+    QVERIFY(QFile::exists(inst->file("10001/Kova.mdb")));
+    if (removida) {
+        QCOMPARE(rec.shown().size(), 1);
+        QCOMPARE(rec.lastText(), QStringLiteral("A geração do arquivo data0104.lrf foi interrompida e o arquivo não confere com o "
+                                                "banco de exportação: ele foi removido.\nGere novamente as informações do bimestre."));
+    } else {
+        QCOMPARE(rec.texts(), QStringList());
+    }
 }
 
 // A body database that is not one of this program's is refused with a message before anything

@@ -31,7 +31,8 @@ struct Banco {
 };
 
 // The banks whose code holds `codigo` and whose name holds `nome` (each trimmed, taken
-// literally; blank: no condition), in code order. Nothing on failure (Err() filled).
+// literally; blank: no condition), in code order; a `nome` of digits alone also finds the banks
+// whose code holds it. Nothing on failure (Err() filled).
 std::optional<QList<Banco>> consultaBancos(const QSqlDatabase &db, const QString &codigo = QString(),
                                            const QString &nome = QString());
 

@@ -56,6 +56,7 @@ bancos::bancos(QWidget *parent) : QDialog(parent)
     for (QPushButton *b : {cmdConsultar, cmdOk, cmdFechar}) b->setAutoDefault(false);
     txtBanco->installEventFilter(this);
     txtCodigo->installEventFilter(this);
+    GridBancos->installEventFilter(this);
 
     connect(cmdConsultar, &QPushButton::clicked, this, &bancos::cmdConsultar_Click);
     connect(cmdOk, &QPushButton::clicked, this, &bancos::cmdOk_Click);
@@ -80,7 +81,7 @@ void bancos::Formatagrid()
     m_bancos.clear();
 }
 
-void bancos::PreencheGrid(const QString &filtroCodigo, const QString &filtroBanco)
+bool bancos::PreencheGrid(const QString &filtroCodigo, const QString &filtroBanco)
 {
     WaitCursor ampulheta;
     const std::optional<QList<anexo26::Banco>> lista = anexo26::consultaBancos(dbOrgao(), filtroCodigo, filtroBanco);
@@ -88,7 +89,7 @@ void bancos::PreencheGrid(const QString &filtroCodigo, const QString &filtroBanc
     m_bancos.clear();
     if (!lista) {
         MostraErro(QStringLiteral("Erro na Exibição dos Dados"));
-        return;
+        return false;
     }
     m_bancos = *lista;
     GridBancos->setRowCount(int(m_bancos.size()));
@@ -99,9 +100,15 @@ void bancos::PreencheGrid(const QString &filtroCodigo, const QString &filtroBanc
         GridBancos->setItem(r, 1, new QTableWidgetItem(m_bancos[r].nome));
     }
     if (!m_bancos.isEmpty()) GridBancos->setCurrentCell(0, 0);
+    return true;
 }
 
-void bancos::cmdConsultar_Click() { PreencheGrid(txtCodigo->text(), txtBanco->text()); }
+void bancos::cmdConsultar_Click()
+{
+    // A search that finds nothing says so, rather than leaving an empty list without a word.
+    if (PreencheGrid(txtCodigo->text(), txtBanco->text()) && m_bancos.isEmpty())
+        MostraMensagem(QStringLiteral("Nenhum banco encontrado com o filtro informado."));
+}
 
 void bancos::cmdOk_Click()
 {
@@ -116,10 +123,12 @@ void bancos::cmdFechar_Click() { reject(); }
 
 bool bancos::eventFilter(QObject *o, QEvent *e)
 {
-    if ((o == txtBanco || o == txtCodigo) && e->type() == QEvent::KeyPress) {
+    if ((o == txtBanco || o == txtCodigo || o == GridBancos) && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            cmdConsultar_Click();
+            // Enter in the list chooses its current bank, as a double click does.
+            if (o == GridBancos) cmdOk_Click();
+            else cmdConsultar_Click();
             return true;
         }
     }

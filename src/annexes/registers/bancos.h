@@ -1,7 +1,8 @@
 #pragma once
 // The bank picker of annex XXVI: the shipped bank list, filtered by a part of the code and of
-// the name (each taken literally, anywhere in the text), in code order. "&Ok" or a double click
-// hands back the current bank; "&Fechar" nothing.
+// the name (each taken literally, anywhere in the text; a code typed in the name box finds the
+// code), in code order. "&Ok", Enter in the list or a double click hands back the current bank;
+// "&Fechar" nothing. A search that finds nothing says so.
 #include "Anexo26Dados.h"
 
 #include <QDialog>
@@ -31,8 +32,8 @@ public:
     QTableWidget *GridBancos = nullptr;
 
     void Formatagrid();
-    // Lists the banks that the two filters find.
-    void PreencheGrid(const QString &filtroCodigo = QString(), const QString &filtroBanco = QString());
+    // Lists the banks that the two filters find; false (error box shown) when the query fails.
+    bool PreencheGrid(const QString &filtroCodigo = QString(), const QString &filtroBanco = QString());
     void cmdConsultar_Click();
     void cmdOk_Click();
     void cmdFechar_Click();

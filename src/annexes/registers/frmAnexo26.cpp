@@ -4,6 +4,8 @@
 #include "Rotinas.h"
 #include "bancos.h"
 
+#include <algorithm>
+
 namespace kova {
 
 namespace {
@@ -38,10 +40,15 @@ RegisterSpec frmAnexo26::definicao()
         C::texto(QStringLiteral("Titular da Conta"), 3000, 255, QStringLiteral("Titular_Conta")),
     };
     g.orderBy = QStringLiteral("m.Banco, m.Agencia, m.Conta_Corrente");
-    // The bank is chosen in the bank picker, never typed; a stored code missing from the bank
-    // list is still listed (as its code).
+    // The bank is chosen in the bank picker or typed by its code ("1" is "001"); a stored code
+    // missing from the bank list is still listed (as its code).
     r.catalogues = {{Banco, TabelaConsulta::Bancos, QStringLiteral("Código do banco Inválido."), 3, QStringLiteral("Bancos"), -1,
-                     [](QWidget *pai) { return EscolheBanco(pai); }, false}};
+                     [](QWidget *pai) { return EscolheBanco(pai); }}};
+    r.typedForm = [](int col, const QString &text) {
+        const QString t = text.trimmed();
+        const bool digitos = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+        return col == Banco && digitos && t.size() < 3 ? t.rightJustified(3, u'0') : text;
+    };
     const QString todos = QStringLiteral("Preencha Todos os Campos.");
     r.checks = {
         {Banco, RegisterTest::Blank, todos},

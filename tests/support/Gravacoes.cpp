@@ -1,0 +1,194 @@
+#include "Gravacoes.h"
+
+#include "SafeWrite.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace kova::test {
+
+PontoGravacao PontoGravacao::de(const QString &texto)
+{
+    const QStringList partes = texto.split(u'|');
+    if (partes.size() != 3) return {};
+    return {partes[0], partes[1], partes[2].toInt()};
+}
+
+namespace {
+
+QHash<QString, int> g_contagem;
+QList<PontoGravacao> g_eventos;
+QHash<QString, qint64> g_crescimento;
+PontoGravacao g_parada;
+
+// The path inside the installation; empty for a file outside it (not observed).
+QString relativo(const QString &caminho)
+{
+    const QByteArray raiz = qgetenv("KOVA_HOME");
+    if (raiz.isEmpty() || caminho.isEmpty()) return {};
+    const QString base = QFileInfo(QString::fromLocal8Bit(raiz)).canonicalFilePath();
+    QFileInfo fi(caminho);
+    // The file may not exist yet: its folder does.
+    const QString pasta = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    if (base.isEmpty() || pasta.isEmpty()) return {};
+    const QString cheio = QDir(pasta).filePath(fi.fileName());
+    if (!cheio.startsWith(base + u'/')) return {};
+    return cheio.mid(base.size() + 1);
+}
+
+void eventoRelativo(const QString &etapa, const QString &arquivo)
+{
+    const QString chave = etapa + u'|' + arquivo;
+    const int ordem = ++g_contagem[chave];
+    g_eventos.append({etapa, arquivo, ordem});
+    if (g_parada.ordem == ordem && g_parada.chave() == chave) {
+        const QByteArray linha = "PONTO " + g_parada.texto().toUtf8() + '\n';
+        ::write(STDOUT_FILENO, linha.constData(), size_t(linha.size()));
+        ::raise(SIGKILL);
+    }
+}
+
+void evento(const QString &etapa, const QString &caminho)
+{
+    const QString arquivo = relativo(caminho);
+    if (!arquivo.isEmpty()) eventoRelativo(etapa, arquivo);
+}
+
+void observador(EtapaGravacao etapa, const QString &arquivo)
+{
+    switch (etapa) {
+    case EtapaGravacao::Escrita: evento(QStringLiteral("escrita"), arquivo); break;
+    case EtapaGravacao::AntesDeRenomear: evento(QStringLiteral("antes de renomear"), arquivo); break;
+    case EtapaGravacao::Renomeado: evento(QStringLiteral("renomeado"), arquivo); break;
+    }
+}
+
+// --- The VFS: every call goes to the default VFS; writes are seen first -------------------------
+
+sqlite3_vfs *g_real = nullptr;
+
+struct Arquivo {
+    sqlite3_file base;
+    sqlite3_file *real; // right after this struct, in the same allocation
+    QString *caminho;   // inside the installation; nullptr: a file not observed
+    sqlite3_int64 tamanhoInicial;
+};
+
+sqlite3_file *real(sqlite3_file *f) { return reinterpret_cast<Arquivo *>(f)->real; }
+
+int xClose(sqlite3_file *f)
+{
+    auto *a = reinterpret_cast<Arquivo *>(f);
+    const int rc = a->real->pMethods ? a->real->pMethods->xClose(a->real) : SQLITE_OK;
+    delete a->caminho;
+    a->caminho = nullptr;
+    return rc;
+}
+int xRead(sqlite3_file *f, void *p, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), p, n, o); }
+int xWrite(sqlite3_file *f, const void *p, int n, sqlite3_int64 o)
+{
+    auto *a = reinterpret_cast<Arquivo *>(f);
+    if (a->caminho) {
+        eventoRelativo(QStringLiteral("escrita"), *a->caminho);
+        qint64 &cresceu = g_crescimento[*a->caminho];
+        cresceu = std::max<qint64>(cresceu, o + n - a->tamanhoInicial);
+    }
+    return a->real->pMethods->xWrite(a->real, p, n, o);
+}
+int xTruncate(sqlite3_file *f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); }
+// The flush to disk is seen but not made: what a killed process leaves is in the system's
+// cache all the same, and the tests run without waiting for the disk.
+int xSync(sqlite3_file *f, int)
+{
+    auto *a = reinterpret_cast<Arquivo *>(f);
+    if (a->caminho) eventoRelativo(QStringLiteral("sincronia"), *a->caminho);
+    return SQLITE_OK;
+}
+int xFileSize(sqlite3_file *f, sqlite3_int64 *n) { return real(f)->pMethods->xFileSize(real(f), n); }
+int xLock(sqlite3_file *f, int l) { return real(f)->pMethods->xLock(real(f), l); }
+int xUnlock(sqlite3_file *f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
+int xCheckReservedLock(sqlite3_file *f, int *r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); }
+int xFileControl(sqlite3_file *f, int op, void *arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+int xSectorSize(sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int xDeviceCharacteristics(sqlite3_file *f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+int xShmMap(sqlite3_file *f, int i, int sz, int ext, void volatile **pp)
+{
+    return real(f)->pMethods->xShmMap(real(f), i, sz, ext, pp);
+}
+int xShmLock(sqlite3_file *f, int o, int n, int fl) { return real(f)->pMethods->xShmLock(real(f), o, n, fl); }
+void xShmBarrier(sqlite3_file *f) { real(f)->pMethods->xShmBarrier(real(f)); }
+int xShmUnmap(sqlite3_file *f, int del) { return real(f)->pMethods->xShmUnmap(real(f), del); }
+int xFetch(sqlite3_file *f, sqlite3_int64 o, int n, void **pp) { return real(f)->pMethods->xFetch(real(f), o, n, pp); }
+int xUnfetch(sqlite3_file *f, sqlite3_int64 o, void *p) { return real(f)->pMethods->xUnfetch(real(f), o, p); }
+
+const sqlite3_io_methods kMetodos = {3,         xClose,       xRead,      xWrite,         xTruncate,
+                                     xSync,     xFileSize,    xLock,      xUnlock,        xCheckReservedLock,
+                                     xFileControl, xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock,
+                                     xShmBarrier, xShmUnmap,  xFetch,     xUnfetch};
+
+int xOpen(sqlite3_vfs *, sqlite3_filename nome, sqlite3_file *f, int flags, int *saida)
+{
+    auto *a = reinterpret_cast<Arquivo *>(f);
+    a->real = reinterpret_cast<sqlite3_file *>(a + 1);
+    a->caminho = nullptr;
+    const int rc = g_real->xOpen(g_real, nome, a->real, flags, saida);
+    if (rc != SQLITE_OK || !a->real->pMethods) {
+        f->pMethods = nullptr;
+        return rc;
+    }
+    // The unix VFS gives every version of the methods the wrapper forwards.
+    Q_ASSERT(a->real->pMethods->iVersion >= 3);
+    if (nome) {
+        const QString arquivo = relativo(QString::fromUtf8(nome));
+        if (!arquivo.isEmpty()) a->caminho = new QString(arquivo);
+    }
+    a->tamanhoInicial = 0;
+    a->real->pMethods->xFileSize(a->real, &a->tamanhoInicial);
+    f->pMethods = &kMetodos;
+    return SQLITE_OK;
+}
+
+sqlite3_vfs g_vfs;
+
+} // namespace
+
+namespace gravacoes {
+
+void instala()
+{
+    if (g_real) return;
+    g_real = sqlite3_vfs_find(nullptr);
+    g_vfs = *g_real;
+    g_vfs.zName = "kova_gravacoes";
+    g_vfs.szOsFile = int(sizeof(Arquivo)) + g_real->szOsFile;
+    g_vfs.xOpen = xOpen;
+    g_vfs.pNext = nullptr;
+    sqlite3_vfs_register(&g_vfs, 1);
+    defineObservadorGravacao(observador);
+}
+
+void zera()
+{
+    g_contagem.clear();
+    g_eventos.clear();
+    g_crescimento.clear();
+    g_parada = {};
+}
+
+QList<PontoGravacao> eventos() { return g_eventos; }
+
+QHash<QString, qint64> crescimento() { return g_crescimento; }
+
+void paraEm(const PontoGravacao &ponto) { g_parada = ponto; }
+
+} // namespace gravacoes
+
+} // namespace kova::test

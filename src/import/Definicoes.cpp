@@ -8,50 +8,122 @@ namespace kova::importacao {
 namespace {
 QStringList colunas(const char *lista) { return QString::fromLatin1(lista).split(u',', Qt::SkipEmptyParts); }
 
-const Tabela kReceita{QStringLiteral("tabReceitaMovimento"),
-                      colunas("BimReferencia,Codigo_tabReceitaCodigo,ValorPrevistoInicial,ValorPrevistoAtualizado,"
-                              "ValorRealizadoBimestre,ValorRealizadoExercicio"),
-                      QStringLiteral("Receitas")};
-const Tabela kDespesa{QStringLiteral("tabDespesaMovimento"),
-                      colunas("BimReferencia,Codigo_tabDespesaCategoriaEconomica,Codigo_tabDespesaGrupoDespesa,"
-                              "Codigo_tabDespesaModalidadeAplicacao,Codigo_tabDespesaElementoDespesa,ValorDotInicial,"
-                              "ValorDotAtualizada,ValorEmpBimestre,ValorEmpExercicio,ValorLiqBimestre,ValorLiqExercicio"),
-                      QStringLiteral("Despesas")};
-const Tabela kDespFunc{QStringLiteral("tabDespFuncMovimento"),
-                       colunas("BimReferencia,Codigo_tabDespFuncFuncao,Codigo_tabDespFuncSubFuncao,ValorDotInicial,"
-                               "ValorDotAtualizada,ValorEmpBimestre,ValorEmpExercicio,ValorLiqBimestre,ValorLiqExercicio"),
-                       QStringLiteral("Despesas por Função")};
-const Tabela kProcessos{QStringLiteral("tabAnexo13Movimento"),
-                        colunas("BimReferencia,Numero_Processo,Data_formalizacao_Processo,Objeto,Fundamento_legal,"
-                                "Modalidade"),
-                        QStringLiteral("Processos de Licitação")};
-const Tabela kParticipantes{QStringLiteral("tabAnexo13ItensMovimento"),
-                            colunas("BimReferencia,Numero_Processo,CGC_Empresa_Participante,Razao_Social_Participante,"
-                                    "Venceu_Itens,Valor_Total_Itens_Vencidos,Data_Publicacao"),
-                            QStringLiteral("Empresas Participantes")};
-const Tabela kAditivos{QStringLiteral("tabAnexo13Aditivos"),
-                       colunas("BimReferencia,Numero_Processo,Numero_Aditivo,Ano,Valor,Objeto,Data_Inicio,Data_Termino,"
-                               "Fundamento_Legal"),
-                       QStringLiteral("Aditivos")};
-const Tabela kEmpenhos{QStringLiteral("tabAnexo14Movimento"),
-                       colunas("BimReferencia,Numero_Empenho,Numero_Processo,Tipo,Processo_Licitacao,Elemento_Despesa,"
-                               "Fonte_Recurso,Tipo_Documento,Numero_Documento,Nome_Credor,Data_Empenho,Valor_Empenhado,"
-                               "Fundef"),
-                       QStringLiteral("Empenhos")};
-const Tabela kPagamentos{QStringLiteral("tabAnexo14Pagamentos"),
-                         colunas("BimReferencia,Numero_Empenho,Numero_OBCheque,Numero_NP,Data_Pagamento,"
-                                 "Serie_Nota_Fiscal,Numero_Nota_Fiscal,Valor_Pago"),
-                         QStringLiteral("Pagamentos")};
-const Tabela kAnulacoes{QStringLiteral("tabAnexo14Anulacoes"),
-                        colunas("BimReferencia,Numero_Empenho,Nota_Anulacao,Valor_Anulado"),
-                        QStringLiteral("Anulações")};
-const Tabela kSuprimentos{QStringLiteral("tabAnexo25Movimento"),
-                          colunas("BimReferencia,Numero_Processo,Elemento_Despesa,CPF,Nome,Funcao,Data_Concessao,Valor,"
-                                  "Fonte_Recurso,Beneficiado,Fundamento_Legal,Numero_Empenho"),
-                          QStringLiteral("Suprimentos de Fundos")};
-const Tabela kPrestacoes{QStringLiteral("tabAnexo25PrestacaoContas"),
-                         colunas("BimReferencia,Numero_Processo,Elemento_Despesa,Seq,Data_Prazo,Data_Entrega,Destino"),
-                         QStringLiteral("Prestações de Contas")};
+// A table with the caption of each column: {column, caption}, in the table's order.
+Tabela tabela(const char *nome, const char *rotulo, std::initializer_list<std::pair<const char *, const char *>> colunas)
+{
+    Tabela t{QString::fromLatin1(nome), {}, QString::fromUtf8(rotulo), {}};
+    for (const auto &[coluna, legenda] : colunas) {
+        t.colunas << QString::fromLatin1(coluna);
+        t.legendas << QString::fromUtf8(legenda);
+    }
+    return t;
+}
+
+const std::pair<const char *, const char *> kBimestre{"BimReferencia", "Bimestre de Referência"};
+const std::pair<const char *, const char *> kProcesso{"Numero_Processo", "Número do Processo"};
+const std::pair<const char *, const char *> kEmpenho{"Numero_Empenho", "Número do Empenho"};
+const std::pair<const char *, const char *> kElemento{"Elemento_Despesa", "Elemento de Despesa"};
+
+const Tabela kReceita = tabela("tabReceitaMovimento", "Receitas",
+                               {kBimestre,
+                                {"Codigo_tabReceitaCodigo", "Código da Receita"},
+                                {"ValorPrevistoInicial", "Previsão Inicial"},
+                                {"ValorPrevistoAtualizado", "Previsão Atualizada"},
+                                {"ValorRealizadoBimestre", "Receita Realizada no Bimestre"},
+                                {"ValorRealizadoExercicio", "Receita Realizada até o Bimestre"}});
+const Tabela kDespesa = tabela("tabDespesaMovimento", "Despesas",
+                               {kBimestre,
+                                {"Codigo_tabDespesaCategoriaEconomica", "Categoria Econômica"},
+                                {"Codigo_tabDespesaGrupoDespesa", "Grupo de Despesa"},
+                                {"Codigo_tabDespesaModalidadeAplicacao", "Modalidade de Aplicação"},
+                                {"Codigo_tabDespesaElementoDespesa", "Elemento de Despesa"},
+                                {"ValorDotInicial", "Dotação Inicial"},
+                                {"ValorDotAtualizada", "Dotação Atualizada"},
+                                {"ValorEmpBimestre", "Empenhado no Bimestre"},
+                                {"ValorEmpExercicio", "Empenhado até o Bimestre"},
+                                {"ValorLiqBimestre", "Liquidado no Bimestre"},
+                                {"ValorLiqExercicio", "Liquidado até o Bimestre"}});
+const Tabela kDespFunc = tabela("tabDespFuncMovimento", "Despesas por Função",
+                                {kBimestre,
+                                 {"Codigo_tabDespFuncFuncao", "Função"},
+                                 {"Codigo_tabDespFuncSubFuncao", "Subfunção"},
+                                 {"ValorDotInicial", "Dotação Inicial"},
+                                 {"ValorDotAtualizada", "Dotação Atualizada"},
+                                 {"ValorEmpBimestre", "Empenhado no Bimestre"},
+                                 {"ValorEmpExercicio", "Empenhado até o Bimestre"},
+                                 {"ValorLiqBimestre", "Liquidado no Bimestre"},
+                                 {"ValorLiqExercicio", "Liquidado até o Bimestre"}});
+const Tabela kProcessos = tabela("tabAnexo13Movimento", "Processos de Licitação",
+                                 {kBimestre,
+                                  kProcesso,
+                                  {"Data_formalizacao_Processo", "Data de Formalização do Processo"},
+                                  {"Objeto", "Objeto do Processo"},
+                                  {"Fundamento_legal", "Fundamento Legal"},
+                                  {"Modalidade", "Modalidade de Licitação"}});
+const Tabela kParticipantes = tabela("tabAnexo13ItensMovimento", "Empresas Participantes",
+                                     {kBimestre,
+                                      kProcesso,
+                                      {"CGC_Empresa_Participante", "CNPJ/CPF do Participante"},
+                                      {"Razao_Social_Participante", "Razão Social do Participante"},
+                                      {"Venceu_Itens", "Itens Vencidos"},
+                                      {"Valor_Total_Itens_Vencidos", "Valor Total dos Itens Vencidos"},
+                                      {"Data_Publicacao", "Data de Publicação"}});
+const Tabela kAditivos = tabela("tabAnexo13Aditivos", "Aditivos",
+                                {kBimestre,
+                                 kProcesso,
+                                 {"Numero_Aditivo", "Número do Aditivo"},
+                                 {"Ano", "Ano do Aditivo"},
+                                 {"Valor", "Valor do Aditivo"},
+                                 {"Objeto", "Objeto do Aditivo"},
+                                 {"Data_Inicio", "Data de Início"},
+                                 {"Data_Termino", "Data de Término"},
+                                 {"Fundamento_Legal", "Fundamento Legal"}});
+const Tabela kEmpenhos = tabela("tabAnexo14Movimento", "Empenhos",
+                                {kBimestre,
+                                 kEmpenho,
+                                 kProcesso,
+                                 {"Tipo", "Tipo do Empenho"},
+                                 {"Processo_Licitacao", "Processo de Licitação"},
+                                 kElemento,
+                                 {"Fonte_Recurso", "Fonte de Recurso"},
+                                 {"Tipo_Documento", "Tipo de Documento"},
+                                 {"Numero_Documento", "Número do Documento"},
+                                 {"Nome_Credor", "Nome do Credor"},
+                                 {"Data_Empenho", "Data do Empenho"},
+                                 {"Valor_Empenhado", "Valor Empenhado"},
+                                 {"Fundef", "Parcela do FUNDEF"}});
+const Tabela kPagamentos = tabela("tabAnexo14Pagamentos", "Pagamentos",
+                                  {kBimestre,
+                                   kEmpenho,
+                                   {"Numero_OBCheque", "Ordem Bancária ou Cheque"},
+                                   {"Numero_NP", "Nota de Pagamento"},
+                                   {"Data_Pagamento", "Data do Pagamento"},
+                                   {"Serie_Nota_Fiscal", "Série da Nota Fiscal"},
+                                   {"Numero_Nota_Fiscal", "Número da Nota Fiscal"},
+                                   {"Valor_Pago", "Valor Pago"}});
+const Tabela kAnulacoes = tabela("tabAnexo14Anulacoes", "Anulações",
+                                 {kBimestre, kEmpenho, {"Nota_Anulacao", "Nota de Anulação"}, {"Valor_Anulado", "Valor Anulado"}});
+const Tabela kSuprimentos = tabela("tabAnexo25Movimento", "Suprimentos de Fundos",
+                                   {kBimestre,
+                                    kProcesso,
+                                    kElemento,
+                                    {"CPF", "CPF do Servidor"},
+                                    {"Nome", "Nome do Servidor"},
+                                    {"Funcao", "Função do Servidor"},
+                                    {"Data_Concessao", "Data de Concessão"},
+                                    {"Valor", "Valor do Suprimento"},
+                                    {"Fonte_Recurso", "Fonte de Recurso"},
+                                    {"Beneficiado", "Beneficiado"},
+                                    {"Fundamento_Legal", "Fundamento Legal"},
+                                    kEmpenho});
+const Tabela kPrestacoes = tabela("tabAnexo25PrestacaoContas", "Prestações de Contas",
+                                  {kBimestre,
+                                   kProcesso,
+                                   kElemento,
+                                   {"Seq", "Sequência da Prestação"},
+                                   {"Data_Prazo", "Data do Prazo"},
+                                   {"Data_Entrega", "Data de Entrega"},
+                                   {"Destino", "Destino"}});
 // Annex XXVII: the payroll and its four registers, emptied in this order.
 const Tabela kFolha{QStringLiteral("tabAnexo27Movimento"),
                     colunas("idAnexo27,BimReferencia,Matricula,CPF,Vinculo,DataAdmissao,DataAfastamento,CodCargo,"

@@ -14,6 +14,12 @@ struct Tabela {
     QString nome;
     QStringList colunas;
     QString rotulo; // what its rows are, for the user
+    // What each column holds, for the user, in the order of `colunas` (the tables that the
+    // database import copies).
+    QStringList legendas;
+
+    // The column's caption; the column's name where the table has none.
+    QString legenda(qsizetype coluna) const { return coluna < legendas.size() ? legendas[coluna] : colunas.value(coluna); }
 };
 
 struct Definicao {

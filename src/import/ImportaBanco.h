@@ -2,28 +2,62 @@
 // The import of an annex's tables from the body database of another installation of the
 // program, widget-free.
 #include "Definicoes.h"
+#include "Importador.h"
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace kova::importacao {
 
-struct ResultadoBanco {
-    enum class Fim { Sucesso, MesmoBanco, OutroOrgao, Falha };
-    Fim fim = Fim::Sucesso;
-    QList<QPair<QString, int>> copiadas; // label of each table and the rows copied into it
+// What became of one table's rows.
+struct ContagemBanco {
+    QString rotulo;      // what its rows are, for the user
+    int copiadas = 0;    // written into the body's database
+    int cadastradas = 0; // left out: a row with the same key was already stored
+    int recusadas = 0;   // refused by a check, each logged
+    bool operator==(const ContagemBanco &) const = default;
 };
+
+struct ResultadoBanco {
+    enum class Fim {
+        Sucesso,    // every row copied or already stored
+        ComRecusas, // committed; some rows were refused and logged
+        MesmoBanco, // the body's own database
+        OutroOrgao, // another body's database
+        Recusado,   // not a database of this program, or a damaged one: `mensagem` says why
+        Cancelado,  // the user stopped it: nothing was written
+        Falha,      // the database failed: nothing was written, `mensagem` says why
+    };
+    Fim fim = Fim::Sucesso;
+    QString mensagem;
+    QList<ContagemBanco> tabelas;
+    bool logGravado = true;
+    QString falhaLog; // why the log could not be written
+};
+
+// The rows done and the rows to copy, now and then while the import runs; returning false
+// stops it.
+using ProgressoBanco = std::function<bool(qint64 feitos, qint64 total)>;
 
 inline const QString kMesmoBanco =
     QStringLiteral("O arquivo selecionado é o próprio banco de dados do órgão: escolha o banco de dados da outra instalação.");
+inline const QString kNaoEBanco = QStringLiteral("O arquivo selecionado não é um banco de dados do KOVA 2004.");
+inline const QString kBancoDanificado =
+    QStringLiteral("O banco de dados selecionado está danificado ou incompleto e não pode ser importado.");
+inline const QString kSemRegistroOrgao = QStringLiteral("O banco de dados selecionado não tem o registro do órgão.");
+inline const QString kEstruturaDiferente =
+    QStringLiteral("O banco de dados selecionado não tem a estrutura do KOVA 2004 e não pode ser importado:");
+inline const QString kImportacaoCancelada = QStringLiteral("Importação cancelada: nenhum registro foi gravado.");
 
 // Copies the window's tables from the other database, attached read-only by its bound path:
-// for annexes I and II the rows of the period, for the registers every row. A row whose key is
-// already stored is kept as it is. The other database must name the same body in its key table
-// and must not be `atual` itself. Everything is copied in one transaction; Falha leaves Err()
-// filled and nothing copied.
-ResultadoBanco importaBanco(const QSqlDatabase &db, const QString &atual, const QString &outro, const Definicao &d,
-                            const QString &periodo, const QString &orgao);
+// for annexes I and II the rows of the period, for the registers every row, each under its own
+// period key. The file must be a database of this program (its tables real tables with this
+// program's columns) naming the same body in its key table, and not `atual` itself. Every row
+// goes through the checks of the text-file import of its annex: a refused row is appended to
+// the window's log (c.caminhoLog), a row whose key is already stored is left as it is.
+// Everything is copied in one transaction: a failure or a cancel leaves the body as it was.
+ResultadoBanco importaBanco(const Contexto &c, const QString &atual, const QString &outro, const Definicao &d,
+                            const QString &orgao, const ProgressoBanco &progresso = {});
 
 } // namespace kova::importacao

@@ -26,9 +26,11 @@ QString dobra(QString s)
 
 QVariant textoOuNulo(const QString &t) { return t.isEmpty() ? Db::nullText() : QVariant(t); }
 
-// One reader per file kind: cuts a detail line by its layout, runs the checks of its record
-// type (each failing check is logged, the line's code is the last one) and writes the line
-// when none failed. A look-up or write that the database refuses undoes the whole import.
+} // namespace
+
+// One reader per window: runs the checks of a record's type (each failing check is logged, the
+// record's code is the last one) and writes the record when none failed. A look-up or write that
+// the database refuses undoes the whole import.
 class Leitor {
 public:
     Leitor(const Contexto &c, const Definicao &d, const QHash<int, QString> &mensagens, QStringList *log)
@@ -44,25 +46,29 @@ public:
     virtual void examina(const Arquivo &, qsizetype, qsizetype) {}
 
     // False when the database failed.
-    bool processa(QByteArrayView linha, qsizetype numero)
+    bool processa(const Registro &r)
     {
-        m_linha = linha;
-        m_numero = numero;
+        m_r = &r;
+        m_numero = r.numero();
         m_codigo = 0;
         m_falhou = false;
+        for (const QString &defeito : r.defeitos()) {
+            m_codigo = -1;
+            *m_log << LinhaLog(m_d.rotuloLog + QStringLiteral(" - ") + r.onde(), defeito);
+        }
         return trata() && !m_falhou;
     }
     int codigo() const { return m_codigo; }
     int gravadas() const { return m_gravadas; }
 
 protected:
-    // Checks the current line and writes it when no check failed; false when the database failed.
+    // Checks the current record and writes it when no check failed; false when the database failed.
     virtual bool trata() = 0;
 
     void erro(int codigo)
     {
         m_codigo = codigo;
-        *m_log << LinhaLog(m_d.rotuloLog + QStringLiteral(" - Num. Linha : ") + QString::number(m_numero),
+        *m_log << LinhaLog(m_d.rotuloLog + QStringLiteral(" - ") + m_r->onde(),
                            QString::number(codigo) + QStringLiteral(" - ") +
                                m_mensagens.value(codigo, QStringLiteral("Erro não cadastrado")));
     }
@@ -78,16 +84,21 @@ protected:
     // The current line refused by a check already logged.
     void recusada() { m_codigo = -1; }
 
-    char tipo() const { return m_linha.isEmpty() ? ' ' : m_linha[0]; }
-    QString campo(Campo c) const { return texto(m_linha, c); }
+    char tipo() const { return m_r->tipo(); }
+    QString campo(Campo c) const { return m_r->texto(c); }
+    // The period key the record is stored under.
+    QString periodo() const { return m_r->periodo(); }
+    bool formaGravada() const { return m_r->formaGravada(); }
 
     // An amount as money (ten-thousandths); a blank field logs its own code, a field that is not
-    // a number logs the file's code for invalid amounts.
+    // an amount, or one beyond the amounts an import takes, logs the code for invalid amounts.
     std::optional<qint64> valor(Campo c, int codigoBranco, int codigoInvalido)
     {
-        qint64 centavos = 0;
-        switch (leCentavos(corta(m_linha, c), &centavos)) {
-        case EstadoCampo::Ok: return centavos * (Money::Scale / 100);
+        qint64 v = 0;
+        EstadoCampo estado = m_r->valor(c, &v);
+        if (estado == EstadoCampo::Ok && (v > kValorMaximo || v < -kValorMaximo)) estado = EstadoCampo::Invalido;
+        switch (estado) {
+        case EstadoCampo::Ok: return v;
         case EstadoCampo::Branco: erro(codigoBranco); return std::nullopt;
         case EstadoCampo::Invalido: erro(codigoInvalido); return std::nullopt;
         }
@@ -97,12 +108,18 @@ protected:
     QVariant data(Campo c, int codigoInvalido)
     {
         QString iso;
-        switch (leData(corta(m_linha, c), &iso)) {
+        switch (m_r->data(c, &iso)) {
         case EstadoCampo::Ok: return iso;
         case EstadoCampo::Branco: return Db::nullText();
         case EstadoCampo::Invalido: erro(codigoInvalido); return Db::nullText();
         }
         return Db::nullText();
+    }
+    // A date or NULL, without a check.
+    QVariant dataOuNulo(Campo c) const
+    {
+        QString iso;
+        return m_r->data(c, &iso) == EstadoCampo::Ok ? QVariant(iso) : Db::nullText();
     }
 
     std::unique_ptr<SqlQuery> instrucao(const QString &sql)
@@ -134,6 +151,10 @@ protected:
         q.finish();
         return achou;
     }
+    // Whether a row with the record's whole key is stored. A row of a table had its key looked
+    // up before its checks (a stored key leaves it as it is, and is no refusal); a line of a
+    // file has it looked up here.
+    template <typename Consulta> bool chaveGravada(Consulta consulta) { return !formaGravada() && consulta(); }
     bool grava(SqlQuery &q, const QVariantList &valores)
     {
         if (!q.execList(valores)) return false;
@@ -143,7 +164,7 @@ protected:
 
     const Contexto &m_c;
     const Definicao &m_d;
-    QByteArrayView m_linha;
+    const Registro *m_r = nullptr;
     qsizetype m_numero = 0;
 
 private:
@@ -152,6 +173,35 @@ private:
     int m_codigo = 0;
     bool m_falhou = false;
     int m_gravadas = 0;
+};
+
+namespace {
+
+// A detail line of a text file, cut by the layout's positions.
+class LinhaArquivo : public Registro {
+public:
+    LinhaArquivo(QByteArrayView linha, qsizetype numero, const QString &periodo)
+        : m_linha(linha), m_numero(numero), m_periodo(periodo)
+    {
+    }
+    char tipo() const override { return m_linha.isEmpty() ? ' ' : m_linha[0]; }
+    QString texto(Campo c) const override { return importacao::texto(m_linha, c); }
+    EstadoCampo valor(Campo c, qint64 *dezMilesimos) const override
+    {
+        qint64 centavos = 0;
+        const EstadoCampo e = leCentavos(corta(m_linha, c), &centavos);
+        *dezMilesimos = centavos * (Money::Scale / 100);
+        return e;
+    }
+    EstadoCampo data(Campo c, QString *iso) const override { return leData(corta(m_linha, c), iso); }
+    QString periodo() const override { return m_periodo; }
+    QString onde() const override { return QStringLiteral("Num. Linha : ") + QString::number(m_numero); }
+    qsizetype numero() const override { return m_numero; }
+
+private:
+    QByteArrayView m_linha;
+    qsizetype m_numero;
+    const QString &m_periodo;
 };
 
 // --- Annex I revenue ----------------------------------------------------------------------
@@ -183,7 +233,7 @@ protected:
             return true;
         }
         if (!*conta) erro(104);
-        if (existe(*m_existe, {m_c.periodo, codigo})) erro(105);
+        if (chaveGravada([&] { return existe(*m_existe, {periodo(), codigo}); })) erro(105);
         const auto inicial = valor(PrevistoInicial, 103, 199);
         const auto atualizado = valor(PrevistoAtualizado, 106, 199);
         const auto bimestre = valor(RealizadoBimestre, 107, 199);
@@ -191,7 +241,7 @@ protected:
         // Deductions carry negative amounts: the year's magnitude may not fall below the bimester's.
         if (bimestre && exercicio && std::abs(*exercicio) < std::abs(*bimestre)) erro(109);
         if (!aceita()) return true;
-        return grava(*m_insere, {m_c.periodo, codigo, *inicial, *atualizado, *bimestre, *exercicio});
+        return grava(*m_insere, {periodo(), codigo, *inicial, *atualizado, *bimestre, *exercicio});
     }
 
 private:
@@ -264,14 +314,14 @@ public:
 protected:
     bool trata() override
     {
-        QVariantList chave{m_c.periodo};
+        QVariantList chave{periodo()};
         for (const CampoCodigo &c : m_l.codigos) {
             chave << campo(c.campo);
             if (chave.last().toString().isEmpty()) erro(c.codigo);
         }
         for (size_t i = 0; i < m_l.codigos.size(); ++i)
             if (!m_catalogos[i].contains(dobra(chave[qsizetype(i) + 1].toString()))) erro(m_l.codigos[i].codigo);
-        if (existe(*m_existe, chave)) erro(m_l.codigoExiste);
+        if (chaveGravada([&] { return existe(*m_existe, chave); })) erro(m_l.codigoExiste);
         std::array<std::optional<qint64>, 6> v;
         for (size_t i = 0; i < v.size(); ++i) v[i] = valor(m_l.valores[i], m_l.codigosValor[i], m_l.codigoInvalido);
         if (v[2] && v[3] && *v[2] > *v[3]) erro(m_l.codigoEmpenhado);
@@ -350,7 +400,7 @@ protected:
             if (!m_bases.contains(dobra(base))) erro(607);
             parente(numero, aceita());
             if (!aceita()) return true;
-            return grava(*m_insere[0], {m_c.periodo, numero, data, objeto, base, modalidade});
+            return grava(*m_insere[0], {periodo(), numero, data, objeto, base, modalidade});
         }
         case '2': {
             using namespace participante;
@@ -364,18 +414,18 @@ protected:
             const QString itens = campo(VenceuItens);
             if (nome.isEmpty()) erro(632);
             if (itens.isEmpty()) erro(633);
-            if (existe(m_registros.participante(numero, documento, m_c.periodo))) erro(635);
+            if (chaveGravada([&] { return existe(m_registros.participante(numero, documento, periodo())); })) erro(635);
             if (parenteRecusado(numero) || !existe(m_registros.processo(numero))) erro(636);
             const QVariant data = this->data(DataPublicacao, 637);
             const auto total = valor(ValorTotal, 634, 699);
             if (!aceita()) return true;
-            return grava(*m_insere[1], {m_c.periodo, numero, documento, nome, itens, *total, data});
+            return grava(*m_insere[1], {periodo(), numero, documento, nome, itens, *total, data});
         }
         case '3': {
             using namespace aditivo;
             const QString aditivo = campo(Numero);
             if (aditivo.isEmpty()) erro(660);
-            if (existe(m_registros.aditivo(numero, aditivo, m_c.periodo))) erro(665);
+            if (chaveGravada([&] { return existe(m_registros.aditivo(numero, aditivo, periodo())); })) erro(665);
             if (parenteRecusado(numero) || !existe(m_registros.processo(numero))) erro(666);
             const QString base = campo(FundamentoLegal);
             if (!m_bases.contains(dobra(base))) erro(667);
@@ -383,7 +433,7 @@ protected:
             const QVariant inicio = data(DataInicio, 662);
             const QVariant termino = data(DataTermino, 663);
             if (!aceita()) return true;
-            return grava(*m_insere[2], {m_c.periodo, numero, aditivo, textoOuNulo(campo(Ano)), *v, textoOuNulo(campo(Objeto)),
+            return grava(*m_insere[2], {periodo(), numero, aditivo, textoOuNulo(campo(Ano)), *v, textoOuNulo(campo(Objeto)),
                                         inicio, termino, base});
         }
         default: return true; // another record type: the common check only, nothing written
@@ -425,22 +475,22 @@ protected:
             const QString nota = campo(NotaPagamento);
             if (ordem.isEmpty()) erro(430);
             if (nota.isEmpty()) erro(431);
-            if (existe(m_registros.pagamento(numero, ordem, nota, m_c.periodo))) erro(435);
+            if (chaveGravada([&] { return existe(m_registros.pagamento(numero, ordem, nota, periodo())); })) erro(435);
             if (!empenhoCadastrado(numero)) erro(436);
             const QVariant data = this->data(Data, 432);
             const auto pago = valor(Valor, 433, 499);
             if (!aceita()) return true;
-            return grava(*m_insere[1], {m_c.periodo, numero, ordem, nota, data, textoOuNulo(campo(SerieNota)),
+            return grava(*m_insere[1], {periodo(), numero, ordem, nota, data, textoOuNulo(campo(SerieNota)),
                                         textoOuNulo(campo(NumeroNota)), *pago});
         }
         case '3': {
             const QString nota = campo(anulacao::Nota);
             if (nota.isEmpty()) erro(460);
-            if (existe(m_registros.anulacao(numero, nota, m_c.periodo))) erro(465);
+            if (chaveGravada([&] { return existe(m_registros.anulacao(numero, nota, periodo())); })) erro(465);
             if (!empenhoCadastrado(numero)) erro(466);
             const auto anulado = valor(anulacao::Valor, 461, 499);
             if (!aceita()) return true;
-            return grava(*m_insere[2], {m_c.periodo, numero, nota, *anulado});
+            return grava(*m_insere[2], {periodo(), numero, nota, *anulado});
         }
         case '4': {
             if (!empenhoCadastrado(numero)) erro(495);
@@ -499,12 +549,14 @@ private:
         if (!aceita()) return true;
         m_empenhos.insert(dobra(numero));
         // The kind of commitment is stored as a digit: global 0, ordinary 1, estimate 2.
+        // A stored row keeps its kind as it is.
         const QString letra = campo(Tipo);
-        const QString tipo = letra == QLatin1String("G")   ? QStringLiteral("0")
-                             : letra == QLatin1String("O") ? QStringLiteral("1")
-                             : letra == QLatin1String("E") ? QStringLiteral("2")
-                                                           : QStringLiteral(" ");
-        return grava(*m_insere[0], {m_c.periodo, numero, processo, tipo, textoOuNulo(licitacao), elemento,
+        const QVariant tipo = formaGravada()                ? textoOuNulo(letra)
+                              : letra == QLatin1String("G") ? QStringLiteral("0")
+                              : letra == QLatin1String("O") ? QStringLiteral("1")
+                              : letra == QLatin1String("E") ? QStringLiteral("2")
+                                                            : QStringLiteral(" ");
+        return grava(*m_insere[0], {periodo(), numero, processo, tipo, textoOuNulo(licitacao), elemento,
                                     textoOuNulo(campo(Fonte)), textoOuNulo(tipoDocumento), textoOuNulo(documento), credor,
                                     data, *empenhado, textoOuNulo(campo(Fundef))});
     }
@@ -544,7 +596,7 @@ protected:
             const auto v = valor(Valor, 704, 799);
             parente(chave, aceita());
             if (!aceita()) return true;
-            return grava(*m_insere[0], {m_c.periodo, processo, elemento, textoOuNulo(campo(Cpf)), textoOuNulo(campo(Nome)),
+            return grava(*m_insere[0], {periodo(), processo, elemento, textoOuNulo(campo(Cpf)), textoOuNulo(campo(Nome)),
                                         textoOuNulo(campo(Funcao)), data, *v, textoOuNulo(campo(Fonte)),
                                         textoOuNulo(campo(Beneficiado)), base, textoOuNulo(empenho)});
         }
@@ -560,7 +612,7 @@ protected:
             else if (existe(m_registros.prestacao(processo, elemento, seq))) erro(735);
             if (parenteRecusado(chave) || !existe(m_registros.suprimento(processo, elemento))) erro(736);
             if (!aceita()) return true;
-            return grava(*m_insere[1], {m_c.periodo, processo, elemento, seq, prazo, entrega, textoOuNulo(campo(Destino))});
+            return grava(*m_insere[1], {periodo(), processo, elemento, seq, prazo, entrega, textoOuNulo(campo(Destino))});
         }
         default: return true;
         }
@@ -712,11 +764,6 @@ private:
     {
         return dobra(matricula) + QChar(u'\x1f') + cpf + QChar(u'\x1f') + dobra(vinculo);
     }
-    QVariant dataOuNulo(Campo c) const
-    {
-        QString iso;
-        return leData(corta(m_linha, c), &iso) == EstadoCampo::Ok ? QVariant(iso) : Db::nullText();
-    }
     // The field's code when the set holds it, else nothing.
     QVariant codigo(Campo c, const QSet<QString> &codigos) const
     {
@@ -739,7 +786,7 @@ private:
         const QString vinculo = campo(Vinculo);
         if (vinculo.isEmpty()) return recusa(QStringLiteral("Vínculo em Branco:  Linha ")), true;
         QString admissao;
-        if (leData(corta(m_linha, Admissao), &admissao) != EstadoCampo::Ok)
+        if (m_r->data(Admissao, &admissao) != EstadoCampo::Ok)
             return recusa(QStringLiteral("Data Inválida:  Linha ")), true;
         QVariantList valores;
         for (size_t i = 0; i < std::size(Valores); ++i) {
@@ -805,6 +852,15 @@ std::unique_ptr<Leitor> criaLeitor(const Definicao &d, const Contexto &c, const 
     return nullptr;
 }
 
+// The texts of the check codes, read once per import.
+bool leMensagens(const QSqlDatabase &db, QHash<int, QString> *mensagens)
+{
+    SqlQuery q(db, QStringLiteral("SELECT codigo, descricao FROM tabMensagem"));
+    if (!q.exec()) return false;
+    while (q.next()) mensagens->insert(q.value(0).toInt(), q.text(1));
+    return true;
+}
+
 } // namespace
 
 std::optional<QList<EmpenhoSemProcesso>> empenhosSemProcesso(const QSqlDatabase &db, const QString &periodo,
@@ -828,6 +884,20 @@ std::optional<QList<EmpenhoSemProcesso>> empenhosSemProcesso(const QSqlDatabase 
         if (!trazidos.contains(dobra(q.text(2)))) lista << EmpenhoSemProcesso{q.text(0), q.text(1), q.text(2)};
     return lista;
 }
+
+Verificador::Verificador(const Definicao &d, const Contexto &c, QStringList *log) : m_d(d), m_c(c), m_log(log) {}
+Verificador::~Verificador() = default;
+
+bool Verificador::prepara()
+{
+    if (!leMensagens(m_c.db, &m_mensagens)) return false;
+    m_leitor = criaLeitor(m_d, m_c, m_mensagens, m_log);
+    return m_leitor->prepara();
+}
+
+bool Verificador::processa(const Registro &r) { return m_leitor->processa(r); }
+bool Verificador::recusado() const { return m_leitor->codigo() != 0; }
+int Verificador::gravadas() const { return m_leitor->gravadas(); }
 
 std::optional<bool> existeMovimento(const QSqlDatabase &db, const Definicao &d, const QString &periodo)
 {
@@ -867,15 +937,10 @@ Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c,
         return r;
     }
 
-    // The texts of the check codes, read once.
     QHash<int, QString> mensagens;
-    {
-        SqlQuery q(c.db, QStringLiteral("SELECT codigo, descricao FROM tabMensagem"));
-        if (!q.exec()) {
-            fatal();
-            return r;
-        }
-        while (q.next()) mensagens.insert(q.value(0).toInt(), q.text(1));
+    if (!leMensagens(c.db, &mensagens)) {
+        fatal();
+        return r;
     }
 
     const auto leitor = criaLeitor(d, c, mensagens, &log);
@@ -908,7 +973,7 @@ Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c,
         relogio.start();
         for (qsizetype i = 1; ok && i < final; ++i) {
             if (i >= arquivo.primeiraLinha) {
-                ok = leitor->processa(arquivo.linha(i), i + 1);
+                ok = leitor->processa(LinhaArquivo(arquivo.linha(i), i + 1, c.periodo));
                 ++r.processadas;
                 if (ok && leitor->codigo() != 0) ++r.recusadas;
             }

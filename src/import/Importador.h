@@ -5,10 +5,12 @@
 #include "Database.h"
 #include "LeituraArquivo.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kova::importacao {
@@ -38,6 +40,67 @@ struct Resultado {
 
 // The line being imported (numbered from the header, which is line 1) and the count shown.
 using Progresso = std::function<void(qsizetype linha, qsizetype total)>;
+
+// The greatest amount that an import takes, in either sign: the fourteen digits of whole cents
+// that an amount field of the accounting system's files holds (999.999.999.999,99), in
+// ten-thousandths.
+inline constexpr qint64 kValorMaximo = 99'999'999'999'999LL * 100;
+
+// A record that the checks read: a detail line of a text file, cut by the layout's positions,
+// or a row of another installation's table, read by the layout's columns (Campo::coluna).
+class Registro {
+public:
+    virtual ~Registro() = default;
+    // The record type ('1' a commitment, '2' a payment...).
+    virtual char tipo() const = 0;
+    // The field's text; "" when it is blank.
+    virtual QString texto(Campo c) const = 0;
+    // An amount, in ten-thousandths.
+    virtual EstadoCampo valor(Campo c, qint64 *dezMilesimos) const = 0;
+    // A date as ISO text.
+    virtual EstadoCampo data(Campo c, QString *iso) const = 0;
+    // The period key the record is stored under and its look-ups of "this bimester" use.
+    virtual QString periodo() const = 0;
+    // How the error log names the record ("Num. Linha : 7").
+    virtual QString onde() const = 0;
+    // The line's number in its file (0 for a row of a table).
+    virtual qsizetype numero() const { return 0; }
+    // True when the values are in the form the tables store (a row of a table), false when they
+    // are in the file's form (a commitment's kind as a letter).
+    virtual bool formaGravada() const { return false; }
+    // Faults found before the checks (a text longer than its column): each is logged and
+    // refuses the record.
+    virtual QStringList defeitos() const { return {}; }
+};
+
+class Leitor;
+
+// The checks and writes of one window's records, whatever their source: each record is checked
+// as its record type says (every failing check appended to the log), and written when none
+// failed. One object per run, inside the caller's transaction.
+class Verificador {
+public:
+    Verificador(const Definicao &d, const Contexto &c, QStringList *log);
+    ~Verificador();
+    Verificador(const Verificador &) = delete;
+    Verificador &operator=(const Verificador &) = delete;
+
+    // Reads the texts of the check codes and the catalogues and prepares the statements; false
+    // (Err() filled) when the database failed.
+    bool prepara();
+    // Checks the record and writes it when no check failed; false when the database failed.
+    bool processa(const Registro &r);
+    // Whether the record last processed was refused.
+    bool recusado() const;
+    int gravadas() const;
+
+private:
+    const Definicao &m_d;
+    const Contexto &m_c;
+    QStringList *m_log;
+    QHash<int, QString> m_mensagens;
+    std::unique_ptr<Leitor> m_leitor;
+};
 
 // True when the window's main table holds rows of the period; nothing when it cannot be read.
 std::optional<bool> existeMovimento(const QSqlDatabase &db, const Definicao &d, const QString &periodo);

@@ -19,10 +19,12 @@ inline constexpr qsizetype kLinhaMaxima = 1024;
 QString decodifica1252(QByteArrayView bytes);
 
 // A field by its first position (counted from 1) and width, in bytes. Positions beyond the end
-// of the line read as blank.
+// of the line read as blank. `coluna` names the table column that stores the field, where the
+// same record is read from another installation's database.
 struct Campo {
     int inicio;
     int largura;
+    const char *coluna = nullptr;
 };
 QByteArrayView corta(QByteArrayView linha, Campo campo);
 // The field as text, trimmed at both ends.

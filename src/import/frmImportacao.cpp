@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QVBoxLayout>
 
 namespace kova {
@@ -240,18 +241,13 @@ void frmImportacao::ImportarArquivo()
         }
     }
 
-    importacao::Contexto contexto;
-    contexto.db = dbOrgao();
-    contexto.periodo = gBimReferencia;
-    contexto.anexo14Devido = gAnexoObrigatorio[14] != 0;
-    contexto.caminhoLog = caminhoLog();
+    const importacao::Contexto c = contexto();
     Resultado r;
     executando(true);
     {
         const WaitCursor ampulheta;
-        r = importa(arquivo, m_def, contexto, excluir, [this](qsizetype linha, qsizetype total) {
-            lblParcial->setText(QString::number(linha));
-            ProgressBar1->setValue(total > 0 ? int(linha * 100 / total) : 100);
+        r = importa(arquivo, m_def, c, excluir, [this](qsizetype linha, qsizetype total) {
+            mostraProgresso(linha, total);
             QCoreApplication::processEvents();
         });
     }
@@ -259,10 +255,7 @@ void frmImportacao::ImportarArquivo()
     // The open windows of the annex show what was imported.
     if (r.fim != Resultado::Fim::Fatal) tabelasAlteradas(tabelas(m_def));
 
-    const QString log = QDir::toNativeSeparators(contexto.caminhoLog);
-    if (!r.logGravado)
-        msgBox(QStringLiteral("Não foi possível gravar o arquivo de erros ") + log + QStringLiteral(".\n") + r.falhaLog,
-               kTituloErro, MsgIcon::Warning);
+    if (!r.logGravado) avisaLogNaoGravado(r.falhaLog);
     switch (r.fim) {
     case Resultado::Fim::Fatal:
         msgBox((m_def.erroFatal.isEmpty() ? kErroFatal : m_def.erroFatal) + u'\n' + conselho(r.armazenamento) +
@@ -270,39 +263,104 @@ void frmImportacao::ImportarArquivo()
                kTituloErro, MsgIcon::Critical);
         break;
     case Resultado::Fim::Sucesso: msgBox(kSucesso, QString::fromLatin1(kProgramTitle), MsgIcon::Information); break;
-    case Resultado::Fim::ComRecusas:
-        if (!r.logGravado) {
-            msgBox(QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos."),
-                   QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
-            break;
-        }
-        if (askYesNo(QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos.\n"
-                                    "Verifique o(s) erro(s) no arquivo ") +
-                     log + QStringLiteral(". Deseja abrí-lo ? ")))
-            AbreDocumento(contexto.caminhoLog, false);
-        break;
+    case Resultado::Fim::ComRecusas: avisaRecusas(QString(), r.logGravado); break;
     }
+}
+
+importacao::Contexto frmImportacao::contexto() const
+{
+    importacao::Contexto c;
+    c.db = dbOrgao();
+    c.periodo = gBimReferencia;
+    c.anexo14Devido = gAnexoObrigatorio[14] != 0;
+    c.caminhoLog = caminhoLog();
+    return c;
+}
+
+void frmImportacao::mostraProgresso(qint64 feito, qint64 total)
+{
+    lblParcial->setText(QString::number(feito));
+    lblTotal->setText(QString::number(total));
+    ProgressBar1->setValue(total > 0 ? int(feito * 100 / total) : 100);
+}
+
+void frmImportacao::avisaLogNaoGravado(const QString &falha)
+{
+    msgBox(QStringLiteral("Não foi possível gravar o arquivo de erros ") + QDir::toNativeSeparators(caminhoLog()) +
+               QStringLiteral(".\n") + falha,
+           kTituloErro, MsgIcon::Warning);
+}
+
+void frmImportacao::avisaRecusas(const QString &contagens, bool logGravado)
+{
+    const QString problema = QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos.");
+    const QString detalhe = contagens.isEmpty() ? QString() : QStringLiteral("\n\n") + contagens + QStringLiteral("\n");
+    if (!logGravado) {
+        msgBox(problema + detalhe, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
+        return;
+    }
+    if (askYesNo(problema + detalhe + QStringLiteral("\nVerifique o(s) erro(s) no arquivo ") + QDir::toNativeSeparators(caminhoLog()) +
+                 QStringLiteral(". Deseja abrí-lo ? ")))
+        AbreDocumento(caminhoLog(), false);
 }
 
 void frmImportacao::ImportaBanco()
 {
+    if (m_executando) return;
+    const importacao::Contexto c = contexto();
+    // A long copy shows its progress over the window and can be cancelled; a short one ends
+    // before the dialog appears.
+    QProgressDialog progresso(QStringLiteral("Importando os registros do banco de dados selecionado..."),
+                              QStringLiteral("Cancelar"), 0, 100, this);
+    progresso.setObjectName(QStringLiteral("dlgProgresso"));
+    progresso.setWindowTitle(m_def.titulo);
+    progresso.setWindowModality(Qt::WindowModal);
+    progresso.setMinimumDuration(500);
+    progresso.setAutoClose(false);
+    progresso.setAutoReset(false);
+    progresso.setValue(0);
     ResultadoBanco r;
+    executando(true);
     {
         const WaitCursor ampulheta;
-        r = importacao::importaBanco(dbOrgao(), arquivoOrgao(gNomeBanco), m_caminho, m_def, gBimReferencia, gCodigoOrgao);
+        r = importacao::importaBanco(c, arquivoOrgao(gNomeBanco), m_caminho, m_def, gCodigoOrgao,
+                                     [&](qint64 feitos, qint64 total) {
+                                         mostraProgresso(feitos, total);
+                                         progresso.setValue(ProgressBar1->value());
+                                         QCoreApplication::processEvents();
+                                         return !progresso.wasCanceled();
+                                     });
     }
+    progresso.close();
+    executando(false);
+    cmdOk->setEnabled(false);
+
+    QStringList contagens;
+    for (const ContagemBanco &t : std::as_const(r.tabelas)) {
+        QString l = t.rotulo + QStringLiteral(": ") + QString::number(t.copiadas) + QStringLiteral(" registro(s) copiado(s)");
+        if (t.cadastradas) l += QStringLiteral(", ") + QString::number(t.cadastradas) + QStringLiteral(" já existente(s)");
+        if (t.recusadas) l += QStringLiteral(", ") + QString::number(t.recusadas) + QStringLiteral(" recusado(s)");
+        contagens << l + u'.';
+    }
+    if (!r.logGravado) avisaLogNaoGravado(r.falhaLog);
+    // The open windows of the annex show what was copied.
+    if (r.fim == ResultadoBanco::Fim::Sucesso || r.fim == ResultadoBanco::Fim::ComRecusas) tabelasAlteradas(tabelas(m_def));
     switch (r.fim) {
-    case ResultadoBanco::Fim::Sucesso: {
-        tabelasAlteradas(tabelas(m_def));
-        QStringList linhas{kSucesso, QString()};
-        for (const auto &[tabela, copiadas] : r.copiadas)
-            linhas << tabela + QStringLiteral(": ") + QString::number(copiadas) + QStringLiteral(" registro(s) copiado(s).");
-        msgBox(linhas.join(u'\n'), QString::fromLatin1(kProgramTitle), MsgIcon::Information);
+    case ResultadoBanco::Fim::Sucesso:
+        msgBox(kSucesso + QStringLiteral("\n\n") + contagens.join(u'\n'), QString::fromLatin1(kProgramTitle),
+               MsgIcon::Information);
         break;
-    }
+    case ResultadoBanco::Fim::ComRecusas: avisaRecusas(contagens.join(u'\n'), r.logGravado); break;
     case ResultadoBanco::Fim::MesmoBanco: msgBox(kMesmoBanco, kTituloErro, MsgIcon::Information); break;
     case ResultadoBanco::Fim::OutroOrgao: msgBox(kOrgaoDiferente, kTituloErro, MsgIcon::Information); break;
-    case ResultadoBanco::Fim::Falha: MostraFalhaNumerada(); break;
+    case ResultadoBanco::Fim::Recusado: msgBox(r.mensagem, kTituloErro, MsgIcon::Information); break;
+    case ResultadoBanco::Fim::Cancelado:
+        msgBox(kImportacaoCancelada, QString::fromLatin1(kProgramTitle), MsgIcon::Information);
+        break;
+    case ResultadoBanco::Fim::Falha:
+        msgBox(kErroFatal + u'\n' + r.mensagem + QStringLiteral("\nNenhum registro do banco de dados selecionado foi gravado."),
+               kTituloErro, MsgIcon::Critical);
+        break;
     }
 }
 

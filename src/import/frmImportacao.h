@@ -4,6 +4,7 @@
 // database of another installation is imported at once, except for the payroll), then import it
 // with the progress shown.
 #include "Definicoes.h"
+#include "Importador.h"
 #include "LeituraArquivo.h"
 
 #include <QDialog>
@@ -49,6 +50,12 @@ private:
     // Reads and checks the chosen text file; shows the refusal and returns false.
     bool verificaTexto(importacao::Arquivo *arquivo);
     void executando(bool sim);
+    importacao::Contexto contexto() const;
+    // The line or row being imported and the count, on the bar and its labels.
+    void mostraProgresso(qint64 feito, qint64 total);
+    void avisaLogNaoGravado(const QString &falha);
+    // The question after an import that refused lines or rows: opens the log on "Yes".
+    void avisaRecusas(const QString &contagens, bool logGravado);
 
     const importacao::Definicao &m_def;
     QString m_caminho;

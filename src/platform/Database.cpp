@@ -389,6 +389,26 @@ bool Attachment::detach()
     return execSql(m_db, withIdentifiers(QStringLiteral("DETACH DATABASE {0}"), {m_alias}));
 }
 
+ProgressHandler::ProgressHandler(const QSqlDatabase &db, int instructions, std::function<bool()> tick)
+    : m_tick(std::move(tick))
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
+    m_handle = *static_cast<sqlite3 *const *>(h.constData());
+    if (m_handle) sqlite3_progress_handler(static_cast<sqlite3 *>(m_handle), instructions, &ProgressHandler::call, this);
+}
+
+ProgressHandler::~ProgressHandler()
+{
+    if (m_handle) sqlite3_progress_handler(static_cast<sqlite3 *>(m_handle), 0, nullptr, nullptr);
+}
+
+int ProgressHandler::call(void *self)
+{
+    const auto *p = static_cast<ProgressHandler *>(self);
+    return p->m_tick && !p->m_tick() ? 1 : 0;
+}
+
 QString withIdentifiers(const QString &sql, std::initializer_list<QString> names)
 {
     // A name is an identifier (optionally alias.name, or a quoted number such as "2004"), or a

@@ -161,4 +161,23 @@ private:
     bool m_ok = false;
 };
 
+// SQLite's progress handler on the connection, for the guard's life: `tick` is called after
+// every so many virtual machine instructions of whatever statement the connection runs, and a
+// false answer interrupts that statement, which then fails with SQLITE_INTERRUPT (9). The
+// callback runs inside the statement: it must not use the connection.
+class ProgressHandler {
+public:
+    ProgressHandler(const QSqlDatabase &db, int instructions, std::function<bool()> tick);
+    ~ProgressHandler();
+    ProgressHandler(const ProgressHandler &) = delete;
+    ProgressHandler &operator=(const ProgressHandler &) = delete;
+    // False when the connection is not an SQLite one: nothing is installed.
+    bool installed() const { return m_handle != nullptr; }
+
+private:
+    static int call(void *self);
+    void *m_handle = nullptr;
+    std::function<bool()> m_tick;
+};
+
 } // namespace kova

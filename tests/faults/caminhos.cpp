@@ -168,8 +168,9 @@ bool preparaImportaBanco()
     bool ok = Installation::execOn(outro, QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos) VALUES ('P001')"));
     for (int i = 0; ok && i < 300; ++i)
         ok = Installation::execOn(outro,
-                                  QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Elemento_Despesa, "
-                                                 "Valor_Empenhado, Nome_Credor) VALUES ('200401', ?, '339030', ?, 'Papelaria Central Ltda')"),
+                                  QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Numero_Processo, "
+                                                 "Elemento_Despesa, Valor_Empenhado, Nome_Credor) "
+                                                 "VALUES ('200401', ?, 'P-1', '339030', ?, 'Papelaria Central Ltda')"),
                                   {QStringLiteral("B%1").arg(i), 1000 + i});
     return ok;
 }
@@ -177,8 +178,13 @@ bool preparaImportaBanco()
 Dito importaOutroBanco(MessageRecorder &)
 {
     using namespace importacao;
-    const ResultadoBanco r = importaBanco(dbOrgao(), arquivoOrgao(kNomeBanco), QDir(driveAFolder()).filePath(kOutroBanco),
-                                          definicao(Anexo::Empenho), gBimReferencia, gCodigoOrgao);
+    Contexto c;
+    c.db = dbOrgao();
+    c.periodo = gBimReferencia;
+    c.anexo14Devido = gAnexoObrigatorio[14] != 0;
+    c.caminhoLog = programPath(QStringLiteral("EM012004.LOG"));
+    const ResultadoBanco r = importaBanco(c, arquivoOrgao(kNomeBanco), QDir(driveAFolder()).filePath(kOutroBanco),
+                                          definicao(Anexo::Empenho), gCodigoOrgao);
     return r.fim == ResultadoBanco::Fim::Sucesso ? Dito::Sucesso : Dito::Falha;
 }
 

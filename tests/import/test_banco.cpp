@@ -1,114 +1,489 @@
-// The import of an annex's tables from another installation's body database.
+// The import of an annex's tables from another installation's body database: files built in the
+// test, good ones copied whole, crafted ones refused before anything is read, and rows that fail
+// the checks of the text import refused and logged while the others are copied.
 #include "ImportFixture.h"
 #include "ImportaBanco.h"
 #include "TestMain.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
 
 using namespace kova;
 using namespace kova::importacao;
 using namespace kova::test;
 
 namespace {
+
 // Another installation's body database of the body, with rows given by statements.
-QString outroBanco(ImportFixture &f, const QString &orgao, const QStringList &linhas)
+QString outroBanco(ImportFixture &f, const QString &orgao, const QStringList &linhas, const QString &nome = QStringLiteral("Kova.mdb"))
 {
     QDir().mkpath(f.inst.file(QStringLiteral("outra")));
-    const QString banco = f.inst.file(QStringLiteral("outra/Kova.mdb"));
+    const QString banco = f.inst.file(QStringLiteral("outra/") + nome);
     QFile::remove(banco);
     if (!QFile::copy(f.inst.file(QStringLiteral("data/Kova.mdb")), banco)) return QString();
-    Installation::execOn(banco, QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos) VALUES (?)"), {orgao});
-    for (const QString &l : linhas) Installation::execOn(banco, l);
+    QFile(banco).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (!Installation::execOn(banco, QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos) VALUES (?)"), {orgao})) return QString();
+    for (const QString &l : linhas)
+        if (!Installation::execOn(banco, l)) {
+            qWarning("statement refused: %s", qPrintable(l.left(200)));
+            return QString();
+        }
     return banco;
 }
+
 QByteArray resumo(const QString &arquivo)
 {
     QFile f(arquivo);
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
 }
-ResultadoBanco importa(ImportFixture &f, Anexo anexo, const QString &outro)
+
+Contexto contexto(Anexo anexo)
 {
-    return importaBanco(dbOrgao(), f.banco(), outro, definicao(anexo), kPeriodo, QStringLiteral("P001"));
+    Contexto c;
+    c.db = dbOrgao();
+    c.periodo = kPeriodo;
+    c.anexo14Devido = gAnexoObrigatorio[14] != 0;
+    c.caminhoLog = ImportFixture::caminhoLog(anexo);
+    return c;
 }
-const QString kEmpenhos = QStringLiteral(
-    "INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Nome_Credor, Valor_Empenhado) VALUES "
-    "('200401', 'E1', 'Ana D''Ávila', 1000000), ('200402', 'E2', 'Bia', 2000000)");
-const QString kPagamentos = QStringLiteral("INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, "
-                                           "Numero_NP, Valor_Pago) VALUES ('200402', 'E1', 'OB', 'NP', 500000)");
+
+ResultadoBanco importa(ImportFixture &f, Anexo anexo, const QString &outro, const ProgressoBanco &progresso = {},
+                       int intervalo = 40)
+{
+    Contexto c = contexto(anexo);
+    c.intervaloProgresso = intervalo;
+    return importaBanco(c, f.banco(), outro, definicao(anexo), QStringLiteral("P001"), progresso);
+}
+
+// Every row of a table, in key order, as text.
+QStringList linhasDe(const QString &banco, const QString &tabela)
+{
+    QStringList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitura"));
+        db.setDatabaseName(banco);
+        if (db.open()) out = ImportFixture::comoTexto([&] {
+            QList<QVariantList> l;
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(tabela));
+            while (q.next()) {
+                QVariantList v;
+                for (int i = 0; i < q.record().count(); ++i) v << q.value(i);
+                l << v;
+            }
+            return l;
+        }());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("leitura"));
+    return out;
+}
+
+// A page of the file as SQLite numbers them (1 is the first), and the page size.
+std::pair<qint64, qint64> paginaRaiz(const QString &banco, const QString &tabela)
+{
+    std::pair<qint64, qint64> r{0, 0};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitura"));
+        db.setDatabaseName(banco);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"));
+            q.addBindValue(tabela);
+            if (q.exec() && q.next()) r.first = q.value(0).toLongLong();
+            if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next()) r.second = q.value(0).toLongLong();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("leitura"));
+    return r;
+}
+
+// A text of n characters, built by SQLite itself.
+QString longo(int n, char c) { return QStringLiteral("replace(hex(zeroblob(%1)), '00', '%2')").arg(n).arg(QLatin1Char(c)); }
+
+const QString kColunasEmpenho = QStringLiteral(
+    "INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Numero_Processo, Tipo, Processo_Licitacao, "
+    "Elemento_Despesa, Fonte_Recurso, Tipo_Documento, Numero_Documento, Nome_Credor, Data_Empenho, Valor_Empenhado, Fundef) ");
+// A good commitment of the other installation, with one column's value given as SQL.
+QString empenho(const QString &numero, const QString &coluna = QString(), const QString &valor = QString())
+{
+    QStringList v{"'200401'", "'" + numero + "'", "'P-" + numero + "'", "'O'", "NULL", "'339030'", "'001'", "'0'",
+                  "'11222333000181'", "'Papelaria Central'", "'2004-01-15'", "1000000", "'40'"};
+    static const QStringList nomes{"BimReferencia", "Numero_Empenho", "Numero_Processo", "Tipo", "Processo_Licitacao",
+                                   "Elemento_Despesa", "Fonte_Recurso", "Tipo_Documento", "Numero_Documento", "Nome_Credor",
+                                   "Data_Empenho", "Valor_Empenhado", "Fundef"};
+    if (!coluna.isEmpty()) v[nomes.indexOf(coluna)] = valor;
+    return kColunasEmpenho + QStringLiteral("VALUES (") + v.join(QStringLiteral(", ")) + u')';
+}
+
+// The good rows: two commitments (one of an earlier bimester, with a CPF creditor in the other),
+// a payment and an annulment.
+const QStringList kBons{
+    empenho(QStringLiteral("E1")),
+    kColunasEmpenho + QStringLiteral("VALUES ('200402', 'E2', 'P-2', '1', NULL, '319011', '002', '1', '52998224725', "
+                                     "'Ana D''Ávila', '2004-03-01', 2500000, NULL)"),
+    QStringLiteral("INSERT INTO tabAnexo14Pagamentos VALUES ('200402', 'E1', 'OB1', 'NP1', '2004-03-10', 'A', '123', 500000)"),
+    QStringLiteral("INSERT INTO tabAnexo14Anulacoes VALUES ('200402', 'E2', 'NA1', 100000)"),
+};
+
+const QStringList kTabelasEmpenho{QStringLiteral("tabAnexo14Movimento"), QStringLiteral("tabAnexo14Pagamentos"),
+                                  QStringLiteral("tabAnexo14Anulacoes")};
+
+int linhasNoOrgao()
+{
+    int n = 0;
+    for (const QString &t : kTabelasEmpenho) n += ImportFixture::linhas(QStringLiteral("SELECT COUNT(*) FROM ") + t)[0][0].toInt();
+    return n;
+}
+
+QList<ContagemBanco> contagens(std::initializer_list<int> n)
+{
+    const QStringList rotulos{QStringLiteral("Empenhos"), QStringLiteral("Pagamentos"), QStringLiteral("Anulações")};
+    QList<ContagemBanco> l;
+    const auto *v = n.begin();
+    for (const QString &r : rotulos) {
+        l << ContagemBanco{r, v[0], v[1], v[2]};
+        v += 3;
+    }
+    return l;
+}
+
 } // namespace
 
 class TesteBanco : public QObject {
     Q_OBJECT
 private slots:
+    // A good file is copied whole: every column of every row, each under its own period key;
+    // the other database is only read and nothing is logged.
+    void copiaInteiro()
+    {
+        ImportFixture f;
+        QVERIFY(f.ok());
+        const QString outro = outroBanco(f, QStringLiteral("P001"), kBons);
+        QVERIFY(!outro.isEmpty());
+        const QByteArray antes = resumo(outro);
+        const ResultadoBanco r = importa(f, Anexo::Empenho, outro);
+        QCOMPARE(r.fim, ResultadoBanco::Fim::Sucesso);
+        QCOMPARE(r.tabelas, contagens({2, 0, 0, 1, 0, 0, 1, 0, 0}));
+        for (const QString &t : kTabelasEmpenho) QCOMPARE(linhasDe(f.banco(), t), linhasDe(outro, t));
+        QCOMPARE(resumo(outro), antes);
+        QCOMPARE(ImportFixture::log(Anexo::Empenho), QString());
+    }
+
     // Revenue: only the current bimester's rows; a stored code keeps its row, the others are added.
     void receitaDoBimestre()
     {
         ImportFixture f;
         QVERIFY(f.ok());
-        QVERIFY(f.sql(QStringLiteral("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoInicial) "
-                                     "VALUES ('200402', '11120200', 111)")));
+        QVERIFY(f.sql(QStringLiteral("INSERT INTO tabReceitaMovimento VALUES ('200402', '11120200', 111, 0, 0, 0)")));
         const QString outro = outroBanco(f, QStringLiteral("P001"),
-                                         {QStringLiteral("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, "
-                                                         "ValorPrevistoInicial) VALUES ('200402', '11120200', 999), "
-                                                         "('200402', '11120400', 444), ('200401', '11120500', 555)")});
+                                         {QStringLiteral("INSERT INTO tabReceitaMovimento VALUES ('200402', '11120200', 999, 0, 0, 0), "
+                                                         "('200402', '11120400', 444, 0, 10, 20), ('200401', '11120500', 555, 0, 0, 0)")});
         QVERIFY(!outro.isEmpty());
-        const QByteArray antes = resumo(outro);
         const ResultadoBanco r = importa(f, Anexo::Receita, outro);
         QCOMPARE(r.fim, ResultadoBanco::Fim::Sucesso);
-        QCOMPARE(r.copiadas, (QList<QPair<QString, int>>{{QStringLiteral("Receitas"), 1}}));
+        QCOMPARE(r.tabelas, (QList<ContagemBanco>{{QStringLiteral("Receitas"), 1, 1, 0}}));
         QCOMPARE(f.linhas(QStringLiteral("SELECT BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoInicial FROM tabReceitaMovimento "
                                          "ORDER BY 1, 2")),
                  (QList<QVariantList>{{kPeriodo, QStringLiteral("11120200"), 111}, {kPeriodo, QStringLiteral("11120400"), 444}}));
-        // The other database is only read.
-        QCOMPARE(resumo(outro), antes);
     }
 
-    // Commitments: every bimester's rows; a second run adds nothing and still succeeds.
-    void empenhosDuasVezes()
+    // A second run adds nothing: every row is already stored, and that is no refusal.
+    void duasVezes()
     {
         ImportFixture f;
         QVERIFY(f.ok());
-        const QString outro = outroBanco(f, QStringLiteral("p001"), {kEmpenhos, kPagamentos});
-        ResultadoBanco r = importa(f, Anexo::Empenho, outro);
+        const QString outro = outroBanco(f, QStringLiteral("p001"), kBons);
+        QCOMPARE(importa(f, Anexo::Empenho, outro).fim, ResultadoBanco::Fim::Sucesso);
+        const ResultadoBanco r = importa(f, Anexo::Empenho, outro);
         QCOMPARE(r.fim, ResultadoBanco::Fim::Sucesso);
-        QCOMPARE(r.copiadas, (QList<QPair<QString, int>>{{QStringLiteral("Empenhos"), 2}, {QStringLiteral("Pagamentos"), 1},
-                                                          {QStringLiteral("Anulações"), 0}}));
-        QCOMPARE(f.linhas(QStringLiteral("SELECT BimReferencia, Numero_Empenho, Nome_Credor, Valor_Empenhado FROM tabAnexo14Movimento "
-                                         "ORDER BY 2")),
-                 (QList<QVariantList>{{kAnterior, QStringLiteral("E1"), QStringLiteral("Ana D'Ávila"), 1000000},
-                                      {kPeriodo, QStringLiteral("E2"), QStringLiteral("Bia"), 2000000}}));
-        r = importa(f, Anexo::Empenho, outro);
-        QCOMPARE(r.fim, ResultadoBanco::Fim::Sucesso);
-        QCOMPARE(r.copiadas, (QList<QPair<QString, int>>{{QStringLiteral("Empenhos"), 0}, {QStringLiteral("Pagamentos"), 0},
-                                                          {QStringLiteral("Anulações"), 0}}));
+        QCOMPARE(r.tabelas, contagens({0, 2, 0, 0, 1, 0, 0, 1, 0}));
+        QCOMPARE(ImportFixture::log(Anexo::Empenho), QString());
     }
 
-    void recusas()
+    // Files that are not a database of this body, or not one of this program, or whose tables
+    // are not this program's: refused in the program's words before any row is read, the body
+    // as it was. A view in the file, however endless, never runs.
+    void arquivosRecusados_data()
+    {
+        QTest::addColumn<QStringList>("comandos");
+        QTest::addColumn<QString>("orgao");
+        QTest::addColumn<int>("fim");
+        QTest::addColumn<QString>("mensagem");
+        const int recusado = int(ResultadoBanco::Fim::Recusado);
+        const QString visaoSemFim = QStringLiteral(
+            "CREATE VIEW tabAnexo14Movimento AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+            "SELECT '200401' AS BimReferencia, 'E' || i AS Numero_Empenho, 'P' AS Numero_Processo, 'O' AS Tipo, "
+            "NULL AS Processo_Licitacao, '339030' AS Elemento_Despesa, '001' AS Fonte_Recurso, '0' AS Tipo_Documento, "
+            "'11222333000181' AS Numero_Documento, 'N' AS Nome_Credor, '2004-01-15' AS Data_Empenho, 1 AS Valor_Empenhado, "
+            "NULL AS Fundef FROM n WHERE i > 0");
+        QTest::newRow("visão sem fim") << QStringList{QStringLiteral("DROP TABLE tabAnexo14Movimento"), visaoSemFim}
+                                       << "P001" << recusado
+                                       << kEstruturaDiferente + QStringLiteral("\nEmpenhos: não é uma tabela de dados.");
+        QTest::newRow("registro do órgão numa visão sem fim")
+            << QStringList{QStringLiteral("DROP TABLE tabChave"),
+                           QStringLiteral("CREATE VIEW tabChave AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                                          "SELECT 'P001' AS Codigo_tabOrgaos FROM n WHERE i < 0")}
+            << "P001" << recusado << kEstruturaDiferente + QStringLiteral("\nRegistro do Órgão: não é uma tabela de dados.");
+        QTest::newRow("outras colunas")
+            << QStringList{QStringLiteral("DROP TABLE tabAnexo14Pagamentos"),
+                           QStringLiteral("CREATE TABLE tabAnexo14Pagamentos (BimReferencia TEXT(6), Numero_Empenho TEXT(20), "
+                                          "Numero_OBCheque TEXT(10), Numero_NP TEXT(10), Data_Pagamento TEXT(10), "
+                                          "Valor_Pago INTEGER, Observacao TEXT)")}
+            << "P001" << recusado
+            << kEstruturaDiferente +
+                   QStringLiteral("\nPagamentos: faltam as colunas Série da Nota Fiscal, Número da Nota Fiscal."
+                                  "\nPagamentos: tem colunas que o KOVA 2004 não conhece.");
+        QTest::newRow("coluna de outro tipo")
+            << QStringList{QStringLiteral("DROP TABLE tabAnexo14Anulacoes"),
+                           QStringLiteral("CREATE TABLE tabAnexo14Anulacoes (BimReferencia TEXT(6), Numero_Empenho TEXT(20), "
+                                          "Nota_Anulacao TEXT(20), Valor_Anulado TEXT(14))")}
+            << "P001" << recusado << kEstruturaDiferente + QStringLiteral("\nAnulações: a coluna Valor Anulado não é numérica.");
+        QTest::newRow("coluna calculada")
+            << QStringList{QStringLiteral("DROP TABLE tabAnexo14Anulacoes"),
+                           QStringLiteral("CREATE TABLE tabAnexo14Anulacoes (BimReferencia TEXT(6), Numero_Empenho TEXT(20), "
+                                          "Nota_Anulacao TEXT(20), Valor_Anulado INTEGER AS (length(Nota_Anulacao)))")}
+            << "P001" << recusado << kEstruturaDiferente + QStringLiteral("\nAnulações: a coluna Valor Anulado é calculada.");
+        QTest::newRow("tabela ausente") << QStringList{QStringLiteral("DROP TABLE tabAnexo14Anulacoes")} << "P001" << recusado
+                                        << kEstruturaDiferente + QStringLiteral("\nAnulações: tabela não encontrada.");
+        QTest::newRow("sem o registro do órgão") << QStringList{QStringLiteral("DELETE FROM tabChave")} << "P001" << recusado
+                                                 << kSemRegistroOrgao;
+        QTest::newRow("outro órgão") << QStringList{} << "P002" << int(ResultadoBanco::Fim::OutroOrgao) << QString();
+    }
+    void arquivosRecusados()
+    {
+        QFETCH(QStringList, comandos);
+        QFETCH(QString, orgao);
+        QFETCH(int, fim);
+        QFETCH(QString, mensagem);
+        ImportFixture f;
+        QVERIFY(f.ok());
+        const QString outro = outroBanco(f, orgao, kBons + comandos);
+        QVERIFY(!outro.isEmpty());
+        QElapsedTimer relogio;
+        relogio.start();
+        const ResultadoBanco r = importa(f, Anexo::Empenho, outro);
+        QVERIFY2(relogio.elapsed() < 10000, "the file was read");
+        QCOMPARE(int(r.fim), fim);
+        QCOMPARE(r.mensagem, mensagem);
+        QCOMPARE(linhasNoOrgao(), 0);
+        QCOMPARE(ImportFixture::log(Anexo::Empenho), QString());
+    }
+
+    // Files that are no database, damaged ones and the body's own file.
+    void arquivosDanificados_data()
+    {
+        QTest::addColumn<QString>("estrago");
+        QTest::addColumn<int>("fim");
+        QTest::addColumn<QString>("mensagem");
+        const int recusado = int(ResultadoBanco::Fim::Recusado);
+        QTest::newRow("nenhum banco de dados") << "texto" << recusado << kNaoEBanco;
+        QTest::newRow("arquivo vazio") << "vazio" << recusado << kNaoEBanco;
+        QTest::newRow("banco de dados de outro programa") << "outro programa" << recusado << kNaoEBanco;
+        QTest::newRow("arquivo truncado") << "truncado" << recusado << kBancoDanificado;
+        QTest::newRow("página com ruído") << "ruído" << recusado << kBancoDanificado;
+        QTest::newRow("cabeçalho com ruído") << "cabeçalho" << recusado << kBancoDanificado;
+        QTest::newRow("o próprio banco do órgão") << "próprio" << int(ResultadoBanco::Fim::MesmoBanco) << QString();
+    }
+    void arquivosDanificados()
+    {
+        QFETCH(QString, estrago);
+        QFETCH(int, fim);
+        QFETCH(QString, mensagem);
+        ImportFixture f;
+        QVERIFY(f.ok());
+        // Enough rows that the commitments take many pages.
+        QStringList linhas = kBons;
+        linhas << kColunasEmpenho + QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                                   "SELECT '200401', 'X' || i, 'P', 'O', NULL, '339030', '001', '0', "
+                                                   "'11222333000181', 'Credor ' || i, '2004-01-15', i, NULL FROM n");
+        QString outro = outroBanco(f, QStringLiteral("P001"), linhas, QStringLiteral("Estragado.mdb"));
+        QVERIFY(!outro.isEmpty());
+        QFile arquivo(outro);
+        if (estrago == u"texto") {
+            outro = f.escreve(QStringLiteral("dados.mdb"), QByteArray(4096, 'x'));
+        } else if (estrago == u"vazio") {
+            outro = f.escreve(QStringLiteral("vazio.mdb"), QByteArray());
+        } else if (estrago == u"outro programa") {
+            outro = f.inst.file(QStringLiteral("data.mdb"));
+        } else if (estrago == u"truncado") {
+            QVERIFY(arquivo.resize(arquivo.size() / 2));
+        } else if (estrago == u"ruído" || estrago == u"cabeçalho") {
+            const auto [pagina, tamanho] = paginaRaiz(outro, QStringLiteral("tabAnexo14Movimento"));
+            QVERIFY(pagina > 1 && tamanho > 0);
+            QByteArray ruido(int(tamanho), '\0');
+            QRandomGenerator gerador(29);
+            for (char &c : ruido) c = char(gerador.bounded(256));
+            QVERIFY(arquivo.open(QIODevice::ReadWrite));
+            if (estrago == u"cabeçalho") {
+                QVERIFY(arquivo.seek(16));
+                QCOMPARE(arquivo.write(ruido.left(84)), 84);
+            } else {
+                QVERIFY(arquivo.seek((pagina - 1) * tamanho));
+                QCOMPARE(arquivo.write(ruido), tamanho);
+            }
+            arquivo.close();
+        } else if (estrago == u"próprio") {
+            outro = f.banco();
+        }
+        const ResultadoBanco r = importa(f, Anexo::Empenho, outro);
+        QCOMPARE(int(r.fim), fim);
+        QCOMPARE(r.mensagem, mensagem);
+        QCOMPARE(linhasNoOrgao(), 0);
+    }
+
+    // Rows that fail a check of the text import are refused, each logged with its table, its key
+    // and the reason; the others are copied.
+    void linhasRecusadas_data()
+    {
+        QTest::addColumn<QStringList>("comandos");
+        QTest::addColumn<QList<int>>("contagem");
+        QTest::addColumn<QStringList>("motivos");
+        const auto valor = [](const char *v) { return QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Valor_Empenhado"), QString::fromLatin1(v))}; };
+        const QString invalido = QStringLiteral("Empenhos - Chave : 01/2004 - E3 - Erro : 499 - ");
+        QTest::newRow("número do empenho de 100.000 caracteres")
+            << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Numero_Empenho"), longo(100000, 'N'))}
+            << QList<int>{2, 1, 1}
+            << QStringList{QStringLiteral("Empenhos - Chave : 01/2004 - ") + QString(20, u'N') +
+                               QStringLiteral("... - Erro : Número do Empenho com mais de 20 caracteres.")};
+        QTest::newRow("credor de 5.000.000 caracteres")
+            << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Nome_Credor"), longo(5000000, 'C'))} << QList<int>{2, 1, 1}
+            << QStringList{QStringLiteral("Empenhos - Chave : 01/2004 - E3 - Erro : Nome do Credor com mais de 50 caracteres.")};
+        QTest::newRow("valor 'abc'") << valor("'abc'") << QList<int>{2, 1, 1} << QStringList{invalido};
+        QTest::newRow("valor 1e300") << valor("1e300") << QList<int>{2, 1, 1} << QStringList{invalido};
+        QTest::newRow("valor -99999999999999999") << valor("-99999999999999999") << QList<int>{2, 1, 1} << QStringList{invalido};
+        QTest::newRow("valor fracionário") << valor("12.5") << QList<int>{2, 1, 1} << QStringList{invalido};
+        QTest::newRow("valor ausente") << valor("NULL") << QList<int>{2, 1, 1}
+                                       << QStringList{QStringLiteral("Empenhos - Chave : 01/2004 - E3 - Erro : 413 - ")};
+        QTest::newRow("data '0000-00-00'")
+            << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Data_Empenho"), QStringLiteral("'0000-00-00'"))}
+            << QList<int>{2, 1, 1} << QStringList{QStringLiteral("Empenhos - Chave : 01/2004 - E3 - Erro : 402 - ")};
+        QTest::newRow("data '29/02/2003'")
+            << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Data_Empenho"), QStringLiteral("'29/02/2003'"))}
+            << QList<int>{2, 1, 1} << QStringList{QStringLiteral("Empenhos - Chave : 01/2004 - E3 - Erro : 402 - ")};
+        QTest::newRow("bimestre inválido")
+            << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("BimReferencia"), QStringLiteral("'200407'"))}
+            << QList<int>{2, 1, 1}
+            << QStringList{QStringLiteral("Empenhos - Chave : 200407 - E3 - Erro : Bimestre de Referência inválido.")};
+        QTest::newRow("elemento fora do catálogo")
+            << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Elemento_Despesa"), QStringLiteral("'ZZZZZZ'"))}
+            << QList<int>{2, 1, 1}
+            << QStringList{QStringLiteral("E3 - Erro : 406 - "), QStringLiteral("E3 - Erro : 407 - "),
+                           QStringLiteral("E3 - Erro : 408 - "), QStringLiteral("E3 - Erro : 409 - ")};
+        QTest::newRow("CNPJ com dígitos errados")
+            << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Numero_Documento"), QStringLiteral("'11222333000180'"))}
+            << QList<int>{2, 1, 1} << QStringList{QStringLiteral("E3 - Erro : 410 - ")};
+        QTest::newRow("credor em branco")
+            << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Nome_Credor"), QStringLiteral("'   '"))}
+            << QList<int>{2, 1, 1} << QStringList{QStringLiteral("E3 - Erro : 403 - ")};
+        QTest::newRow("texto binário")
+            << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Nome_Credor"), QStringLiteral("x'00ff'"))}
+            << QList<int>{2, 1, 1} << QStringList{QStringLiteral("E3 - Erro : Nome do Credor não é um texto.")};
+        QTest::newRow("número já usado noutro bimestre")
+            << QStringList{empenho(QStringLiteral("E1"), QStringLiteral("BimReferencia"), QStringLiteral("'200403'"))}
+            << QList<int>{2, 0, 2}
+            << QStringList{QStringLiteral("Empenhos - Chave : 03/2004 - E1 - Erro : 405 - "),
+                           QStringLiteral("Pagamentos - Chave : 02/2004 - E1 - OB1 - NP1 - Erro : 436 - ")};
+        QTest::newRow("pagamento sem empenho")
+            << QStringList{QStringLiteral("INSERT INTO tabAnexo14Pagamentos VALUES ('200402', 'E9', 'OB', 'NP', NULL, NULL, NULL, 1)")}
+            << QList<int>{2, 1, 1} << QStringList{QStringLiteral("Pagamentos - Chave : 02/2004 - E9 - OB - NP - Erro : 436 - ")};
+        QTest::newRow("pagamento de empenho recusado")
+            << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Data_Empenho"), QStringLiteral("'2003-02-29'")),
+                           QStringLiteral("INSERT INTO tabAnexo14Pagamentos VALUES ('200402', 'E3', 'OB', 'NP', NULL, NULL, NULL, 1)")}
+            << QList<int>{2, 1, 2}
+            << QStringList{QStringLiteral("E3 - Erro : 402 - "), QStringLiteral("E3 - OB - NP - Erro : 436 - ")};
+    }
+    void linhasRecusadas()
+    {
+        QFETCH(QStringList, comandos);
+        QFETCH(QList<int>, contagem);
+        QFETCH(QStringList, motivos);
+        ImportFixture f;
+        QVERIFY(f.ok());
+        const QString outro = outroBanco(f, QStringLiteral("P001"), kBons + comandos);
+        QVERIFY(!outro.isEmpty());
+        const ResultadoBanco r = importa(f, Anexo::Empenho, outro);
+        QCOMPARE(r.fim, ResultadoBanco::Fim::ComRecusas);
+        QVERIFY(r.logGravado);
+        QCOMPARE(r.tabelas.size(), 3);
+        QCOMPARE((QList<int>{r.tabelas[0].copiadas, r.tabelas[1].copiadas, r.tabelas[0].recusadas + r.tabelas[1].recusadas}),
+                 contagem);
+        // The good rows are there, the refused ones are not.
+        QCOMPARE(f.linhas(QStringLiteral("SELECT Numero_Empenho FROM tabAnexo14Movimento ORDER BY 1")),
+                 (QList<QVariantList>{{QStringLiteral("E1")}, {QStringLiteral("E2")}}));
+        const QString log = ImportFixture::log(Anexo::Empenho);
+        QVERIFY(log.size() < 2000);
+        for (const QString &m : motivos) QVERIFY2(log.contains(m), qPrintable(log));
+        QVERIFY2(log.startsWith(u'[') && log.contains(QStringLiteral("] - Arquivo : EMPENHO - ")), qPrintable(log));
+    }
+
+    // A copy stopped by the user, or by a failure of the body's database, leaves the body as it was.
+    void canceladoOuFalho_data()
+    {
+        QTest::addColumn<bool>("cancela");
+        QTest::newRow("cancelado") << true;
+        QTest::newRow("gravação recusada") << false;
+    }
+    void canceladoOuFalho()
+    {
+        QFETCH(bool, cancela);
+        ImportFixture f;
+        QVERIFY(f.ok());
+        const QString outro = outroBanco(
+            f, QStringLiteral("P001"),
+            {kColunasEmpenho + QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                              "SELECT '200401', 'X' || i, 'P', 'O', NULL, '339030', '001', '0', "
+                                              "'11222333000181', 'Credor ' || i, '2004-01-15', i, NULL FROM n"),
+             QStringLiteral("INSERT INTO tabAnexo14Anulacoes VALUES ('200402', 'X1', 'NA1', 100000)")});
+        QVERIFY(!outro.isEmpty());
+        // The body's database refuses the last table's rows.
+        if (!cancela)
+            QVERIFY(f.sql(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON tabAnexo14Anulacoes "
+                                         "BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
+        qint64 ultimo = -1, total = -1;
+        const ResultadoBanco r = importa(f, Anexo::Empenho, outro, [&](qint64 feitos, qint64 t) {
+            ultimo = feitos;
+            total = t;
+            return !(cancela && feitos >= 5000);
+        }, 0);
+        QCOMPARE(total, 20001);
+        if (cancela) {
+            QCOMPARE(r.fim, ResultadoBanco::Fim::Cancelado);
+            QVERIFY(ultimo >= 5000 && ultimo < 20001);
+        } else {
+            QCOMPARE(r.fim, ResultadoBanco::Fim::Falha);
+            QCOMPARE(r.mensagem, QStringLiteral("Um registro foi recusado pelo banco de dados do órgão."));
+        }
+        QCOMPARE(linhasNoOrgao(), 0);
+    }
+
+    // A single long step inside the database (a table without its key, scanned for the bimester)
+    // reports its progress and can be stopped before any row is read.
+    void passoLongoInterrompido()
     {
         ImportFixture f;
         QVERIFY(f.ok());
-        // Another body's database: nothing is copied.
-        const QString outro = outroBanco(f, QStringLiteral("P002"), {kEmpenhos});
-        QCOMPARE(importa(f, Anexo::Empenho, outro).fim, ResultadoBanco::Fim::OutroOrgao);
-        QCOMPARE(f.conta(QStringLiteral("tabAnexo14Movimento"), kAnterior), 0);
-        // The body's own database.
-        QCOMPARE(importa(f, Anexo::Empenho, f.banco()).fim, ResultadoBanco::Fim::MesmoBanco);
-        // A file that is not a database.
-        const QString texto = f.escreve(QStringLiteral("dados.mdb"), QByteArray(4096, 'x'));
-        Err().clear();
-        QCOMPARE(importa(f, Anexo::Empenho, texto).fim, ResultadoBanco::Fim::Falha);
-        QVERIFY(Err().pending());
-        // A database without its key row.
-        const QString semChave = outroBanco(f, QStringLiteral("P001"), {QStringLiteral("DELETE FROM tabChave"), kEmpenhos});
-        QCOMPARE(importa(f, Anexo::Empenho, semChave).fim, ResultadoBanco::Fim::Falha);
-        // A table without a column of ours: nothing of any table is copied.
-        const QString semColuna = outroBanco(f, QStringLiteral("P001"),
-                                             {kEmpenhos, QStringLiteral("ALTER TABLE tabAnexo14Pagamentos DROP COLUMN Serie_Nota_Fiscal")});
-        QCOMPARE(importa(f, Anexo::Empenho, semColuna).fim, ResultadoBanco::Fim::Falha);
-        QCOMPARE(f.linhas(QStringLiteral("SELECT COUNT(*) FROM tabAnexo14Movimento")), (QList<QVariantList>{{0}}));
-        // The attachment is gone after each run: the next one attaches again.
-        const QString bom = outroBanco(f, QStringLiteral("P001"), {kEmpenhos});
-        QCOMPARE(importa(f, Anexo::Empenho, bom).fim, ResultadoBanco::Fim::Sucesso);
+        const QString outro = outroBanco(
+            f, QStringLiteral("P001"),
+            {QStringLiteral("DROP TABLE tabReceitaMovimento"),
+             QStringLiteral("CREATE TABLE tabReceitaMovimento (BimReferencia TEXT(6), Codigo_tabReceitaCodigo TEXT(8), "
+                            "ValorPrevistoInicial INTEGER, ValorPrevistoAtualizado INTEGER, ValorRealizadoBimestre INTEGER, "
+                            "ValorRealizadoExercicio INTEGER)"),
+             QStringLiteral("INSERT INTO tabReceitaMovimento WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < 300000) SELECT '200401', '11120200', i, i, i, i FROM n")});
+        QVERIFY(!outro.isEmpty());
+        Contexto c = contexto(Anexo::Receita);
+        c.intervaloProgresso = 0;
+        int chamadas = 0;
+        const ResultadoBanco r = importaBanco(c, f.banco(), outro, definicao(Anexo::Receita), QStringLiteral("P001"),
+                                              [&](qint64 feitos, qint64) {
+                                                  ++chamadas;
+                                                  return feitos > 0;
+                                              });
+        QCOMPARE(r.fim, ResultadoBanco::Fim::Cancelado);
+        QCOMPARE(chamadas, 1);
+        QCOMPARE(f.linhas(QStringLiteral("SELECT COUNT(*) FROM tabReceitaMovimento")), (QList<QVariantList>{{0}}));
     }
 };
 

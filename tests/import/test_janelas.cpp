@@ -17,11 +17,14 @@
 #include "frmImportacao.h"
 #include "frmLayoutArquivos.h"
 #include "frmMenu.h"
+#include "ImportaBanco.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -65,6 +68,11 @@ void escolhe(frmImportacao &j, const QString &caminho)
     QVERIFY2(titulo.startsWith(QStringLiteral("Localizar arquivo de dados de ")), qPrintable(titulo));
 }
 
+// A good advance of the other installation, of an earlier bimester, paid by commitment E1.
+const QString kSuprimento = QStringLiteral(
+    "INSERT INTO tabAnexo25Movimento VALUES ('200401', 'S1', '339030', '52998224725', 'Nome', 'Cargo', '2004-01-10', "
+    "10000, '001', 'Material', '01', 'E1')");
+
 int linhaDoCodigo(DataGrid *g, const QString &codigo)
 {
     for (int r = 0; r < g->rowCount(); ++r)
@@ -94,6 +102,22 @@ private slots:
         QVERIFY(entraComoAdmin(*m));
         f->mensagens.clear();
     }
+    // Another installation's database of the body, with rows given by statements; the body
+    // holds the commitment E1 that its advances name.
+    QString outroBanco(const QStringList &comandos, const QString &pasta = QStringLiteral("outra"))
+    {
+        QDir().mkpath(f->inst.file(pasta));
+        const QString outro = f->inst.file(pasta + QStringLiteral("/KOVA.MDB"));
+        if (!QFile::copy(f->inst.file(QStringLiteral("data/Kova.mdb")), outro)) return QString();
+        QFile(outro).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        if (!Installation::execOn(outro, QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos) VALUES ('P001')"))) return QString();
+        for (const QString &c : comandos)
+            if (!Installation::execOn(outro, c)) return QString();
+        if (!f->sql(QStringLiteral("INSERT OR IGNORE INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho) VALUES ('200401', 'E1')")))
+            return QString();
+        return outro;
+    }
+
     void cleanup()
     {
         m.reset();
@@ -319,12 +343,8 @@ private slots:
     // A database chosen in the window is imported at once; the counts are shown.
     void bancoPelaJanela()
     {
-        QDir().mkpath(f->inst.file(QStringLiteral("outra")));
-        const QString outro = f->inst.file(QStringLiteral("outra/KOVA.MDB"));
-        QVERIFY(QFile::copy(f->inst.file(QStringLiteral("data/Kova.mdb")), outro));
-        QVERIFY(Installation::execOn(outro, QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos) VALUES ('P001')")));
-        QVERIFY(Installation::execOn(outro, QStringLiteral("INSERT INTO tabAnexo25Movimento (BimReferencia, Numero_Processo, Elemento_Despesa) "
-                                                           "VALUES ('200401', 'S1', '339030')")));
+        const QString outro = outroBanco({kSuprimento});
+        QVERIFY(!outro.isEmpty());
         queueModalScript([&](QDialog &d) {
             auto &j = static_cast<frmImportacao &>(d);
             escolhe(j, outro);
@@ -336,6 +356,83 @@ private slots:
                                                                   "Suprimentos de Fundos: 1 registro(s) copiado(s).\n"
                                                                   "Prestações de Contas: 0 registro(s) copiado(s).")});
         QCOMPARE(f->conta(QStringLiteral("tabAnexo25Movimento"), kAnterior), 1);
+    }
+
+    // A file whose table is a view without end is refused at once, naming what is wrong; one
+    // with a bad row copies the others and offers the log, which names the row and the reason.
+    void bancoRecusadoPelaJanela()
+    {
+        const QString visao = outroBanco({QStringLiteral("DROP TABLE tabAnexo25PrestacaoContas"),
+                                          QStringLiteral("CREATE VIEW tabAnexo25PrestacaoContas AS WITH RECURSIVE n(i) AS "
+                                                         "(SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT * FROM n WHERE i < 0")});
+        const QString ruim = outroBanco({kSuprimento, QString(kSuprimento).replace(QStringLiteral("'S1'"), QStringLiteral("'S2'"))
+                                                          .replace(QStringLiteral("'2004-01-10'"), QStringLiteral("'31/02/2004'"))},
+                                        QStringLiteral("ruim"));
+        QVERIFY(!visao.isEmpty() && !ruim.isEmpty());
+        QStringList abertos;
+        setDocumentOpener([&](const QString &p, bool) {
+            abertos << p;
+            return true;
+        });
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            escolhe(j, visao);
+            QCOMPARE(f->mensagens.shown().size(), 1);
+            QCOMPARE(f->mensagens.shown()[0].title, QStringLiteral("Erro"));
+            QCOMPARE(f->mensagens.lastText(), kEstruturaDiferente + QStringLiteral("\nPrestações de Contas: não é uma tabela de dados."));
+            f->mensagens.answerYes();
+            escolhe(j, ruim);
+            QVERIFY(!j.cmdOk->isEnabled());
+            clica(j.cmdFechar);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 24)->trigger();
+        const QString log = programPath(QStringLiteral("SP022004.LOG"));
+        QCOMPARE(f->mensagens.lastText(), QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos.\n\n"
+                                                         "Suprimentos de Fundos: 1 registro(s) copiado(s), 1 recusado(s).\n"
+                                                         "Prestações de Contas: 0 registro(s) copiado(s).\n\n"
+                                                         "Verifique o(s) erro(s) no arquivo ") +
+                                              QDir::toNativeSeparators(log) + QStringLiteral(". Deseja abrí-lo ? "));
+        QCOMPARE(abertos, QStringList{log});
+        QFile arquivo(log);
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(arquivo.readAll())
+                    .contains(QStringLiteral("] - Arquivo : SUP. FUNDOS - Suprimentos de Fundos - Chave : 01/2004 - S2 - 339030 - Erro : 702 - ")));
+        QCOMPARE(f->conta(QStringLiteral("tabAnexo25Movimento"), kAnterior), 1);
+    }
+
+    // A long copy shows its progress over the window; "Cancelar" stops it and nothing is written.
+    void bancoCanceladoPelaJanela()
+    {
+        const QString outro = outroBanco(
+            {QStringLiteral("INSERT INTO tabAnexo25Movimento WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < 60000) SELECT '200401', 'S' || i, '339030', '52998224725', 'Nome', 'Cargo', '2004-01-10', "
+                            "10000, '001', 'Material', '01', 'E1' FROM n")});
+        QVERIFY(!outro.isEmpty());
+        bool clicou = false;
+        QTimer vigia;
+        vigia.setInterval(5);
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *progresso = qobject_cast<QProgressDialog *>(w);
+                if (!progresso || !progresso->isVisible() || clicou) continue;
+                QCOMPARE(progresso->labelText(), QStringLiteral("Importando os registros do banco de dados selecionado..."));
+                auto *cancelar = progresso->findChild<QPushButton *>();
+                QVERIFY(cancelar && cancelar->text() == QStringLiteral("Cancelar"));
+                clicou = true;
+                QTest::mouseClick(cancelar, Qt::LeftButton);
+            }
+        });
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            vigia.start();
+            escolhe(j, outro);
+            vigia.stop();
+            clica(j.cmdFechar);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 24)->trigger();
+        QVERIFY(clicou);
+        QCOMPARE(f->mensagens.texts(), QStringList{kImportacaoCancelada});
+        QCOMPARE(f->linhas(QStringLiteral("SELECT COUNT(*) FROM tabAnexo25Movimento")), (QList<QVariantList>{{0}}));
     }
 
     // The layouts window opens its documents, top to bottom, read-only; they ship with the program.

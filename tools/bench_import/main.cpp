@@ -5,9 +5,15 @@
 //   import: reading the file, the whole-file check, every line's checks, the writes, the commit;
 //   bare:   three prepared INSERTs of the values already in memory, one transaction.
 // Prints both medians and their ratio. Usage: bench_import [rounds]
+//
+// bench_import [rounds] banco: the same 100,000 rows in another installation's body database,
+// imported whole (every row read, checked and written as the database import does), against
+// the copy that takes the rows unchecked (one INSERT OR IGNORE ... SELECT per table, one
+// transaction), alternating, in fresh copies of the template database.
 #include "Database.h"
 #include "Definicoes.h"
 #include "Gerador.h"
+#include "ImportaBanco.h"
 #include "Importador.h"
 #include "State.h"
 
@@ -125,12 +131,105 @@ qint64 mediana(QList<qint64> v)
     return v[v.size() / 2];
 }
 
+// The other installation's database: the template with the body's key and the rows.
+QString outroBanco(const QTemporaryDir &dir)
+{
+    const QString banco = dir.filePath(QStringLiteral("outro.mdb"));
+    const auto sql = [](const QString &texto) {
+        if (!execSql(Db::get(QStringLiteral("outro.mdb")), texto)) die(texto);
+    };
+    abre(dir, QStringLiteral("outro.mdb"));
+    sql(QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos) VALUES ('P001')"));
+    const QString numeros = QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ")
+                                .arg(kEmpenhos - 1);
+    const QString numero = QStringLiteral("'2004' || substr('000000' || k, -6)");
+    sql(QStringLiteral("INSERT INTO tabAnexo14Movimento ") + numeros + QStringLiteral("SELECT '200401', ") + numero +
+        QStringLiteral(", 'PA-' || ") + numero +
+        QStringLiteral(", '1', NULL, '339030', '001', '0', '11222333000181', 'Papelaria Central Ltda', '2004-02-05', "
+                       "(100000 + k) * 100, '40' FROM n"));
+    sql(QStringLiteral("INSERT INTO tabAnexo14Pagamentos ") + numeros + QStringLiteral("SELECT '200401', ") + numero +
+        QStringLiteral(", 'OB' || k, 'NP' || k, '2004-02-15', 'A', '4567', 4000000 FROM n"));
+    sql(QStringLiteral("INSERT INTO tabAnexo14Anulacoes ") + numeros + QStringLiteral("SELECT '200401', ") + numero +
+        QStringLiteral(", 'NA' || k, 1000000 FROM n WHERE k % 2 = 0"));
+    Db::close(QStringLiteral("outro.mdb"));
+    return banco;
+}
+
+qint64 importaBanco(const QTemporaryDir &dir, const QString &outro, int rodada)
+{
+    const QString nome = QStringLiteral("banco%1.mdb").arg(rodada);
+    Contexto c;
+    c.db = abre(dir, nome);
+    c.periodo = kBim;
+    c.caminhoLog = dir.filePath(QStringLiteral("EM012004.LOG"));
+    const Definicao &d = definicao(Anexo::Empenho);
+    QElapsedTimer t;
+    t.start();
+    const ResultadoBanco r = importacao::importaBanco(c, dir.filePath(nome), outro, d, QStringLiteral("P001"), [](qint64, qint64) {
+        QCoreApplication::processEvents();
+        return true;
+    });
+    const qint64 ms = t.elapsed();
+    int copiadas = 0;
+    for (const ContagemBanco &k : r.tabelas) copiadas += k.copiadas;
+    if (r.fim != ResultadoBanco::Fim::Sucesso || copiadas != kEmpenhos * 5 / 2)
+        die(QStringLiteral("database import: %1 rows copied, %2").arg(copiadas).arg(r.mensagem));
+    c.db = QSqlDatabase();
+    Db::close(nome);
+    return ms;
+}
+
+// The unchecked copy: each table's rows taken as they are, a stored key skipped.
+qint64 copiaSemCriticas(const QTemporaryDir &dir, const QString &outro, int rodada)
+{
+    const QString nome = QStringLiteral("semcriticas%1.mdb").arg(rodada);
+    QElapsedTimer t;
+    {
+        const QSqlDatabase db = abre(dir, nome);
+        t.start();
+        Attachment anexo(db, outro, QStringLiteral("outro"), Attachment::Mode::ReadOnly);
+        if (!anexo.ok()) die("attach");
+        Transaction tr(db);
+        for (const Tabela &tabela : definicao(Anexo::Empenho).tabelas) {
+            const QString colunas = tabela.colunas.join(QStringLiteral(", "));
+            if (!execSql(db, withIdentifiers(QStringLiteral("INSERT OR IGNORE INTO main.{0} ({1}) SELECT {1} FROM outro.{0}"),
+                                             {tabela.nome, colunas})))
+                die("copy");
+        }
+        if (!tr.commit()) die("commit");
+    }
+    const qint64 ms = t.elapsed();
+    Db::close(nome);
+    return ms;
+}
+
+int bancos(int rodadas)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) die("temporary folder");
+    const QString outro = outroBanco(dir);
+    QList<qint64> checada, livre;
+    for (int r = 0; r < rodadas; ++r) {
+        checada << importaBanco(dir, outro, r);
+        livre << copiaSemCriticas(dir, outro, r);
+        std::printf("round %d: database import %lld ms, unchecked copy %lld ms\n", r + 1, static_cast<long long>(checada.last()),
+                    static_cast<long long>(livre.last()));
+    }
+    const qint64 mc = mediana(checada), ml = mediana(livre);
+    std::printf("100,000 rows (%d commitments, %d payments, %d annulments), %d rounds\n", kEmpenhos, kEmpenhos, kEmpenhos / 2,
+                rodadas);
+    std::printf("median database import %lld ms, median unchecked copy %lld ms, ratio %.2f\n", static_cast<long long>(mc),
+                static_cast<long long>(ml), ml > 0 ? double(mc) / double(ml) : 0.0);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    if (argc > 2 && QByteArray(argv[2]) == "banco") return bancos(rodadas);
     QTemporaryDir dir;
     if (!dir.isValid()) die("temporary folder");
     const Dados dados = gera();

@@ -171,8 +171,23 @@ ModalState &modal()
 }
 } // namespace
 
+void dialogFrame(QWidget &dialog)
+{
+    const Qt::WindowFlags antes = dialog.windowFlags();
+    if (antes.testFlag(Qt::WindowMaximizeButtonHint)) return;
+    const bool semFechar = antes.testFlag(Qt::CustomizeWindowHint) && !antes.testFlag(Qt::WindowCloseButtonHint);
+    Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (!semFechar) f |= Qt::WindowCloseButtonHint;
+    f |= antes & (Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
+    if (f == antes) return;
+    const bool visivel = dialog.isVisible();
+    dialog.setWindowFlags(f); // keeps the parent; hides a shown window
+    if (visivel) dialog.show();
+}
+
 int runModal(QDialog &dialog)
 {
+    dialogFrame(dialog);
     ModalState &m = modal();
     if (!m.testMode) return dialog.exec();
     dialog.setModal(true);

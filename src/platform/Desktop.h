@@ -57,6 +57,12 @@ public:
 // Loads Qt's own Brazilian Portuguese texts (dialog buttons) into the application.
 void installPortugueseTranslations(QApplication &app);
 
+// Gives a dialog the frame of a fixed dialog: a title bar with the close button only (no minimise,
+// maximise or help button); a dialog declared without a close button keeps none, and a resizable
+// one that asks for its maximise button (the print preview) is left as it is. Every modal run and
+// every message box gets it.
+void dialogFrame(QWidget &dialog);
+
 // Runs a dialog modally. Tests queue scripts: each modal run takes the next script, which gets
 // the shown dialog and acts on it; a dialog still open after its script is rejected. A modal run
 // with no script queued is rejected at once and counted.

@@ -1,4 +1,5 @@
 #include "Messages.h"
+#include "Desktop.h"
 #include "Failure.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ void configureMessageBox(QMessageBox &box, const QString &text, const QString &t
 {
     box.setText(text);
     box.setWindowTitle(title);
+    dialogFrame(box);
     switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;

@@ -591,6 +591,8 @@ bool Report::run()
     const ReportDocument &d = *doc;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&d](QPrinter *p) { d.paint(p); });
     preview.resize(900, 700);
+    // A page to read, not a fixed dialog: it keeps its maximise button.
+    preview.setWindowFlags(preview.windowFlags() | Qt::WindowMaximizeButtonHint);
     // The caller's hourglass gives way to the arrow while the preview is open.
     const bool espera = QApplication::overrideCursor() != nullptr;
     if (espera) QApplication::setOverrideCursor(Qt::ArrowCursor);

@@ -29,6 +29,13 @@ QWidget *WindowRegistry::create(const QString &name)
 
 void WindowRegistry::remove(const QString &name) { factories().remove(name); }
 
+QStringList WindowRegistry::names()
+{
+    QStringList n = factories().keys();
+    n.sort();
+    return n;
+}
+
 namespace {
 // Ends the frame's modal run when the window inside it closes itself.
 class FimDaJanela : public QObject {

@@ -37,7 +37,10 @@ const QString kErroGravar = QStringLiteral("Erro ao tentar Gravar dados de Confi
 const QString kSemOrgao = QStringLiteral("Impossível gravar: \nUm órgão deve ser selecionado.");
 const QString kSemBimestre = QStringLiteral("Não existe bimestre em aberto para os dados dos responsáveis.");
 
-enum Tipo { Texto, Cpf, Cnpj, Uf, Funcao, EstadoCivil, Data };
+enum Tipo { Texto, Cpf, Cnpj, Uf, Funcao, EstadoCivil, Data, Cep };
+
+// The postal code: eight digits, shown with its dash.
+const QString kMascaraCep = QStringLiteral("00000-000");
 
 // One box of a tab: objectName, label, kind, column, greatest length (0: none).
 struct LinhaAba {
@@ -69,7 +72,7 @@ QList<LinhaAba> abaPessoa(const QString &p, Tipo funcao)
             {t + "Complemento", "Com&plemento:", Texto, "Complemento", 50},
             {t + "Bairro", "&Bairro:", Texto, "Bairro", 50},
             {t + "Cidade", "Ci&dade:", Texto, "Cidade", 50},
-            {t + "CEP", "CE&P:", Texto, "CEP", 10},
+            {t + "CEP", "CE&P:", Cep, "CEP", 0},
             {t + "UF", "&U.F.:", Uf, "UF", 0}};
 }
 
@@ -82,7 +85,7 @@ const QList<Aba> &abas()
           {"txtComplemento", "Com&plemento:", Texto, "Complemento", 50},
           {"txtBairro", "&Bairro:", Texto, "Bairro", 50},
           {"txtCidade", "Ci&dade:", Texto, "Cidade", 50},
-          {"txtCEP", "CE&P:", Texto, "CEP", 10},
+          {"txtCEP", "CE&P:", Cep, "CEP", 0},
           {"cmbUF", "&U.F.:", Uf, "UF", 0}}},
         {"Responsável pelas Informações", abaPessoa(QStringLiteral("I"), Funcao)},
         {"Responsável pelo Preenchimento", abaPessoa(QStringLiteral("P"), Texto)},
@@ -100,7 +103,7 @@ const QList<Aba> &abas()
           {"txtCComplemento", "C&omplemento:", Texto, "Complemento", 50},
           {"txtCBairro", "&Bairro:(*)", Texto, "Bairro", 50},
           {"txtCCidade", "C&idade:(*)", Texto, "Cidade", 50},
-          {"txtCCEP", "C&EP:(*)", Texto, "CEP", 10},
+          {"txtCCEP", "C&EP:(*)", Cep, "CEP", 0},
           {"txtCUF", "&U.F.:(*)", Uf, "UF", 0}}}};
     return lista;
 }
@@ -250,6 +253,8 @@ QWidget *frmConfSistema::montaAba(int indice)
             auto *caixa = criaControle<QLineEdit>(pagina, nome);
             if (l.tipo == Data)
                 applyInputMask(caixa, QStringLiteral("##/##/####"));
+            else if (l.tipo == Cep)
+                applyInputMask(caixa, kMascaraCep);
             else if (l.tamanho > 0)
                 caixa->setMaxLength(l.tamanho);
             if (l.tipo == Cpf || l.tipo == Cnpj || l.tipo == Data) caixa->installEventFilter(this);
@@ -326,6 +331,8 @@ QVariantList frmConfSistema::valores(const QList<Campo> &campos) const
         const auto *le = static_cast<QLineEdit *>(c.controle);
         if (c.tipo == Data)
             v << TelaParaData(maskedText(le));
+        else if (c.tipo == Cep)
+            v << (maskedText(le).isEmpty() ? QStringLiteral("") : maskedText(le)); // an empty text, as an empty box is
         else if (c.tipo == Cpf || c.tipo == Cnpj)
             v << SoNumeros(le->text());
         else
@@ -558,8 +565,10 @@ bool frmConfSistema::ValidaCampos()
     if (cpfInvalido("txtPCPF")) return recusa(cpfInvalidoMsg, 2, caixa(QStringLiteral("txtPCPF")));
 
     bool faltaContador = !dataCompleta(caixa(QStringLiteral("txtCData_Nascimento")));
-    for (const char *nome : {"txtcNome", "txtCCpf", "txtCTelefone", "txtCLogradouro", "txtCBairro", "txtCCidade", "txtCCEP"})
+    for (const char *nome : {"txtcNome", "txtCCpf", "txtCTelefone", "txtCLogradouro", "txtCBairro", "txtCCidade"})
         faltaContador = faltaContador || caixa(QString::fromLatin1(nome))->text().trimmed().isEmpty();
+    // The postal code counts when it is whole.
+    faltaContador = faltaContador || !caixa(QStringLiteral("txtCCEP"))->hasAcceptableInput();
     for (const char *nome : {"txtCEstado_Civil", "txtCUF"})
         faltaContador = faltaContador || combo(QString::fromLatin1(nome))->currentText().trimmed().isEmpty();
     if (faltaContador)

@@ -1,5 +1,7 @@
 #include "frmMenu.h"
 
+#include "AccessKeys.h"
+
 #include "Acesso.h"
 #include "Ajuda.h"
 #include "Database.h"
@@ -61,53 +63,6 @@ QIcon iconeDoPrograma()
     return icone;
 }
 
-// While a child window of the main window is active, its own access keys come before the main
-// menu's: Alt with the mnemonic of one of its buttons presses that button ("&Gravar" of an annex
-// window against "Re&gistrar Informações"), where the two would otherwise only move the focus.
-class TeclasDaJanelaFilha : public QObject {
-public:
-    explicit TeclasDaJanelaFilha(QMdiArea *mdi) : QObject(mdi), m_mdi(mdi) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-            auto *k = static_cast<QKeyEvent *>(e);
-            if (m_engolir && k->key() == m_engolir) {
-                if (e->type() == QEvent::KeyRelease && !k->isAutoRepeat()) m_engolir = 0;
-                return true; // the key that pressed the button goes nowhere else
-            }
-            return false;
-        }
-        if (e->type() != QEvent::ShortcutOverride) return false;
-        auto *k = static_cast<QKeyEvent *>(e);
-        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
-        QAbstractButton *botao = botaoDaTecla(k->key());
-        if (!botao) return false;
-        k->accept();
-        m_engolir = k->key();
-        // As a click does: the focus moves to the button first, so the box being left is checked
-        // and reformatted before the button acts.
-        botao->setFocus(Qt::ShortcutFocusReason);
-        botao->click();
-        return true;
-    }
-
-private:
-    QAbstractButton *botaoDaTecla(int tecla) const
-    {
-        QMdiSubWindow *ativa = m_mdi->activeSubWindow();
-        QWidget *foco = QApplication::focusWidget();
-        if (!ativa || !ativa->widget() || !foco || !ativa->isAncestorOf(foco)) return nullptr;
-        const QKeySequence procurada(int(Qt::ALT) | tecla);
-        for (QAbstractButton *b : ativa->widget()->findChildren<QAbstractButton *>())
-            if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == procurada) return b;
-        return nullptr;
-    }
-
-    QMdiArea *m_mdi;
-    int m_engolir = 0;
-};
 } // namespace
 
 // An item that opens a registered window after its permission checks.
@@ -143,7 +98,7 @@ frmMenu::frmMenu(QWidget *parent) : QMainWindow(parent)
     atualizaDisponiveis();
     setJanelaPrincipal(this);
     IniciaAjuda(this);
-    qApp->installEventFilter(new TeclasDaJanelaFilha(m_mdi));
+    installAccessKeys(); // a child window's access keys come before the main menu's
     m_mdi->viewport()->installEventFilter(this);
     // The child windows carry the program's icon (without one they show the toolkit's).
     if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(iconeDoPrograma());

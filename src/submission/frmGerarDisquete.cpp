@@ -44,9 +44,11 @@ frmGerarDisquete::frmGerarDisquete(QWidget *parent) : QDialog(parent)
     m_grd->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grd->setSelectionMode(QAbstractItemView::NoSelection);
     m_grd->setFixedWidth(twips(6500 + 2500) + 24);
+    m_grd->setTabKeyNavigation(false); // Tab leaves the list for the buttons below it
 
     m_gravar = criaBotao(this, QStringLiteral("Command1"), QStringLiteral("&Gravar Informações"));
     m_gravar->setToolTip(QStringLiteral("Clique aqui para gerar o disquete com os dados a serem enviados ao VKT."));
+    m_gravar->setDefault(true); // Return starts the run wherever the focus is
     auto *ajuda = criaBotao(this, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
     m_fechar = criaBotao(this, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
     m_status = criaControle<QLabel>(this, QStringLiteral("lblStatus"));
@@ -75,6 +77,7 @@ frmGerarDisquete::frmGerarDisquete(QWidget *parent) : QDialog(parent)
     CarregaLista();
     adjustSize();
     CentralizaForm(this); // centred at the height its list gave it
+    m_gravar->setFocus();
 }
 
 void frmGerarDisquete::CarregaLista()
@@ -119,6 +122,7 @@ void frmGerarDisquete::GravarInformacoes()
         m_status->hide(); // nothing was checked
         m_gravar->setEnabled(true);
         m_fechar->setEnabled(true);
+        m_gravar->setFocus();
         return;
     }
     frmProblemas problemas(this);
@@ -141,6 +145,7 @@ void frmGerarDisquete::GravarInformacoes()
     m_fechar->setEnabled(true);
     runModal(problemas);
     m_gravar->setEnabled(true);
+    m_gravar->setFocus(); // disabled during the run, it had passed the focus on
 }
 
 void frmGerarDisquete::GeraArquivos()

@@ -125,11 +125,7 @@ private slots:
         WindowRegistry::add(QStringLiteral("frmAnexo10"), [] { return new frmAnexo10; });
         rec = std::make_unique<MessageRecorder>();
         menu = std::make_unique<frmMenu>();
-        QVERIFY(BudgetFixture::mostra(menu.get()));
-        QVERIFY2(test::entraComoAdmin(*menu), qPrintable(rec->texts().join(u'|')));
-        // The main window is the active window again once the due-annex window is gone.
-        menu->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(menu.get()));
+        QVERIFY2(test::abreMenu(*menu), qPrintable(rec->texts().join(u'|')));
         rec->clear();
     }
     void cleanup()

@@ -10,6 +10,7 @@
 #include "Desktop.h"
 #include "GradeDespesa.h"
 #include "Identify.h"
+#include "MenuTeste.h"
 #include "Messages.h"
 #include "State.h"
 #include "TestMain.h"
@@ -52,19 +53,6 @@ void registra()
     WindowRegistry::add(QStringLiteral("frmAnexo1D_Codigo"), [] { return new frmAnexo1D_Codigo; });
     WindowRegistry::add(QStringLiteral("frmAnexo02_Codigo"), [] { return new frmAnexo02_Codigo; });
     WindowRegistry::add(QStringLiteral("frmControleMov"), [] { return new frmControleMov; });
-}
-
-bool login(frmMenu &m, const QString &usuario)
-{
-    queueModalScript([](QDialog &d) { d.accept(); }); // the due-annex window
-    Identify *id = m.janelaLogin();
-    if (!id) return false;
-    id->txtUser->clear();
-    QTest::keyClicks(id->txtUser, usuario);
-    id->txtSenha->clear();
-    QTest::keyClicks(id->txtSenha, kSenha);
-    id->Command1->click();
-    return gUsuario == usuario;
 }
 
 // Opens an item's window and returns its grid.
@@ -130,8 +118,7 @@ private slots:
     {
         MessageRecorder rec;
         frmMenu m;
-        QVERIFY(BudgetFixture::mostra(&m));
-        QVERIFY2(login(m, QStringLiteral("ADMIN")), qPrintable(rec.texts().join(u'|')));
+        QVERIFY2(test::abreMenu(m, QStringLiteral("ADMIN"), kSenha), qPrintable(rec.texts().join(u'|')));
         QAction *receita = m.item(QStringLiteral("mnuAnexo1"), 0);
         QAction *despesa = m.item(QStringLiteral("mnuAnexo1"), 1);
         QAction *anexo2 = m.item(QStringLiteral("mnuRegistrar"), 1);
@@ -254,8 +241,7 @@ private slots:
                         {HashSenha(kSenha)}));
         MessageRecorder rec;
         frmMenu m;
-        QVERIFY(BudgetFixture::mostra(&m));
-        QVERIFY(login(m, QStringLiteral("LEITOR")));
+        QVERIFY(test::abreMenu(m, QStringLiteral("LEITOR"), kSenha));
         rec.clear();
         for (auto [arranjo, indice] : {std::pair{"mnuAnexo1", 0}, {"mnuAnexo1", 1}, {"mnuRegistrar", 1}}) {
             m.item(QString::fromLatin1(arranjo), indice)->trigger();

@@ -73,8 +73,7 @@ private slots:
     {
         MessageRecorder rec;
         frmMenu m;
-        QVERIFY(BudgetFixture::mostra(&m));
-        QVERIFY2(test::entraComoAdmin(m), qPrintable(rec.texts().join(u'|')));
+        QVERIFY2(test::abreMenu(m), qPrintable(rec.texts().join(u'|')));
 
         // Each item opens its window maximised, once.
         const QList<int> indices = {2, 3, 5, 7, 9};

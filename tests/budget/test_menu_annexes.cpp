@@ -73,16 +73,7 @@ private slots:
     {
         MessageRecorder rec;
         frmMenu m;
-        QVERIFY(BudgetFixture::mostra(&m));
-        queueModalScript([](QDialog &d) { d.accept(); }); // the due-annex window
-        Identify *id = m.janelaLogin();
-        QVERIFY(id);
-        id->txtUser->clear();
-        QTest::keyClicks(id->txtUser, QStringLiteral("ADMIN"));
-        id->txtSenha->clear();
-        QTest::keyClicks(id->txtSenha, kSenha);
-        id->Command1->click();
-        QVERIFY2(gUsuario == QLatin1String("ADMIN"), qPrintable(rec.texts().join(u'|')));
+        QVERIFY2(test::abreMenu(m, QStringLiteral("ADMIN"), kSenha), qPrintable(rec.texts().join(u'|')));
 
         // Annex VII: a line typed, stored, shown again after closing and reopening.
         QAction *itemVII = m.item(QStringLiteral("mnuRegistrar"), 6);
@@ -151,8 +142,7 @@ private slots:
     {
         MessageRecorder rec;
         frmMenu m;
-        QVERIFY(BudgetFixture::mostra(&m));
-        QVERIFY(test::entraComoAdmin(m));
+        QVERIFY(test::abreMenu(m));
         m.item(QStringLiteral("mnuRegistrar"), 4)->trigger();
         auto *v = qobject_cast<frmAnexo05 *>(test::moldura(m, QStringLiteral("frmAnexo05"))->widget());
         QVERIFY(v);

@@ -2,7 +2,7 @@
 // and Tab recompute the deficit or surplus and the result against its target (the next box's
 // page coming up), closing stores the balances and the staging row without asking (twice
 // leaves one row of each), the next opening shows the stored balances and takes the targets from
-// annexes V and VI again, "Gravar" says so, and a refused write keeps the window open and the
+// annexes V and VI again, "&Gravar" (Alt+G) says so, and a refused write keeps the window open and the
 // rows as they were.
 #include "Criticas.h"
 #include "FiscalTeste.h"
@@ -227,12 +227,13 @@ private slots:
         QVERIFY(rec.shown().isEmpty());
     }
 
-    // "Gravar" stores the balances, says so and keeps the window open; "&Ajuda" opens topic 2202.
+    // "&Gravar" (a click or Alt+G, as in the other annexes) stores the balances, says so and keeps
+    // the window open; "&Ajuda" opens topic 2202.
     void gravarAndHelp()
     {
         MessageRecorder rec;
         QVERIFY(abre());
-        QCOMPARE(w->cmdGravar->text(), QStringLiteral("Gravar"));
+        QCOMPARE(w->cmdGravar->text(), QStringLiteral("&Gravar"));
         QVERIFY(type(QStringLiteral("12,5")) && key(Qt::Key_Tab));
         w->cmdGravar->click();
         QCOMPARE(rec.lastText(), QStringLiteral("Valores gravados com sucesso!"));
@@ -243,7 +244,9 @@ private slots:
         QVERIFY(key(Qt::Key_Tab));
         QCOMPARE(QApplication::focusWidget(), w->caixa(QStringLiteral("txtrreo5a")));
         QVERIFY(type(QStringLiteral("100")) && key(Qt::Key_Tab));
-        w->cmdGravar->click();
+        rec.clear();
+        QVERIFY(key(Qt::Key_G, Qt::AltModifier));
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Valores gravados com sucesso!")});
         QCOMPARE(mostra(QStringLiteral("txtrreo5a")), QStringLiteral("100,00"));
         QCOMPARE(mostra(QStringLiteral("lbl63")), QStringLiteral("50,00"));
         QCOMPARE(staging().value(0).section(u'|', 6, 8), QStringLiteral("100,00|50,00|50,00"));

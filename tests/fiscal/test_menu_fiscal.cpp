@@ -86,8 +86,7 @@ private slots:
         QVERIFY(prepara(QStringLiteral("200402"), sigla, tipo));
         MessageRecorder rec;
         frmMenu m;
-        QVERIFY(BudgetFixture::mostra(&m));
-        QVERIFY2(entraComoAdmin(m), qPrintable(rec.texts().join(u'|')));
+        QVERIFY2(abreMenu(m), qPrintable(rec.texts().join(u'|')));
         const QString sufixo = quadrimestral ? QString() : QStringLiteral("mn");
         const QStringList esperadas = {"frmAnexo15", "frmAnexo16" + sufixo, "frmAnexo17" + sufixo, "frmAnexo18", "frmAnexo19",
                                        "frmAnexo20"};
@@ -113,8 +112,7 @@ private slots:
         QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', '042004', 0)")));
         MessageRecorder rec;
         frmMenu m;
-        QVERIFY(BudgetFixture::mostra(&m));
-        QVERIFY(entraComoAdmin(m));
+        QVERIFY(abreMenu(m));
 
         struct Digitacao {
             int slot;

@@ -96,10 +96,7 @@ private slots:
         clearModalScripts();
         registra();
         m = std::make_unique<frmMenu>();
-        m->resize(1200, 700);
-        m->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
-        QVERIFY(entraComoAdmin(*m));
+        QVERIFY(abreMenu(*m));
         f->mensagens.clear();
     }
     // Another installation's database of the body, with rows given by statements; the body

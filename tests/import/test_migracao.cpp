@@ -371,10 +371,7 @@ private slots:
         registraJanelasImportacao();
         registraJanelasOrcamento();
         m = std::make_unique<frmMenu>();
-        m->resize(1200, 760);
-        m->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
-        QVERIFY(entraComoAdmin(*m));
+        QVERIFY(abreMenu(*m));
         f->mensagens.clear();
     }
     void cleanup()

@@ -328,10 +328,7 @@ private slots:
         registraJanelasImportacao();
         registraJanelasRegistros();
         m = std::make_unique<frmMenu>();
-        m->resize(1200, 700);
-        m->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
-        QVERIFY(entraComoAdmin(*m));
+        QVERIFY(abreMenu(*m));
         f->mensagens.clear();
     }
     void cleanup()

@@ -50,8 +50,7 @@ private slots:
         QVERIFY(test::preparaMenu({"11", "12"}));
         MessageRecorder rec;
         frmMenu m;
-        QVERIFY(BudgetFixture::mostra(&m));
-        QVERIFY2(test::entraComoAdmin(m), qPrintable(rec.texts().join(u'|')));
+        QVERIFY2(test::abreMenu(m), qPrintable(rec.texts().join(u'|')));
         const QList<QPair<int, QString>> itens = {{10, QStringLiteral("frmAnexo11")}, {11, janelaXII}};
         for (const auto &[indice, janela] : itens) {
             QAction *item = m.item(QStringLiteral("mnuRegistrar"), indice);

@@ -63,8 +63,7 @@ private slots:
     {
         MessageRecorder rec;
         frmMenu m;
-        QVERIFY(BudgetFixture::mostra(&m));
-        QVERIFY2(test::entraComoAdmin(m), qPrintable(rec.texts().join(u'|')));
+        QVERIFY2(test::abreMenu(m), qPrintable(rec.texts().join(u'|')));
         for (const Item &i : kItens) {
             QAction *item = m.item(QStringLiteral("mnuRegistrar"), i.indice);
             QVERIFY(item && item->isEnabled());

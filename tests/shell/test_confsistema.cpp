@@ -16,8 +16,10 @@
 #include "Startup.h"
 #include "State.h"
 #include "TestMain.h"
+#include "Typing.h"
 #include "frmOrgaos.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -574,7 +576,7 @@ private slots:
         frmConfSistema w;
         preencheTudo(w);
         for (QLineEdit *c : w.TabConf->findChildren<QLineEdit *>())
-            if (c->text().isEmpty()) c->setText(c->objectName());
+            if (maskedText(c).isEmpty()) c->setText(c->inputMask().isEmpty() ? c->objectName() : QStringLiteral("12345678"));
         for (QComboBox *c : w.TabConf->findChildren<QComboBox *>())
             if (c->currentIndex() < 0) c->setCurrentIndex(0);
         QVERIFY(w.SalvaConfiguracao());
@@ -841,6 +843,138 @@ private slots:
                  QStringLiteral("É possível importar os dados de configuração do KOVA 2003, para isto click aqui."));
         w.cmdAjuda->click();
         QCOMPARE(HelpSystem::lastPage(), QStringLiteral("553.html"));
+    }
+
+    // The postal code boxes take digits only, shown with their dash, and store what they show;
+    // the accountant's, which is mandatory, counts only when whole.
+    void cepBoxesTakeDigitsOnly_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("gravado");
+        QTest::newRow("digits") << "12345678" << "12345-678" << "12345-678";
+        QTest::newRow("with its dash") << "12345-678" << "12345-678" << "12345-678";
+        QTest::newRow("letters and signs refused") << "1a2b3.4c5/6 7-8x" << "12345-678" << "12345-678";
+        QTest::newRow("letters only") << "abc" << "_____-___" << "";
+        QTest::newRow("part of it") << "1234" << "1234_-___" << "1234-";
+    }
+    void cepBoxesTakeDigitsOnly()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, gravado);
+        inst->addBody("P001", "10001");
+        QVERIFY(inst->openBody());
+        MessageRecorder rec;
+        frmConfSistema w;
+        preencheTudo(w);
+        for (const char *nome : {"txtCEP", "txtICEP", "txtPCEP", "txtCCEP"}) {
+            QLineEdit *cep = w.caixa(QString::fromLatin1(nome));
+            QVERIFY(entraNaCaixa(w, cep));
+            cep->selectAll();
+            QTest::keyClick(cep, Qt::Key_Delete);
+            QTest::keyClick(cep, Qt::Key_Home);
+            test::digita(cep, digitado);
+            QCOMPARE(cep->displayText(), mostrado);
+        }
+        w.cmdAplicarConf->click();
+        if (gravado.size() < 9) {
+            // A whole code is mandatory for the accountant only.
+            QCOMPARE(rec.lastText(), QStringLiteral("Campos Obrigatórios do responsável pela contabilidade devem ser informados."));
+            w.caixa(QStringLiteral("txtCCEP"))->setText(QStringLiteral("12345000"));
+            rec.clear();
+            w.cmdAplicarConf->click();
+        }
+        QCOMPARE(rec.lastText(), QStringLiteral("Configurações Salvas com Sucesso."));
+        QCOMPARE(valor(dbOrgao(), "SELECT CEP FROM tabChave"), gravado);
+        QCOMPARE(valor(dbOrgao(), "SELECT CEP FROM tabResponsavelInformacao"), gravado);
+        QCOMPARE(valor(dbOrgao(), "SELECT CEP FROM tabResponsavelPreenchimento"), gravado);
+        QCOMPARE(valor(dbOrgao(), "SELECT CEP FROM tabResponsavelContabilidade"),
+                 gravado.size() < 9 ? QStringLiteral("12345-000") : gravado);
+        // Stored codes come back in the box, with or without their dash.
+        QVERIFY(execSql(dbOrgao(), "UPDATE tabChave SET CEP = '98765432'"));
+        w.CarregaConfiguracao();
+        QCOMPARE(w.caixa(QStringLiteral("txtCEP"))->displayText(), QStringLiteral("98765-432"));
+        QCOMPARE(w.caixa(QStringLiteral("txtCCEP"))->displayText(), gravado.size() < 9 ? QStringLiteral("12345-000") : gravado);
+        w.reject();
+    }
+
+    // --- The keyboard --------------------------------------------------------------------
+
+    // A key that the captions give to several controls moves the focus to the next of them in the
+    // window's order, and presses no button ("&Importar..." against "C&idade:" on the accountant's
+    // tab); a key given once acts ("&Ajuda").
+    void sharedAccessKeysMoveTheFocus_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<char>("letra");
+        QTest::addColumn<QStringList>("focos");
+        QTest::newRow("I on the accountant's tab") << 3 << "txtcNome" << 'I'
+                                                   << QStringList{"txtCCidade", "cmdImportar", "txtCCidade"};
+        QTest::newRow("N, a box and the save") << 3 << "txtcNome" << 'N'
+                                               << QStringList{"cmdAplicarConf", "txtcNome", "cmdAplicarConf"};
+        QTest::newRow("F, the informant") << 1 << "txtINome" << 'F'
+                                          << QStringList{"txtICPF", "cmbFuncao", "cmdFechar", "txtICPF"};
+        QTest::newRow("C, the code and the birth date") << 3 << "txtCCpf" << 'C'
+                                                        << QStringList{"txtCData_Nascimento", "txtCod", "txtCData_Nascimento"};
+        QTest::newRow("P, the body's tab") << 0 << "txtEndereco" << 'P' << QStringList{"txtComplemento", "txtCEP", "txtComplemento"};
+        QTest::newRow("E, the accountant's tab") << 3 << "txtCEMail" << 'E'
+                                                 << QStringList{"txtCEstado_Civil", "txtCCEP", "txtCEstado_Civil"};
+    }
+    void sharedAccessKeysMoveTheFocus()
+    {
+        QFETCH(int, aba);
+        QFETCH(QString, inicio);
+        QFETCH(char, letra);
+        QFETCH(QStringList, focos);
+        inst->addBody("P001", "10001");
+        QVERIFY(inst->openBody());
+        MessageRecorder rec;
+        frmConfSistema w;
+        int cliques = 0;
+        for (QAbstractButton *b : w.findChildren<QAbstractButton *>())
+            connect(b, &QAbstractButton::pressed, &w, [&cliques] { ++cliques; });
+        // Valid documents: leaving their boxes says nothing.
+        for (const char *cpf : {"txtICPF", "txtPCPF", "txtCCpf"}) w.caixa(QString::fromLatin1(cpf))->setText("52998224725");
+        w.caixa(QStringLiteral("txtCGC"))->setText("11222333000181");
+        QVERIFY(entraNaCaixa(w, w.caixa(inicio)));
+        QCOMPARE(w.TabConf->currentIndex(), aba);
+        QStringList vistos;
+        for (int i = 0; i < focos.size(); ++i) {
+            QVERIFY(test::key(Qt::Key(Qt::Key_A + (letra - 'A')), Qt::AltModifier));
+            vistos << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(vistos, focos);
+        QCOMPARE(w.TabConf->currentIndex(), aba);
+        QCOMPARE(cliques, 0);
+        QVERIFY(rec.shown().isEmpty());
+        // A key that one control holds presses it.
+        QVERIFY(test::key(Qt::Key_A, Qt::AltModifier));
+        QCOMPARE(HelpSystem::lastPage(), QStringLiteral("553.html"));
+        w.reject();
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab change the tab from a combo box as from any other box.
+    void ctrlTabFromCombos()
+    {
+        inst->addBody("P001", "10001");
+        QVERIFY(inst->openBody());
+        MessageRecorder rec;
+        frmConfSistema w;
+        QVERIFY(entraNaCaixa(w, w.caixa(QStringLiteral("txtCGC"))));
+        w.combo(QStringLiteral("cmbUF"))->setFocus(Qt::TabFocusReason);
+        QVERIFY(test::key(Qt::Key_Tab, Qt::ControlModifier));
+        QCOMPARE(w.TabConf->currentIndex(), 1);
+        w.combo(QStringLiteral("cmbFuncao"))->setFocus(Qt::TabFocusReason);
+        QVERIFY(test::key(Qt::Key_Tab, Qt::ControlModifier));
+        QCOMPARE(w.TabConf->currentIndex(), 2);
+        w.combo(QStringLiteral("txtPUF"))->setFocus(Qt::TabFocusReason);
+        QVERIFY(test::key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier));
+        QCOMPARE(w.TabConf->currentIndex(), 1);
+        // The combo's own choice is untouched.
+        QCOMPARE(w.combo(QStringLiteral("cmbFuncao"))->currentIndex(), -1);
+        w.reject();
     }
 
     // --- The previous year's configuration ---------------------------------------------------

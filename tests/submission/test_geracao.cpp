@@ -5,6 +5,7 @@
 #include "Exportacao.h"
 #include "Gzip.h"
 #include "OrgaoTeste.h"
+#include "Typing.h"
 #include "ReportEngine.h"
 #include "Resumo.h"
 #include "SaidasRelatorio.h"
@@ -537,6 +538,51 @@ private slots:
         QCOMPARE(rotulo->text(), kComProblemas);
         QVERIFY(rotulo->isVisible());
         QVERIFY(botao->isEnabled());
+    }
+
+    // By keyboard: Return starts the run from wherever the focus is at opening (the start button is
+    // the default and has the focus), Tab goes from the list to the buttons in their order, and
+    // after the problem list closes the focus is back on the start button.
+    void tecladoDaJanela_data()
+    {
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("as opened") << QString();
+        QTest::newRow("in the list") << "grd";
+    }
+    void tecladoDaJanela()
+    {
+        QFETCH(QString, foco);
+        OrgaoTeste orgao({4}); // annex IV due, without rows: one problem
+        QVERIFY(orgao.ok());
+        frmGerarDisquete janela;
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        auto *botao = janela.findChild<QPushButton *>("Command1");
+        QCOMPARE(QApplication::focusWidget(), botao);
+        // Tab: the list, then the buttons from left to right.
+        janela.findChild<QWidget *>("grd")->setFocus(Qt::MouseFocusReason);
+        QStringList ordem;
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(test::key(Qt::Key_Tab));
+            ordem << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(ordem, (QStringList{"Command1", "cmdAjuda", "cmdFechar", "grd"}));
+
+        janela.findChild<QWidget *>(foco.isEmpty() ? QStringLiteral("Command1") : foco)->setFocus(Qt::MouseFocusReason);
+        int listas = 0;
+        auto fechaLista = [&](QDialog &d) {
+            ++listas;
+            QTest::keyClick(&d, Qt::Key_Escape);
+        };
+        queueModalScript(fechaLista);
+        QVERIFY(test::key(Qt::Key_Return));
+        QCOMPARE(listas, 1);
+        QCOMPARE(QApplication::focusWidget(), botao);
+        // Space on the start button runs it again.
+        queueModalScript(fechaLista);
+        QVERIFY(test::key(Qt::Key_Space));
+        QCOMPARE(listas, 2);
     }
 
     // A copy to the drive that fails is reported, and the status does not claim success.

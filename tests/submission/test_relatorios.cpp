@@ -416,8 +416,7 @@ private slots:
         registraJanelasShell();
         registraJanelasEnvio();
         frmMenu m;
-        m.show();
-        QVERIFY(test::entraComoAdmin(m));
+        QVERIFY(test::abreMenu(m));
         const QList<QPair<QString, int>> itens = {
             {"mnuRelAnexo1", 1}, {"mnuRelatorios", 1}, {"mnuRelatorios", 2}, {"mnuRelatorios", 3}, {"mnuRelatorios", 4},
             {"mnuRelatorios", 5}, {"mnuRelatorios", 6}, {"mnuRelatorios", 7}, {"mnuRelatorios", 8}, {"mnuRelatorios", 9},

@@ -7,6 +7,7 @@
 #include "State.h"
 #include "frmMenu.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -19,6 +20,8 @@ namespace kova::test {
 namespace {
 const QString kSenha = QStringLiteral("segredo");
 }
+
+QString senhaDeTeste() { return kSenha; }
 
 bool preparaMenu(const QStringList &slotsDevidos, const QString &tipoMenu)
 {
@@ -33,17 +36,39 @@ bool preparaMenu(const QStringList &slotsDevidos, const QString &tipoMenu)
     return true;
 }
 
-bool entraComoAdmin(frmMenu &m)
+bool entra(frmMenu &m, const QString &usuario, const QString &senha)
 {
     queueModalScript([](QDialog &d) { d.accept(); }); // the due-annex window
     Identify *id = m.janelaLogin();
     if (!id) return false;
     id->txtUser->clear();
-    QTest::keyClicks(id->txtUser, QStringLiteral("ADMIN"));
+    QTest::keyClicks(id->txtUser, usuario);
     id->txtSenha->clear();
-    QTest::keyClicks(id->txtSenha, kSenha);
+    QTest::keyClicks(id->txtSenha, senha);
     id->Command1->click();
-    return gUsuario == QLatin1String("ADMIN");
+    return gUsuario == usuario;
+}
+
+bool entraComoAdmin(frmMenu &m) { return entra(m, QStringLiteral("ADMIN")); }
+
+bool mostraMenu(frmMenu &m)
+{
+    m.resize(1200, 700);
+    m.show();
+    if (!QTest::qWaitForWindowExposed(&m)) return false;
+    m.activateWindow();
+    return QTest::qWaitForWindowActive(&m);
+}
+
+bool abreMenu(frmMenu &m, const QString &usuario, const QString &senha)
+{
+    if (!mostraMenu(m) || !entra(m, usuario, senha)) return false;
+    // The main window is the active window again once the due-annex window is gone.
+    m.activateWindow();
+    if (!QTest::qWaitForWindowActive(&m)) return false;
+    // The activation's own events are delivered before any window is opened.
+    QTest::qWait(20);
+    return true;
 }
 
 QMdiSubWindow *moldura(frmMenu &m, const QString &nome)

@@ -12,11 +12,23 @@ class frmMenu;
 
 namespace kova::test {
 
+// The password that preparaMenu gives ADMIN.
+QString senhaDeTeste();
+
 // ADMIN gets a known password, the body the menu type (by default "A") and the given slots
 // ("03", "04"...) due in every bimester of that type. Call after the body is open.
 bool preparaMenu(const QStringList &slotsDevidos, const QString &tipoMenu = QStringLiteral("A"));
 // Logs ADMIN in on the shown main window (the due-annex window is accepted); true when logged in.
 bool entraComoAdmin(frmMenu &m);
+// Logs a user in with the given password, typed into the login window as a user does.
+bool entra(frmMenu &m, const QString &usuario, const QString &senha = senhaDeTeste());
+
+// The real main window as the menu tests use it: shown on the screen at 1200 x 700 and active.
+bool mostraMenu(frmMenu &m);
+// The same with a user logged in (ADMIN with the password of preparaMenu, unless another is
+// named), the main window the active window again once the due-annex window is gone; true when
+// the user is logged in.
+bool abreMenu(frmMenu &m, const QString &usuario = QStringLiteral("ADMIN"), const QString &senha = senhaDeTeste());
 // The MDI frame of the open child window of that name, or nullptr.
 QMdiSubWindow *moldura(frmMenu &m, const QString &nome);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Several QtTest classes in one executable (one executable per library): each test file
 // registers its classes with KOVA_TEST_CLASS, and KOVA_TEST_MAIN runs them all.
+#include "AccessKeys.h"
 #include "Desktop.h"
 #include "Encerramento.h"
 #include "HelpWindow.h"
@@ -46,6 +47,7 @@ inline int runRegisteredTests(int argc, char **argv)
 {
     QApplication app(argc, argv);
     setModalTestMode(true);
+    installAccessKeys();
     static UnexpectedMessages unexpected;
     setMessageService(&unexpected);
     HelpSystem::setRecordOnly(true);

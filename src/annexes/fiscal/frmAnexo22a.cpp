@@ -192,7 +192,7 @@ StatementSpec frmAnexo22a::definicao()
 frmAnexo22a::frmAnexo22a(QWidget *parent) : TextBoxAnnex(definicao(), parent)
 {
     cmdGravar->setObjectName(QStringLiteral("cmdgravar"));
-    cmdGravar->setText(QStringLiteral("Gravar"));
+    cmdGravar->setText(QStringLiteral("&Gravar"));
     // The save reloads every figure; the targets typed stay as the window shows them (they reach
     // only the report's row, and the next opening takes annexes V and VI's again).
     disconnect(cmdGravar, &QPushButton::clicked, this, nullptr);

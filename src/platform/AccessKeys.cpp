@@ -1,0 +1,192 @@
+#include "AccessKeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace kova {
+
+namespace {
+
+// The window whose captions count: the child window of the main window that holds the widget,
+// or its top-level window.
+QWidget *scopeOf(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(p)) return sub->widget() ? sub->widget() : sub;
+        if (p->isWindow()) return p;
+    }
+    return w;
+}
+
+bool usable(const QWidget *w) { return w && w->isVisible() && w->isEnabled(); }
+
+// The position of each widget of the scope in its window's focus order.
+QHash<QWidget *, int> focusOrder(QWidget *scope)
+{
+    QHash<QWidget *, int> order;
+    QWidget *start = scope->window();
+    QWidget *w = start;
+    int i = 0;
+    do {
+        if (w == scope || scope->isAncestorOf(w)) order.insert(w, i++);
+        w = w->nextInFocusChain();
+    } while (w && w != start && !order.contains(w));
+    return order;
+}
+
+} // namespace
+
+QList<AccessKeyHolder> accessKeyHolders(QWidget *focus, const QKeySequence &key)
+{
+    QList<AccessKeyHolder> out;
+    if (!focus) return out;
+    QWidget *scope = scopeOf(focus);
+    for (QWidget *w : scope->findChildren<QWidget *>()) {
+        if (!usable(w)) continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            if (QKeySequence::mnemonic(b->text()) == key) out.append({b, -1, true});
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            QWidget *buddy = l->buddy();
+            if (usable(buddy) && QKeySequence::mnemonic(l->text()) == key)
+                out.append({buddy, -1, qobject_cast<QAbstractButton *>(buddy) != nullptr});
+        } else if (auto *t = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabEnabled(i) && t->isTabVisible(i) && QKeySequence::mnemonic(t->tabText(i)) == key)
+                    out.append({t, i, false});
+        }
+    }
+    const QHash<QWidget *, int> order = focusOrder(scope);
+    std::stable_sort(out.begin(), out.end(), [&](const AccessKeyHolder &a, const AccessKeyHolder &b) {
+        const int oa = order.value(a.target, INT_MAX), ob = order.value(b.target, INT_MAX);
+        return oa != ob ? oa < ob : a.tab < b.tab;
+    });
+    // A label and the button it names are one holder.
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const AccessKeyHolder &a, const AccessKeyHolder &b) {
+                              return a.target == b.target && a.tab == b.tab;
+                          }),
+              out.end());
+    return out;
+}
+
+QList<QKeySequence> accessKeysOf(QWidget *focus)
+{
+    QList<QKeySequence> keys;
+    if (!focus) return keys;
+    auto add = [&](const QString &text) {
+        const QKeySequence k = QKeySequence::mnemonic(text);
+        if (!k.isEmpty() && !keys.contains(k)) keys.append(k);
+    };
+    for (QWidget *w : scopeOf(focus)->findChildren<QWidget *>()) {
+        if (!usable(w)) continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) add(b->text());
+        else if (auto *l = qobject_cast<QLabel *>(w); l && usable(l->buddy())) add(l->text());
+        else if (auto *t = qobject_cast<QTabBar *>(w))
+            for (int i = 0; i < t->count(); ++i) add(t->tabText(i));
+    }
+    return keys;
+}
+
+namespace {
+
+class AccessKeyFilter : public QObject {
+protected:
+    bool eventFilter(QObject *object, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (m_swallow && k->key() == m_swallow) {
+                if (e->type() == QEvent::KeyRelease && !k->isAutoRepeat()) m_swallow = 0;
+                return true; // the key that acted goes nowhere else
+            }
+            if (e->type() == QEvent::KeyPress) return pageFromCombo(object, k);
+            return false;
+        }
+        case QEvent::ShortcutOverride: return accessKey(static_cast<QKeyEvent *>(e));
+        default: return false;
+        }
+    }
+
+private:
+    bool accessKey(QKeyEvent *k)
+    {
+        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus) return false;
+        const QList<AccessKeyHolder> holders = accessKeyHolders(focus, QKeySequence(int(Qt::ALT) | k->key()));
+        if (holders.isEmpty()) return false; // the main menu's, or nobody's
+        k->accept();
+        m_swallow = k->key();
+        if (holders.size() == 1) {
+            act(holders.front());
+            return true;
+        }
+        // Shared: the next holder after the focus, in the focus order; the first after the last.
+        const QHash<QWidget *, int> order = focusOrder(scopeOf(focus));
+        const int here = order.value(focus, -1);
+        auto next = std::find_if(holders.begin(), holders.end(), [&](const AccessKeyHolder &h) {
+            const int o = order.value(h.target, INT_MAX);
+            if (o != here) return o > here;
+            // On a tab bar: the next of its pages.
+            auto *bar = qobject_cast<QTabBar *>(h.target);
+            return bar && h.tab > bar->currentIndex();
+        });
+        const AccessKeyHolder &h = next == holders.end() ? holders.front() : *next;
+        moveTo(h);
+        return true;
+    }
+
+    static void moveTo(const AccessKeyHolder &h)
+    {
+        if (auto *bar = qobject_cast<QTabBar *>(h.target); bar && h.tab >= 0) bar->setCurrentIndex(h.tab);
+        if (h.target->focusPolicy() != Qt::NoFocus) h.target->setFocus(Qt::ShortcutFocusReason);
+    }
+
+    static void act(const AccessKeyHolder &h)
+    {
+        moveTo(h);
+        auto *b = qobject_cast<QAbstractButton *>(h.target);
+        if (b && h.presses && b->isEnabled()) b->click();
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab in a combo box change the page of the tab widget around it, as
+    // they do from any other box (the combo would take them as a search).
+    static bool pageFromCombo(QObject *object, QKeyEvent *k)
+    {
+        if (!(k->modifiers() & Qt::ControlModifier) || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
+            return false;
+        auto *combo = qobject_cast<QComboBox *>(object);
+        if (!combo) return false;
+        for (QWidget *p = combo->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(p)) {
+                QCoreApplication::sendEvent(tabs, k);
+                return true;
+            }
+        return false;
+    }
+
+    int m_swallow = 0;
+};
+
+} // namespace
+
+void installAccessKeys()
+{
+    static AccessKeyFilter *filter = nullptr;
+    if (filter || !qApp) return;
+    filter = new AccessKeyFilter;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+}
+
+} // namespace kova

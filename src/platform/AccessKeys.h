@@ -1,0 +1,33 @@
+#pragma once
+// Access keys (Alt with the underlined letter of a caption) the same way in every window.
+//
+// The window of the focus is the scope: a dialog, or the active child window of the main window,
+// whose keys come before the main menu's. Within it, the visible and enabled controls whose
+// caption gives the key are its holders: buttons, the buddies of labels and the pages of tab
+// bars. One holder acts as a click does (a button takes the focus, so the box being left is
+// checked, and is pressed; a label's buddy takes the focus; a page is shown). Several holders
+// share the key: it moves the focus to the next of them in the window's focus order and never
+// presses a button. Ctrl+Tab also changes the page of a tab widget from a combo box inside it.
+#include <QKeySequence>
+#include <QList>
+
+class QWidget;
+
+namespace kova {
+
+struct AccessKeyHolder {
+    QWidget *target = nullptr; // what takes the focus (a label's buddy, a button, a tab bar)
+    int tab = -1;              // the page of a tab bar, or -1
+    bool presses = false;      // a button that a key held by it alone presses
+};
+
+// The holders of the key (Alt+letter) in the scope of `focus` (a dialog, or the active child
+// window that holds it), in the window's focus order.
+QList<AccessKeyHolder> accessKeyHolders(QWidget *focus, const QKeySequence &key);
+// Every key given by a caption in the scope of `focus`, once each.
+QList<QKeySequence> accessKeysOf(QWidget *focus);
+
+// Installs the application-wide filter once (the program's start and the test runs).
+void installAccessKeys();
+
+} // namespace kova

@@ -1,0 +1,203 @@
+// Every window the program registers, opened as its menu item opens it (a dialog modally, any
+// other window as a child of the logged-in main window), with every page of its tab widgets in
+// front in turn:
+// - an access key that the captions give to several controls moves the focus among them and
+//   presses no button (the keys are pressed for real; the shared ones are reported per window);
+// - a dialog has a title bar with the close button only, and so have the message boxes.
+#include "AccessKeys.h"
+#include "Desktop.h"
+#include "Fixture.h"
+#include "MenuTeste.h"
+#include "Messages.h"
+#include "Registro.h"
+#include "TestMain.h"
+#include "WindowRegistry.h"
+#include "frmMenu.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace kova;
+
+namespace {
+
+QString nomeDe(const AccessKeyHolder &h)
+{
+    QString n = h.target->objectName();
+    if (n.isEmpty()) n = QString::fromLatin1(h.target->metaObject()->className());
+    return h.tab >= 0 ? n + QStringLiteral("[%1]").arg(h.tab) : n;
+}
+
+// The first control that Tab would reach in the window.
+QWidget *primeiroFoco(QWidget *janela)
+{
+    for (QWidget *w = janela->nextInFocusChain(); w && w != janela; w = w->nextInFocusChain())
+        if ((w == janela || janela->isAncestorOf(w)) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return janela;
+}
+
+// Presses every access key that several controls share, in the state the window is in, as many
+// times as there are holders. Returns the faults; `partilhadas` gets the shared keys.
+QStringList confereTeclas(QWidget *janela, const QString &estado, QStringList &partilhadas)
+{
+    QStringList falhas;
+    QWidget *inicio = primeiroFoco(janela);
+    inicio->setFocus(Qt::TabFocusReason);
+    for (const QKeySequence &tecla : accessKeysOf(inicio)) {
+        QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : inicio;
+        const QList<AccessKeyHolder> donos = accessKeyHolders(foco, tecla);
+        if (donos.size() < 2) continue;
+        QStringList nomes;
+        bool algumBotao = false;
+        for (const AccessKeyHolder &h : donos) {
+            nomes << nomeDe(h);
+            algumBotao = algumBotao || h.presses;
+        }
+        partilhadas << QStringLiteral("%1 %2: %3").arg(estado, tecla.toString(), nomes.join(u','));
+        if (!algumBotao) continue;
+        int pressionados = 0;
+        QList<QMetaObject::Connection> ligacoes;
+        for (QAbstractButton *b : janela->findChildren<QAbstractButton *>())
+            ligacoes << QObject::connect(b, &QAbstractButton::pressed, [&pressionados] { ++pressionados; });
+        QStringList visitados;
+        for (int i = 0; i < donos.size(); ++i) {
+            QWidget *agora = QApplication::focusWidget() ? QApplication::focusWidget() : inicio;
+            QTest::keyClick(agora, tecla[0].key(), Qt::AltModifier);
+            visitados << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        for (const auto &l : ligacoes) QObject::disconnect(l);
+        if (pressionados > 0)
+            falhas << QStringLiteral("%1 %2 pressed a button shared with %3 (focus: %4)")
+                          .arg(estado, tecla.toString(), nomes.join(u','), visitados.join(u','));
+    }
+    return falhas;
+}
+
+// Every page of every tab widget of the window in front in turn.
+QStringList conferePaginas(QWidget *janela, const QString &nome, QStringList &partilhadas)
+{
+    QStringList falhas = confereTeclas(janela, nome, partilhadas);
+    for (QTabWidget *abas : janela->findChildren<QTabWidget *>()) {
+        if (!abas->isVisible()) continue;
+        for (int i = 0; i < abas->count(); ++i) {
+            if (!abas->isTabEnabled(i)) continue;
+            abas->setCurrentIndex(i);
+            falhas << confereTeclas(janela, QStringLiteral("%1 %2[%3]").arg(nome, abas->objectName()).arg(i), partilhadas);
+        }
+    }
+    return falhas;
+}
+
+// A title bar with the close button only (or none at all, for a dialog declared without one).
+QString molduraErrada(const QWidget &w)
+{
+    const Qt::WindowFlags f = w.windowFlags();
+    QStringList erros;
+    if (w.windowType() != Qt::Dialog) erros << QStringLiteral("not a dialog");
+    if (!f.testFlag(Qt::CustomizeWindowHint)) erros << QStringLiteral("frame left to the window manager");
+    if (!f.testFlag(Qt::WindowTitleHint)) erros << QStringLiteral("no title bar");
+    for (auto [flag, nome] : {std::pair{Qt::WindowMinimizeButtonHint, "minimise"}, {Qt::WindowMaximizeButtonHint, "maximise"},
+                              {Qt::WindowContextHelpButtonHint, "help"}})
+        if (f.testFlag(flag)) erros << QString::fromLatin1(nome);
+    return erros.join(u',');
+}
+
+} // namespace
+
+class TestJanelas : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::Installation> inst;
+
+private slots:
+    void init()
+    {
+        inst = std::make_unique<test::Installation>();
+        QVERIFY(inst->ok());
+        inst->addBody();
+        QVERIFY(inst->openBody());
+        QStringList devidos;
+        for (int s = 1; s <= 28; ++s) devidos << QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
+        QVERIFY(test::preparaMenu(devidos));
+        clearModalScripts();
+        registraJanelas();
+    }
+    void cleanup()
+    {
+        clearModalScripts();
+        inst.reset();
+    }
+
+    void sharedAccessKeysNeverPressAButton()
+    {
+        MessageRecorder rec;
+        frmMenu menu;
+        QVERIFY2(test::abreMenu(menu), qPrintable(rec.texts().join(u'|')));
+        QStringList falhas, partilhadas;
+        int vistas = 0;
+        for (const QString &nome : WindowRegistry::names()) {
+            QWidget *janela = WindowRegistry::create(nome);
+            if (!janela) continue;
+            ++vistas;
+            if (auto *d = qobject_cast<QDialog *>(janela)) {
+                d->setParent(&menu, d->windowFlags());
+                queueModalScript([&](QDialog &shown) {
+                    falhas << conferePaginas(&shown, nome, partilhadas);
+                    shown.hide(); // ended without its closing routine
+                });
+                runModal(*d);
+                delete d;
+            } else {
+                QMdiSubWindow *sub = menu.mdiArea()->addSubWindow(janela);
+                sub->show();
+                menu.mdiArea()->setActiveSubWindow(sub);
+                QApplication::processEvents();
+                falhas << conferePaginas(janela, nome, partilhadas);
+                delete sub;
+            }
+        }
+        QVERIFY(vistas > 40);
+        for (const QString &p : partilhadas) qInfo("shared: %s", qPrintable(p));
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+    }
+
+    void dialogsHaveACloseButtonOnly()
+    {
+        MessageRecorder rec;
+        frmMenu menu;
+        QVERIFY2(test::abreMenu(menu), qPrintable(rec.texts().join(u'|')));
+        QStringList erradas;
+        int dialogos = 0;
+        for (const QString &nome : WindowRegistry::names()) {
+            std::unique_ptr<QWidget> janela(WindowRegistry::create(nome));
+            auto *d = qobject_cast<QDialog *>(janela.get());
+            if (!d) continue;
+            ++dialogos;
+            d->setParent(&menu, d->windowFlags());
+            QString erro = QStringLiteral("not shown");
+            queueModalScript([&](QDialog &shown) {
+                erro = molduraErrada(shown);
+                shown.hide();
+            });
+            runModal(*d);
+            if (!erro.isEmpty()) erradas << nome + QStringLiteral(": ") + erro;
+        }
+        QVERIFY(dialogos > 10);
+        // The boxes of the message service.
+        for (MsgButtons b : {MsgButtons::Ok, MsgButtons::YesNo, MsgButtons::YesNoCancel}) {
+            const std::unique_ptr<QDialog> caixa = newMessageBox(QStringLiteral("Texto"), QStringLiteral("Título"),
+                                                                 MsgIcon::Information, b, MsgAnswer::Ok);
+            if (const QString erro = molduraErrada(*caixa); !erro.isEmpty()) erradas << QStringLiteral("message box: ") + erro;
+        }
+        QVERIFY2(erradas.isEmpty(), qPrintable(erradas.join(u'\n')));
+    }
+};
+
+KOVA_TEST_CLASS(TestJanelas)
+#include "test_janelas.moc"

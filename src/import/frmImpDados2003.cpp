@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -136,7 +137,15 @@ void frmImpDados2003::showEvent(QShowEvent *event)
     // time the user comes back to it from another window); elsewhere it opens only once.
     if (auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         connect(moldura, &QMdiSubWindow::aboutToActivate, this, &frmImpDados2003::agendaAtivacao);
-        if (moldura->mdiArea() && moldura->mdiArea()->activeSubWindow() == moldura) agendaAtivacao();
+        if (moldura->mdiArea() && moldura->mdiArea()->activeSubWindow() == moldura) {
+            agendaAtivacao();
+        } else {
+            // The frame may have been made current before this first showing (another window
+            // of the area was maximised), with no activation to come: looked at once shown.
+            QTimer::singleShot(0, this, [this, moldura = QPointer<QMdiSubWindow>(moldura)] {
+                if (moldura && moldura->mdiArea() && moldura->mdiArea()->currentSubWindow() == moldura) agendaAtivacao();
+            });
+        }
     } else {
         agendaAtivacao();
     }

@@ -65,7 +65,7 @@ QString motivoFalha()
 std::optional<QString> verificaCabecalho(const QString &caminho)
 {
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) return kNaoEBanco;
+    if (!f.open(QIODevice::ReadOnly)) return kArquivoIlegivel;
     const QByteArray h = f.read(100);
     if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return kNaoEBanco;
     const auto numero = [&h](int inicio, int bytes) {

@@ -43,6 +43,7 @@ using ProgressoBanco = std::function<bool(qint64 feitos, qint64 total)>;
 inline const QString kMesmoBanco =
     QStringLiteral("O arquivo selecionado é o próprio banco de dados do órgão: escolha o banco de dados da outra instalação.");
 inline const QString kNaoEBanco = QStringLiteral("O arquivo selecionado não é um banco de dados do KOVA 2004.");
+inline const QString kArquivoIlegivel = QStringLiteral("Não foi possível ler o arquivo selecionado.");
 inline const QString kBancoDanificado =
     QStringLiteral("O banco de dados selecionado está danificado ou incompleto e não pode ser importado.");
 inline const QString kSemRegistroOrgao = QStringLiteral("O banco de dados selecionado não tem o registro do órgão.");

@@ -310,10 +310,12 @@ void frmImportacao::ImportaBanco()
     const importacao::Contexto c = contexto();
     // A long copy shows its progress over the window and can be cancelled; a short one ends
     // before the dialog appears.
-    QProgressDialog progresso(QStringLiteral("Importando os registros do banco de dados selecionado..."),
-                              QStringLiteral("Cancelar"), 0, 100, this);
+    const QString importando = QStringLiteral("Importando os registros do banco de dados selecionado...");
+    QProgressDialog progresso(importando, QStringLiteral("Cancelar"), 0, 100, this);
     progresso.setObjectName(QStringLiteral("dlgProgresso"));
     progresso.setWindowTitle(m_def.titulo);
+    // As wide as the window, whose title it repeats.
+    progresso.setMinimumWidth(width());
     progresso.setWindowModality(Qt::WindowModal);
     progresso.setMinimumDuration(500);
     progresso.setAutoClose(false);
@@ -326,6 +328,9 @@ void frmImportacao::ImportaBanco()
         r = importacao::importaBanco(c, arquivoOrgao(gNomeBanco), m_caminho, m_def, gCodigoOrgao,
                                      [&](qint64 feitos, qint64 total) {
                                          mostraProgresso(feitos, total);
+                                         progresso.setLabelText(importando + QStringLiteral("\n") + QString::number(feitos) +
+                                                                QStringLiteral(" de ") + QString::number(total) +
+                                                                QStringLiteral(" registro(s)"));
                                          progresso.setValue(ProgressBar1->value());
                                          QCoreApplication::processEvents();
                                          return !progresso.wasCanceled();
@@ -334,6 +339,12 @@ void frmImportacao::ImportaBanco()
     progresso.close();
     executando(false);
     cmdOk->setEnabled(false);
+    // Nothing was written: the bar does not stay where the copy stopped.
+    if (r.fim != ResultadoBanco::Fim::Sucesso && r.fim != ResultadoBanco::Fim::ComRecusas) {
+        ProgressBar1->setValue(0);
+        lblParcial->setText(QStringLiteral("0"));
+        lblTotal->setText(QStringLiteral("0"));
+    }
 
     QStringList contagens;
     for (const ContagemBanco &t : std::as_const(r.tabelas)) {

@@ -13,6 +13,8 @@
 #include <QMap>
 #include <QSqlError>
 
+#include <iterator>
+
 namespace kova {
 
 namespace {
@@ -92,9 +94,12 @@ QString rotuloAnexo(int slot)
 }
 
 // A process number "contains" the searched one: its trimmed text, or "XYZ" when it has none.
+// A process of that very number (its index, in the column's NOCASE, which folds the letters as
+// upper() does) contains it; only a number not stored as such is searched inside every number.
 const char *kSemLicitacao =
-    "NOT EXISTS (SELECT 1 FROM tabAnexo13Movimento l WHERE instr(upper(l.Numero_Processo), "
-    "upper(COALESCE(NULLIF(trim(%1), ''), 'XYZ'))) > 0)";
+    "CASE WHEN EXISTS (SELECT 1 FROM tabAnexo13Movimento l WHERE l.Numero_Processo = COALESCE(NULLIF(trim(%1), ''), 'XYZ')) "
+    "THEN 0 ELSE NOT EXISTS (SELECT 1 FROM tabAnexo13Movimento l WHERE instr(upper(l.Numero_Processo), "
+    "upper(COALESCE(NULLIF(trim(%1), ''), 'XYZ'))) > 0) END";
 
 } // namespace
 
@@ -331,7 +336,8 @@ bool Criticas::CriticaAnexo14()
                                      "WHERE e.BimReferencia = ? AND e.Valor_Empenhado > ? "
                                      "AND substr(e.Elemento_Despesa, 1, 2) NOT IN ('31', '32', '33', '36', '37', '38', '39') "
                                      "AND substr(e.Elemento_Despesa, 5, 2) NOT IN ('14', '51', '71', '77', '91') AND ") +
-                          QString::fromLatin1(kSemLicitacao).arg(QStringLiteral("e.Processo_Licitacao")),
+                          QString::fromLatin1(kSemLicitacao).arg(QStringLiteral("e.Processo_Licitacao")) +
+                          QStringLiteral(" ORDER BY e.Numero_Empenho"),
                       {m_bim, Money::fromUnits(8000).toVariant()}, [&](SqlQuery &q) {
                           conta(QStringLiteral("XIII - Licitações / XIV - Empenhos"),
                                 QStringLiteral("Empenho: ") + q.text(0) + QStringLiteral(" - Valor do empenho (") +
@@ -339,12 +345,13 @@ bool Criticas::CriticaAnexo14()
                                     QStringLiteral(") maior que R$ 8000,00 s/ proc. de licitação"),
                                 QStringLiteral("Verif. empenhos e cadastrar licitação destes."));
                       });
-    // 3. Payments without an invoice number, over every bimester.
-    ok = ok && linhas(QStringLiteral("SELECT e.Numero_Empenho FROM tabAnexo14Movimento e JOIN tabAnexo14Pagamentos p "
-                                     "ON p.Numero_Empenho = e.Numero_Empenho AND p.BimReferencia = e.BimReferencia "
-                                     "WHERE e.Elemento_Despesa NOT IN ('339014', '339033', '339047', '339013') "
+    // 3. Payments without an invoice number, over every bimester: read from the partial index of
+    // such payments (the condition is the index's own), each joined to its commitment by key.
+    ok = ok && linhas(QStringLiteral("SELECT e.Numero_Empenho FROM tabAnexo14Pagamentos p CROSS JOIN tabAnexo14Movimento e "
+                                     "ON e.BimReferencia = p.BimReferencia AND e.Numero_Empenho = p.Numero_Empenho "
+                                     "WHERE COALESCE(trim(p.Numero_Nota_Fiscal), '') = '' "
+                                     "AND e.Elemento_Despesa NOT IN ('339014', '339033', '339047', '339013') "
                                      "AND substr(e.Elemento_Despesa, 5, 2) NOT IN ('14', '41') "
-                                     "AND COALESCE(trim(p.Numero_Nota_Fiscal), '') = '' "
                                      "ORDER BY e.BimReferencia, e.Numero_Empenho"),
                       {}, [&](SqlQuery &q) {
                           conta(rotuloEmpenhos,
@@ -506,7 +513,11 @@ bool Criticas::CriticaAnexo28()
                                 QStringLiteral("Cód. Tipo Cargo: ") + q.text(0) + QStringLiteral(" - Tipo de Cargo não encontrado no cadastro."),
                                 QStringLiteral("Cadastrar o Tipo de Cargo."));
                       });
-    // Payroll codes missing from their registers (the bimester's registers, or the fixed lists).
+    // Steps 3 to 9 in one pass over the bimester's payroll. Each code is looked up in its register
+    // (the bimester's registers, or the fixed lists) and each required field gets a test that a
+    // filled field surely passes; only a row failing one of them comes back, and the exact tests
+    // of the fields run on it here. The problems are listed by code, each code's rows in id
+    // order, then each row's required fields in their order.
     struct Codigo {
         const char *coluna, *tabela, *chave, *detalhe, *descricao, *solucao; // chave: the register's key column
         bool doBimestre, vazioConta;
@@ -528,36 +539,84 @@ bool Criticas::CriticaAnexo28()
          " - Nível Funcional não existente no cadastro de Níveis Funcionais.",
          "Incluir o Nível Funcional no cadastro de Níveis Funcionais.", true, false},
     };
-    for (const Codigo &c : codigos) {
-        if (!ok) break;
-        // A code left empty counts only where the row must name one (CPF, workplace); the entry
-        // and leave forms, the post and the level may be left empty.
-        const QString sql = withIdentifiers(
-            QStringLiteral("SELECT m.{0} FROM tabAnexo27Movimento m WHERE m.BimReferencia = ? AND m.{0} IS NOT NULL ") +
-                QString::fromLatin1(c.vazioConta ? "" : "AND m.{0} <> '' ") +
-                QStringLiteral("AND NOT EXISTS (SELECT 1 FROM {1} r WHERE r.{2} = m.{0}") +
-                QString::fromLatin1(c.doBimestre ? " AND r.BimReferencia = m.BimReferencia)" : ")") +
-                QStringLiteral(" ORDER BY m.idAnexo27"),
-            {QString::fromLatin1(c.coluna), QString::fromLatin1(c.tabela), QString::fromLatin1(c.chave)});
-        ok = linhas(sql, {m_bim}, [&](SqlQuery &q) {
-            conta(folha, QString::fromUtf8(c.detalhe) + q.text(0) + QString::fromUtf8(c.descricao), QString::fromUtf8(c.solucao));
-        });
+    constexpr int nCodigos = int(std::size(codigos));
+    struct Campo {
+        const char *coluna, *descricao, *solucao;
+    };
+    static const Campo campos[] = {
+        {"idAnexo27", "Id do Anexo 27  em Branco.", "Preencher o Id do Anexo 27 na Tabela."},
+        {"Matricula", "Matrícula Branco.", "Preencher a Matrícula na Tabela."},
+        {"CPF", "CPF  em Branco.", "Preencher o CPF na Tabela."},
+        {"Vinculo", "Vínculo  em Branco.", "Preencher o Vínculo na Tabela."},
+        {"DataAdmissao", "Data de Admissão Inválida.", "Preencher Data de Admissão na Tabela."},
+        {"SituacaoFuncional", "Situação Funcional em Branco.", "Preencher a Situação Funcional na Tabela."},
+        {"VencimentoBase", "Vencimento Base em Branco.", "Preencher o VencimentoBase na Tabela."},
+    };
+    constexpr int nCampos = int(std::size(campos));
+    constexpr int kData = 4;
+    static const QString sql = [] {
+        QStringList selecao{QStringLiteral("m.idAnexo27")}, falhas;
+        for (const Codigo &c : codigos) {
+            // A code left empty counts only where the row must name one (CPF, workplace); the
+            // entry and leave forms, the post and the level may be left empty.
+            const QString falta = withIdentifiers(
+                QStringLiteral("(m.{0} IS NOT NULL ") + QString::fromLatin1(c.vazioConta ? "" : "AND m.{0} <> '' ") +
+                    QStringLiteral("AND NOT EXISTS (SELECT 1 FROM {1} r WHERE r.{2} = m.{0}") +
+                    QString::fromLatin1(c.doBimestre ? " AND r.BimReferencia = m.BimReferencia))" : "))"),
+                {QString::fromLatin1(c.coluna), QString::fromLatin1(c.tabela), QString::fromLatin1(c.chave)});
+            selecao << falta << withIdentifiers(QStringLiteral("m.{0}"), {QString::fromLatin1(c.coluna)});
+            falhas << falta;
+        }
+        // A field may be blank when it is null, empty or begins with a character that
+        // QString::trimmed takes away (those code points, listed here, are all below 0x10000).
+        QStringList espacos;
+        for (char32_t u = 0; u <= 0xFFFF; ++u)
+            if (QChar::isSpace(u)) espacos << QString::number(u);
+        for (int i = 0; i < nCampos; ++i) {
+            const QString coluna = QString::fromLatin1(campos[i].coluna);
+            selecao << withIdentifiers(QStringLiteral("m.{0}"), {coluna});
+            // A date is surely valid as ISO text of a day of the years 1 to 9999 that the round trip
+            // through a day number keeps (SQLite takes February 30 as it is, but moves it on).
+            falhas << (i == kData ? QStringLiteral("NOT COALESCE(typeof(m.DataAdmissao) = 'text' AND m.DataAdmissao GLOB "
+                                                   "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND substr(m.DataAdmissao, 1, 4) "
+                                                   "<> '0000' AND date(julianday(substr(m.DataAdmissao, 1, 10))) = substr(m.DataAdmissao, 1, 10), 0)")
+                                  : withIdentifiers(QStringLiteral("(m.{0} IS NULL OR typeof(m.{0}) = 'blob' OR m.{0} = '' OR "
+                                                                   "unicode(m.{0}) IN (") + espacos.join(QStringLiteral(", ")) +
+                                                        QStringLiteral("))"),
+                                                    {coluna}));
+        }
+        return QStringLiteral("SELECT ") + selecao.join(QStringLiteral(", ")) +
+               QStringLiteral(" FROM tabAnexo27Movimento m WHERE m.BimReferencia = ? AND (") + falhas.join(QStringLiteral(" OR ")) +
+               QStringLiteral(") ORDER BY m.idAnexo27");
+    }();
+    struct Linha {
+        bool falta[nCodigos];
+        QString codigo[nCodigos];
+        bool vazio[nCampos];
+    };
+    QList<Linha> achadas;
+    ok = ok && linhas(sql, {m_bim}, [&](SqlQuery &q) {
+        Linha l;
+        for (int c = 0; c < nCodigos; ++c) {
+            l.falta[c] = q.value(1 + 2 * c).toInt() != 0;
+            l.codigo[c] = q.text(2 + 2 * c);
+        }
+        for (int i = 0; i < nCampos; ++i) {
+            const int col = 1 + 2 * nCodigos + i;
+            l.vazio[i] = i == kData ? DataParaTela(q.value(col)).isEmpty() : q.value(col).isNull() || q.text(col).trimmed().isEmpty();
+        }
+        achadas << l;
+    });
+    if (ok) {
+        for (int c = 0; c < nCodigos; ++c)
+            for (const Linha &l : std::as_const(achadas))
+                if (l.falta[c])
+                    conta(folha, QString::fromUtf8(codigos[c].detalhe) + l.codigo[c] + QString::fromUtf8(codigos[c].descricao),
+                          QString::fromUtf8(codigos[c].solucao));
+        for (const Linha &l : std::as_const(achadas))
+            for (int i = 0; i < nCampos; ++i)
+                if (l.vazio[i]) conta(folha, QString::fromUtf8(campos[i].descricao), QString::fromUtf8(campos[i].solucao));
     }
-    // Required fields of each payroll row, in this order.
-    ok = ok && linhas(QStringLiteral("SELECT idAnexo27, Matricula, CPF, Vinculo, DataAdmissao, SituacaoFuncional, VencimentoBase "
-                                     "FROM tabAnexo27Movimento WHERE BimReferencia = ? ORDER BY idAnexo27"),
-                      {m_bim}, [&](SqlQuery &q) {
-                          auto vazio = [&](int c) { return q.value(c).isNull() || q.text(c).trimmed().isEmpty(); };
-                          if (vazio(0)) conta(folha, QStringLiteral("Id do Anexo 27  em Branco."), QStringLiteral("Preencher o Id do Anexo 27 na Tabela."));
-                          if (vazio(1)) conta(folha, QStringLiteral("Matrícula Branco."), QStringLiteral("Preencher a Matrícula na Tabela."));
-                          if (vazio(2)) conta(folha, QStringLiteral("CPF  em Branco."), QStringLiteral("Preencher o CPF na Tabela."));
-                          if (vazio(3)) conta(folha, QStringLiteral("Vínculo  em Branco."), QStringLiteral("Preencher o Vínculo na Tabela."));
-                          if (DataParaTela(q.value(4)).isEmpty())
-                              conta(folha, QStringLiteral("Data de Admissão Inválida."), QStringLiteral("Preencher Data de Admissão na Tabela."));
-                          if (vazio(5))
-                              conta(folha, QStringLiteral("Situação Funcional em Branco."), QStringLiteral("Preencher a Situação Funcional na Tabela."));
-                          if (vazio(6)) conta(folha, QStringLiteral("Vencimento Base em Branco."), QStringLiteral("Preencher o VencimentoBase na Tabela."));
-                      });
     if (!ok) return false;
     if (m_contador > 0) return true;
     return semMovimento(QStringLiteral("tabAnexo27Movimento"), QString(), QStringLiteral("XXVII - Informações do FUNDEF"),

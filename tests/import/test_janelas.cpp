@@ -412,7 +412,8 @@ private slots:
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 auto *progresso = qobject_cast<QProgressDialog *>(w);
                 if (!progresso || !progresso->isVisible() || clicou) continue;
-                QCOMPARE(progresso->labelText(), QStringLiteral("Importando os registros do banco de dados selecionado..."));
+                QVERIFY(progresso->labelText().startsWith(QStringLiteral("Importando os registros do banco de dados selecionado...\n")));
+                QVERIFY(progresso->labelText().endsWith(QStringLiteral(" de 60000 registro(s)")));
                 auto *cancelar = progresso->findChild<QPushButton *>();
                 QVERIFY(cancelar && cancelar->text() == QStringLiteral("Cancelar"));
                 clicou = true;
@@ -424,6 +425,9 @@ private slots:
             vigia.start();
             escolhe(j, outro);
             vigia.stop();
+            // Nothing was written: the bar is back at the start.
+            QCOMPARE(j.ProgressBar1->value(), 0);
+            QCOMPARE(j.lblTotal->text(), QStringLiteral("0"));
             clica(j.cmdFechar);
         });
         m->item(QStringLiteral("mnuImportacao"), 24)->trigger();

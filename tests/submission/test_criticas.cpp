@@ -208,19 +208,101 @@ private slots:
                            "XXVII - Informações do FUNDEF - Folha de Pagamento|Vencimento Base em Branco.|Preencher o "
                            "VencimentoBase na Tabela."};
 
-        // An admission date stored with a time of day is a date; an impossible day or none is not.
+        // An admission date stored with a time of day is a date (a leap day too); an impossible
+        // day, a year 0, another form or none is not. Each alone on a row that is otherwise whole.
+        QStringList datas;
+        const QStringList invalidas = {"'2004-02-30'", "NULL", "'2003-02-29'", "'2004-04-31'", "'2004-13-01'", "'0000-01-01'",
+                                       "'2004-2-1'", "' 2004-02-01'", "'20040201'", "20040201", "'01/02/2004'"};
+        for (const QString &d : QStringList{"'2000-02-01 00:00:00'", "'2004-02-29'"} + invalidas)
+            datas << folha + QStringLiteral("(%1, '200402', 'M%1', '11144477735', 'V', %2, 'C1', 'N1', 'L1', '01', '', 'A', 1)")
+                                 .arg(datas.size() + 1)
+                                 .arg(d);
         QTest::newRow("XXVII admission dates")
             << QList<int>{28}
             << QStringList{"INSERT INTO tabAnexo27Pessoal (BimReferencia, CPF, CodGrauInstrucao) VALUES ('200402', '11144477735', '01')"} +
-                   cadastros27 +
-                   QStringList{folha + "(1, '200402', 'M1', '11144477735', 'V', '2000-02-01 00:00:00', 'C1', 'N1', 'L1', '01', '', 'A', 1)",
-                               folha + "(2, '200402', 'M2', '11144477735', 'V', '2004-02-30', 'C1', 'N1', 'L1', '01', '', 'A', 1)",
-                               folha + "(3, '200402', 'M3', '11144477735', 'V', NULL, 'C1', 'N1', 'L1', '01', '', 'A', 1)"}
+                   cadastros27 + datas
             << ""
-            << QStringList{"XXVII - Informações do FUNDEF - Folha de Pagamento|Data de Admissão Inválida.|Preencher Data de "
-                           "Admissão na Tabela.",
-                           "XXVII - Informações do FUNDEF - Folha de Pagamento|Data de Admissão Inválida.|Preencher Data de "
-                           "Admissão na Tabela."};
+            << QStringList(invalidas.size(), "XXVII - Informações do FUNDEF - Folha de Pagamento|Data de Admissão Inválida.|"
+                                             "Preencher Data de Admissão na Tabela.");
+
+        const QString excedido = "XIV - Empenhos/Pagamentos/Anulações|Empenho: %1 - Soma de pagamentos e anulações maior que o "
+                                 "valor empenhado.|Corriga o valor empenhado ou o valor pago ou o valor anulado.";
+        const QString semLicitacao = "XIII - Licitações / XIV - Empenhos|Empenho: %1 - Valor do empenho (9.000,00) maior que "
+                                     "R$ 8000,00 s/ proc. de licitação|Verif. empenhos e cadastrar licitação destes.";
+        const QString semNota = "XIV - Empenhos|Empenho: %1 - Pagamento sem número de nota fiscal|Verif. pagamentos e registrar o "
+                                "nº da nota fiscal.";
+        const QString folhaProblema = "XXVII - Informações do FUNDEF - Folha de Pagamento|";
+        const QString matricula = folhaProblema + "Matrícula Branco.|Preencher a Matrícula na Tabela.";
+        const QString cpf = folhaProblema + "CPF  em Branco.|Preencher o CPF na Tabela.";
+        const QString vinculo = folhaProblema + "Vínculo  em Branco.|Preencher o Vínculo na Tabela.";
+        const QString data = folhaProblema + "Data de Admissão Inválida.|Preencher Data de Admissão na Tabela.";
+        const QString situacao = folhaProblema + "Situação Funcional em Branco.|Preencher a Situação Funcional na Tabela.";
+        const QString vencimento = folhaProblema + "Vencimento Base em Branco.|Preencher o VencimentoBase na Tabela.";
+        // Every kind of problem of the register checks at once, with the edges of their look-ups:
+        // codes in another case (NOCASE), a process found by containment only, payments without an
+        // invoice in every bimester, blanks of every kind and dates Qt does not take. The list,
+        // its texts and its order are what the user reads.
+        QTest::newRow("register problems of every kind at once")
+            << QList<int>{14, 24, 28}
+            << QStringList{
+                   "INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo) VALUES ('200401', 'PROC 123/2004'), "
+                   "('200402', 'Proc 7/2004')",
+                   empenho + "('200402', 'E01', 'proc 7/2004', '449052', 90000000), ('200402', 'E02', ' 123/2004 ', '449052', 90000000), "
+                             "('200402', 'E03', '999/2004', '449052', 90000000), ('200402', 'E04', NULL, '449052', 90000000), "
+                             "('200402', 'e05', NULL, '449052', 80000000), ('200402', 'E06', NULL, '339030', 500000000), "
+                             "('200402', 'E07', NULL, '449014', 500000000), ('200402', 'E08', NULL, '339030', 1000000), "
+                             "('200402', 'E09', NULL, '339030', 1000000), ('200402', 'E10', NULL, '339030', NULL), "
+                             "('200401', 'E11', NULL, '449052', 1000000), ('200402', 'E12', NULL, '449052', 1000000), "
+                             "('200401', 'E13', NULL, '339014', 1000000), ('200401', 'E14', NULL, '449041', 1000000), "
+                             "('200402', 'E15', NULL, '449052', 1000000), ('200403', 'E16', NULL, '449052', 1000000)",
+                   pagamento + "('200401', 'e08', '1', '1', 'NF', 600000), ('200402', 'E08', '2', '2', 'NF', 300000), "
+                               "('200402', 'E09', '3', '3', 'NF', 1000000), ('200402', 'E10', '4', '4', 'NF', 10000), "
+                               "('200401', 'E11', '5', '5', NULL, 1), ('200402', 'E12', '6', '6', '', 1), "
+                               "('200402', 'E12', '7', '7', '  ', 1), ('200401', 'E13', '8', '8', NULL, 1), "
+                               "('200401', 'E14', '9', '9', NULL, 1), ('200403', 'E15', '10', '10', NULL, 1), "
+                               "('200403', 'E16', '11', '11', NULL, 1)",
+                   "INSERT INTO tabAnexo14Anulacoes (BimReferencia, Numero_Empenho, Nota_Anulacao, Valor_Anulado) VALUES "
+                   "('200402', 'E08', 'A1', 200000)",
+                   "INSERT INTO tabAnexo23Obras (idObra, BimReferencia) VALUES (1, '200402')",
+                   "INSERT INTO tabAnexo23Contratadas (idServico, idObra, BimReferencia, ProcessoLicitacao, CNPJ) VALUES "
+                   "(1, 1, '200402', 'proc 123/2004', '1'), (2, 1, '200402', 'L-5', '2'), (3, 1, '200402', '', '3')",
+                   "INSERT INTO tabAnexo27Pessoal (BimReferencia, CPF, CodGrauInstrucao) VALUES ('200402', '11144477735', '01'), "
+                   "('200402', '22233344405', '77')",
+                   "INSERT INTO tabAnexo27Lotacao (Codigo, Descricao, BimReferencia) VALUES ('L1', 'Escola', '200402'), "
+                   "('L2', 'Creche', '200401')",
+                   "INSERT INTO tabAnexo27Cargo (Codigo, Descricao, CodTipoCargo, BimReferencia) VALUES ('C1', 'Prof', '01', '200402')",
+                   "INSERT INTO tabAnexo27NivelFuncional (Codigo, Descricao, BimReferencia) VALUES ('N1', 'I', '200402')",
+                   folha + "(1, '200402', 'M1', '11144477735', 'V', '2000-02-01', 'c1', 'n1', 'l1', '01', NULL, 'A', 1)",
+                   folha + "(2, '200402', NULL, '99999999999', '  ', 'xx', '', 'NX', 'L2', '77', '', char(9), NULL)",
+                   folha + "(3, '200402', char(160), NULL, 'V', '2004-02-30', 'C1', 'N1', '', NULL, '88', char(12288), 0)",
+                   folha + "(4, '200402', 'M4', '11144477735', 'V', '2004-02-29 10:00:00', 'CX', 'N1', 'L1', '', '01', 'A', 1)",
+                   folha + "(5, '200402', 'M5', '11144477735', 'V', '0000-01-01', 'C1', 'N1', 'L1', '01', NULL, 'A', 1)",
+                   folha + "(6, '200402', 'M6', '11144477735', char(10), '2004-2-1', 'C1', 'N1', 'L1', '01', NULL, ' x', 1)",
+                   folha + "(7, '200401', NULL, '99999999999', NULL, NULL, 'CX', 'NX', 'LX', '77', '88', NULL, NULL)"}
+            << ""
+            << QStringList{
+                   excedido.arg("E08"), excedido.arg("E10"), semLicitacao.arg("E03"), semLicitacao.arg("E04"), semNota.arg("E11"),
+                   semNota.arg("E12"), semNota.arg("E12"), semNota.arg("E16"),
+                   "XXIII - Obras e Serviços/ XIII - Licitações|Processo L-5: Obra ou Serviço s/ proc. de licitação|"
+                   "Verif. obras e cadastrar licitação destes",
+                   "XXIII - Obras e Serviços/ XIII - Licitações|Processo : Obra ou Serviço s/ proc. de licitação|"
+                   "Verif. obras e cadastrar licitação destes",
+                   "XXVII - Informações do FUNDEF - Pessoal|Cód. Grau Instrução: 77 - Grau de Instrução não encontrado no cadastro.|"
+                   "Cadastrar o Grau de Instrução.",
+                   folhaProblema + "CPF: 99999999999 - CPF não existente no cadastro de Pessoal.|Incluir o CPF no cadastro de pessoal.",
+                   folhaProblema + "Cód. Lotação: L2 - Código Lotação não existente no cadastro de Lotações.|"
+                                   "Incluir a Lotação no cadastro de Lotações.",
+                   folhaProblema + "Cód. Lotação:  - Código Lotação não existente no cadastro de Lotações.|"
+                                   "Incluir a Lotação no cadastro de Lotações.",
+                   folhaProblema + "Forma Ingresso: 77 - Código Forma Ingresso não existente no cadastro de Formas Ingresso.|"
+                                   "Incluir a Forma Ingresso no cadastro de Formas Ingresso.",
+                   folhaProblema + "Forma Afastamento: 88 - Código Forma Afastamento não existente no cadastro de Formas "
+                                   "Afastamento.|Incluir a Forma Afastamento no cadastro de Formas Afastamento.",
+                   folhaProblema + "Cargo: CX - Código Cargo não existente no cadastro de Cargos.|Incluir a Cargo no cadastro de Cargos.",
+                   folhaProblema + "NX - Nível Funcional não existente no cadastro de Níveis Funcionais.|"
+                                   "Incluir o Nível Funcional no cadastro de Níveis Funcionais.",
+                   // row 2, then 3, 5 and 6, each in the order of its fields
+                   matricula, vinculo, data, situacao, vencimento, matricula, cpf, data, situacao, data, vinculo, data};
 
         QTest::newRow("responsible persons missing")
             << QList<int>{}

@@ -85,6 +85,9 @@ CREATE TABLE tabAnexo14Pagamentos (
 );
 -- A commitment's paid total is read from the index alone.
 CREATE INDEX idxAnexo14PagamentosEmpenho ON tabAnexo14Pagamentos (Numero_Empenho, Valor_Pago);
+-- The payments without an invoice number, which the submission lists over every bimester.
+CREATE INDEX idxAnexo14PagamentosSemNota ON tabAnexo14Pagamentos (BimReferencia, Numero_Empenho)
+  WHERE COALESCE(trim(Numero_Nota_Fiscal), '') = '';
 
 CREATE TABLE tabAnexo14Anulacoes (
   BimReferencia  TEXT(6) NOT NULL COLLATE NOCASE,

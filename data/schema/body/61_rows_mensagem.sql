@@ -1,7 +1,8 @@
 -- Texts of the import check codes: 1nn revenue, 2nn expense, 3nn expense by function,
 -- 4nn commitments, 6nn bids, 7nn cash advances. The log line is "<code> - <text>". An amount
 -- field left blank has a code of its own; the code ending in 99 of each file is an amount that
--- holds characters other than digits and the sign.
+-- holds characters other than digits and the sign, or one beyond 999.999.999.999,99 (a row of
+-- another installation's database).
 INSERT INTO tabMensagem (codigo, descricao) VALUES
   (100, 'Código da Receita em branco ou não cadastrado no plano de contas da Receita.'),
   (103, 'Valor da Previsão Inicial não informado.'),
@@ -11,7 +12,7 @@ INSERT INTO tabMensagem (codigo, descricao) VALUES
   (107, 'Valor da Receita Realizada no Bimestre não informado.'),
   (108, 'Valor da Receita Realizada até o Bimestre não informado.'),
   (109, 'Valor da Receita Realizada até o Bimestre menor que o Valor Realizado no Bimestre.'),
-  (199, 'Valor da Receita com caracteres inválidos (somente algarismos e o sinal são aceitos).'),
+  (199, 'Valor da Receita inválido (somente algarismos e o sinal são aceitos, até 999.999.999.999,99).'),
   (200, 'Código da Categoria Econômica em branco ou não cadastrado.'),
   (201, 'Código do Grupo de Despesa em branco ou não cadastrado.'),
   (202, 'Código da Modalidade de Aplicação em branco ou não cadastrado.'),
@@ -25,7 +26,7 @@ INSERT INTO tabMensagem (codigo, descricao) VALUES
   (211, 'Valor Empenhado até o Bimestre não informado.'),
   (212, 'Valor Liquidado no Bimestre não informado.'),
   (213, 'Valor Liquidado até o Bimestre não informado.'),
-  (299, 'Valor da Despesa com caracteres inválidos (somente algarismos e o sinal são aceitos).'),
+  (299, 'Valor da Despesa inválido (somente algarismos e o sinal são aceitos, até 999.999.999.999,99).'),
   (300, 'Código da Função em branco ou não cadastrado.'),
   (301, 'Código da Subfunção em branco ou não cadastrado.'),
   (305, 'Função e Subfunção já cadastradas no movimento do bimestre.'),
@@ -37,7 +38,7 @@ INSERT INTO tabMensagem (codigo, descricao) VALUES
   (311, 'Valor Empenhado até o Bimestre não informado.'),
   (312, 'Valor Liquidado no Bimestre não informado.'),
   (313, 'Valor Liquidado até o Bimestre não informado.'),
-  (399, 'Valor da Despesa por Função com caracteres inválidos (somente algarismos e o sinal são aceitos).'),
+  (399, 'Valor da Despesa por Função inválido (somente algarismos e o sinal são aceitos, até 999.999.999.999,99).'),
   (400, 'Número do Empenho não informado.'),
   (401, 'Número do Processo do Empenho não informado.'),
   (402, 'Data do Empenho inválida.'),
@@ -63,7 +64,7 @@ INSERT INTO tabMensagem (codigo, descricao) VALUES
   (466, 'Empenho da Anulação não cadastrado.'),
   (495, 'Empenho do Reforço não cadastrado.'),
   (496, 'Novo Valor do Empenho (Reforço) não informado.'),
-  (499, 'Valor do Empenho, Pagamento, Anulação ou Reforço com caracteres inválidos (somente algarismos e o sinal são aceitos).'),
+  (499, 'Valor do Empenho, Pagamento, Anulação ou Reforço inválido (somente algarismos e o sinal são aceitos, até 999.999.999.999,99).'),
   (600, 'Número do Processo não informado.'),
   (601, 'Data de Formalização do Processo inválida.'),
   (602, 'Objeto do Processo não informado.'),
@@ -85,7 +86,7 @@ INSERT INTO tabMensagem (codigo, descricao) VALUES
   (665, 'Aditivo já cadastrado no Processo no bimestre.'),
   (666, 'Processo do Aditivo não cadastrado.'),
   (667, 'Fundamento Legal do Aditivo não cadastrado.'),
-  (699, 'Valor da Licitação com caracteres inválidos (somente algarismos e o sinal são aceitos).'),
+  (699, 'Valor da Licitação inválido (somente algarismos e o sinal são aceitos, até 999.999.999.999,99).'),
   (700, 'Número do Processo do Suprimento de Fundos não informado.'),
   (701, 'Elemento de Despesa do Suprimento de Fundos não informado.'),
   (702, 'Data de Concessão do Suprimento de Fundos inválida.'),
@@ -98,4 +99,4 @@ INSERT INTO tabMensagem (codigo, descricao) VALUES
   (734, 'Sequência da Prestação de Contas não informada ou inválida.'),
   (735, 'Prestação de Contas já cadastrada para o Processo, o Elemento de Despesa e a Sequência.'),
   (736, 'Suprimento de Fundos da Prestação de Contas não cadastrado.'),
-  (799, 'Valor do Suprimento de Fundos com caracteres inválidos (somente algarismos e o sinal são aceitos).');
+  (799, 'Valor do Suprimento de Fundos inválido (somente algarismos e o sinal são aceitos, até 999.999.999.999,99).');

@@ -13,16 +13,20 @@ void marca(bool *ok, bool value)
     if (ok) *ok = value;
 }
 
-// The paid and annulled total of one commitment, the number bound twice; the two sums run on
-// the number's indexes.
-const char *kPagoAnulado = "(SELECT COALESCE(SUM(Valor_Pago), 0) FROM tabAnexo14Pagamentos WHERE Numero_Empenho = ?) + "
-                           "(SELECT COALESCE(SUM(Valor_Anulado), 0) FROM tabAnexo14Anulacoes WHERE Numero_Empenho = ?)";
+// The paid and annulled total of the commitment numbered `numero` (a bound "?", given twice, or
+// a column); the two sums run on the number's covering indexes.
+QString pagoAnulado(const char *numero)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(Valor_Pago), 0) FROM tabAnexo14Pagamentos WHERE Numero_Empenho = %1) + "
+                          "(SELECT COALESCE(SUM(Valor_Anulado), 0) FROM tabAnexo14Anulacoes WHERE Numero_Empenho = %1)")
+        .arg(QLatin1String(numero));
+}
 
 } // namespace
 
 Money pagoEAnulado(const QSqlDatabase &db, const QString &numeroEmpenho, bool *ok)
 {
-    SqlQuery q(db, QStringLiteral("SELECT ") + QString::fromLatin1(kPagoAnulado));
+    SqlQuery q(db, QStringLiteral("SELECT ") + pagoAnulado("?"));
     const bool done = q.exec({numeroEmpenho, numeroEmpenho}) && q.next();
     marca(ok, done);
     return done ? q.money(0) : Money();
@@ -40,7 +44,7 @@ Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, bool *o
 {
     SqlQuery q(db, QStringLiteral("SELECT COALESCE((SELECT Valor_Empenhado FROM tabAnexo14Movimento WHERE Numero_Empenho = ? "
                                   "LIMIT 1), 0) - (") +
-                       QString::fromLatin1(kPagoAnulado) + u')');
+                       pagoAnulado("?") + u')');
     const bool done = q.exec({numeroEmpenho, numeroEmpenho, numeroEmpenho}) && q.next();
     marca(ok, done);
     return done ? q.money(0) : Money();
@@ -48,15 +52,13 @@ Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, bool *o
 
 QStringList empenhosExcedidos(const QSqlDatabase &db, const QString &bimReferencia, bool *ok)
 {
-    // Grouped by commitment, in the order of its key: the payments joined on their (covering)
-    // index, the annulments summed beside them on theirs.
-    SqlQuery q(db, QStringLiteral(
-                       "SELECT e.Numero_Empenho FROM tabAnexo14Movimento e "
-                       "LEFT JOIN tabAnexo14Pagamentos p ON p.Numero_Empenho = e.Numero_Empenho "
-                       "WHERE e.BimReferencia = ? GROUP BY e.Numero_Empenho "
-                       "HAVING MAX(COALESCE(e.Valor_Empenhado, 0)) < COALESCE(SUM(p.Valor_Pago), 0) + "
-                       "(SELECT COALESCE(SUM(a.Valor_Anulado), 0) FROM tabAnexo14Anulacoes a WHERE a.Numero_Empenho = e.Numero_Empenho) "
-                       "ORDER BY e.Numero_Empenho"));
+    // The bimester's commitments in the order of their key, each with the paid and annulled
+    // totals of its number read from their covering indexes (on the year body two correlated
+    // sums take less than a join grouped by commitment: tools/bench_submission times both).
+    SqlQuery q(db, QStringLiteral("SELECT e.Numero_Empenho FROM tabAnexo14Movimento e "
+                                  "WHERE e.BimReferencia = ? AND COALESCE(e.Valor_Empenhado, 0) < ") +
+                       pagoAnulado("e.Numero_Empenho") +
+                       QStringLiteral(" ORDER BY e.Numero_Empenho"));
     QStringList numeros;
     const bool done = q.exec({bimReferencia});
     while (done && q.next()) numeros << q.text(0);

@@ -28,8 +28,8 @@ Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, bool *o
 inline bool saldoRecusado(Money antes, Money depois) { return depois < Money() && depois < antes; }
 
 // The numbers of the period's commitments whose payments and annulments of every bimester
-// exceed the committed value, in number order: one query grouped by commitment, not one query
-// per commitment.
+// exceed the committed value, in number order: one query over the bimester's commitments, each
+// with its two sums read from their indexes.
 QStringList empenhosExcedidos(const QSqlDatabase &db, const QString &bimReferencia, bool *ok = nullptr);
 
 } // namespace kova::anexo14

@@ -1341,9 +1341,27 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         m_events->currentCellChanged(*this, previous.isValid() ? previous.row() : -1,
                                      previous.isValid() ? previous.column() : -1, current.isValid() ? current.row() : -1,
                                      current.isValid() ? current.column() : -1);
-    // A cell with an ellipsis button shows it as soon as it is current.
-    if (current.isValid() && column(current.column()).button && !cellEditor())
-        edit(current, AllEditTriggers, nullptr);
+    // A cell with an ellipsis button shows it as soon as it is current; made current while the
+    // grid is hidden, once the grid is shown (an editor opened now would lose the focus to the
+    // window coming up and close).
+    if (isVisible()) abreBotaoAtual();
+}
+
+void DataGrid::abreBotaoAtual()
+{
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && column(cur.column()).button && !cellEditor()) edit(cur, AllEditTriggers, nullptr);
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    // After the window that shows the grid has placed its focus: the button opens where the
+    // keys go.
+    QPointer<DataGrid> g(this);
+    QTimer::singleShot(0, this, [g] {
+        if (g && g->isVisible() && g->window()->focusWidget() == g) g->abreBotaoAtual();
+    });
 }
 
 } // namespace kova

@@ -235,6 +235,7 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     void updateGeometries() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class DataGridModel;
@@ -254,6 +255,8 @@ private:
     void alinhaRolagem(int valor);
     void updateFrozenGeometry();
     void afterMove();
+    // Opens the editor of the current cell when its column shows the ellipsis button.
+    void abreBotaoAtual();
     int filterKey(int row, int col, int keyCode);
     bool acceptEdit(int row, int col, const QString &text, const QVariant *value);
     bool editAllowed(const QModelIndex &index) const;

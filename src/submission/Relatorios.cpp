@@ -1,6 +1,7 @@
 #include "Relatorios.h"
 
 #include "Database.h"
+#include "Demonstrativo.h"
 #include "ReportEngine.h"
 
 #include <QDate>
@@ -200,6 +201,11 @@ FalhaRelatorio montaRelatorioAnexo(Report &r, const RelatorioAnexo &relatorio, c
     }
     if (r.reportTemplate().declaresFormula(QStringLiteral("for_bimreferencia")) &&
         !r.setFormula(QStringLiteral("for_bimreferencia"), c.bimReferencia))
+        return FalhaRelatorio::Modelo;
+    // The year-to-date headings come from the period asked for: a bimester without rows has them too.
+    if (r.reportTemplate().declaresFormula(QStringLiteral("for_atebim")) &&
+        !r.setFormula(QStringLiteral("for_atebim"),
+                      demonstrativo::ateOBimestre(c.bimReferencia, c.bimReferencia.left(4)).value_or(QString())))
         return FalhaRelatorio::Modelo;
     return formulasComuns(r, c) ? FalhaRelatorio::Nenhuma : FalhaRelatorio::Modelo;
 }

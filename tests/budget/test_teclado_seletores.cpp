@@ -16,7 +16,11 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <memory>
 
@@ -126,6 +130,43 @@ private slots:
         if (ao_sair) QVERIFY(!g->commitRow());
         QCOMPARE(rec->texts(), QStringList{mensagem});
         QCOMPARE(g->text(0, Descricao), QString());
+    }
+
+    // The window opened by the menu (maximised in the main window's area) stands on the new
+    // line's code cell, which shows its "..." button at once; F4 opens the picker from there.
+    void botaoNaPrimeiraAbertura_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("seletor");
+        QTest::newRow("I expense") << "frmAnexo1D" << "frmAnexo1D_Codigo";
+        QTest::newRow("II function") << "frmAnexo02" << "frmAnexo02_Codigo";
+    }
+    void botaoNaPrimeiraAbertura()
+    {
+        QFETCH(QString, janela);
+        QFETCH(QString, seletor);
+        QMdiArea area;
+        area.resize(1200, 700);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        delete w;
+        if (janela == QLatin1String("frmAnexo1D")) w = new frmAnexo1D;
+        else w = new frmAnexo02;
+        g = w->grid();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        area.addSubWindow(w)->showMaximized();
+        QApplication::processEvents();
+        QCOMPARE(g->currentRow(), 0);
+        QCOMPARE(g->currentColumn(), int(despesa::Codigo));
+        auto *editor = qobject_cast<QLineEdit *>(g->cellEditor());
+        QVERIFY(editor);
+        QToolButton *botao = editor->findChild<QToolButton *>();
+        QVERIFY(botao && botao->isVisible());
+        QVERIFY(editor->hasFocus());
+        QString aberto;
+        queueModalScript([&](QDialog &d) { aberto = d.objectName(); });
+        QVERIFY(key(Qt::Key_F4));
+        QCOMPARE(aberto, seletor);
     }
 
     // The branch of power takes the keys of its shown text, on the new row and on a stored one.

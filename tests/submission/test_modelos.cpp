@@ -9,6 +9,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QPdfWriter>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 using namespace kova;
 using test::OrgaoTeste;
@@ -175,6 +178,21 @@ private slots:
         QVERIFY2(!paginas.isEmpty() && !paginas.first().isEmpty(), qPrintable(Err().description));
         QCOMPARE(doc->writePdf(&buf), int(paginas.size()));
         QVERIFY(doc->pageHeaderText(1, 1).contains(QStringLiteral("Página 1 de 1")));
+        // A table whose columns are all given in percent fills the page's width with them.
+        QTextDocument corpo;
+        corpo.setHtml(doc->bodyHtml());
+        for (QTextFrame *f : corpo.rootFrame()->childFrames()) {
+            auto *t = qobject_cast<QTextTable *>(f);
+            if (!t) continue;
+            const QList<QTextLength> larguras = t->format().columnWidthConstraints();
+            qreal soma = 0;
+            bool todas = !larguras.isEmpty();
+            for (const QTextLength &l : larguras) {
+                todas = todas && l.type() == QTextLength::PercentageLength;
+                soma += l.rawValue();
+            }
+            if (todas) QCOMPARE(soma, 100.0);
+        }
     }
 };
 

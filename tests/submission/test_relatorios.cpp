@@ -221,6 +221,62 @@ private slots:
         QVERIFY(relatorios.saidas.first().texto.contains("RECEITAS CORRENTES (I)"));
     }
 
+    // A bimester without expense rows: the headings of the year's columns still name the period
+    // asked for.
+    void expenseHeadingsOfAnEmptyBimester_data()
+    {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("ate");
+        QTest::newRow("I 02/2004") << "Anexo I (Despesa)" << "022004" << "Jan a Abr/2004";
+        QTest::newRow("II 06/2004") << "Anexo II" << "062004" << "Jan a Dez/2004";
+    }
+    void expenseHeadingsOfAnEmptyBimester()
+    {
+        QFETCH(QString, titulo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, ate);
+        OrgaoTeste orgao({}, QStringLiteral("200406"));
+        QVERIFY(orgao.ok());
+        Relatorios relatorios;
+        JanelaRelatorio w(titulo);
+        pedeRelatorio(w.janela, digitado);
+        QCOMPARE(relatorios.saidas.size(), 1);
+        QCOMPARE(relatorios.saidas.first().linhas, 0);
+        QCOMPARE(relatorios.saidas.first().texto.count(ate), 2);
+    }
+
+    // A work's funding sources as the report lists them: a source stored blank (no code, no
+    // amount or 0) is left out with its separator.
+    void workSources_data()
+    {
+        QTest::addColumn<QString>("fontes"); // Fonte_1, Valor_1, ... as SQL values
+        QTest::addColumn<QString>("lista");
+        QTest::newRow("one, the others 0") << "'001', 1000000, '', 0, NULL, 0" << "Fontes: 001 100,00. ";
+        QTest::newRow("one, the others NULL") << "'001', 1000000, NULL, NULL, NULL, NULL" << "Fontes: 001 100,00. ";
+        QTest::newRow("first and third") << "'001', 1000000, '', 0, '003', 50000" << "Fontes: 001 100,00; 003 5,00. ";
+        QTest::newRow("all three") << "'001', 1000000, '002', 20000, '003', 50000"
+                                   << "Fontes: 001 100,00; 002 2,00; 003 5,00. ";
+        QTest::newRow("a code without amount") << "'001', 1000000, '002', 0, NULL, NULL" << "Fontes: 001 100,00; 002 0,00. ";
+    }
+    void workSources()
+    {
+        QFETCH(QString, fontes);
+        QFETCH(QString, lista);
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo23Obras (idObra, BimReferencia, Obra, Localizacao, Fonte_1, Valor_1, Fonte_2, "
+                                "Valor_2, Fonte_3, Valor_3) VALUES (1, '200403', 'Escola', 'Centro', " + fontes + ")"));
+        Relatorios relatorios;
+        JanelaRelatorio w(QStringLiteral("Anexo XXIII"));
+        pedeRelatorio(w.janela, QStringLiteral("032004"));
+        QCOMPARE(relatorios.saidas.size(), 1);
+        const QString &texto = relatorios.saidas.first().texto;
+        const qsizetype i = texto.indexOf(QStringLiteral("Fontes:"));
+        QVERIFY2(i >= 0, qPrintable(texto));
+        QCOMPARE(texto.mid(i, lista.size()).simplified() + u' ', lista);
+    }
+
     // Lines below line 1 are indented by four blanks; the group headings come from the
     // catalogue, without values.
     void annexXxiiBIndentAndGroups()

@@ -152,6 +152,7 @@ Definicao pessoal()
                 QStringLiteral("PE"),
                 QStringLiteral("PESSOAL")};
     d.somenteTexto = true;
+    d.tipoEmMaiusculas = true;
     d.erroFatal = QStringLiteral("Erro ao tentar importar Registros.");
     return d;
 }
@@ -214,6 +215,7 @@ Esperado esperado(const Definicao &d, const QString &periodo, const QString &org
         e.registroInicial = '4';
     }
     e.qualquerRegistro = d.somenteTexto;
+    e.tipoEmMaiusculas = d.tipoEmMaiusculas;
     return e;
 }
 

@@ -34,6 +34,7 @@ struct Definicao {
     QString rotuloLog;       // the log's label
     // The payroll takes text files only (named *.txt), whose lines may be of any record type.
     bool somenteTexto = false;
+    bool tipoEmMaiusculas = false; // the header's kind is compared in capitals
     QString erroFatal;       // first line of the box of an import undone by a failure
 };
 

@@ -625,18 +625,34 @@ private:
 
 // --- Annex XXVII payroll ------------------------------------------------------------------
 
-// An amount of the payroll file: written in the regional form ("1.234,56", "1234,56"), not in
-// cents. Digits, commas and points are read in their order; a field without an amount is 0; a
-// minus sign anywhere makes it negative.
-Money valorRegional(const QString &campo)
+// An amount of the payroll file (the field trimmed): written in the regional form ("1.234,56",
+// "1234,56"), not in cents. Digits, commas and points, with at most one sign anywhere ("-" makes
+// it negative); a blank field is 0. Any other character, or digits that are no amount (two
+// commas), give nothing: the line is refused rather than stored with another amount.
+std::optional<Money> valorRegional(const QString &campo)
 {
-    QString mantido;
-    for (const QChar c : campo)
-        if ((c >= u'0' && c <= u'9') || c == u',' || c == u'.') mantido += c;
-    const auto m = Money::parse(mantido);
-    if (!m) return {};
-    return campo.contains(u'-') ? -*m : *m;
+    QString numero;
+    int sinais = 0;
+    bool negativo = false;
+    for (const QChar c : campo) {
+        if ((c >= u'0' && c <= u'9') || c == u',' || c == u'.') {
+            numero += c;
+        } else if (c == u'-' || c == u'+') {
+            ++sinais;
+            negativo = c == u'-';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (sinais > 1) return std::nullopt;
+    if (numero.isEmpty()) return sinais == 0 ? std::optional<Money>(Money()) : std::nullopt;
+    const auto m = Money::parse(numero);
+    if (!m) return std::nullopt;
+    return negativo ? -*m : *m;
 }
+
+// The payroll's amounts as the payroll window names them.
+constexpr const char *kNomesValores[] = {"Vencimento Base", "Outras Vantagens", "INSS", "IRRF", "Outros Descontos"};
 
 class LeitorPessoal : public Leitor {
 public:
@@ -772,6 +788,16 @@ private:
         QString admissao;
         if (m_r->data(Admissao, &admissao) != EstadoCampo::Ok)
             return recusa(QStringLiteral("Data Inválida:  Linha ")), true;
+        QVariantList valores;
+        for (size_t i = 0; i < std::size(Valores); ++i) {
+            const auto v = valorRegional(campo(Valores[i]));
+            if (!v)
+                return recusa(QString::fromUtf8(kNomesValores[i]) +
+                              QStringLiteral(" com caracteres inválidos (somente algarismos, vírgula, ponto e o sinal são "
+                                             "aceitos):  Linha ")),
+                       true;
+            valores << v->raw();
+        }
         // The bimester keeps one row per registration, CPF and link.
         const QString k = chave(matricula, cpf, vinculo);
         if (m_vinculos.contains(k)) return recusa(QStringLiteral("Matrícula, CPF e Vínculo já cadastrados no bimestre:  Linha ")), true;
@@ -791,7 +817,7 @@ private:
                            situacao == QLatin1String("1") || situacao == QLatin1String("2") || situacao == QLatin1String("3")
                                ? QVariant(situacao)
                                : Db::nullText()};
-        for (const Campo &v : Valores) linha << valorRegional(campo(v)).raw();
+        linha << valores;
         m_vinculos.insert(k);
         return grava(0, linha);
     }
@@ -837,6 +863,28 @@ bool leMensagens(const QSqlDatabase &db, QHash<int, QString> *mensagens)
 
 } // namespace
 
+std::optional<QList<EmpenhoSemProcesso>> empenhosSemProcesso(const QSqlDatabase &db, const QString &periodo,
+                                                            const Arquivo &arquivo)
+{
+    // The processes that the file brings, by their lines of type "1".
+    QSet<QString> trazidos;
+    for (qsizetype i = arquivo.primeiraLinha; i + 1 < arquivo.quantidade(); ++i) {
+        const QByteArrayView l = arquivo.linha(i);
+        if (!l.isEmpty() && l[0] == '1') trazidos.insert(dobra(texto(l, leiaute::licitacao::Processo)));
+    }
+    // Commitments naming a process of the bimester that no other bimester holds.
+    SqlQuery q(db, QStringLiteral("SELECT e.Numero_Empenho, e.BimReferencia, e.Processo_Licitacao FROM tabAnexo13Movimento p "
+                                  "JOIN tabAnexo14Movimento e ON e.Processo_Licitacao = p.Numero_Processo "
+                                  "WHERE p.BimReferencia = ? AND NOT EXISTS (SELECT 1 FROM tabAnexo13Movimento o "
+                                  "WHERE o.Numero_Processo = p.Numero_Processo AND o.BimReferencia <> p.BimReferencia) "
+                                  "ORDER BY e.Processo_Licitacao, e.BimReferencia, e.Numero_Empenho"));
+    if (!q.exec({periodo})) return std::nullopt;
+    QList<EmpenhoSemProcesso> lista;
+    while (q.next())
+        if (!trazidos.contains(dobra(q.text(2)))) lista << EmpenhoSemProcesso{q.text(0), q.text(1), q.text(2)};
+    return lista;
+}
+
 Verificador::Verificador(const Definicao &d, const Contexto &c, QStringList *log) : m_d(d), m_c(c), m_log(log) {}
 Verificador::~Verificador() = default;
 
@@ -881,6 +929,7 @@ Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c,
     const auto fatal = [&r] {
         r.fim = Resultado::Fim::Fatal;
         r.falha = Err().description;
+        r.armazenamento = Db::storageFault(Err());
     };
     if (arquivo.recusa != Recusa::Nenhuma || arquivo.linhas.size() < 2) {
         Err().set(QString::fromLatin1(kFailureSource), 3001, arquivo.mensagem);
@@ -895,10 +944,23 @@ Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c,
     }
 
     const auto leitor = criaLeitor(d, c, mensagens, &log);
+    QStringList logOrfaos;
     leitor->examina(arquivo, arquivo.primeiraLinha, arquivo.quantidade() - 1);
     {
         Transaction t(c.db);
         bool ok = t.started();
+        // The commitments that the replacement leaves naming a process that is gone: logged
+        // when it is committed.
+        if (ok && excluir && d.anexo == Anexo::Licitacao) {
+            const auto orfaos = empenhosSemProcesso(c.db, c.periodo, arquivo);
+            ok = orfaos.has_value();
+            for (const EmpenhoSemProcesso &e : orfaos.value_or(QList<EmpenhoSemProcesso>()))
+                logOrfaos << LinhaLog(d.rotuloLog + QStringLiteral(" - Empenho : ") + e.empenho,
+                                QStringLiteral("Empenho do bimestre ") + FormataPeriodo(e.bimestre) +
+                                    QStringLiteral(" relacionado ao Processo de Licitação ") + e.processo +
+                                    QStringLiteral(", excluído do bimestre e ausente do arquivo."));
+            r.empenhosSemProcesso = int(orfaos.value_or(QList<EmpenhoSemProcesso>()).size());
+        }
         if (ok && excluir)
             for (const Tabela &tabela : d.tabelas)
                 ok = ok && execSql(c.db, withIdentifiers(QStringLiteral("DELETE FROM {0} WHERE BimReferencia = ?"), {tabela.nome}),
@@ -929,6 +991,8 @@ Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c,
     }
     r.gravadas = r.fim == Resultado::Fim::Fatal ? 0 : leitor->gravadas();
     if (r.fim != Resultado::Fim::Fatal) r.fim = r.recusadas ? Resultado::Fim::ComRecusas : Resultado::Fim::Sucesso;
+    if (r.fim == Resultado::Fim::Fatal) r.empenhosSemProcesso = 0;
+    else log = logOrfaos + log;
     if (!log.isEmpty()) r.logGravado = anexaLog(c.caminhoLog, log, &r.falhaLog);
     return r;
 }

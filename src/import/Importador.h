@@ -2,6 +2,7 @@
 // The text-file import, widget-free: the checks of every record type with their codes, the
 // rows written, the error log, all in one transaction.
 #include "Definicoes.h"
+#include "Database.h"
 #include "LeituraArquivo.h"
 
 #include <QHash>
@@ -29,6 +30,10 @@ struct Resultado {
     int gravadas = 0;     // lines written
     int recusadas = 0;    // lines refused by a check (each logged)
     QString falha;        // what failed, when the import was undone
+    // Why the database could not be written, when that undid the import (None: the failure
+    // was the file's or a statement's).
+    Db::StorageFault armazenamento = Db::StorageFault::None;
+    int empenhosSemProcesso = 0; // commitments left naming a process that is gone (logged)
     bool logGravado = true;
     QString falhaLog;     // why the log could not be written
 };
@@ -103,9 +108,22 @@ std::optional<bool> existeMovimento(const QSqlDatabase &db, const Definicao &d, 
 // Imports a file that verificaArquivo accepted. One transaction holds the deletion of the
 // bimester's rows (when asked) and every good line: it is committed at the end and rolled
 // back on any failure, so the bimester is either imported whole or left as it was. Each
-// failing check appends its line to the log, written when the transaction has ended.
+// failing check appends its line to the log, written when the transaction has ended; a bids
+// file that replaces the bimester also logs the commitments it leaves without their process.
 Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c, bool excluir,
                   const Progresso &progresso = {});
+
+// A commitment of annex XIV (of any bimester) that names a bid process which a replacing
+// import of the bids file deletes (a process of the bimester, stored in no other) and which the
+// file does not bring again: after the import the commitment names a process that is gone.
+struct EmpenhoSemProcesso {
+    QString empenho;
+    QString bimestre;
+    QString processo;
+};
+// Those commitments, by process and number; nullopt (Err() filled) when they cannot be read.
+std::optional<QList<EmpenhoSemProcesso>> empenhosSemProcesso(const QSqlDatabase &db, const QString &periodo,
+                                                            const Arquivo &arquivo);
 
 // Appends the lines to the file (UTF-8); false with the reason when a write fails.
 bool anexaLog(const QString &caminho, const QStringList &linhas, QString *falha);

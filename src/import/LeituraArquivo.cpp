@@ -176,7 +176,8 @@ Arquivo verificaArquivo(QByteArray dados, const Esperado &esperado)
     if (a.cabecalho.periodo != esperado.periodo) return recusa(Recusa::Periodo, kPeriodoDiferente);
     if (a.cabecalho.orgao.compare(esperado.orgao.trimmed(), Qt::CaseInsensitive) != 0 || esperado.orgao.trimmed().isEmpty())
         return recusa(Recusa::Orgao, kOrgaoDiferente);
-    if (!esperado.tipos.contains(a.cabecalho.tipo)) return recusa(Recusa::TipoArquivo, esperado.mensagemTipo);
+    if (!esperado.tipos.contains(esperado.tipoEmMaiusculas ? a.cabecalho.tipo.toUpper() : a.cabecalho.tipo))
+        return recusa(Recusa::TipoArquivo, esperado.mensagemTipo);
     if (!final)
         return recusa(Recusa::SemFinal, kArquivoInvalido + QStringLiteral("\nO arquivo não tem o registro final (linha iniciada por \"9\")."));
 

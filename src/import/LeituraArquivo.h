@@ -58,6 +58,8 @@ struct Esperado {
     char registroInicial = '4';
     // Detail lines of any record type, in any order, or none at all before the trailer.
     bool qualquerRegistro = false;
+    // The header's kind is compared in capitals ("pessoal" is "PESSOAL").
+    bool tipoEmMaiusculas = false;
 };
 
 // Why a file is refused, with the message the user sees.

@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "Failure.h"
 #include "Messages.h"
+#include "Recarga.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "Ui.h"
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -135,7 +137,15 @@ void frmImpDados2003::showEvent(QShowEvent *event)
     // time the user comes back to it from another window); elsewhere it opens only once.
     if (auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         connect(moldura, &QMdiSubWindow::aboutToActivate, this, &frmImpDados2003::agendaAtivacao);
-        if (moldura->mdiArea() && moldura->mdiArea()->activeSubWindow() == moldura) agendaAtivacao();
+        if (moldura->mdiArea() && moldura->mdiArea()->activeSubWindow() == moldura) {
+            agendaAtivacao();
+        } else {
+            // The frame may have been made current before this first showing (another window
+            // of the area was maximised), with no activation to come: looked at once shown.
+            QTimer::singleShot(0, this, [this, moldura = QPointer<QMdiSubWindow>(moldura)] {
+                if (moldura && moldura->mdiArea() && moldura->mdiArea()->currentSubWindow() == moldura) agendaAtivacao();
+            });
+        }
     } else {
         agendaAtivacao();
     }
@@ -273,6 +283,10 @@ void frmImpDados2003::executaPasso(const Passo &p, Variante variante)
         r = executa(db, p, variante);
     }
     if (!r.ok) return falhou(r.falha);
+    // The open windows of the annexes the step wrote show its rows.
+    QStringList tabelas;
+    for (const Copia &c : p.copias) tabelas << QString::fromLatin1(c.tabela.data(), qsizetype(c.tabela.size()));
+    tabelasAlteradas(tabelas);
     for (const QString &l : p.linhas + contagens(p, r)) List1->addItem(l);
     List1->scrollToBottom();
 }

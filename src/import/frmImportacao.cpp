@@ -8,6 +8,7 @@
 #include "ImportaBanco.h"
 #include "Importador.h"
 #include "Messages.h"
+#include "Recarga.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "Ui.h"
@@ -35,6 +36,31 @@ const QString kErroFatal = QStringLiteral("Ocorreu um erro fatal na importação
 const QString kConfiraLayout =
     QStringLiteral("Verifique o arquivo de importação e confira se os dados estão de acordo com o layout.");
 const QString kSucesso = QStringLiteral("Importação efetuada com sucesso.");
+
+// The names of the tables the window writes.
+QStringList tabelas(const Definicao &d)
+{
+    QStringList nomes;
+    for (const Tabela &t : d.tabelas) nomes << t.nome;
+    return nomes;
+}
+
+// What the user is told when the import was undone: the file's advice for a fault of the file,
+// the reason when the body database could not be written.
+QString conselho(Db::StorageFault f)
+{
+    const QString naoGravou = QStringLiteral("Os dados do arquivo não puderam ser gravados no banco de dados do órgão: ");
+    switch (f) {
+    case Db::StorageFault::None: break;
+    case Db::StorageFault::Full: return naoGravou + QStringLiteral("não há espaço no disco ou o disco não aceitou a gravação.");
+    case Db::StorageFault::ReadOnly:
+        return naoGravou + QStringLiteral("o arquivo do banco de dados está protegido contra gravação (somente leitura).");
+    case Db::StorageFault::Busy: return naoGravou + QStringLiteral("o banco de dados está em uso por outro programa.");
+    case Db::StorageFault::CantOpen: return naoGravou + QStringLiteral("não foi possível abrir o arquivo do banco de dados.");
+    case Db::StorageFault::Corrupt: return naoGravou + QStringLiteral("o arquivo do banco de dados está danificado.");
+    }
+    return kConfiraLayout;
+}
 } // namespace
 
 frmImportacao::frmImportacao(Anexo anexo, QWidget *parent)
@@ -193,11 +219,26 @@ void frmImportacao::ImportarArquivo()
             MostraFalhaNumerada();
             return;
         }
-        if (*existe || arquivo.cabecalho.indicador == u'R')
-            excluir = msgBox(QStringLiteral("Já existem dados deste movimento gravados no banco.\n"
-                                            "Deseja excluir todos os registros do bimestre?"),
-                             QString::fromLatin1(kProgramTitle), MsgIcon::Question, MsgButtons::YesNo,
+        if (*existe || arquivo.cabecalho.indicador == u'R') {
+            QString pergunta = QStringLiteral("Já existem dados deste movimento gravados no banco.\n");
+            // Bids replaced: the commitments that would be left naming a process that is gone.
+            if (m_def.anexo == Anexo::Licitacao) {
+                const auto orfaos = empenhosSemProcesso(dbOrgao(), gBimReferencia, arquivo);
+                if (!orfaos) {
+                    MostraFalhaNumerada();
+                    return;
+                }
+                if (!orfaos->isEmpty())
+                    pergunta += QStringLiteral("Existe(m) %1 Empenho(s) do Anexo XIV relacionado(s) a Processo(s) de Licitação "
+                                               "deste bimestre que não constam no arquivo: com a exclusão, ficarão sem o "
+                                               "Processo de Licitação (a relação será gravada no arquivo %2).\n")
+                                    .arg(orfaos->size())
+                                    .arg(QDir::toNativeSeparators(caminhoLog()));
+            }
+            pergunta += QStringLiteral("Deseja excluir todos os registros do bimestre?");
+            excluir = msgBox(pergunta, QString::fromLatin1(kProgramTitle), MsgIcon::Question, MsgButtons::YesNo,
                              MsgAnswer::No) == MsgAnswer::Yes;
+        }
     }
 
     const importacao::Contexto c = contexto();
@@ -211,11 +252,13 @@ void frmImportacao::ImportarArquivo()
         });
     }
     executando(false);
+    // The open windows of the annex show what was imported.
+    if (r.fim != Resultado::Fim::Fatal) tabelasAlteradas(tabelas(m_def));
 
     if (!r.logGravado) avisaLogNaoGravado(r.falhaLog);
     switch (r.fim) {
     case Resultado::Fim::Fatal:
-        msgBox((m_def.erroFatal.isEmpty() ? kErroFatal : m_def.erroFatal) + u'\n' + kConfiraLayout +
+        msgBox((m_def.erroFatal.isEmpty() ? kErroFatal : m_def.erroFatal) + u'\n' + conselho(r.armazenamento) +
                    QStringLiteral("\nNenhum registro do arquivo foi gravado: o bimestre ficou como estava.\n") + r.falha,
                kTituloErro, MsgIcon::Critical);
         break;
@@ -311,6 +354,8 @@ void frmImportacao::ImportaBanco()
         contagens << l + u'.';
     }
     if (!r.logGravado) avisaLogNaoGravado(r.falhaLog);
+    // The open windows of the annex show what was copied.
+    if (r.fim == ResultadoBanco::Fim::Sucesso || r.fim == ResultadoBanco::Fim::ComRecusas) tabelasAlteradas(tabelas(m_def));
     switch (r.fim) {
     case ResultadoBanco::Fim::Sucesso:
         msgBox(kSucesso + QStringLiteral("\n\n") + contagens.join(u'\n'), QString::fromLatin1(kProgramTitle),

@@ -83,6 +83,28 @@ void setFailure(const QSqlError &error, const QSqlDriver *driver)
     Err().set(QStringLiteral("SQLite"), number, desc);
 }
 
+StorageFault storageFault(const Failure &failure)
+{
+    if (failure.source != QLatin1String("SQLite")) return StorageFault::None;
+    // The primary result code (an extended code keeps it in its low byte).
+    switch (failure.number & 0xff) {
+    case 10: // SQLITE_IOERR
+    case 13: // SQLITE_FULL
+        return StorageFault::Full;
+    case 8: return StorageFault::ReadOnly; // SQLITE_READONLY
+    case 5:                                 // SQLITE_BUSY
+    case 6:                                 // SQLITE_LOCKED
+        return StorageFault::Busy;
+    case 3:  // SQLITE_PERM
+    case 14: // SQLITE_CANTOPEN
+        return StorageFault::CantOpen;
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return StorageFault::Corrupt;
+    default: return StorageFault::None;
+    }
+}
+
 QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
 
 bool openExisting(const QString &connection, const QString &path, Journal journal, const QString &requiredTable)

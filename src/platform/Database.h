@@ -33,6 +33,13 @@ QSqlDatabase get(const QString &connection);
 // cannot be written is named in the description.
 void setFailure(const class QSqlError &error, const class QSqlDriver *driver = nullptr);
 
+// What kept a statement of Err() from writing: nothing of the file (None: the statement itself
+// was refused, by a key or a check), or the database file: a full disk or one that refused the
+// write, a file open for reading only, a file that another program holds, a file that cannot be
+// opened, a damaged file.
+enum class StorageFault { None, Full, ReadOnly, Busy, CantOpen, Corrupt };
+StorageFault storageFault(const Failure &failure);
+
 // A value for a NULL column of text type.
 QVariant nullText();
 

@@ -4,6 +4,7 @@
 #include "BudgetFixture.h"
 #include "Database.h"
 #include "Messages.h"
+#include "Recarga.h"
 #include "State.h"
 #include "TestMain.h"
 #include "Typing.h"
@@ -181,6 +182,39 @@ private slots:
         b->setText(QStringLiteral("2.500,5"));
         QVERIFY(test::key(Qt::Key_Tab));
         QCOMPARE(b->text(), QStringLiteral("2.500,50"));
+    }
+
+    // A migration step that replaces the annex while its window is open: the window shows the
+    // stored rows; a value typed and not stored is dropped, and the user is told which window.
+    void tablesChangedBehindTheWindow()
+    {
+        QVERIFY(fx.abre(QStringLiteral("200401")));
+        MessageRecorder rec;
+        QVERIFY(abre());
+        guardaBimestre(QStringLiteral("200401"));
+        tabelasAlteradas({QStringLiteral("tabAnexo05Movimento")});
+        QVERIFY(rec.shown().isEmpty());
+        QCOMPARE(box(QStringLiteral("txt1a"))->text(), QStringLiteral("1,00"));
+        QCOMPARE(box(QStringLiteral("txt3b"))->text(), QStringLiteral("30,00"));
+
+        box(QStringLiteral("txt1a"))->setFocus();
+        QVERIFY(test::key(Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(test::type(QStringLiteral("77")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QCOMPARE(box(QStringLiteral("txt1a"))->text(), QStringLiteral("77,00"));
+        QVERIFY(BudgetFixture::exec(QStringLiteral("UPDATE tabAnexo05Movimento SET Em31DezAnoAnterior = ? WHERE Campo = 1"),
+                                    {Money::fromUnits(5).toVariant()}));
+        tabelasAlteradas({QStringLiteral("tabAnexo01Movimento"), QStringLiteral("TABANEXO05MOVIMENTO")});
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("A importação alterou os dados das janelas abaixo, que foram lidas novamente; "
+                                                         "o que nelas estava digitado e ainda não gravado foi descartado:\n"
+                                                         "- Anexo V - Demonstrativo do Resultado Nominal")});
+        QCOMPARE(box(QStringLiteral("txt1a"))->text(), QStringLiteral("5,00"));
+        QVERIFY(!w->alterada());
+        // Closing asks nothing: nothing is left to store.
+        w->cmdFechar->click();
+        QApplication::processEvents();
+        QVERIFY(!w);
+        QCOMPARE(rec.unexpectedQuestions(), 0);
     }
 
     void saveTwiceStoresTheSameRows()

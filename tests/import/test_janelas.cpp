@@ -2,6 +2,7 @@
 // driven by clicks, their messages and labels, the annex windows showing the imported rows, the
 // delete question, bad files that change nothing, and the layouts window.
 #include "DataGrid.h"
+#include "DiscoCheio.h"
 #include "Desktop.h"
 #include "FileDialogs.h"
 #include "Gerador.h"
@@ -207,6 +208,57 @@ private slots:
         QVERIFY(g);
         QCOMPARE(g->rowCount(), 1);
         QCOMPARE(g->text(0, despesa::DotInicial), QStringLiteral("5.000,00"));
+    }
+
+    // A database that cannot be written (a full disk, a file open for reading only) is told as
+    // such, with the reason, and not as a fault of the file; the bimester stays as it was.
+    void bancoQueNaoGrava_data()
+    {
+        QTest::addColumn<bool>("discoCheio");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("full disk") << true << "não há espaço no disco ou o disco não aceitou a gravação.";
+        QTest::newRow("read-only database") << false
+                                            << "o arquivo do banco de dados está protegido contra gravação (somente leitura).";
+    }
+    void bancoQueNaoGrava()
+    {
+        QFETCH(bool, discoCheio);
+        QFETCH(QString, motivo);
+        QVERIFY(f->sql(QStringLiteral("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo) VALUES (?, '11120400')"),
+                       {kPeriodo}));
+        const QString caminho = f->escreve(QStringLiteral("receita.txt"),
+                                           arquivoDe(QStringLiteral("RECEITA"), {receita(QStringLiteral("11120200")), receita(QStringLiteral("11120500"))}));
+        if (!discoCheio) {
+            // The body database as the program finds a write-protected file: open for reading only.
+            QSqlDatabase db = dbOrgao();
+            db.close();
+            db.setDatabaseName(db.databaseName().replace(QStringLiteral("mode=rw"), QStringLiteral("mode=ro")));
+            QVERIFY2(db.open(), qPrintable(db.databaseName()));
+        }
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            escolhe(j, caminho);
+            f->mensagens.answerYes(); // replace the bimester
+            {
+                std::unique_ptr<DiscoCheio> disco;
+                if (discoCheio) disco = std::make_unique<DiscoCheio>(0);
+                clica(j.cmdOk);
+            }
+            clica(j.cmdFechar);
+        });
+        m->item(QStringLiteral("mnuImpAnexo1"), 0)->trigger();
+        const QStringList textos = f->mensagens.texts();
+        QCOMPARE(textos.size(), 2);
+        const QStringList linhas = textos[1].split(u'\n');
+        QCOMPARE(f->mensagens.shown().last().title, QStringLiteral("Erro"));
+        QVERIFY2(linhas.size() == 4, qPrintable(textos[1]));
+        QCOMPARE(linhas[0], QStringLiteral("Ocorreu um erro fatal na importação dos registros."));
+        QCOMPARE(linhas[1], QStringLiteral("Os dados do arquivo não puderam ser gravados no banco de dados do órgão: ") + motivo);
+        QCOMPARE(linhas[2], QStringLiteral("Nenhum registro do arquivo foi gravado: o bimestre ficou como estava."));
+        QVERIFY(!linhas[3].isEmpty()); // the database's own description
+        QVERIFY(!textos[1].contains(QStringLiteral("Verifique o arquivo de importação")));
+        QCOMPARE(ImportFixture::comoTexto(f->linhas(QStringLiteral("SELECT Codigo_tabReceitaCodigo FROM tabReceitaMovimento"))),
+                 QStringList{QStringLiteral("11120400")});
     }
 
     // Bad files are refused when they are chosen, with their message, and nothing changes.

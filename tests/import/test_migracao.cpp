@@ -13,6 +13,9 @@
 #include "WindowRegistry.h"
 #include "frmImpDados2003.h"
 #include "frmMenu.h"
+#include "DataGrid.h"
+#include "JanelasOrcamento.h"
+#include "frmAnexo02.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -366,6 +369,7 @@ private slots:
         QVERIFY(preparaMenu({QStringLiteral("02"), QStringLiteral("05")}));
         registraJanelasShell();
         registraJanelasImportacao();
+        registraJanelasOrcamento();
         m = std::make_unique<frmMenu>();
         QVERIFY(abreMenu(*m));
         f->mensagens.clear();
@@ -374,6 +378,7 @@ private slots:
     {
         m.reset();
         WindowRegistry::remove(QStringLiteral("frmImpDados2003"));
+        WindowRegistry::remove(QStringLiteral("frmAnexo02"));
         setOpenFileAnswerer({});
         qunsetenv("KOVA_PREVIOUS_HOME");
         f.reset();
@@ -414,6 +419,29 @@ private slots:
         QCOMPARE(lista(*j).mid(5), (QStringList{"Anexo 02 Importado com sucesso.", "    0 registro(s) copiado(s), 2 já existente(s)"}));
         QCOMPARE(f->conta(QStringLiteral("tabDespFuncMovimento"), QStringLiteral("200401")), 2);
         QCOMPARE(f->mensagens.unexpectedQuestions(), 0);
+    }
+
+    // The annex II window open during the step that adds its rows shows them afterwards.
+    void janelaAbertaMostraOPasso()
+    {
+        cria2003(QStringLiteral("P001"));
+        QVERIFY(Installation::execOn(banco2003(), QStringLiteral(
+                    "INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, Codigo_tabDespFuncSubFuncao, "
+                    "ValorDotInicial) VALUES ('200402', '04', '122', 1234500)")));
+        m->item(QStringLiteral("mnuRegistrar"), 1)->trigger();
+        QMdiSubWindow *anexo2 = moldura(*m, QStringLiteral("frmAnexo02"));
+        QVERIFY(anexo2);
+        auto *g = anexo2->widget()->findChild<DataGrid *>(QStringLiteral("GridDespesas"));
+        QVERIFY(g);
+        QCOMPARE(g->rowCount(), 0);
+        frmImpDados2003 *j = abre();
+        QVERIFY(j);
+        QTRY_COMPARE(j->txtArquivo->text(), QDir::toNativeSeparators(banco2003()));
+        marcaSo(*j, {QStringLiteral("02")});
+        QTest::mouseClick(j->cmdImportar, Qt::LeftButton);
+        QCOMPARE(g->rowCount(), 1);
+        QCOMPARE(g->text(0, despesa::DotInicial), QStringLiteral("123,45"));
+        QCOMPARE(f->mensagens.texts(), QStringList());
     }
 
     // A database of another body, or one whose key table is empty, is refused before any step.
@@ -476,6 +504,7 @@ private slots:
         cria2003(QStringLiteral("P001"));
         frmImpDados2003 *j = abre();
         QVERIFY(j);
+        QTRY_COMPARE(j->txtArquivo->text(), QDir::toNativeSeparators(banco2003()));
         marcaSo(*j, {QStringLiteral("02")});
         QTest::mouseClick(j->cmdImportar, Qt::LeftButton);
         QCOMPARE(j->List1->count(), 2);

@@ -8,6 +8,7 @@
 #include "ImportFixture.h"
 #include "JanelasImportacao.h"
 #include "JanelasRegistros.h"
+#include "Money.h"
 #include "MenuTeste.h"
 #include "TestMain.h"
 #include "WindowRegistry.h"
@@ -56,7 +57,7 @@ private slots:
         ImportFixture f;
         QVERIFY(f.ok());
         QVERIFY(f.sql("INSERT INTO tabAnexo27Lotacao (Codigo, Descricao, BimReferencia) VALUES ('L9', 'Antiga', '200401')"));
-        auto outro = vinculo(kCpf1, QStringLiteral("M2"), QStringLiteral("02"), {"1234", "-10,5", "", "abc", "2.000.000,01"});
+        auto outro = vinculo(kCpf1, QStringLiteral("M2"), QStringLiteral("02"), {"1234", "-10,5", "", "", "2.000.000,01"});
         outro.texto(lei::pessoal::vinculo::Situacao, QStringLiteral("4")).texto(lei::pessoal::vinculo::Cargo, QStringLiteral("C7"));
         outro.texto(lei::pessoal::vinculo::Lotacao, QStringLiteral("L9")).texto(lei::pessoal::vinculo::Afastamento, QStringLiteral("31/02/2004"));
         const Resultado r = f.importa(Anexo::Pessoal, folha({cargo(QStringLiteral("C1")), lotacao(QStringLiteral("L1")),
@@ -148,6 +149,82 @@ private slots:
                                                    tabela == QLatin1String("tabAnexo27Lotacao")
                                                ? 1
                                                : 0));
+    }
+
+    // An amount holds digits, commas, points and at most one sign, padded with blanks: any other
+    // character (a letter O typed for a zero) refuses the line, logged with its number, and the
+    // import does not end as a success; a blank amount is 0.
+    void valores_data()
+    {
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("recusa"); // "" when the line is taken
+        QTest::addColumn<qint64>("gravado");
+        const QString invalido = QStringLiteral(" com caracteres inválidos (somente algarismos, vírgula, ponto e o sinal são aceitos):  Linha 4");
+        QTest::newRow("letter O for a zero") << 0 << "        O02,41" << "Vencimento Base" + invalido << qint64(0);
+        QTest::newRow("letter in other gains") << 1 << "12a,00" << "Outras Vantagens" + invalido << qint64(0);
+        QTest::newRow("currency sign") << 2 << "R$ 10,00" << "INSS" + invalido << qint64(0);
+        QTest::newRow("blank inside") << 3 << "1 000,00" << "IRRF" + invalido << qint64(0);
+        QTest::newRow("two commas") << 4 << "1,000,00" << "Outros Descontos" + invalido << qint64(0);
+        QTest::newRow("two signs") << 0 << "--12,00" << "Vencimento Base" + invalido << qint64(0);
+        QTest::newRow("blank") << 1 << "" << "" << qint64(0);
+        QTest::newRow("grouped") << 0 << "1.234,56" << "" << Money::fromCents(123456).raw();
+        QTest::newRow("negative, sign after") << 1 << "10,50-" << "" << -Money::fromCents(1050).raw();
+        QTest::newRow("whole units") << 2 << "7" << "" << Money::fromUnits(7).raw();
+    }
+    void valores()
+    {
+        QFETCH(int, campo);
+        QFETCH(QString, valor);
+        QFETCH(QString, recusa);
+        QFETCH(qint64, gravado);
+        ImportFixture f;
+        QVERIFY(f.ok());
+        std::array<const char *, 5> valores = {"1,00", "", "", "", ""};
+        const QByteArray texto = valor.toLatin1();
+        valores[size_t(campo)] = texto.constData();
+        const Resultado r =
+            f.importa(Anexo::Pessoal, folha({pessoa(kCpf1), cargo(QStringLiteral("C1")), vinculo(kCpf1, QStringLiteral("M1"), QStringLiteral("01"), valores)}));
+        const char *colunas[] = {"VencimentoBase", "TotalOutrasVantagens", "INSS", "IRRF", "TotalOutrosDescontos"};
+        const auto linhas = f.linhas(QStringLiteral("SELECT %1 FROM tabAnexo27Movimento").arg(QLatin1String(colunas[campo])));
+        if (recusa.isEmpty()) {
+            QCOMPARE(int(r.fim), int(Resultado::Fim::Sucesso));
+            QCOMPARE(recusas(), QStringList());
+            QCOMPARE(linhas.size(), 1);
+            QCOMPARE(linhas[0][0].toLongLong(), gravado);
+        } else {
+            QCOMPARE(int(r.fim), int(Resultado::Fim::ComRecusas));
+            QCOMPARE(r.recusadas, 1);
+            QCOMPARE(recusas(), QStringList{recusa});
+            QVERIFY(linhas.isEmpty());
+            QCOMPARE(f.conta(QStringLiteral("tabAnexo27Pessoal")), 1);
+        }
+    }
+
+    // The header's kind is taken trimmed and in capitals: "pessoal" is a payroll file.
+    void tipoDoCabecalho_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("capitals") << "PESSOAL" << true;
+        QTest::newRow("small letters") << "pessoal" << true;
+        QTest::newRow("mixed, padded") << " Pessoal" << true;
+        QTest::newRow("another word") << "pessoais" << false;
+        QTest::newRow("another kind") << "EMPENHO" << false;
+    }
+    void tipoDoCabecalho()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(bool, aceito);
+        const QByteArray dados = arquivo(cabecalho(tipo, kPeriodo, QStringLiteral("P001")), {pessoa(kCpf1)});
+        const auto a = verificaArquivo(dados, esperado(definicao(Anexo::Pessoal), kPeriodo, QStringLiteral("P001")));
+        QCOMPARE(int(a.recusa), int(aceito ? Recusa::Nenhuma : Recusa::TipoArquivo));
+        if (!aceito) QCOMPARE(a.mensagem, QStringLiteral("O Arquivo selecionado não contém dados de pessoal."));
+        // The other kinds are compared as written.
+        const auto receita = verificaArquivo(arquivo(cabecalho(QStringLiteral("receita"), kPeriodo, QStringLiteral("P001")),
+                                                     {Linha('1')}),
+                                             esperado(definicao(Anexo::Receita), kPeriodo, QStringLiteral("P001")));
+        QCOMPARE(int(receita.recusa), int(Recusa::TipoArquivo));
     }
 
     // Links that repeat one registration, CPF and link in the file are all refused and logged
@@ -322,6 +399,55 @@ private slots:
         QCOMPARE(g->text(0, frmAnexo27::Nome), QStringLiteral("Maria da Conceição"));
         QCOMPARE(g->text(0, frmAnexo27::Cargo), QStringLiteral("Professor"));
         QCOMPARE(folha->lblTotal[0]->text(), QStringLiteral("1.234,56"));
+    }
+
+    // A failure that the file causes (a position repeated) keeps the file's advice.
+    void falhaDoArquivo()
+    {
+        const QString caminho = f->escreve(QStringLiteral("folha.txt"), folha({cargo(QStringLiteral("C1")), cargo(QStringLiteral("C1"))}));
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            escolhe(j, caminho);
+            QTest::mouseClick(j.cmdOk, Qt::LeftButton);
+            QTest::mouseClick(j.cmdFechar, Qt::LeftButton);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 26)->trigger();
+        const QStringList linhas = f->mensagens.lastText().split(u'\n');
+        QVERIFY2(linhas.size() == 4, qPrintable(f->mensagens.lastText()));
+        QCOMPARE(linhas[0], QStringLiteral("Erro ao tentar importar Registros."));
+        QCOMPARE(linhas[1], QStringLiteral("Verifique o arquivo de importação e confira se os dados estão de acordo com o layout."));
+        QCOMPARE(linhas[2], QStringLiteral("Nenhum registro do arquivo foi gravado: o bimestre ficou como estava."));
+        QVERIFY2(linhas[3].startsWith(QStringLiteral("Linha 3: ")), qPrintable(linhas[3]));
+        QCOMPARE(f->conta(QStringLiteral("tabAnexo27Cargo")), 0);
+    }
+
+    // A header whose kind is written in small letters is taken; a link whose base pay reads
+    // "O02,41" is refused and logged, and the import ends with the log's question, not with a
+    // success.
+    void minusculasEValorComLetra()
+    {
+        const QString caminho = f->escreve(
+            QStringLiteral("folha.txt"),
+            arquivo(cabecalho(QStringLiteral("pessoal"), kPeriodo, QStringLiteral("P001")),
+                    {pessoa(kCpf1), vinculo(kCpf1, QStringLiteral("M1"), QStringLiteral("01"), {"        O02,41", "", "", "", ""})}));
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            escolhe(j, caminho);
+            QCOMPARE(f->mensagens.texts(), QStringList());
+            QVERIFY(j.cmdOk->isEnabled());
+            f->mensagens.answerNo(); // do not open the log
+            QTest::mouseClick(j.cmdOk, Qt::LeftButton);
+            QTest::mouseClick(j.cmdFechar, Qt::LeftButton);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 26)->trigger();
+        const QString log = f->inst.file(QStringLiteral("PE022004.LOG"));
+        QCOMPARE(f->mensagens.texts(), QStringList{QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos.\n"
+                                                                  "Verifique o(s) erro(s) no arquivo ") +
+                                                   QDir::toNativeSeparators(log) + QStringLiteral(". Deseja abrí-lo ? ")});
+        QCOMPARE(recusas(), QStringList{QStringLiteral("Vencimento Base com caracteres inválidos (somente algarismos, vírgula, ponto e o "
+                                                       "sinal são aceitos):  Linha 3")});
+        QCOMPARE(f->conta(QStringLiteral("tabAnexo27Movimento")), 0);
+        QCOMPARE(f->conta(QStringLiteral("tabAnexo27Pessoal")), 1);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "frmAnexo14.h"
 #include "frmConsultaGeral.h"
 #include "Desktop.h"
+#include "Recarga.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -84,6 +85,77 @@ class TestAnexo13 : public RegistroTeste {
     }
 
 private slots:
+    // A participant or an amendment typed under a process that was deleted behind the window
+    // (another window, an import, another program) is refused: the master row is looked for in
+    // the insert's transaction, and nothing is stored under a process that is gone.
+    void mestreExcluidoNaoRecebeFilhos_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::newRow("participant") << int(F::Empresas);
+        QTest::newRow("amendment") << int(F::Aditivos);
+    }
+    void mestreExcluidoNaoRecebeFilhos()
+    {
+        QFETCH(int, aba);
+        processo("200402", "P1");
+        QVERIFY(abreJanela());
+        seleciona(0, aba);
+        QVERIFY(exec(QStringLiteral("DELETE FROM tabAnexo13Movimento WHERE Numero_Processo = 'P1'")));
+        QVERIFY(linhaNova(w->grade(aba), linhaCompleta(aba)));
+        QCOMPARE(rec->texts(), QStringList{QStringLiteral("O registro selecionado em \"Licitações\" não existe mais: foi excluído ou "
+                                                          "substituído.\nSelecione um Processo de Licitação.")});
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM tabAnexo13ItensMovimento")), (QList<QVariantList>{{0}}));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM tabAnexo13Aditivos")), (QList<QVariantList>{{0}}));
+        QCOMPARE(w->grade(aba)->rowCount(), 0);
+    }
+
+    // After a bulk write the window reads its tables again: a process that is gone leaves the
+    // list and its participants tab empty, refusing rows as with no process selected; a process
+    // still there stays selected and its participants are read again.
+    void releAposImportacao()
+    {
+        processo("200402", "P1");
+        processo("200402", "P2");
+        participante("200402", "P2", "11222333000181");
+        QVERIFY(abreJanela());
+        seleciona(1, F::Empresas);
+        QCOMPARE(emp->rowCount(), 1);
+        QVERIFY(exec(QStringLiteral("INSERT INTO tabAnexo13ItensMovimento (BimReferencia, Numero_Processo, CGC_Empresa_Participante, "
+                                    "Razao_Social_Participante) VALUES ('200402', 'P2', '11144477735', 'Outra')")));
+        tabelasAlteradas({QStringLiteral("tabAnexo13ItensMovimento")});
+        QCOMPARE(w->abaAtual(), int(F::Empresas));
+        QCOMPARE(emp->rowCount(), 2);
+        QCOMPARE(w->rotulo(F::Empresas)->text(), QStringLiteral("Licitação : P2  - 10/03/2004"));
+
+        QVERIFY(exec(QStringLiteral("DELETE FROM tabAnexo13ItensMovimento")));
+        QVERIFY(exec(QStringLiteral("DELETE FROM tabAnexo13Movimento WHERE Numero_Processo = 'P2'")));
+        tabelasAlteradas({QStringLiteral("tabAnexo13Movimento"), QStringLiteral("tabAnexo13ItensMovimento")});
+        QCOMPARE(rec->texts(), QStringList());
+        QCOMPARE(lic->rowCount(), 1);
+        QCOMPARE(lic->text(0, F::Processo), QStringLiteral("P1"));
+        QCOMPARE(emp->rowCount(), 0);
+        QCOMPARE(w->rotulo(F::Empresas)->text(), QStringLiteral("Licitação:"));
+        QVERIFY(linhaNova(emp, linhaCompleta(F::Empresas)));
+        QCOMPARE(rec->texts(), QStringList{QStringLiteral("Selecione um Processo de Licitação.")});
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM tabAnexo13ItensMovimento")), (QList<QVariantList>{{0}}));
+    }
+
+    // A row being typed when the tables change is dropped, and the user is told which window.
+    void linhaDigitadaDescartada()
+    {
+        processo("200402", "P1");
+        QVERIFY(abreJanela());
+        QVERIFY(celula(lic, 1, F::Processo, QStringLiteral("P7")));
+        QVERIFY(celula(lic, 1, F::Objeto, QStringLiteral("Obras")));
+        tabelasAlteradas({QStringLiteral("tabAnexo13Movimento")});
+        QCOMPARE(rec->texts(), QStringList{QStringLiteral("A importação alterou os dados das janelas abaixo, que foram lidas novamente; "
+                                                          "o que nelas estava digitado e ainda não gravado foi descartado:\n"
+                                                          "- Anexo XIII - Licitações e Atos de Dispensa")});
+        QCOMPARE(lic->rowCount(), 1);
+        QCOMPARE(lic->editRow(), -1);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM tabAnexo13Movimento")), (QList<QVariantList>{{1}}));
+    }
+
     // A bid typed with its catalogue codes, a participant and an amendment; all found again
     // after the window is closed and opened.
     void bidWithParticipantAndAmendment()

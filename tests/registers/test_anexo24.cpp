@@ -158,8 +158,7 @@ private slots:
     }
 
     // A stored limit value is shown as stored, but the save computes the four limits anew from
-    // the population and the revenues; a population of 0 leaves the window's percentage, but no
-    // general-expense limit to store.
+    // the population and the revenues.
     void limitesRecalculadosAoGravar()
     {
         QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo24Movimento (BimReferencia, Numero_Habitantes, "
@@ -176,15 +175,61 @@ private slots:
         QCOMPARE(grupo(anexo24::DTP).limite->text(), QStringLiteral("30,00"));
         QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT DG_Limite_Legal, DTP_Limite_Legal FROM tabAnexo24Movimento")),
                  (QList<QVariantList>{{Money::fromUnits(60000).raw(), Money::fromUnits(30).raw()}}));
+    }
 
-        // Population 0: the shown percentage stays, the stored limit would be 0: refused.
-        digita(w->txtNumero_Habitantes, QStringLiteral("0"));
-        QCOMPARE(grupo(anexo24::DG).percentual->text(), QStringLiteral("6%"));
+    // A population typed as 0 or as letters after a stored row was loaded keeps the
+    // general-expense percentage as it was: the window shows that percentage and its limit, and
+    // "&Gravar" (its access key) stores the row with that same limit. Reopened, the row shows the
+    // percentage it was stored with, and stores again.
+    void populacaoZeroMantemPercentual_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("letters") << "abc";
+    }
+    void populacaoZeroMantemPercentual()
+    {
+        QFETCH(QString, digitado);
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo24Movimento (BimReferencia, Numero_Habitantes, "
+                                                   "Receitas_Efetivas, DG_Limite_Legal) VALUES ('200402', 100000, ?, ?)"),
+                                    {Money::fromUnits(1000000).raw(), Money::fromUnits(80000).raw()}));
+        QVERIFY(abre());
+        QCOMPARE(grupo(anexo24::DG).percentual->text(), QStringLiteral("8%"));
+        digita(w->txtNumero_Habitantes, digitado);
+        QCOMPARE(w->txtNumero_Habitantes->text(), QStringLiteral("0"));
+        QCOMPARE(grupo(anexo24::DG).percentual->text(), QStringLiteral("8%"));
+        QCOMPARE(grupo(anexo24::DG).limite->text(), QStringLiteral("80.000,00"));
+        QTest::keyClick(w->txtNumero_Vereadores, Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(rec->texts(), QStringList{"Registro gravado com sucesso!"});
+        QCOMPARE(grupo(anexo24::DG).limite->text(), QStringLiteral("80.000,00"));
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Numero_Habitantes, DG_Limite_Legal FROM tabAnexo24Movimento")),
+                 (QList<QVariantList>{{0, Money::fromUnits(80000).raw()}}));
+
+        QVERIFY(abre());
+        QCOMPARE(grupo(anexo24::DG).percentual->text(), QStringLiteral("8%"));
+        QCOMPARE(grupo(anexo24::DG).limite->text(), QStringLiteral("80.000,00"));
+        aba(1);
+        digita(grupo(anexo24::DG).base, QStringLiteral("500000"));
+        QCOMPARE(grupo(anexo24::DG).limite->text(), QStringLiteral("40.000,00"));
         rec->clear();
         QTest::mouseClick(w->cmdGravar, Qt::LeftButton);
+        QCOMPARE(rec->texts(), QStringList{"Registro gravado com sucesso!"});
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Numero_Habitantes, DG_Limite_Legal FROM tabAnexo24Movimento")),
+                 (QList<QVariantList>{{0, Money::fromUnits(40000).raw()}}));
+    }
+
+    // A new bimester with no population has no general-expense percentage: its save is refused.
+    void semPopulacaoNemPercentual()
+    {
+        QVERIFY(abre());
+        digita(w->txtNumero_Habitantes, QStringLiteral("0"));
+        aba(1);
+        digita(grupo(anexo24::DG).base, QStringLiteral("1000000"));
+        QCOMPARE(grupo(anexo24::DG).percentual->text(), QStringLiteral("0%"));
+        QCOMPARE(grupo(anexo24::DG).limite->text(), QStringLiteral("0,00"));
+        QTest::mouseClick(w->cmdGravar, Qt::LeftButton);
         QCOMPARE(rec->texts(), QStringList{"Valor do Limite Legal em Despesas Gerais está zerado!"});
-        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Numero_Habitantes FROM tabAnexo24Movimento")),
-                 (QList<QVariantList>{{300001}}));
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT COUNT(*) FROM tabAnexo24Movimento")), (QList<QVariantList>{{0}}));
     }
 
     // Text that is no number becomes "0,00" in a base and in the legislature's expense, "0" in

@@ -221,8 +221,9 @@ private slots:
         }
     }
 
-    // A row that the payroll of any bimester names is kept, and the refusal says which; a row
-    // no payroll names is deleted after the question.
+    // A row that the bimester's payroll names is kept, and the refusal says so; a row that only
+    // another bimester's payroll names (each payroll joins its own bimester's registers) is
+    // deleted after the question, as one no payroll names. "E&xcluir" pressed with its key.
     void exclusao_data()
     {
         QTest::addColumn<QString>("janela");
@@ -231,7 +232,7 @@ private slots:
         const QString lot = QStringLiteral("Não é possível excluir a Lotação, existe(m) dado(s) relacionado(s) na Folha de Pagamento do FUNDEF.");
         const QString pes = QStringLiteral("Não é possível excluir a Pessoa, existe(m) dado(s) relacionado(s) na Folha de Pagamento do FUNDEF.");
         QTest::newRow("pessoa na folha do bimestre") << "frmAnexo27Pessoal" << "200402" << pes + "\nFolha de Pagamento do bimestre 02/2004.";
-        QTest::newRow("pessoa na folha do anterior") << "frmAnexo27Pessoal" << "200401" << pes + "\nFolha de Pagamento do bimestre 01/2004.";
+        QTest::newRow("pessoa na folha do anterior") << "frmAnexo27Pessoal" << "200401" << "Confirma a Exclusão da Linha ?";
         QTest::newRow("pessoa fora da folha") << "frmAnexo27Pessoal" << "" << "Confirma a Exclusão da Linha ?";
         QTest::newRow("lotação na folha") << "frmAnexo27Lotacao" << "200402" << lot + "\nFolha de Pagamento do bimestre 02/2004.";
         QTest::newRow("cargo na folha") << "frmAnexo27Cargo" << "200402"
@@ -241,6 +242,9 @@ private slots:
                                         << "Não é possível excluir o Nível Funcional, existe(m) dado(s) relacionado(s) na Folha de "
                                            "Pagamento do FUNDEF.\nFolha de Pagamento do bimestre 02/2004.";
         QTest::newRow("lotação fora da folha") << "frmAnexo27Lotacao" << "" << "Confirma a Exclusão da Linha ?";
+        QTest::newRow("lotação na folha do anterior") << "frmAnexo27Lotacao" << "200401" << "Confirma a Exclusão da Linha ?";
+        QTest::newRow("cargo na folha do anterior") << "frmAnexo27Cargo" << "200401" << "Confirma a Exclusão da Linha ?";
+        QTest::newRow("nível na folha do anterior") << "frmAnexo27NivelFuncional" << "200401" << "Confirma a Exclusão da Linha ?";
     }
     void exclusao()
     {
@@ -255,10 +259,13 @@ private slots:
         DataGrid *g = w->grade(0);
         const int antes = g->rowCount();
         QVERIFY(g->setCurrentCell(0, 0));
-        if (folhaEm.isEmpty()) rec->answerYes();
-        w->cmdExcluir->click();
-        QCOMPARE(rec->texts(), QStringList{mensagem});
-        QCOMPARE(g->rowCount(), folhaEm.isEmpty() ? antes - 1 : antes);
+        g->setFocus();
+        const bool apaga = mensagem == QStringLiteral("Confirma a Exclusão da Linha ?");
+        if (apaga) rec->answerYes();
+        // The access key clicks the button as the mouse does, after the button's pressed look.
+        QVERIFY(key(Qt::Key_X, Qt::AltModifier));
+        QTRY_COMPARE(rec->texts(), QStringList{mensagem});
+        QCOMPARE(g->rowCount(), apaga ? antes - 1 : antes);
     }
 
     // The copy of every register and of the payroll from the latest earlier bimester: twice

@@ -213,6 +213,14 @@ void GridAnnex::buildStatements()
     m_insertSql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + insertFields.join(QStringLiteral(", ")) +
                   QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
 
+    // The master row of the scope keys.
+    if (!m_spec.master.table.isEmpty()) {
+        QStringList campos;
+        for (const auto &[campoMestre, chave] : std::as_const(m_spec.master.fields)) campos << nome(campoMestre) + QStringLiteral(" = ?");
+        m_masterSql = QStringLiteral("SELECT 1 FROM ") + nome(m_spec.master.table) + QStringLiteral(" WHERE ") +
+                      campos.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1");
+    }
+
     QStringList where = scope;
     for (int c : m_keys) where << nome(cols[c].field) + QStringLiteral(" = ?");
     const QString whereKey = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
@@ -348,6 +356,17 @@ bool GridAnnex::nextSeq(GridRow &row)
     const qlonglong greatest = q.next() ? q.value(0).toLongLong() : 0;
     row.set(m_spec.seqColumn, greatest + 1);
     return true;
+}
+
+std::optional<bool> GridAnnex::mestrePresente() const
+{
+    QVariantList valores;
+    for (const auto &[campoMestre, chave] : std::as_const(m_spec.master.fields))
+        for (const GridScopeKey &k : m_scopeKeys)
+            if (k.field == chave) valores << k.value();
+    SqlQuery q(dbOrgao(), m_masterSql);
+    if (!q.execList(valores)) return std::nullopt;
+    return q.next();
 }
 
 bool GridAnnex::runInsert(GridRow &row)
@@ -503,10 +522,18 @@ bool GridAnnex::insertRow(DataGrid &, int row)
     if (m_spec.store == StorePolicy::Upsert) {
         bool found = false;
         ok = runUpdate(r, &found) && (found || runInsert(r));
-    } else if (!m_seqSql.isEmpty()) {
-        // The number is read in the insert's transaction, so that two inserts never take one.
+    } else if (!m_seqSql.isEmpty() || !m_masterSql.isEmpty()) {
+        // The number and the master row are read in the insert's transaction, so that two
+        // inserts never take one number and no row is stored under a master that is gone.
         Transaction t(dbOrgao());
-        ok = t.started() && runInsert(r) && t.commit();
+        const std::optional<bool> mestre = !t.started() ? std::nullopt : m_masterSql.isEmpty() ? std::optional<bool>(true) : mestrePresente();
+        if (mestre && !*mestre) {
+            t.rollback();
+            MostraMensagem(m_spec.master.gone);
+            m_grid->setFocus();
+            return false;
+        }
+        ok = mestre && runInsert(r) && t.commit();
     } else {
         ok = runInsert(r);
     }
@@ -653,6 +680,16 @@ void GridAnnexWindow::closeEvent(QCloseEvent *e)
         if (m_grid->editRow() >= 0) m_grid->cancelRowEdit();
     }
     QWidget::closeEvent(e);
+}
+
+QStringList GridAnnexWindow::tabelasMostradas() const { return {m_annex->decl().table}; }
+
+JanelaDeTabelas::Recarga GridAnnexWindow::recarregaTabelas()
+{
+    const bool descartou = m_grid->editRow() >= 0 && m_grid->rowDirty();
+    if (m_grid->editRow() >= 0) m_grid->cancelRowEdit();
+    if (!PreencheGrid()) return Recarga::Falhou;
+    return descartou ? Recarga::Descartada : Recarga::Lida;
 }
 
 void GridAnnexWindow::cmdExcluir_Click() { m_grid->deleteCurrentRow(); }

@@ -16,6 +16,7 @@
 #include "AnnexWindow.h"
 #include "DataGrid.h"
 #include "Money.h"
+#include "Recarga.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,6 +24,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -99,6 +101,15 @@ struct GridScopeKey {
     int column = -1;
 };
 
+// The row of another table that a grid's rows belong to (a register's master row): a new row is
+// stored only while that row exists, looked for in the insert's transaction, so that a row
+// deleted meanwhile (by another window, an import) never gets children.
+struct GridMasterRow {
+    QString table;                     // the master's table; empty: no check
+    QList<QPair<QString, QString>> fields; // {master table's field, this grid's scope key field}
+    QString gone;                      // the message when the master row is gone
+};
+
 enum class StorePolicy {
     Immediate, // each committed row is written at once (INSERT, UPDATE, DELETE)
     Upsert,    // a committed row updates its stored row, or is inserted when there is none
@@ -151,6 +162,8 @@ struct GridAnnexSpec {
     int periodColumn = -1;
     // Further scope keys, after the period.
     QList<GridScopeKey> scope;
+    // The row that the scope keys name in another table, which a new row needs.
+    GridMasterRow master;
     QList<GridAnnexColumn> columns;
 
     // Reading: "SELECT m.<fields> FROM <table> m <join> WHERE m.<scope key> = ? AND ... <filter>
@@ -276,7 +289,10 @@ private:
     QList<int> m_stored;   // columns with a field
     QList<int> m_updated;  // stored columns that an update sets
     QList<int> m_keys;     // key columns (scope columns apart)
-    QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_seqSql, m_deleteAllSql;
+    // Whether the master row of the scope keys exists; nullopt (Err() filled) on failure.
+    std::optional<bool> mestrePresente() const;
+
+    QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_seqSql, m_deleteAllSql, m_masterSql;
     bool m_valid = true;
     bool m_deleted = false; // a row was deleted; the grid lets it go next
     QVariant m_valorAnterior; // the cell being changed, as it was before the change
@@ -295,10 +311,14 @@ struct GridAnnexWindowInfo {
     QString unitLine;     // "em R$" above the grid, right-aligned; empty: none
 };
 
-class GridAnnexWindow : public QWidget {
+class GridAnnexWindow : public QWidget, public JanelaDeTabelas {
     Q_OBJECT
 public:
     GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec decl, QWidget *parent = nullptr);
+
+    // JanelaDeTabelas: the grid's table; its rows read again (a row being typed is dropped).
+    QStringList tabelasMostradas() const override;
+    Recarga recarregaTabelas() override;
 
     DataGrid *grid() const { return m_grid; }
     GridAnnex *annex() const { return m_annex; }

@@ -494,6 +494,23 @@ RegisterWindow::RegisterWindow(RegisterSpec decl, QWidget *parent) : QWidget(par
                 colunas << mc;
             }
             s.grid.scope = links + s.grid.scope;
+            // A new detail row needs its master row, looked for in the insert's transaction.
+            const GridAnnexSpec &superior = pai == 0 ? m_spec.master.grid : m_spec.details[pai - 1].grid.grid;
+            GridMasterRow mestre{superior.table, {}, QString()};
+            for (const RegisterLink &l : std::as_const(d.links)) {
+                const QString campo = l.masterColumn >= 0 && l.masterColumn < superior.columns.size()
+                                          ? superior.columns[l.masterColumn].field
+                                          : QString();
+                if (campo.isEmpty()) mestre.table.clear();
+                mestre.fields << qMakePair(campo, l.field);
+            }
+            if (!mestre.table.isEmpty() && !mestre.fields.isEmpty()) {
+                const QString aba = pai == 0 ? m_spec.masterTab : m_spec.details[pai - 1].tab;
+                mestre.gone = QStringLiteral("O registro selecionado em \"") + aba +
+                              QStringLiteral("\" não existe mais: foi excluído ou substituído.");
+                if (!d.missingMessage.isEmpty()) mestre.gone += u'\n' + d.missingMessage;
+                s.grid.master = mestre;
+            }
             if (d.selectByMaster)
                 s.grid.selectValues = [this, aba, pai, colunas] {
                     QVariantList v;
@@ -631,8 +648,76 @@ void RegisterWindow::selecionaMestre()
     const int r = g->currentRow();
     if (r >= 0 && r < g->rowCount()) m_mestre = g->cachedRow(r);
     else m_mestre.clear();
+    espelhaMestre();
+}
+
+void RegisterWindow::espelhaMestre()
+{
     if (m_spec.mirrorProcess >= 0) gNumeroProcesso = m_controles[0]->dbValue(m_spec.mirrorProcess, mestre(m_spec.mirrorProcess)).toString();
     if (m_spec.mirrorElement >= 0) gElementoDespesa = m_controles[0]->dbValue(m_spec.mirrorElement, mestre(m_spec.mirrorElement)).toString();
+}
+
+int RegisterWindow::linhaDoMestre() const
+{
+    if (m_mestre.isEmpty()) return -1;
+    const DataGrid *g = m_grids[0];
+    const RegisterGrid *c = m_controles[0];
+    const QList<GridAnnexColumn> &colunas = c->decl().columns;
+    QList<int> chave;
+    for (int col = 0; col < colunas.size(); ++col)
+        if (colunas[col].key || col == c->decl().periodColumn) chave << col;
+    if (chave.isEmpty()) return -1;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        bool igual = true;
+        for (int col : std::as_const(chave))
+            igual = igual && c->dbValue(col, g->cachedValue(r, col)).toString().compare(c->dbValue(col, m_mestre.value(col)).toString(),
+                                                                                          Qt::CaseInsensitive) == 0;
+        if (igual) return r;
+    }
+    return -1;
+}
+
+QStringList RegisterWindow::tabelasMostradas() const
+{
+    QStringList tabelas;
+    for (const RegisterGrid *c : m_controles)
+        if (!c->decl().table.isEmpty() && !tabelas.contains(c->decl().table, Qt::CaseInsensitive)) tabelas << c->decl().table;
+    return tabelas;
+}
+
+JanelaDeTabelas::Recarga RegisterWindow::recarregaTabelas()
+{
+    bool descartou = false;
+    for (DataGrid *g : std::as_const(m_grids)) {
+        if (g->editRow() < 0) continue;
+        descartou = descartou || g->rowDirty();
+        g->cancelRowEdit();
+    }
+    for (RegisterGrid *c : std::as_const(m_controles))
+        if (!c->recarregaCatalogos()) return Recarga::Falhou;
+    if (!PreencheGrid(0)) return Recarga::Falhou;
+    // The selected master, as the master grid now lists it, or none.
+    const int linha = linhaDoMestre();
+    if (linha >= 0) m_mestre = m_grids[0]->cachedRow(linha);
+    else m_mestre.clear();
+    espelhaMestre();
+    m_superiores.clear();
+    // The details are read again when their tab is entered; the one shown is read now while its
+    // master is still there, else it stays empty and refuses rows as with no master selected.
+    const int atual = abaAtual();
+    const bool mostraDetalhe = atual > 0 && m_spec.details[atual - 1].parent == 0 && !m_mestre.isEmpty();
+    for (int aba = 1; aba < abas(); ++aba) {
+        const RegisterDetail &d = m_spec.details[aba - 1];
+        if (aba == atual && mostraDetalhe) {
+            if (d.header && rotulo(aba)) rotulo(aba)->setText(d.header(*this));
+            if (!PreencheGrid(aba)) return Recarga::Falhou;
+            detalheAtualizado(aba);
+        } else {
+            m_grids[aba]->setRows({});
+            if (rotulo(aba)) rotulo(aba)->setText(d.labelText);
+        }
+    }
+    return descartou ? Recarga::Descartada : Recarga::Lida;
 }
 
 void RegisterWindow::abaMudou(int aba)

@@ -22,6 +22,7 @@
 // A register is a declaration: see registers/frmAnexo14.cpp.
 #include "CopiaBimestre.h"
 #include "GridAnnex.h"
+#include "Recarga.h"
 #include "frmConsultaGeral.h"
 
 #include <QHash>
@@ -286,11 +287,17 @@ struct RegisterSpec {
     RegisterCopy copy;
 };
 
-class RegisterWindow : public QWidget {
+class RegisterWindow : public QWidget, public JanelaDeTabelas {
     Q_OBJECT
 public:
     explicit RegisterWindow(RegisterSpec decl, QWidget *parent = nullptr);
     ~RegisterWindow() override;
+
+    // JanelaDeTabelas: the tables of every grid. Read again: the catalogues and the master grid;
+    // the selected master stays selected while the master grid still lists it (the detail tab
+    // shown is read again), else none is (the details are empty); rows being typed are dropped.
+    QStringList tabelasMostradas() const override;
+    Recarga recarregaTabelas() override;
 
     QTabWidget *SSTab1 = nullptr; // none in a single-list register
     QPushButton *cmdImportar = nullptr; // the copy from the previous bimester, where declared
@@ -342,6 +349,10 @@ private:
     void abaMudou(int aba);
     // Makes the master row whose link columns hold the key current, and selects it.
     void selecionaPorChave(const RegisterDetail &d, const QVariantList &chave);
+    // The master grid's row with the selected master's key columns; -1 when none.
+    int linhaDoMestre() const;
+    // The mirrors of the program state follow the selected master.
+    void espelhaMestre();
 
     RegisterSpec m_spec;
     QList<DataGrid *> m_grids;

@@ -658,6 +658,23 @@ bool mesmaFolha(const demonstrativo::Folha &a, const demonstrativo::Folha &b, in
 } // namespace
 
 // The typed boxes, and the sheet's cells that views other than the boxes edit (a grid).
+QStringList TextBoxAnnex::tabelasMostradas() const
+{
+    QStringList tabelas = m_spec.otherTables;
+    if (!m_spec.table.isEmpty()) tabelas.prepend(m_spec.table);
+    return tabelas;
+}
+
+JanelaDeTabelas::Recarga TextBoxAnnex::recarregaTabelas()
+{
+    const bool descartou = alterada();
+    if (!PreencheCampos()) return Recarga::Falhou;
+    totaliza();
+    m_retratoGravado = retrato();
+    m_folhaGravada = m_folha;
+    return descartou ? Recarga::Descartada : Recarga::Lida;
+}
+
 bool TextBoxAnnex::alterada() const { return retrato() != m_retratoGravado || !mesmaFolha(m_folha, m_folhaGravada, int(m_spec.fields.size())); }
 
 void TextBoxAnnex::closeEvent(QCloseEvent *event)

@@ -17,6 +17,7 @@
 // Statement columns are counted from 0 ("a" is column 0).
 #include "Demonstrativo.h"
 #include "Money.h"
+#include "Recarga.h"
 #include "StatementSheet.h"
 
 #include <QHash>
@@ -157,6 +158,8 @@ struct StatementSpec : StatementSheet {
     // transaction); unset: the sheet's own load and save.
     std::function<std::optional<demonstrativo::Folha>(const QSqlDatabase &, const QString &period, bool *found)> loadSheet;
     std::function<bool(const QSqlDatabase &, const QString &period, const demonstrativo::Folha &)> saveSheet;
+    // Further tables that loadSheet reads (a yearly schedule kept apart).
+    QStringList otherTables;
 
     // The save first recomputes every derived cell, so that no derived line is stored stale.
     bool recomputeOnSave = false;
@@ -168,10 +171,15 @@ struct StatementSpec : StatementSheet {
     std::function<void()> saveFailed;
 };
 
-class TextBoxAnnex : public QWidget {
+class TextBoxAnnex : public QWidget, public JanelaDeTabelas {
     Q_OBJECT
 public:
     TextBoxAnnex(StatementSpec decl, QWidget *parent = nullptr);
+
+    // JanelaDeTabelas: the statement's table (and otherTables), loaded again into the boxes;
+    // values typed and not yet stored are dropped.
+    QStringList tabelasMostradas() const override;
+    Recarga recarregaTabelas() override;
 
     const StatementSpec &decl() const { return m_spec; }
 

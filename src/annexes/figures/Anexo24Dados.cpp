@@ -58,10 +58,19 @@ Money limiteAtingido(Money despesa, Money base)
 
 QString textoPercentual(Money percentual) { return percentual.format(2, false) + u'%'; }
 
-void calculaLimites(Registro &r)
+void calculaLimites(Registro &r, int semPopulacao)
 {
     for (int g = 0; g < kGrupos; ++g)
-        r.grupos[g].limite = limiteLegal(r.grupos[g].base, percentual(Grupo(g), r.habitantes));
+        r.grupos[g].limite = limiteLegal(r.grupos[g].base, percentual(Grupo(g), r.habitantes, semPopulacao));
+}
+
+int percentualGuardado(const Registro &r)
+{
+    const Limite &dg = r.grupos[DG];
+    if (dg.limite.isZero()) return 0;
+    for (int p : {8, 7, 6, 5})
+        if (limiteLegal(dg.base, p) == dg.limite) return p;
+    return 0;
 }
 
 std::optional<Registro> carrega(const QSqlDatabase &db, const QString &bimReferencia, bool *ok)
@@ -84,9 +93,9 @@ std::optional<Registro> carrega(const QSqlDatabase &db, const QString &bimRefere
     return r;
 }
 
-bool grava(const QSqlDatabase &db, const QString &bimReferencia, Registro &r)
+bool grava(const QSqlDatabase &db, const QString &bimReferencia, Registro &r, int semPopulacao)
 {
-    calculaLimites(r);
+    calculaLimites(r, semPopulacao);
     if (r.atoNormativo.trimmed().isEmpty()) r.atoNormativo = kAtoNaoInformado;
     QVariantList valores{bimReferencia,
                          QVariant::fromValue<qlonglong>(r.habitantes),

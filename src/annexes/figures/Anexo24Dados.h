@@ -52,14 +52,20 @@ struct Registro {
     std::array<Limite, kGrupos> grupos{};
 };
 
-// Sets the four limit values from the population and the bases.
-void calculaLimites(Registro &r);
+// Sets the four limit values from the population and the bases; a population below 1 takes the
+// general-expense percentage `semPopulacao` (the one the window holds).
+void calculaLimites(Registro &r, int semPopulacao = 0);
+// The general-expense percentage that a stored row's limit value was computed with (the band
+// whose percentage of the base gives it), 0 when none does: a row stored with no population keeps
+// the percentage it was stored with.
+int percentualGuardado(const Registro &r);
 
 // The bimester's row; nullopt when there is none. ok is false (Err() filled) when the query fails.
 std::optional<Registro> carrega(const QSqlDatabase &db, const QString &bimReferencia, bool *ok = nullptr);
 // Stores the bimester's row (added or replaced) with its limit values computed anew from the
-// population and the bases, and a blank normative act as kAtoNaoInformado; `r` receives what
-// was stored. False (Err() filled) when it could not be stored: the stored row stays as it was.
-bool grava(const QSqlDatabase &db, const QString &bimReferencia, Registro &r);
+// population and the bases (calculaLimites, with `semPopulacao`), and a blank normative act as
+// kAtoNaoInformado; `r` receives what was stored. False (Err() filled) when it could not be
+// stored: the stored row stays as it was.
+bool grava(const QSqlDatabase &db, const QString &bimReferencia, Registro &r, int semPopulacao = 0);
 
 } // namespace kova::anexo24

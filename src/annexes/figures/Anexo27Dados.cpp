@@ -105,16 +105,18 @@ std::optional<Registro> procura(const QSqlDatabase &db, Cadastro c, const QStrin
     return Registro{q.text(0), q.text(1)};
 }
 
-QString bimestreNaFolha(const QSqlDatabase &db, Cadastro c, const QString &codigo, bool *ok)
+bool naFolhaDoBimestre(const QSqlDatabase &db, Cadastro c, const QString &bimReferencia, const QString &codigo, bool *ok)
 {
     const Declaracao &d = declaracao(c);
     bool good = c != Cadastro::Folha;
     QVariant v;
     if (good)
-        v = scalar(db, withIdentifiers(QStringLiteral("SELECT MAX(BimReferencia) FROM tabAnexo27Movimento WHERE {0} = ?"), {texto(d.naFolha)}),
-                   {codigo.trimmed()}, &good);
+        v = scalar(db,
+                   withIdentifiers(QStringLiteral("SELECT 1 FROM tabAnexo27Movimento WHERE BimReferencia = ? AND {0} = ? LIMIT 1"),
+                                   {texto(d.naFolha)}),
+                   {bimReferencia, codigo.trimmed()}, &good);
     if (ok) *ok = good;
-    return good ? v.toString() : QString();
+    return good && !v.isNull();
 }
 
 QString recusaExclusao(Cadastro c, const QString &bimReferencia)

@@ -43,9 +43,11 @@ struct Registro {
 std::optional<Registro> procura(const QSqlDatabase &db, Cadastro c, const QString &bimReferencia, const QString &codigo,
                                 bool *ok = nullptr);
 
-// The latest bimester whose payroll names the register row's code (a person's CPF), whatever
-// the bimester of the row; "" when no payroll row does. ok false (Err() filled) on failure.
-QString bimestreNaFolha(const QSqlDatabase &db, Cadastro c, const QString &codigo, bool *ok = nullptr);
+// Whether the bimester's payroll names the code (a person's CPF) of its register: each
+// bimester's payroll joins its own bimester's registers, so only that payroll keeps a register
+// row from being deleted. ok false (Err() filled) on failure.
+bool naFolhaDoBimestre(const QSqlDatabase &db, Cadastro c, const QString &bimReferencia, const QString &codigo,
+                       bool *ok = nullptr);
 // Why the row cannot be deleted: the register's refusal and the bimester of the payroll that
 // uses it.
 QString recusaExclusao(Cadastro c, const QString &bimReferencia);

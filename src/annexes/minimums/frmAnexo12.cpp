@@ -228,6 +228,7 @@ StatementSpec frmAnexo12::definicao(Esfera esfera)
     });
 
     s.loadSheet = [esfera](const QSqlDatabase &db, const QString &bim, bool *found) { return anexo12::carrega(db, bim, esfera, found); };
+    s.otherTables = {anexo12::evolucao().table};
     s.saveSheet = [esfera](const QSqlDatabase &db, const QString &bim, const demonstrativo::Folha &f) {
         return anexo12::grava(db, bim, esfera, f);
     };

@@ -211,15 +211,17 @@ void frmAnexo24::showEvent(QShowEvent *e)
     txtNumero_Habitantes->setFocus();
 }
 
-void frmAnexo24::PreencheCampos()
+JanelaDeTabelas::Recarga frmAnexo24::recarregaTabelas() { return PreencheCampos() ? Recarga::Lida : Recarga::Falhou; }
+
+bool frmAnexo24::PreencheCampos()
 {
     bool ok = false;
     const std::optional<anexo24::Registro> r = anexo24::carrega(dbOrgao(), gBimReferencia, &ok);
     if (!ok) {
         MostraFalhaNumerada();
-        return;
+        return false;
     }
-    if (!r) return; // a new bimester keeps the design texts
+    if (!r) return true; // a new bimester keeps the design texts
     txtAto_Normativo->setText(r->atoNormativo);
     txtNumero_Habitantes->setText(inteiro(r->habitantes));
     m_formatando = true;
@@ -227,6 +229,8 @@ void frmAnexo24::PreencheCampos()
     m_formatando = false;
     txtRemun_Vereadores->setText(r->remuneracaoVereadores.format());
     txtRemun_Presidente->setText(r->remuneracaoPresidente.format());
+    // A row stored with no population keeps the percentage its limit was computed with.
+    if (r->habitantes < 1) m_percentuais[anexo24::DG] = anexo24::percentualGuardado(*r);
     DefineLimites();
     for (int g = 0; g < anexo24::kGrupos; ++g) {
         grupos[g].base->setText(r->grupos[g].base.format());
@@ -234,6 +238,7 @@ void frmAnexo24::PreencheCampos()
     }
     // The stored limit values are shown as stored.
     mostraLimites(*r);
+    return true;
 }
 
 void frmAnexo24::mostraLimites(const anexo24::Registro &r)
@@ -329,13 +334,15 @@ void frmAnexo24::cmdGravar_Click()
 {
     // A box still being typed into (a shortcut keeps the focus there) is left first.
     if (auto *c = qobject_cast<QLineEdit *>(focusWidget()); c && c != txtAto_Normativo && c != txtNumero_Vereadores) saiDaCaixa(c);
+    // With no population the general expense keeps the percentage the window shows: what is
+    // stored is what the window shows.
     anexo24::Registro r = registro();
-    anexo24::calculaLimites(r);
+    anexo24::calculaLimites(r, m_percentuais[anexo24::DG]);
     if (r.grupos[anexo24::DG].limite.isZero()) {
         msgBox(QStringLiteral("Valor do Limite Legal em Despesas Gerais está zerado!"));
         return;
     }
-    if (!anexo24::grava(dbOrgao(), gBimReferencia, r)) {
+    if (!anexo24::grava(dbOrgao(), gBimReferencia, r, m_percentuais[anexo24::DG])) {
         MostraFalhaNumerada();
         return;
     }

@@ -5,6 +5,7 @@
 // its expense reaches. The stored limit values are always computed anew from the population and
 // the revenues being stored.
 #include "Anexo24Dados.h"
+#include "Recarga.h"
 
 #include <QWidget>
 #include <array>
@@ -16,10 +17,14 @@ class QTabWidget;
 
 namespace kova {
 
-class frmAnexo24 : public QWidget {
+class frmAnexo24 : public QWidget, public JanelaDeTabelas {
     Q_OBJECT
 public:
     explicit frmAnexo24(QWidget *parent = nullptr);
+
+    // JanelaDeTabelas: the bimester's row, shown again when one is stored.
+    QStringList tabelasMostradas() const override { return {QStringLiteral("tabAnexo24Movimento")}; }
+    Recarga recarregaTabelas() override;
 
     QTabWidget *Tab19 = nullptr;
     QLineEdit *txtNumero_Habitantes = nullptr;
@@ -60,7 +65,8 @@ protected:
 private:
     void montaAba(int aba, const QString &titulo, const QString &nota, anexo24::Grupo g, const QString &prefixo,
                   const QString &rotuloBase, const QString &rotuloDespesa, const QString &rotuloLimite);
-    void PreencheCampos();
+    // Shows the stored row; false when it could not be read (the user was told).
+    bool PreencheCampos();
     void DefineLimites();
     // The limit value of a group from its base box and percentage.
     void CalculaLimite(anexo24::Grupo g);

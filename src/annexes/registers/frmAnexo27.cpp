@@ -28,7 +28,7 @@ C codigo(int width, int max, const QString &field = QStringLiteral("Codigo"))
 }
 
 // What every register of the annex shares: its table, the maximised window, the copy from the
-// latest earlier bimester, the refusal to delete a row that a payroll names.
+// latest earlier bimester, the refusal to delete a row that the bimester's payroll names.
 RegisterSpec cadastro(Cadastro c, const QString &name, const QString &caption, QList<C> colunas, const QString &orderBy)
 {
     RegisterSpec s;
@@ -48,8 +48,9 @@ RegisterSpec cadastro(Cadastro c, const QString &name, const QString &caption, Q
     s.copy.done = QStringLiteral("Importação realizada com Sucesso.");
     s.copy.failure = QStringLiteral("Erro ao tentar Importar Dados.");
     if (c != Cadastro::Folha) {
-        // The payroll of any bimester that names the row keeps it; the refusal names that bimester.
-        s.master.guards = {{anexo27::tabela(Cadastro::Folha), QString(), 0, false, QString(), false,
+        // Each bimester's payroll joins its own bimester's registers: only the current bimester's
+        // payroll keeps the row (a person who left may go from a copied register).
+        s.master.guards = {{anexo27::tabela(Cadastro::Folha), QString(), 0, true, QString(), false,
                             [c](const QString &, const QString &bim) { return anexo27::recusaExclusao(c, bim); }}};
         s.master.guardFailure = QStringLiteral("Erro ao tentar Integridade dos dados para Excluir.");
     }

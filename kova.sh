@@ -2,7 +2,8 @@
 # Builds the program on Debian 12 and starts it (./kova.sh run) or builds and runs every test
 # (./kova.sh test). Installs the Debian packages each needs when they are missing; otherwise quiet.
 # `run` builds only the program and its installation folder; `test` builds the rest (tests,
-# benchmarks, the fuzz target with clang).
+# benchmarks, the fuzz target with clang), runs the tests, then builds the tests of the lower
+# libraries and the fault table again with the sanitizers (folder build-sanitize) and runs them there.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,6 +26,7 @@ fi
 settings=()
 [[ -n "${KOVA_ADMIN_PASSWORD:-}" ]] && settings+=("-DKOVA_ADMIN_PASSWORD=${KOVA_ADMIN_PASSWORD}")
 [[ -n "${KOVA_SITE_URL:-}" ]] && settings+=("-DKOVA_SITE_URL=${KOVA_SITE_URL}")
+sanitized=("${settings[@]}")
 # The fuzz target is switched on only once clang is there (the first `test`); a later `run`
 # keeps the build folder's setting but builds only the program.
 [[ "$mode" == test ]] && settings+=(-DKOVA_FUZZ=ON)
@@ -39,7 +41,23 @@ if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${setting
   exit 1
 fi
 
-case "$mode" in
-  run) exec build/kova/kova ;;
-  test) cd build && exec ctest --output-on-failure -j"$(nproc)" ;;
-esac
+[[ "$mode" == run ]] && exec build/kova/kova
+
+status=0
+(cd build && ctest --output-on-failure -j"$(nproc)") || status=1
+
+# The tests of the lower libraries and the fault table once more, built apart with
+# AddressSanitizer and UndefinedBehaviorSanitizer (KOVA_SANITIZE): a bad access, a leak or undefined behaviour fails
+# the test that met it. The whole suite sanitized takes too long for one run of this command:
+# build the target kova_tests in such a folder for it.
+sanitized_tests=(test_schema test_figures test_platform test_faults)
+echo "Sanitized build (address, undefined) in build-sanitize: ${sanitized_tests[*]}"
+if ! { cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVA_SANITIZE=address,undefined \
+             "${sanitized[@]}" &&
+       cmake --build build-sanitize -j"$(nproc)" --target "${sanitized_tests[@]}"; } >"$log" 2>&1; then
+  cat "$log"
+  exit 1
+fi
+only=$(IFS='|'; echo "${sanitized_tests[*]}")
+(cd build-sanitize && ctest --output-on-failure -j"$(nproc)" -R "^(${only})\$") || status=1
+exit $status

@@ -12,6 +12,7 @@
 // then the flags and the column settings. RefreshArrays (and so AdicionarLinha and RemoverLinha)
 // starts the column settings and the row locks afresh: set them again afterwards, for instance
 // in a slot of AfterInsertRow.
+#include "LivePointer.h"
 #include "Money.h"
 
 #include <QComboBox>
@@ -159,11 +160,13 @@ private:
     bool isDataRow(int row) const;
     int lastRow() const;
 
-    QPointer<QTableWidget> m_grid;
-    QPointer<QLineEdit> m_mask;
-    QPointer<QPushButton> m_button;
-    QPointer<QComboBox> m_combo;    // the combo being edited
-    QPointer<QLineEdit> m_textBox;  // the text box being edited
+    // Read null once the widget's destruction has begun, so that the events a dying grid or
+    // editor still sends commit nothing into it.
+    LivePointer<QTableWidget> m_grid;
+    LivePointer<QLineEdit> m_mask;
+    LivePointer<QPushButton> m_button;
+    LivePointer<QComboBox> m_combo;    // the combo being edited
+    LivePointer<QLineEdit> m_textBox;  // the text box being edited
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     bool m_allowAddRow = false;

@@ -5,6 +5,7 @@
 // or column named here exists in every installation, and the databases hold nothing else.
 // Header-only and without dependencies, so that any library may include it.
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -227,13 +228,27 @@ constexpr bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
+// The position of the table of that name in tables, or std::size(tables) when the program has none.
+constexpr std::size_t tableIndex(std::string_view name)
+{
+    std::size_t i = 0;
+    while (i < std::size(tables) && !sameName(tables[i].name, name))
+        ++i;
+    return i;
+}
+
 // The table of that name, or nullptr when the program has none.
 constexpr const Table *findTable(std::string_view name)
 {
-    for (const Table &t : tables)
-        if (sameName(t.name, name))
-            return &t;
-    return nullptr;
+    const std::size_t i = tableIndex(name);
+    return i < std::size(tables) ? &tables[i] : nullptr;
+}
+
+// Whether the program has a table of that name. Compile-time checks ask this rather than compare
+// findTable's result with nullptr, which g++ does not take as constant under -fsanitize=undefined.
+constexpr bool hasTable(std::string_view name)
+{
+    return tableIndex(name) < std::size(tables);
 }
 
 constexpr bool hasColumn(const Table &table, std::string_view column)
@@ -249,7 +264,7 @@ inline constexpr std::string_view unidadesFederacao[] = {
     "AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
     "PB", "PE", "PI", "PR", "QZ", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
 
-static_assert(findTable("TABCHAVE") != nullptr && findTable("semTabela") == nullptr);
+static_assert(hasTable("TABCHAVE") && !hasTable("semTabela"));
 static_assert(hasColumn(*findTable(names::tabAnexo03Movimento), "Valor"));
 
 } // namespace kova::schema

@@ -197,6 +197,22 @@ private slots:
         QVERIFY(events.contains(QStringLiteral("AfterUpdate 1,2")));
     }
 
+    // The grid's destructor still sends its children events (the focused editor loses the focus,
+    // each child is told it is destroyed), when the grid is no longer a table: nothing is committed
+    // into it and no owner hears of an update.
+    void gridDestroyedWithEditorOpen()
+    {
+        build();
+        grid->setCurrentCell(1, 1);
+        QVERIFY(ge->AtivarEdicao());
+        QVERIFY(test::type(QStringLiteral("abc")));
+        QCOMPARE(QApplication::focusWidget(), mask);
+        delete grid;
+        QVERIFY(events.isEmpty());
+        QVERIFY(!ge->FlexGrid());
+        QVERIFY(!ge->AtivarEdicao());
+    }
+
     void escapeRestoresCell()
     {
         build();

@@ -63,6 +63,13 @@ bool isMoneyFormat(GridFormat f) { return f == GridFormat::Standard || f == Grid
 
 bool isNumberFormat(GridFormat f) { return isMoneyFormat(f) || f == GridFormat::Integer; }
 
+// The owner's column where a new row begins, when it is shown; -1 for none.
+int inicioDaLinhaNova(DataGrid &g)
+{
+    const int col = g.events() ? g.events()->newRowColumn(g) : -1;
+    return col >= 0 && col < g.columnCountDefined() && !g.isColumnHidden(col) ? col : -1;
+}
+
 // The SQLite statement behind a query of the SQLite driver that was executed and not read yet;
 // nullptr for any other.
 sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
@@ -405,6 +412,13 @@ public:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *le = qobject_cast<QLineEdit *>(object);
+        // A double click on a cell whose editor is open (a cell with a button, or one opened by
+        // a click) is a double click on the cell: when the owner shows something else for it (a
+        // register's detail tab), the editor gives way.
+        if (le && event->type() == QEvent::MouseButtonDblClick && m_index.isValid() && m_grid->m_events) {
+            m_grid->m_events->doubleClick(*m_grid, m_index.row(), m_index.column());
+            if (!m_grid->isVisible()) return true;
+        }
         if (le && event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
             if (isPickerKey(ke) && m_index.isValid() && m_grid->column(m_index.column()).button) {
@@ -806,17 +820,21 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
             if (action == MoveNext) {
                 col = 0;
                 while (col < lastVisible && isColumnHidden(col)) ++col;
+            } else if (const int k = inicioDaLinhaNova(*this); k >= 0) {
+                col = k;
             }
             return m_model->index(m_model->rowCount() - 1, col);
         }
     }
     const QModelIndex target = QTableView::moveCursor(action, modifiers);
     // Moving down onto the new-row line begins a new row: the owner may say in which column.
-    if (cur.isValid() && target.isValid() && target.row() != cur.row() && isNewRow(target.row()) && m_events &&
-        (action == MoveDown || action == MovePageDown)) {
-        const int col = m_events->newRowColumn(*this);
-        if (col >= 0 && col < columnCountDefined() && !isColumnHidden(col)) return m_model->index(target.row(), col);
-    }
+    if (cur.isValid() && target.isValid() && target.row() != cur.row() && isNewRow(target.row()) &&
+        (action == MoveDown || action == MovePageDown))
+        if (const int col = inicioDaLinhaNova(*this); col >= 0) return m_model->index(target.row(), col);
+    // Home shows the start of the row: beside frozen columns, moving onto one of them alone
+    // would leave the grid scrolled sideways.
+    if (action == MoveHome && m_frozenView && target.isValid() && target.column() < m_frozen)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
     return target;
 }
 

@@ -427,6 +427,40 @@ private slots:
         }
         QVERIFY(vistas > 10);
     }
+
+    // The largest amount a box takes, typed and left, shows whole in its box, and so does its
+    // negative in a derived box and in a total: annex V's line 3 feeds line 2 (3 + 4 - 5), line
+    // 6 (1 - 2) and the total of line 9 (6 - 7 + 8).
+    void maiorValorInteiro()
+    {
+        TextBoxAnnex *w = abre(4, QStringLiteral("frmAnexo05"));
+        QVERIFY(w);
+        auto *caixa = w->findChild<QLineEdit *>(QStringLiteral("txt3a"));
+        QVERIFY(caixa);
+        caixa->setFocus();
+        QVERIFY(test::type(QStringLiteral("922337203685476,99")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QVERIFY(rec->texts().isEmpty());
+        const QString maior = QStringLiteral("922.337.203.685.476,99");
+        for (const auto &[nome, texto] : {std::pair{"txt3a", maior}, {"txt2a", maior}, {"txt6a", u'-' + maior}}) {
+            auto *b = w->findChild<QLineEdit *>(QString::fromLatin1(nome));
+            QVERIFY(b);
+            QCOMPARE(b->text(), texto);
+            // Whole: the text's start and end lie as far apart as the text is wide, wherever the
+            // cursor stands (a cut text scrolls with it).
+            b->setCursorPosition(int(texto.size()));
+            b->repaint();
+            const int fim = b->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            b->setCursorPosition(0);
+            b->repaint();
+            const int inicio = b->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            QVERIFY2(fim - inicio >= b->fontMetrics().horizontalAdvance(texto) - 1, nome);
+        }
+        auto *total = w->findChild<QLabel *>(QStringLiteral("labTotal_A"));
+        QVERIFY(total);
+        QCOMPARE(total->text(), u'-' + maior);
+        QVERIFY(total->fontMetrics().horizontalAdvance(total->text()) <= total->contentsRect().width() - total->indent());
+    }
 };
 
 KOVA_TEST_CLASS(TestDigitacaoDemonstrativos)

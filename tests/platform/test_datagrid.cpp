@@ -32,6 +32,8 @@ struct Recorder : DataGridEvents {
     QVector<DataGrid::Row> stored;
 
     int readOnlyCol = -1; // column whose editor the owner refuses
+    int newRow = -1;      // column where a new row begins
+    int newRowColumn(const DataGrid &) override { return newRow; }
     bool beforeEdit(DataGrid &, int r, int c) override
     {
         log << QStringLiteral("beforeEdit %1,%2").arg(r).arg(c);
@@ -255,6 +257,24 @@ private slots:
         QCOMPARE(grid->cachedValue(1, 0).toString(), QStringLiteral("K2"));
         QCOMPARE(rec.stored.last().value(3).toString(), QStringLiteral("obs"));
         QCOMPARE(grid->currentRow(), 2);
+    }
+
+    // Down from the last cell of a row, the new row it commits or a stored one, opens the fresh
+    // line in the column where the owner begins rows.
+    void downOpensTheNewRowWhereRowsBegin()
+    {
+        build();
+        rec.newRow = 0;
+        QVERIFY(grid->setCurrentCell(0, 3));
+        QVERIFY(test::type(QStringLiteral("obs")));
+        QVERIFY(test::key(Qt::Key_Down));
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->currentColumn(), 0);
+        QVERIFY(grid->setCurrentCell(0, 2));
+        QVERIFY(test::key(Qt::Key_Down));
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->currentColumn(), 0);
     }
 
     void refusedRowCheckKeepsUserOnRow()

@@ -81,6 +81,45 @@ private slots:
         QApplication::processEvents();
         QVERIFY(g->columnViewportPosition(15) + g->columnWidth(15) <= g->viewport()->width());
     }
+
+    // After Ctrl+End (the grid scrolled to the last cell), Home shows the row's start again,
+    // with and without frozen columns.
+    void fimEInicioDaLinha_data()
+    {
+        QTest::addColumn<int>("congeladas");
+        QTest::newRow("none frozen") << 0;
+        QTest::newRow("two frozen") << 2;
+    }
+    void fimEInicioDaLinha()
+    {
+        QFETCH(int, congeladas);
+        QWidget janela;
+        auto *layout = new QVBoxLayout(&janela);
+        auto *g = new DataGrid(&janela);
+        layout->addWidget(g);
+        for (int c = 0; c < 16; ++c) {
+            DataGridColumn col;
+            col.caption = QStringLiteral("%1/2004").arg(c, 2, 10, QLatin1Char('0'));
+            g->addColumn(col);
+        }
+        g->setFrozenColumns(congeladas);
+        g->setAllowAddNew(true);
+        g->setRows({DataGrid::Row(16, QStringLiteral("0,00")), DataGrid::Row(16, QStringLiteral("1,00"))});
+        janela.resize(700, 300);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        g->setFocus();
+        QVERIFY(g->setCurrentCell(0, 0));
+        QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+        QApplication::processEvents();
+        QCOMPARE(g->currentColumn(), 15);
+        QVERIFY(g->horizontalScrollBar()->value() > 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QApplication::processEvents();
+        QCOMPARE(g->currentColumn(), 0);
+        QCOMPARE(g->horizontalScrollBar()->value(), 0);
+        QCOMPARE(g->columnViewportPosition(congeladas), 0);
+    }
 };
 
 // Column widths: every heading fits in its column, and a column declared to take the free width

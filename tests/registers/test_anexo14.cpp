@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 
 using namespace kova;
 using namespace kova::test;
@@ -490,6 +492,57 @@ private slots:
         QVERIFY(abreJanela());
         QCOMPARE(emp->text(0, F::NumeroDocumento), QString());
         QCOMPARE(emp->text(0, F::Tipo), QStringLiteral("Global"));
+    }
+
+    // A commitment number in its usual form reads whole in its (frozen) column, in a larger
+    // font too (its letters are wider than digits).
+    void commitmentNumberShownWhole()
+    {
+        const QFont antes = QApplication::font();
+        QFont grande = antes;
+        grande.setPointSize(14);
+        QApplication::setFont(grande);
+        empenho("200402", "2004NE000123", "1");
+        const bool aberta = abreJanela();
+        QApplication::setFont(antes);
+        QVERIFY(aberta);
+        auto *frozen = emp->findChild<QTableView *>(QStringLiteral("DataGridFrozen"));
+        QVERIFY(frozen);
+        const QModelIndex i = frozen->model()->index(0, F::NumeroEmpenho);
+        QCOMPARE(i.data().toString(), QStringLiteral("2004NE000123"));
+        // The width the cell's delegate asks for to show the text whole.
+        QStyleOptionViewItem opt;
+        opt.initFrom(frozen);
+        opt.font = frozen->font();
+        opt.fontMetrics = QFontMetrics(frozen->font());
+        QVERIFY(frozen->itemDelegate()->sizeHint(opt, i).width() <= frozen->columnWidth(F::NumeroEmpenho));
+    }
+
+    // A double click on the current cell of a commitment shows its payments, also where the
+    // cell's editor is open (a cell with a button, or one opened by a click on it).
+    void doubleClickOnTheCurrentCell_data()
+    {
+        QTest::addColumn<int>("coluna");
+        QTest::newRow("element, with its button") << int(F::ElementoDespesa);
+        QTest::newRow("process, its editor opened by a click") << int(F::NumeroProcesso);
+    }
+    void doubleClickOnTheCurrentCell()
+    {
+        QFETCH(int, coluna);
+        empenho("200402", "E1", "1");
+        QVERIFY(abreJanela());
+        const QRect celula = emp->visualRect(emp->model()->index(0, coluna));
+        QTest::mouseClick(emp->viewport(), Qt::LeftButton, {}, celula.center());
+        // A cell without a button opens its editor on a second click, once the double-click
+        // time has passed.
+        if (!emp->cellEditor()) QTest::mouseClick(emp->viewport(), Qt::LeftButton, {}, celula.center());
+        QTRY_VERIFY(emp->cellEditor());
+        QWidget *editor = emp->cellEditor();
+        QTest::mouseDClick(editor, Qt::LeftButton, {}, editor->rect().center());
+        QApplication::processEvents();
+        QCOMPARE(w->abaAtual(), int(F::Pagamentos));
+        QVERIFY(pag->isVisible());
+        QCOMPARE(emp->editRow(), -1);
     }
 
     // Dates: the slashes put in while typing; a text that is no date refused, never replaced.

@@ -1,6 +1,8 @@
 // Fast typing into the first cell of a new row, the moment the row is entered: every key lands in
-// that one cell, none in a neighbour, whichever way the row was entered.
+// that one cell, none in a neighbour, whichever way the row was entered. Down from the last
+// column of a row opens the new row in its key column.
 #include "RegistroTeste.h"
+#include "frmAnexo13.h"
 #include "frmAnexo14.h"
 #include "frmAnexo21.h"
 #include "frmAnexo25.h"
@@ -81,7 +83,57 @@ class TestDigitacaoRapida : public RegistroTeste {
             if (k != c) QCOMPARE(textoDaCelula(g, r, k), antes[k]);
     }
 
+    // Down from the last shown column of the last stored row: the new row opens in its key.
+    template <typename W> void desceDaUltimaColuna(const QString &linha, int chave)
+    {
+        QVERIFY(exec(linha));
+        W *w = abre<W>();
+        QVERIFY(w);
+        DataGrid *g = w->grade(0);
+        QCOMPARE(g->rowCount(), 1);
+        int ultima = g->columnCountDefined() - 1;
+        while (g->isColumnHidden(ultima)) --ultima;
+        QVERIFY(g->setCurrentCell(0, ultima));
+        g->setFocus();
+        QVERIFY(key(Qt::Key_Down));
+        QCOMPARE(g->currentRow(), 1);
+        QVERIFY(g->isNewRow(1));
+        QCOMPARE(g->currentColumn(), chave);
+    }
+
 private slots:
+    void desceParaAChave_data()
+    {
+        QTest::addColumn<int>("anexo");
+        for (int anexo : {13, 14, 21, 25}) QTest::addRow("%d", anexo) << anexo;
+    }
+    void desceParaAChave()
+    {
+        QFETCH(int, anexo);
+        switch (anexo) {
+        case 13:
+            desceDaUltimaColuna<frmAnexo13>(QStringLiteral("INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo, Objeto, "
+                                                           "Modalidade) VALUES ('200402', '12/2004', 'Merenda', '01')"),
+                                            frmAnexo13::Processo);
+            break;
+        case 14:
+            desceDaUltimaColuna<frmAnexo14>(QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Tipo, "
+                                                           "Nome_Credor, Valor_Empenhado) VALUES ('200402', '100', 'O', 'Credor', 10000)"),
+                                            frmAnexo14::NumeroEmpenho);
+            break;
+        case 21:
+            desceDaUltimaColuna<frmAnexo21>(QStringLiteral("INSERT INTO tabAnexo21Movimento (BimReferencia, Numero_Processo, "
+                                                           "Elemento_Despesa, Valor) VALUES ('200402', '5/2004', '335041', 10000)"),
+                                            frmAnexo21::NumeroProcesso);
+            break;
+        case 25:
+            desceDaUltimaColuna<frmAnexo25>(QStringLiteral("INSERT INTO tabAnexo25Movimento (BimReferencia, Numero_Processo, "
+                                                           "Elemento_Despesa, Valor) VALUES ('200402', '7/2004', '339030', 10000)"),
+                                            frmAnexo25::NumeroProcesso);
+            break;
+        }
+    }
+
     void primeiraCelula_data()
     {
         QTest::addColumn<int>("anexo");

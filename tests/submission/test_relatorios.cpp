@@ -275,6 +275,13 @@ private slots:
         const qsizetype i = texto.indexOf(QStringLiteral("Fontes:"));
         QVERIFY2(i >= 0, qPrintable(texto));
         QCOMPARE(texto.mid(i, lista.size()).simplified() + u' ', lista);
+        // The work has no contract: its row says so, with no period of validity.
+        const qsizetype semContrato = texto.indexOf(QStringLiteral("(nenhum contrato informado)"));
+        QVERIFY(semContrato > i);
+        const qsizetype fim = texto.indexOf(QStringLiteral("Total dos contratos"), semContrato);
+        QVERIFY(fim > semContrato);
+        const QString linha = texto.mid(semContrato, fim - semContrato).simplified();
+        QCOMPARE(linha, QStringLiteral("(nenhum contrato informado)"));
     }
 
     // Lines below line 1 are indented by four blanks; the group headings come from the

@@ -408,6 +408,15 @@ void RegisterGrid::afterRowStored(DataGrid &g, int row)
     GridAnnex::afterRowStored(g, row);
 }
 
+int RegisterGrid::newRowColumn(const DataGrid &g)
+{
+    if (m_reg.afterStoreColumn >= 0) return m_reg.afterStoreColumn;
+    const QList<GridAnnexColumn> &colunas = decl().columns;
+    for (int c = 0; c < colunas.size(); ++c)
+        if (colunas[c].key && colunas[c].newRowOnly && !g.isColumnHidden(c)) return c;
+    return -1;
+}
+
 QString RegisterGrid::rowStyle(const DataGrid &g, int row)
 {
     if (linhaAnterior(row)) return textos::EstiloCinza;
@@ -600,6 +609,7 @@ bool RegisterWindow::Formatagrid(int aba)
         else if (colunas[c].grid.format == GridFormat::Standard)
             g->ensureColumnWidth(c, fm.horizontalAdvance(QStringLiteral("0.000.000,00")) + 10);
     }
+    for (const auto &[c, amostra] : controle(aba)->registro().samples) g->ensureColumnWidth(c, fm.horizontalAdvance(amostra) + 10);
     // A text column at the end takes the room the others leave (a description reads whole
     // there); an amount stays by its neighbours.
     int ultima = int(colunas.size()) - 1;

@@ -170,7 +170,11 @@ struct RegisterGridSpec {
 
     bool earlierReadOnly = false; // rows of another bimester (grid.periodColumn) are read-only
     bool sortOnHeader = false;    // a header click sorts by the column, again reverses it
-    int afterStoreColumn = -1;    // the column where a new row begins: after a row is stored, and down onto the new row
+    // The column where a new row begins: after a row is stored, and down onto the new row. -1:
+    // after a store the column stays; down onto the new row, its first shown key typed there.
+    int afterStoreColumn = -1;
+    // Columns shown wide enough for a text of their widest usual form (column, text).
+    QList<QPair<int, QString>> samples;
     // A typed text that is no date is refused with this message of the window's own (in the
     // program's box) in place of the standard date messages.
     QString invalidDate;
@@ -203,7 +207,7 @@ public:
     void buttonClick(DataGrid &, int row, int col) override;
     void headerClick(DataGrid &, int col) override;
     void afterRowStored(DataGrid &, int row) override;
-    int newRowColumn(const DataGrid &) override { return m_reg.afterStoreColumn; }
+    int newRowColumn(const DataGrid &) override;
     QString rowStyle(const DataGrid &, int row) override;
     std::optional<QString> cellText(const DataGrid &, int row, int col, const QVariant &value, bool forEditor) override;
 

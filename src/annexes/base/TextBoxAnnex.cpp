@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <limits>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,6 +34,22 @@ namespace {
 const QString kZero = QStringLiteral("0,00");
 constexpr int kBoxWidth = 140;
 constexpr int kLabelIndent = 4; // the text of a total keeps the distance of a box's text from its frame
+
+// The width of the value boxes: the largest amount a box takes, with a minus sign, shows whole.
+int larguraDasCaixas()
+{
+    const Money maior = Money::fromUnits(std::numeric_limits<qint64>::max() / Money::Scale - 1) + Money::fromCents(99);
+    QLineEdit medida;
+    const int texto = medida.fontMetrics().horizontalAdvance(u'-' + maior.format(2, true));
+    QStyleOptionFrame opt;
+    opt.initFrom(&medida);
+    opt.lineWidth = medida.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &medida);
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    // The line edit's own margins (two pixels a side) and room for the cursor.
+    const QSize conteudo(texto + 2 * 2 + 2, medida.sizeHint().height());
+    return std::max(kBoxWidth, medida.style()->sizeFromContents(QStyle::CT_LineEdit, &opt, conteudo, &medida).width());
+}
 
 QString nomeCaixa(int campo, int col) { return QStringLiteral("txt") + QString::number(campo) + QChar(u'a' + col); }
 
@@ -190,6 +209,7 @@ void TextBoxAnnex::build()
     const int columns = int(m_spec.fields.size());
     const QColor derivedBack = QApplication::palette("QMenu").color(QPalette::Window);
     const int boxHeight = QLineEdit().sizeHint().height();
+    const int boxWidth = larguraDasCaixas();
     for (const StatementLine &line : m_spec.lines) {
         Sheet &page = sheets[std::clamp(line.page, 0, int(sheets.size()) - 1)];
         QWidget *sheet = page.widget;
@@ -234,7 +254,7 @@ void TextBoxAnnex::build()
             if (cell.kind == BoxKind::Typed || cell.kind == BoxKind::Derived) {
                 auto *box = new QLineEdit(kZero, sheet);
                 box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                box->setFixedWidth(kBoxWidth);
+                box->setFixedWidth(boxWidth);
                 if (cell.kind == BoxKind::Derived) {
                     box->setEnabled(false);
                     QPalette p = box->palette();
@@ -252,7 +272,7 @@ void TextBoxAnnex::build()
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
                 label->setIndent(kLabelIndent);
-                label->setFixedWidth(kBoxWidth);
+                label->setFixedWidth(boxWidth);
                 label->setMinimumHeight(boxHeight);
                 label->setAutoFillBackground(true);
                 QPalette p = label->palette();

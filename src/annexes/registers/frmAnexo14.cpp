@@ -95,6 +95,7 @@ RegisterGridSpec empenhos()
     s.orderBy = QStringLiteral("m.Numero_Empenho");
     s.frozenColumns = 2;
     r.sortOnHeader = true;
+    r.samples = {{NumeroEmpenho, frmAnexo14::NumeroEmpenhoAmostra}};
     r.afterStoreColumn = NumeroEmpenho;
     // The import writes the type as a digit.
     r.aliases[Tipo] = {{QStringLiteral("0"), QStringLiteral("Global")},

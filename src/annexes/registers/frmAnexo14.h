@@ -20,6 +20,10 @@ public:
     enum ColunaPagamento { PagBim, PagEmpenho, OrdemBancaria, NotaPagamento, DataPagamento, SerieNF, NumeroNF, ValorPago };
     enum ColunaAnulacao { AnuBim, AnuEmpenho, NotaAnulacao, ValorAnulado };
 
+    // A commitment number in its longest usual form (year, "NE", sequence): the columns that show
+    // one are wide enough for it.
+    static inline const QString NumeroEmpenhoAmostra = QStringLiteral("2004NE000123");
+
     static RegisterSpec definicao();
     explicit frmAnexo14(QWidget *parent = nullptr);
 

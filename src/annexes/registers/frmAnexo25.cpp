@@ -1,5 +1,6 @@
 #include "frmAnexo25.h"
 
+#include "frmAnexo14.h"
 #include "Messages.h"
 #include "Registros.h"
 #include "Rotinas.h"
@@ -45,6 +46,7 @@ RegisterGridSpec suprimentos()
     // A legal basis missing from the catalogue is refused when typed; a stored one is still
     // listed, by its code.
     r.catalogues = {{FundamentoLegal, TabelaConsulta::Anexo25BaseLegal, QStringLiteral("Fundamento Legal inexistente !"), 2}};
+    r.samples = {{NumeroEmpenho, frmAnexo14::NumeroEmpenhoAmostra}};
     r.checks = {
         {NumeroProcesso, RegisterTest::Blank, QStringLiteral("Informe o Nº do Processo.")},
         {ElementoDespesa, RegisterTest::Blank, QStringLiteral("Informe o Elemento de Despesa.")},

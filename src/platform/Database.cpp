@@ -58,6 +58,13 @@ void devolveEspacoAposFalha(const QSqlDriver *driver)
 
 namespace Db {
 
+QString textoPastaSomenteLeitura(const QString &pasta)
+{
+    return QStringLiteral("A pasta '%1' está protegida contra gravação (somente leitura): o banco de dados não pode ser "
+                          "usado. Libere a gravação na pasta e abra o programa novamente.")
+        .arg(QDir::toNativeSeparators(pasta));
+}
+
 void setFailure(const QSqlError &error, const QSqlDriver *driver)
 {
     bool ok = false;
@@ -72,9 +79,7 @@ void setFailure(const QSqlError &error, const QSqlDriver *driver)
         const char *arquivo = h ? sqlite3_db_filename(h, "main") : nullptr;
         const QString banco = arquivo && *arquivo ? QDir::toNativeSeparators(QString::fromUtf8(arquivo)) : QString();
         if (number == SQLITE_READONLY_DIRECTORY)
-            desc = QStringLiteral("A pasta '%1' está protegida contra gravação (somente leitura): o banco de dados não pode ser "
-                                  "usado. Libere a gravação na pasta e abra o programa novamente.")
-                       .arg(QDir::toNativeSeparators(QFileInfo(banco).absolutePath()));
+            desc = textoPastaSomenteLeitura(QFileInfo(banco).absolutePath());
         else
             desc = QStringLiteral("O banco de dados '%1' está protegido contra gravação (somente leitura): nada foi gravado. "
                                   "Libere a gravação no arquivo e na sua pasta e abra o programa novamente.")

@@ -32,6 +32,8 @@ QSqlDatabase get(const QString &connection);
 // Fills Err() from a driver error; with the connection's driver, a database or folder that
 // cannot be written is named in the description.
 void setFailure(const class QSqlError &error, const class QSqlDriver *driver = nullptr);
+// The program's words for a body folder that may not be written.
+QString textoPastaSomenteLeitura(const QString &pasta);
 
 // What kept a statement of Err() from writing: nothing of the file (None: the statement itself
 // was refused, by a key or a check), or the database file: a full disk or one that refused the

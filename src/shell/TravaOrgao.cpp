@@ -1,5 +1,6 @@
 #include "TravaOrgao.h"
 
+#include "Database.h"
 #include "Desktop.h"
 #include "Failure.h"
 #include "Messages.h"
@@ -64,7 +65,10 @@ Trava TravaPastaOrgao(const QString &pasta)
         msgBox(textoEmUso(*t), kTituloColeta, MsgIcon::Warning);
         return Trava::EmUso;
     }
-    Err().set(QString::fromLatin1(kFailureSource), 75, t->errorText());
+    // A folder the user may not write is said as the database says it.
+    const QFileInfo info(pasta);
+    Err().set(QString::fromLatin1(kFailureSource), 75,
+              info.isDir() && !info.isWritable() ? Db::textoPastaSomenteLeitura(pasta) : t->errorText());
     return Trava::Falha;
 }
 

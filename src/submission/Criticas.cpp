@@ -96,10 +96,15 @@ QString rotuloAnexo(int slot)
 // A process number "contains" the searched one: its trimmed text, or "XYZ" when it has none.
 // A process of that very number (its index, in the column's NOCASE, which folds the letters as
 // upper() does) contains it; only a number not stored as such is searched inside every number.
-const char *kSemLicitacao =
-    "CASE WHEN EXISTS (SELECT 1 FROM tabAnexo13Movimento l WHERE l.Numero_Processo = COALESCE(NULLIF(trim(%1), ''), 'XYZ')) "
-    "THEN 0 ELSE NOT EXISTS (SELECT 1 FROM tabAnexo13Movimento l WHERE instr(upper(l.Numero_Processo), "
-    "upper(COALESCE(NULLIF(trim(%1), ''), 'XYZ'))) > 0) END";
+// The column holding the process number: a commitment's or a contract's (a fixed list).
+QString semLicitacao(bool doContrato)
+{
+    const QString c = doContrato ? QStringLiteral("c.ProcessoLicitacao") : QStringLiteral("e.Processo_Licitacao");
+    const QString numero = QStringLiteral("COALESCE(NULLIF(trim(") + c + QStringLiteral("), ''), 'XYZ')");
+    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM tabAnexo13Movimento l WHERE l.Numero_Processo = ") + numero +
+           QStringLiteral(") THEN 0 ELSE NOT EXISTS (SELECT 1 FROM tabAnexo13Movimento l WHERE instr(upper(l.Numero_Processo), upper(") +
+           numero + QStringLiteral(")) > 0) END");
+}
 
 } // namespace
 
@@ -336,7 +341,7 @@ bool Criticas::CriticaAnexo14()
                                      "WHERE e.BimReferencia = ? AND e.Valor_Empenhado > ? "
                                      "AND substr(e.Elemento_Despesa, 1, 2) NOT IN ('31', '32', '33', '36', '37', '38', '39') "
                                      "AND substr(e.Elemento_Despesa, 5, 2) NOT IN ('14', '51', '71', '77', '91') AND ") +
-                          QString::fromLatin1(kSemLicitacao).arg(QStringLiteral("e.Processo_Licitacao")) +
+                          semLicitacao(false) +
                           QStringLiteral(" ORDER BY e.Numero_Empenho"),
                       {m_bim, Money::fromUnits(8000).toVariant()}, [&](SqlQuery &q) {
                           conta(QStringLiteral("XIII - Licitações / XIV - Empenhos"),
@@ -410,7 +415,7 @@ bool Criticas::CriticaAnexo24()
     const QString naoCadastradaContratada = QStringLiteral(" - Cód. Contratada da Obra não cadastrado");
     const QString cadastrarContratada = QStringLiteral("Cadastrar a Contratada da Obra");
     bool ok = linhas(QStringLiteral("SELECT c.ProcessoLicitacao FROM tabAnexo23Contratadas c WHERE c.BimReferencia = ? AND ") +
-                         QString::fromLatin1(kSemLicitacao).arg(QStringLiteral("c.ProcessoLicitacao")),
+                         semLicitacao(true),
                      {m_bim}, [&](SqlQuery &q) {
                          conta(QStringLiteral("XXIII - Obras e Serviços/ XIII - Licitações"),
                                QStringLiteral("Processo ") + q.text(0) + QStringLiteral(": ") +

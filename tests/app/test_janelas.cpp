@@ -19,7 +19,6 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 

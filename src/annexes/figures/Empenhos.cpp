@@ -13,20 +13,23 @@ void marca(bool *ok, bool value)
     if (ok) *ok = value;
 }
 
-// The paid and annulled total of the commitment numbered `numero` (a bound "?", given twice, or
-// a column); the two sums run on the number's covering indexes.
-QString pagoAnulado(const char *numero)
+// The paid and annulled total of a commitment: the number bound as "?" (given twice) or the
+// column e.Numero_Empenho of the outer query; the two sums run on the number's covering indexes.
+enum class NumeroEmpenho { Parametro, Coluna };
+QString pagoAnulado(NumeroEmpenho numero)
 {
-    return QStringLiteral("(SELECT COALESCE(SUM(Valor_Pago), 0) FROM tabAnexo14Pagamentos WHERE Numero_Empenho = %1) + "
-                          "(SELECT COALESCE(SUM(Valor_Anulado), 0) FROM tabAnexo14Anulacoes WHERE Numero_Empenho = %1)")
-        .arg(QLatin1String(numero));
+    if (numero == NumeroEmpenho::Parametro)
+        return QStringLiteral("(SELECT COALESCE(SUM(Valor_Pago), 0) FROM tabAnexo14Pagamentos WHERE Numero_Empenho = ?) + "
+                              "(SELECT COALESCE(SUM(Valor_Anulado), 0) FROM tabAnexo14Anulacoes WHERE Numero_Empenho = ?)");
+    return QStringLiteral("(SELECT COALESCE(SUM(Valor_Pago), 0) FROM tabAnexo14Pagamentos WHERE Numero_Empenho = e.Numero_Empenho) + "
+                          "(SELECT COALESCE(SUM(Valor_Anulado), 0) FROM tabAnexo14Anulacoes WHERE Numero_Empenho = e.Numero_Empenho)");
 }
 
 } // namespace
 
 Money pagoEAnulado(const QSqlDatabase &db, const QString &numeroEmpenho, bool *ok)
 {
-    SqlQuery q(db, QStringLiteral("SELECT ") + pagoAnulado("?"));
+    SqlQuery q(db, QStringLiteral("SELECT ") + pagoAnulado(NumeroEmpenho::Parametro));
     const bool done = q.exec({numeroEmpenho, numeroEmpenho}) && q.next();
     marca(ok, done);
     return done ? q.money(0) : Money();
@@ -44,7 +47,7 @@ Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, bool *o
 {
     SqlQuery q(db, QStringLiteral("SELECT COALESCE((SELECT Valor_Empenhado FROM tabAnexo14Movimento WHERE Numero_Empenho = ? "
                                   "LIMIT 1), 0) - (") +
-                       pagoAnulado("?") + u')');
+                       pagoAnulado(NumeroEmpenho::Parametro) + u')');
     const bool done = q.exec({numeroEmpenho, numeroEmpenho, numeroEmpenho}) && q.next();
     marca(ok, done);
     return done ? q.money(0) : Money();
@@ -57,7 +60,7 @@ QStringList empenhosExcedidos(const QSqlDatabase &db, const QString &bimReferenc
     // sums take less than a join grouped by commitment: tools/bench_submission times both).
     SqlQuery q(db, QStringLiteral("SELECT e.Numero_Empenho FROM tabAnexo14Movimento e "
                                   "WHERE e.BimReferencia = ? AND COALESCE(e.Valor_Empenhado, 0) < ") +
-                       pagoAnulado("e.Numero_Empenho") +
+                       pagoAnulado(NumeroEmpenho::Coluna) +
                        QStringLiteral(" ORDER BY e.Numero_Empenho"));
     QStringList numeros;
     const bool done = q.exec({bimReferencia});

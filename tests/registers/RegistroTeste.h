@@ -87,12 +87,14 @@ private slots:
     {
         QVERIFY(fx.abre(QStringLiteral("200402")));
         rec = std::make_unique<MessageRecorder>();
+        clearModalScripts();
     }
     void cleanup()
     {
         for (const QPointer<RegisterWindow> &w : std::as_const(janelas)) delete w.data();
         janelas.clear();
         QVERIFY2(!rec || rec->unexpectedQuestions() == 0, "a question nobody expected");
+        QVERIFY2(unscriptedModalRuns() == 0, "a dialog nobody expected");
         rec.reset();
         fx.fecha();
         gNumeroProcesso.clear();

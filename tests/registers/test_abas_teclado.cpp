@@ -25,7 +25,12 @@ class TestAbasTeclado : public RegistroTeste {
             QVERIFY(key(Qt::Key_F2));
             QVERIFY(g->cellEditor());
         }
+        // Annex XXV's renderings page asks for the process when no advance is current: left
+        // unanswered here.
+        bool perguntado = false;
+        if (std::is_same_v<W, frmAnexo25>) queueModalScript([&perguntado](QDialog &) { perguntado = true; });
         QVERIFY(key(Qt::Key_Tab, Qt::ControlModifier));
+        QCOMPARE(perguntado, (std::is_same_v<W, frmAnexo25>));
         QCOMPARE(w->SSTab1->currentIndex(), 1);
         QVERIFY(w->SSTab1->currentWidget()->isAncestorOf(QApplication::focusWidget()));
         QVERIFY(key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier));

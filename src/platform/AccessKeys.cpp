@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -190,16 +191,27 @@ private:
 
     // Ctrl+Tab and Ctrl+Shift+Tab inside a tab widget change its page from any control, as they
     // do from a box (a combo box would take them as a search, a grid or its cell's editor as a
-    // move to the next cell).
+    // move to the next cell). The page is changed here rather than by the tab widget's own key
+    // handling: inside the main window the child-window area takes every Ctrl+Tab it sees to
+    // change windows.
     static bool pageFromInside(QObject *object, QKeyEvent *k)
     {
         if (!(k->modifiers() & Qt::ControlModifier) || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
             return false;
         auto *w = qobject_cast<QWidget *>(object);
-        if (!w || w->isWindow() || qobject_cast<QTabWidget *>(w) || qobject_cast<QTabBar *>(w)) return false;
-        for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (!w) return false;
+        for (QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
             if (auto *tabs = qobject_cast<QTabWidget *>(p)) {
-                QCoreApplication::sendEvent(tabs, k);
+                const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+                const int n = tabs->count();
+                for (int passo = 1; passo < n; ++passo) {
+                    const int page = (tabs->currentIndex() + (back ? n - passo : passo)) % n;
+                    if (tabs->isTabEnabled(page) && tabs->isTabVisible(page)) {
+                        tabs->setCurrentIndex(page);
+                        break;
+                    }
+                }
+                if (!QApplication::focusWidget() || !QApplication::focusWidget()->isVisible()) tabs->setFocus();
                 return true;
             }
         return false;
@@ -212,10 +224,15 @@ private:
 
 void installAccessKeys()
 {
-    static AccessKeyFilter *filter = nullptr;
-    if (filter || !qApp) return;
-    filter = new AccessKeyFilter;
-    filter->setParent(qApp);
+    static QPointer<AccessKeyFilter> filter;
+    if (!qApp) return;
+    if (!filter) {
+        filter = new AccessKeyFilter;
+        filter->setParent(qApp);
+    }
+    // The filter installed last sees the keys first: installed again, it comes before the
+    // filters added since (the child-window area's, which takes every Ctrl+Tab to change windows).
+    qApp->removeEventFilter(filter);
     qApp->installEventFilter(filter);
 }
 

@@ -28,7 +28,8 @@ QList<AccessKeyHolder> accessKeyHolders(QWidget *focus, const QKeySequence &key)
 // Every key given by a caption in the scope of `focus`, once each.
 QList<QKeySequence> accessKeysOf(QWidget *focus);
 
-// Installs the application-wide filter once (the program's start and the test runs).
+// Installs the application-wide filter (the program's start and the test runs); called again
+// (the main window, after its child-window area exists) it moves the filter before the others.
 void installAccessKeys();
 
 } // namespace kova

@@ -783,16 +783,23 @@ void DataGrid::resizeEvent(QResizeEvent *event)
 
 void DataGrid::updateGeometries()
 {
+    QScrollBar *barra = horizontalScrollBar();
+    const int antes = barra->value();
+    // The base sets the range to the columns' natural end, which takes back a position past it
+    // (the start of the last columns, below) for a moment: no alignment in between.
+    const bool alinhando = std::exchange(m_alinhando, m_frozenView != nullptr || m_alinhando);
     QTableView::updateGeometries();
+    m_alinhando = alinhando;
     // Beside frozen columns every scroll position is the start of a column, the last one
-    // included: the range reaches the first column start from which the rest fits.
+    // included: the range reaches the first column start from which the rest fits, and a
+    // position there is kept.
     if (m_frozenView) {
-        QScrollBar *barra = horizontalScrollBar();
         const int natural = std::max(0, horizontalHeader()->length() - viewport()->width());
         if (natural > 0) {
             const int inicio = inicioDaColuna(natural, true);
             if (inicio > barra->maximum()) barra->setMaximum(inicio);
         }
+        if (barra->value() != antes && antes <= barra->maximum()) barra->setValue(antes);
     }
     updateFrozenGeometry();
 }

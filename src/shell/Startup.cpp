@@ -39,6 +39,26 @@ void EscreveAtalhoInternet()
     if (writeAll(f, "[InternetShortcut]\r\nURL=" + enderecoSiteTribunal().toUtf8() + "\r\n")) commitChecked(f);
 }
 
+namespace {
+QString arquivoUltimoOrgao() { return programPath(QStringLiteral("ultimo_orgao.txt")); }
+} // namespace
+
+QString UltimoOrgao()
+{
+    QFile f(arquivoUltimoOrgao());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.read(64)).trimmed();
+}
+
+void GuardaUltimoOrgao(const QString &codigoLrf)
+{
+    const QString codigo = codigoLrf.trimmed();
+    if (codigo.isEmpty() || codigo == UltimoOrgao()) return;
+    QSaveFile f(arquivoUltimoOrgao());
+    if (!f.open(QIODevice::WriteOnly)) return;
+    if (writeAll(f, codigo.toUtf8() + "\n")) commitChecked(f);
+}
+
 void RemoveSobrasDaGeracao(const QString &pasta)
 {
     if (!PastaOrgaoTravada(pasta)) return;
@@ -91,6 +111,7 @@ bool AbreBancoOrgao(bool *emUso)
     if (!Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal, QStringLiteral("tabChave")))
         return false;
     LiberaPastasOrgao(pasta);
+    GuardaUltimoOrgao(gCodigoOrgao);
     // A generation killed half-way leaves its work files behind; none is in use now.
     RecuperaGeracaoInterrompida(pasta);
     return true;

@@ -20,6 +20,10 @@ Abertura AbreBancos();
 // recovered (RecuperaGeracaoInterrompida). When another program holds the folder, the user is
 // told so, nothing there is touched, and `emUso` (when given) says so.
 bool AbreBancoOrgao(bool *emUso = nullptr);
+// The code of the body opened last ("ultimo_orgao.txt" in the program folder), written each time
+// a body opens; empty before any. A failed write only loses the choice offered at the next start.
+QString UltimoOrgao();
+void GuardaUltimoOrgao(const QString &codigoLrf);
 // Work files of a generation of the submission in the body's folder: the new export database
 // and its compacted copy, which becomes "export.mdb" once the submission file is written.
 inline const QString kExportacaoNova = QStringLiteral("export.mdb.novo");

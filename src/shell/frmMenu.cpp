@@ -99,7 +99,10 @@ frmMenu::frmMenu(QWidget *parent) : QMainWindow(parent)
     atualizaDisponiveis();
     setJanelaPrincipal(this);
     IniciaAjuda(this);
-    installAccessKeys(); // a child window's access keys come before the main menu's
+    // A child window's access keys come before the main menu's, and its pages take Ctrl+Tab before
+    // the child-window area (whose filter, installed with it, would change windows): installed
+    // again, the filter runs first.
+    installAccessKeys();
     m_mdi->viewport()->installEventFilter(this);
     // The child windows carry the program's icon (without one they show the toolkit's), painted
     // when a window first shows it.

@@ -6,6 +6,7 @@
 #include "Find.h"
 #include "Messages.h"
 #include "Rotinas.h"
+#include "Startup.h"
 #include "State.h"
 #include "Ui.h"
 
@@ -20,8 +21,9 @@
 namespace kova {
 
 namespace {
-// The item keeps the catalogue code (the folder name) of its body.
+// The item keeps the catalogue code (the folder name) of its body, and the body's code.
 constexpr int kCodigoRole = Qt::UserRole;
+constexpr int kSiglaRole = Qt::UserRole + 1;
 
 // Lines as tall as the finder's rows: the accent over a capital ("CÂMARA") rises above the
 // text's own height, and a line only that tall hides it under its edge and the frame of the
@@ -69,15 +71,26 @@ frmOrgaos::frmOrgaos(QWidget *parent) : QDialog(parent)
 void frmOrgaos::Form_Load()
 {
     CentralizaForm(this);
-    SqlQuery q(dbSistema(), QStringLiteral("SELECT Orgaos.Nome, Orgaos.Codigo FROM Orgaos INNER JOIN OrgaosCad "
-                                           "ON Orgaos.Sigla_Lrf = OrgaosCad.Codigo_Lrf ORDER BY Orgaos.Codigo"));
+    SqlQuery q(dbSistema(), QStringLiteral("SELECT Orgaos.Nome, Orgaos.Codigo, Orgaos.Sigla_Lrf FROM Orgaos INNER JOIN "
+                                           "OrgaosCad ON Orgaos.Sigla_Lrf = OrgaosCad.Codigo_Lrf ORDER BY Orgaos.Codigo"));
     if (q.exec()) {
         while (q.next()) {
             auto *item = new QListWidgetItem(q.text(0).trimmed(), List1);
             item->setData(kCodigoRole, q.text(1).trimmed());
+            item->setData(kSiglaRole, q.text(2).trimmed());
         }
     } else {
         MostraFalhaNumerada();
+    }
+    // The current body (or, at the start, the one used last; else the first) is chosen and the
+    // list has the focus: Return opens it, an arrow picks another.
+    if (List1->count() > 0) {
+        const QString atual = gCodigoOrgao.trimmed().isEmpty() ? UltimoOrgao() : gCodigoOrgao.trimmed();
+        int linha = 0;
+        for (int i = 0; i < List1->count(); ++i)
+            if (List1->item(i)->data(kSiglaRole).toString().compare(atual, Qt::CaseInsensitive) == 0) linha = i;
+        List1->setCurrentRow(linha);
+        List1->setFocus();
     }
     m_novo = false;
     if (List1->count() == 0) {

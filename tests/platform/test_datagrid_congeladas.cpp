@@ -87,12 +87,15 @@ private slots:
     void fimEInicioDaLinha_data()
     {
         QTest::addColumn<int>("congeladas");
-        QTest::newRow("none frozen") << 0;
-        QTest::newRow("two frozen") << 2;
+        QTest::addColumn<int>("larguraDaUltima"); // twips; 0 the caption's width
+        QTest::newRow("none frozen") << 0 << 0;
+        QTest::newRow("two frozen") << 2 << 0;
+        QTest::newRow("two frozen, a wide last column") << 2 << 3000;
     }
     void fimEInicioDaLinha()
     {
         QFETCH(int, congeladas);
+        QFETCH(int, larguraDaUltima);
         QWidget janela;
         auto *layout = new QVBoxLayout(&janela);
         auto *g = new DataGrid(&janela);
@@ -100,6 +103,7 @@ private slots:
         for (int c = 0; c < 16; ++c) {
             DataGridColumn col;
             col.caption = QStringLiteral("%1/2004").arg(c, 2, 10, QLatin1Char('0'));
+            if (c == 15 && larguraDaUltima > 0) col.widthTwips = larguraDaUltima;
             g->addColumn(col);
         }
         g->setFrozenColumns(congeladas);
@@ -114,6 +118,9 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(g->currentColumn(), 15);
         QVERIFY(g->horizontalScrollBar()->value() > 0);
+        // The last column shows whole.
+        QVERIFY2(g->columnViewportPosition(15) + g->columnWidth(15) <= g->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 + %2 > %3").arg(g->columnViewportPosition(15)).arg(g->columnWidth(15)).arg(g->viewport()->width())));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
         QApplication::processEvents();
         QCOMPARE(g->currentColumn(), 0);

@@ -89,6 +89,35 @@ private slots:
         QCOMPARE(rec.texts(), QStringList());
     }
 
+    // Inside the main window (whose child-window area takes Ctrl+Tab to change windows) Ctrl+Tab
+    // in a register's grid still changes the register's page; a second window open beside it
+    // stays where it is.
+    void ctrlTabChangesTheRegistersPageInTheMainWindow()
+    {
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        m.item(QStringLiteral("mnuRegistrar"), 26)->trigger();
+        m.item(QStringLiteral("mnuRegistrar"), 23)->trigger();
+        QMdiSubWindow *sub = test::moldura(m, QStringLiteral("frmAnexo23"));
+        QVERIFY(sub);
+        auto *w = qobject_cast<RegisterWindow *>(sub->widget());
+        QVERIFY(w && w->SSTab1);
+        QTRY_COMPARE(m.mdiArea()->activeSubWindow(), sub);
+        w->grade(0)->setFocus();
+        QTRY_VERIFY(w->grade(0)->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+        QCOMPARE(w->SSTab1->currentIndex(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+        QCOMPARE(w->SSTab1->currentIndex(), 0);
+        QApplication::processEvents();
+        QCOMPARE(m.mdiArea()->activeSubWindow(), sub);
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
     // "L" is the letter of annex III, of XXII-B and of XXIV; with only XXIV due, the letter opens
     // it at once.
     void aLetterCountsOnlyEnabledItems()

@@ -49,6 +49,7 @@ private slots:
     void cleanup();
     void singleBodyOpensWithoutQuestion();
     void severalBodiesAskEveryStart();
+    void returnChoosesTheLastUsedBody();
     void firstRunWritesShortcutAndEndsWithoutBody();
     void missingOrBrokenDatabasesAreFatal();
     void carregaPeriodo();

@@ -104,6 +104,36 @@ void TestStartup::severalBodiesAskEveryStart()
     QVERIFY(gPastaDados.isEmpty());
 }
 
+// With several bodies the list opens with the focus in it and the last body used chosen (the
+// first before any was used): Return opens it, an arrow first picks another.
+void TestStartup::returnChoosesTheLastUsedBody()
+{
+    inst->addBody("P001", "10001");
+    inst->addBody("C001", "20001");
+    MessageRecorder rec;
+    const auto teclas = [](QList<Qt::Key> keys) {
+        return [keys](QDialog &d) {
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            auto &w = dynamic_cast<frmOrgaos &>(d);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.List1));
+            for (Qt::Key k : keys) QTest::keyClick(QApplication::focusWidget(), k);
+        };
+    };
+    const struct {
+        QList<Qt::Key> keys;
+        const char *codigo;
+    } starts[] = {{{Qt::Key_Return}, "P001"}, {{Qt::Key_Down, Qt::Key_Return}, "C001"}, {{Qt::Key_Return}, "C001"},
+                  {{Qt::Key_Up, Qt::Key_Return}, "P001"}, {{Qt::Key_Return}, "P001"}};
+    for (const auto &s : starts) {
+        resetProgramState();
+        queueModalScript(teclas(s.keys));
+        QCOMPARE(AbreBancos(), Abertura::Abertos);
+        QCOMPARE(gCodigoOrgao, QString::fromLatin1(s.codigo));
+    }
+    QCOMPARE(rec.texts(), QStringList());
+}
+
 void TestStartup::firstRunWritesShortcutAndEndsWithoutBody()
 {
     registraJanelasShell();

@@ -1262,7 +1262,11 @@ void DataGrid::clickButton()
 {
     const int r = currentRow(), c = currentColumn();
     if (r < 0 || c < 0 || !column(c).button || !m_events) return;
+    QPointer<DataGrid> g(this);
     m_events->buttonClick(*this, r, c);
+    // The picker's window took the keys and the cell's editor closed with it: a picker closed
+    // without a choice leaves the cell where it was, which shows its button again.
+    if (g && isVisible() && window()->focusWidget() == this) abreBotaoAtual();
 }
 
 bool DataGrid::editAllowed(const QModelIndex &index) const

@@ -209,6 +209,13 @@ ModalState &modal()
 }
 } // namespace
 
+int larguraDoTitulo(const QWidget &janela, const QString &titulo)
+{
+    QFont negrito = janela.font();
+    negrito.setBold(true);
+    return QFontMetrics(negrito).horizontalAdvance(titulo) + 130;
+}
+
 void dialogFrame(QWidget &dialog)
 {
     const Qt::WindowFlags antes = dialog.windowFlags();

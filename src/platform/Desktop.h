@@ -81,6 +81,10 @@ void installPortugueseTranslations(QApplication &app);
 // as a whole process: KOVA_EXIT_AT_LOGIN).
 void quitOncePainted(QWidget *widget);
 
+// The width a window needs for its title bar to show the title whole: the title in a bold face
+// with room for the frame's icon and buttons.
+int larguraDoTitulo(const QWidget &janela, const QString &titulo);
+
 // Gives a dialog the frame of a fixed dialog: a title bar with the close button only (no minimise,
 // maximise or help button); a dialog declared without a close button keeps none, and a resizable
 // one that asks for its maximise button (the print preview) is left as it is. Every modal run and

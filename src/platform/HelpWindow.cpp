@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTextBrowser>
@@ -13,6 +14,23 @@
 namespace kova {
 
 namespace {
+// The help window closes with Escape, as a dialog does; the text's own keys come first (Escape
+// is none of them, so it reaches the window).
+class HelpFrame : public QWidget {
+public:
+    HelpFrame() : QWidget(nullptr, Qt::Window) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+};
+
 struct HelpState {
     QString folder;
     QString lastPage;
@@ -32,7 +50,7 @@ void showPage(const QString &page)
     h.lastPage = page;
     if (h.recordOnly) return;
     if (!h.window) {
-        h.window = new QWidget(nullptr, Qt::Window);
+        h.window = new HelpFrame;
         h.window->setAttribute(Qt::WA_DeleteOnClose);
         h.window->setObjectName(QStringLiteral("HelpWindow"));
         h.window->setWindowTitle(QStringLiteral("Ajuda do KOVA 2004"));

@@ -62,9 +62,7 @@ void configureMessageBox(QMessageBox &box, const QString &text, const QString &t
     if (b.testFlag(padrao(defaultAnswer))) box.setDefaultButton(padrao(defaultAnswer));
     // The title bar shows the title whole ("Mensagem do Sistema" over a short text): the box is
     // at least as wide as the title in a bold face, with room for the frame's icon and buttons.
-    QFont negrito = box.font();
-    negrito.setBold(true);
-    const int largura = QFontMetrics(negrito).horizontalAdvance(title) + 130;
+    const int largura = larguraDoTitulo(box, title);
     if (auto *grade = qobject_cast<QGridLayout *>(box.layout()))
         grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grade->rowCount(), 0, 1,
                        grade->columnCount());

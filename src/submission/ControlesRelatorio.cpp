@@ -1,6 +1,7 @@
 #include "ControlesRelatorio.h"
 
 #include "Ajuda.h"
+#include "Desktop.h"
 #include "InputMask.h"
 #include "KeyFilters.h"
 #include "Relatorios.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,14 +73,30 @@ ControlesRelatorio::ControlesRelatorio(QWidget *janela, QGroupBox *extra) : QObj
     botoes->addWidget(cmdFechar);
     botoes->addWidget(cmdAjuda);
     botoes->addStretch();
-    auto *principal = new QHBoxLayout(janela);
+    auto *raiz = new QVBoxLayout(janela);
+    auto *principal = new QHBoxLayout;
     principal->addLayout(esquerda);
     principal->addLayout(botoes);
-    principal->setSizeConstraint(QLayout::SetFixedSize);
+    raiz->addLayout(principal);
+    // The window is as wide as its title bar needs to show the caption the menu gives it.
+    m_largura = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    raiz->addItem(m_largura);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+    janela->installEventFilter(this);
+    ajustaLargura(janela);
+}
+
+void ControlesRelatorio::ajustaLargura(QWidget *janela)
+{
+    const QMargins m = janela->layout()->contentsMargins();
+    m_largura->changeSize(std::max(0, larguraDoTitulo(*janela, janela->windowTitle()) - m.left() - m.right()), 0,
+                          QSizePolicy::Minimum, QSizePolicy::Fixed);
+    janela->layout()->invalidate();
 }
 
 bool ControlesRelatorio::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::WindowTitleChange && o == parent()) ajustaLargura(static_cast<QWidget *>(o));
     if (e->type() == QEvent::FocusIn) {
         auto *caixa = qobject_cast<QLineEdit *>(o);
         if (caixa) QTimer::singleShot(0, caixa, [caixa] { SelecionaTexto(caixa); });

@@ -11,6 +11,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpacerItem;
 class QVBoxLayout;
 class QWidget;
 
@@ -41,6 +42,10 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void ajustaLargura(QWidget *janela);
+    QSpacerItem *m_largura = nullptr;
 };
 
 } // namespace kova

@@ -2,6 +2,7 @@
 // key filter, the row commit when the row is left (refused, failed, stored), Esc, deletion,
 // the ellipsis button and the frozen columns.
 #include "DataGrid.h"
+#include "Desktop.h"
 #include "Money.h"
 #include "TestMain.h"
 #include "Typing.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -84,9 +86,23 @@ struct Recorder : DataGridEvents {
         if (k == 46) return 44;
         return (k == 8 || k == 44 || (k >= 48 && k <= 57)) ? k : 0;
     }
+    bool pickerWindow = false; // the button opens a window that is closed without a choice
     void buttonClick(DataGrid &g, int r, int c) override
     {
         log << QStringLiteral("button %1,%2").arg(r).arg(c);
+        if (pickerWindow) {
+            QDialog picker(g.window());
+            auto *search = new QLineEdit(&picker);
+            queueModalScript([search](QDialog &d) {
+                d.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&d));
+                search->setFocus();
+                QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(search));
+                QTest::keyClick(search, Qt::Key_Escape);
+            });
+            runModal(picker);
+            return;
+        }
         g.setValue(r, c, QStringLiteral("PICKED"));
     }
     QString rowStyle(const DataGrid &g, int r) override
@@ -442,6 +458,28 @@ private slots:
         QCOMPARE(le->text(), QStringLiteral("PICKED"));
         QVERIFY(grid->setCurrentCell(1, 3));
         QCOMPARE(grid->cachedValue(0, 3).toString(), QStringLiteral("PICKED"));
+    }
+
+    // A picker closed without a choice gives the cell back its button, in an editor that has the
+    // keys: F4 opens the picker again.
+    void buttonStaysAfterThePickerIsClosed()
+    {
+        build();
+        seed();
+        rec.pickerWindow = true;
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(grid->setCurrentCell(0, 3));
+        for (int vez = 1; vez <= 2; ++vez) {
+            QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+            QVERIFY(test::key(Qt::Key_F4));
+            QCOMPARE(rec.log.count(QStringLiteral("button 0,3")), vez);
+            window->activateWindow(); // as the window manager does when the picker closes
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            auto *le = qobject_cast<QLineEdit *>(grid->cellEditor());
+            QVERIFY(le);
+            QVERIFY(le->findChild<QAction *>(QStringLiteral("btnReticencias")));
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(le));
+        }
     }
 
     // F4, or Alt+Down as in a combo box, is the picker key: it presses the button of a cell that

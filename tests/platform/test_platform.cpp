@@ -25,6 +25,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QPointer>
 #include <QTest>
 
 using namespace kova;
@@ -548,6 +549,34 @@ private slots:
         QVERIFY2(area.contains(g), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
         QVERIFY(qAbs(g.center().x() - area.center().x()) <= 8);
         QVERIFY(g.width() >= 600 && g.height() >= 500);
+    }
+
+    // Escape closes the help window as it closes a dialog, the text keeping its own keys first.
+    void helpWindowClosesWithEscape()
+    {
+        QTemporaryDir pasta;
+        QFile indice(QDir(pasta.path()).filePath("index.html"));
+        QVERIFY(indice.open(QIODevice::WriteOnly));
+        indice.write("<h1>Ajuda</h1><p><a href=\"index.html\">Conteúdo</a></p>");
+        indice.close();
+        const QString antes = HelpSystem::helpFolder();
+        HelpSystem::setHelpFolder(pasta.path());
+        HelpSystem::setRecordOnly(false);
+        HelpSystem::showContents();
+        HelpSystem::setRecordOnly(true);
+        HelpSystem::setHelpFolder(antes);
+        QPointer<QWidget> janela;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("HelpWindow") && w->isVisible()) janela = w;
+        QVERIFY(janela);
+        QVERIFY(QTest::qWaitForWindowActive(janela));
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY(foco && janela->isAncestorOf(foco));
+        // The text keeps its own keys (Ctrl+A selects it; the window stays).
+        QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(janela->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!janela || !janela->isVisible());
     }
 
     // The help's table of contents lists the annexes in their order, each topic once by its own

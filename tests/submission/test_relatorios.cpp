@@ -145,6 +145,18 @@ private slots:
         QCOMPARE(relatoriosAnexos().size(), 32);
     }
 
+    // Every report window is wide enough for its title bar to show its caption whole.
+    void captionShowsWhole()
+    {
+        QFont negrito = QApplication::font();
+        negrito.setBold(true);
+        for (const RelatorioAnexo &r : relatoriosAnexos()) {
+            JanelaRelatorio w(r.titulo);
+            const int titulo = QFontMetrics(negrito).horizontalAdvance(w.janela.windowTitle());
+            QVERIFY2(w.janela.width() >= titulo + 100, qPrintable(QStringLiteral("%1: %2 < %3 + 100").arg(r.titulo).arg(w.janela.width()).arg(titulo)));
+        }
+    }
+
     // The window of annex XI at 03/2004 runs the body's own "Anexo11.rpt" on the bimester's
     // rows, with the period and the body in its formulas; printing once and then choosing the
     // screen previews the next report.

@@ -138,6 +138,7 @@ void frmOrgaos::AbreRegistro(const QString &codigo, const QString &, const QStri
         auto *item = new QListWidgetItem(q.text(0).trimmed(), List1);
         item->setData(kCodigoRole, q.text(1).trimmed());
         List1->setCurrentItem(item);
+        List1->setFocus(); // Return opens the body added
         m_novo = true;
     }
 }

@@ -74,6 +74,7 @@ private slots:
     void init();
     void cleanup();
     void newBodyCreatesFolderThenRow();
+    void addedBodyIsOpenedWithReturn();
     void cancelledCopyLeavesNoRow();
     void existingFolder_data();
     void existingFolder();

@@ -564,6 +564,27 @@ void TestOrgaos::newBodyCreatesFolderThenRow()
                                       "PREFEITURA MUNICIPAL DE SÃO JOÃO D'OESTE. Para concluir"));
 }
 
+// A body added from the catalogue by keys ("&Novo" by its access key, the finder) is the chosen
+// one with the focus in the list: Return opens it, and never presses "&Novo" again.
+void TestOrgaos::addedBodyIsOpenedWithReturn()
+{
+    inst->addBody("P001", "10001");
+    gPastaDados = "/10001/";
+    gCodigoOrgao = "P001";
+    MessageRecorder rec;
+    frmOrgaos w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    queueModalScript(pick("10002"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(w.List1->count(), 2);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.List1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(gCodigoOrgao, QStringLiteral("P002"));
+}
+
 void TestOrgaos::cancelledCopyLeavesNoRow()
 {
     // A template folder without files makes the copy fail: no row, no half-made folder.

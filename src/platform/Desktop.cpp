@@ -211,9 +211,10 @@ ModalState &modal()
 
 int larguraDoTitulo(const QWidget &janela, const QString &titulo)
 {
+    // The desktop draws the title in a face of its own, usually larger than the window's.
     QFont negrito = janela.font();
     negrito.setBold(true);
-    return QFontMetrics(negrito).horizontalAdvance(titulo) + 130;
+    return QFontMetrics(negrito).horizontalAdvance(titulo) * 5 / 4 + 130;
 }
 
 void dialogFrame(QWidget &dialog)

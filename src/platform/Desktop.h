@@ -81,8 +81,9 @@ void installPortugueseTranslations(QApplication &app);
 // as a whole process: KOVA_EXIT_AT_LOGIN).
 void quitOncePainted(QWidget *widget);
 
-// The width a window needs for its title bar to show the title whole: the title in a bold face
-// with room for the frame's icon and buttons.
+// The width a window needs for its title bar to show the title whole: the title in a bold face a
+// quarter larger than the window's (as desktops draw titles), with room for the frame's icon and
+// buttons.
 int larguraDoTitulo(const QWidget &janela, const QString &titulo);
 
 // Gives a dialog the frame of a fixed dialog: a title bar with the close button only (no minimise,

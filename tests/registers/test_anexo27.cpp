@@ -2,6 +2,8 @@
 // CPF as its digits, whole-code look-ups, the refusal to delete what a payroll names, the copy
 // from the previous bimester (twice the same rows) and the payroll's totals.
 #include "RegistroTeste.h"
+
+#include <QHeaderView>
 #include "frmAnexo27.h"
 
 #include <QLabel>
@@ -373,6 +375,29 @@ private slots:
         QApplication::processEvents();
         for (QWidget *c : QList<QWidget *>{w->cmdFechar, w->cmdAjuda, w->cmdExcluir, w->cmdImportar, w->lblTotal.last()})
             QVERIFY2(w->rect().contains(QRect(c->mapTo(w, QPoint()), c->size())), qPrintable(c->objectName()));
+    }
+
+    // Every column of a code register is shown once: the frozen columns lie beside the grid,
+    // whose own sections for them keep no width (the last one taking the free room included).
+    void colunasUmaVezSo_data()
+    {
+        QTest::addColumn<QString>("janela");
+        for (const char *j : {"frmAnexo27Lotacao", "frmAnexo27NivelFuncional", "frmAnexo27Cargo", "frmAnexo27Pessoal", "frmAnexo27"})
+            QTest::newRow(j) << QString::fromLatin1(j);
+    }
+    void colunasUmaVezSo()
+    {
+        QFETCH(QString, janela);
+        RegisterWindow *w = abreCadastro(janela);
+        QVERIFY(w);
+        w->resize(1000, 600);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        DataGrid *g = w->grade(0);
+        QVERIFY(g->frozenColumns() > 0);
+        for (int c = 0; c < g->frozenColumns(); ++c)
+            QVERIFY2(g->horizontalHeader()->sectionSize(c) == 0,
+                     qPrintable(QStringLiteral("%1: %2").arg(c).arg(g->horizontalHeader()->sectionSize(c))));
     }
 
     void semBimestreAnterior()

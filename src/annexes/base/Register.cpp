@@ -611,10 +611,11 @@ bool RegisterWindow::Formatagrid(int aba)
     }
     for (const auto &[c, amostra] : controle(aba)->registro().samples) g->ensureColumnWidth(c, fm.horizontalAdvance(amostra) + 10);
     // A text column at the end takes the room the others leave (a description reads whole
-    // there); an amount stays by its neighbours.
+    // there); an amount stays by its neighbours. A frozen one lies beside the grid, whose own
+    // section for it keeps no width (stretched, the column would show a second time).
     int ultima = int(colunas.size()) - 1;
     while (ultima >= 0 && g->isColumnHidden(ultima)) --ultima;
-    g->horizontalHeader()->setStretchLastSection(ultima >= 0 && colunas[ultima].grid.format == GridFormat::Text &&
+    g->horizontalHeader()->setStretchLastSection(ultima >= g->frozenColumns() && colunas[ultima].grid.format == GridFormat::Text &&
                                                  colunas[ultima].grid.editKind != GridEditKind::ValueList);
     return true;
 }

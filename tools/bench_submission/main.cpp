@@ -413,7 +413,7 @@ int main(int argc, char **argv)
         std::printf("%s body (%lld rows; export database %.1f MB, submission file %.1f MB), medians of %d rounds:\n",
                     i ? "4 x year" : "year", m[i].linhas, m[i].banco / 1048576.0, m[i].remessa / 1048576.0, rounds);
         std::printf("  checks                          %7.0f ms\n", m[i].criticas);
-        std::printf("  generation (copy, VACUUM, gzip) %7.0f ms\n", m[i].geracao);
+        std::printf("  generation (copy, compact, gzip) %6.0f ms\n", m[i].geracao);
         std::printf("  user's wait (checks + generation) %5.0f ms\n", m[i].espera);
         std::printf("  bare VACUUM INTO + gzip -6 + sync %5.0f ms\n", m[i].puro);
         std::printf("  ratio %.2f (limit 1.30) %s\n", m[i].espera / m[i].puro, m[i].espera <= 1.3 * m[i].puro ? "ok" : "OVER");

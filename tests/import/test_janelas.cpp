@@ -6,8 +6,7 @@
 #include "Desktop.h"
 #include "FileDialogs.h"
 #include "Gerador.h"
-#include "ImportFixture.h"
-#include "MenuTeste.h"
+#include "MenuImportacao.h"
 #include "TestMain.h"
 #include "JanelasImportacao.h"
 #include "JanelasOrcamento.h"
@@ -82,22 +81,13 @@ int linhaDoCodigo(DataGrid *g, const QString &codigo)
 
 } // namespace
 
-class TesteJanelas : public QObject {
+class TesteJanelas : public QObject, MenuImportacao {
     Q_OBJECT
-    std::unique_ptr<ImportFixture> f;
-    std::unique_ptr<frmMenu> m;
 
 private slots:
     void init()
     {
-        f = std::make_unique<ImportFixture>();
-        QVERIFY(f->ok());
-        QVERIFY(preparaMenu({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("14"), QStringLiteral("26")}));
-        clearModalScripts();
-        registra();
-        m = std::make_unique<frmMenu>();
-        QVERIFY(abreMenu(*m));
-        f->mensagens.clear();
+        QVERIFY(abre({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("14"), QStringLiteral("26")}, registra));
     }
     // Another installation's database of the body, with rows given by statements; the body
     // holds the commitment E1 that its advances name.

@@ -5,10 +5,9 @@
 #include "DataGrid.h"
 #include "FileDialogs.h"
 #include "Gerador.h"
-#include "ImportFixture.h"
 #include "JanelasImportacao.h"
 #include "JanelasRegistros.h"
-#include "MenuTeste.h"
+#include "MenuImportacao.h"
 #include "TestMain.h"
 #include "Typing.h"
 #include "WindowRegistry.h"
@@ -46,27 +45,17 @@ void clicaAba(QTabWidget *abas, int aba)
 }
 } // namespace
 
-class TesteRecarga : public QObject {
+class TesteRecarga : public QObject, MenuImportacao {
     Q_OBJECT
-    std::unique_ptr<ImportFixture> f;
-    std::unique_ptr<frmMenu> m;
 
 private slots:
     void init()
     {
-        f = std::make_unique<ImportFixture>();
-        QVERIFY(f->ok());
-        QVERIFY(preparaMenu({QStringLiteral("13"), QStringLiteral("14")}));
-        clearModalScripts();
-        registraJanelasShell();
-        registraJanelasRegistros();
-        registraJanelasImportacao();
-        m = std::make_unique<frmMenu>();
-        m->resize(1200, 700);
-        m->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
-        QVERIFY(entraComoAdmin(*m));
-        f->mensagens.clear();
+        QVERIFY(abre({QStringLiteral("13"), QStringLiteral("14")}, [] {
+            registraJanelasShell();
+            registraJanelasRegistros();
+            registraJanelasImportacao();
+        }));
     }
     void cleanup()
     {

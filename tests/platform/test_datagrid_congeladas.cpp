@@ -16,6 +16,21 @@ using namespace kova;
 
 class TestDataGridCongeladas : public QObject {
     Q_OBJECT
+    // Sixteen month columns, wider together than the window, the first ones frozen.
+    static DataGrid *gradeDeMeses(QWidget &janela, int congeladas)
+    {
+        auto *layout = new QVBoxLayout(&janela);
+        auto *g = new DataGrid(&janela);
+        layout->addWidget(g);
+        for (int c = 0; c < 16; ++c) {
+            DataGridColumn col;
+            col.caption = QStringLiteral("%1/2004").arg(c, 2, 10, QLatin1Char('0'));
+            g->addColumn(col);
+        }
+        g->setFrozenColumns(congeladas);
+        return g;
+    }
+
 private slots:
     void linhasAlinhadas()
     {
@@ -49,15 +64,7 @@ private slots:
     void colunasInteirasAoRolar()
     {
         QWidget janela;
-        auto *layout = new QVBoxLayout(&janela);
-        auto *g = new DataGrid(&janela);
-        layout->addWidget(g);
-        for (int c = 0; c < 16; ++c) {
-            DataGridColumn col;
-            col.caption = QStringLiteral("%1/2004").arg(c, 2, 10, QLatin1Char('0'));
-            g->addColumn(col);
-        }
-        g->setFrozenColumns(2);
+        DataGrid *g = gradeDeMeses(janela, 2);
         g->setRows({DataGrid::Row(16, QStringLiteral("0,00"))});
         janela.resize(700, 300);
         janela.show();
@@ -94,15 +101,7 @@ private slots:
     {
         QFETCH(int, congeladas);
         QWidget janela;
-        auto *layout = new QVBoxLayout(&janela);
-        auto *g = new DataGrid(&janela);
-        layout->addWidget(g);
-        for (int c = 0; c < 16; ++c) {
-            DataGridColumn col;
-            col.caption = QStringLiteral("%1/2004").arg(c, 2, 10, QLatin1Char('0'));
-            g->addColumn(col);
-        }
-        g->setFrozenColumns(congeladas);
+        DataGrid *g = gradeDeMeses(janela, congeladas);
         g->setAllowAddNew(true);
         g->setRows({DataGrid::Row(16, QStringLiteral("0,00")), DataGrid::Row(16, QStringLiteral("1,00"))});
         janela.resize(700, 300);

@@ -14,6 +14,7 @@
 #include "DataGridCache.h"
 #include "Money.h"
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -24,6 +25,7 @@
 #include <QVariant>
 #include <QVector>
 #include <optional>
+#include <vector>
 
 class QKeyEvent;
 class QTimer;
@@ -164,11 +166,43 @@ public:
     int rowCount() const;
     // Replaces the cache; the edit buffer is dropped.
     void setRows(QVector<Row> rows);
+    // Texts that a fill puts in a column by the code in another column of the row, read once
+    // before the rows in place of a join per row. Codes are compared as SQLite compares NOCASE
+    // texts: ASCII letters without regard to case, every other byte as it is. The codes and
+    // texts lie in a few large pieces, found through a table of their places: no allocation per
+    // code and no copy as they grow (a register's people are tens of thousands).
+    class FillLookup {
+    public:
+        int column = -1;    // the column that shows the text
+        int keyColumn = -1; // the column that holds the code
+        // A code and its text (UTF-8; null: the text is NULL); a code given again keeps the first.
+        void add(QByteArrayView code, QByteArrayView text, bool textNull);
+        // The text of a code: found, with its bytes and whether it is NULL.
+        bool find(QByteArrayView code, QByteArrayView *text, bool *textNull) const;
+
+    private:
+        // A code's record: the code's size (4 bytes), the text's size (4 bytes, -1 for NULL),
+        // the folded code, the text.
+        qsizetype slotOf(QByteArrayView folded, size_t hash) const;
+        // A record's bytes: its piece (the high bits) and the place in it (the low 16 bits).
+        const char *at(qint32 record) const;
+        QByteArrayView codeAt(qint32 record) const;
+        void grow();
+        // The records lie in pieces of 64 KB (one of its own for a larger record), never moved.
+        std::vector<QByteArray> m_pieces;
+        qsizetype m_used = 0;        // bytes used in the last piece
+        std::vector<qint32> m_slots; // record + 1 by hash (open addressing); 0: empty
+        qsizetype m_count = 0;
+    };
+    // Reads an executed query of two fields, code and text, into the lookup; false (Err()
+    // filled) when it fails while reading.
+    static bool readLookup(QSqlQuery &query, FillLookup &lookup);
     // Reads every row of an executed query into the cache: field k feeds column k, converted to
-    // the column's format (nulls stay null, or become 0 in number columns with nullsAsZero).
+    // the column's format (nulls stay null, or become 0 in number columns with nullsAsZero);
+    // then each lookup's column receives the text of the row's code, when there is one.
     // Returns false when the query fails while reading (the failure in Err(); the cache keeps
     // what it had).
-    bool fillFromQuery(QSqlQuery &query, bool nullsAsZero);
+    bool fillFromQuery(QSqlQuery &query, bool nullsAsZero, const QList<FillLookup> &lookups = {});
     // A copy of a stored row's cached values.
     Row cachedRow(int row) const;
     QVariant cachedValue(int row, int col) const;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <numeric>
 #include <utility>
@@ -34,8 +35,9 @@ constexpr qsizetype kPiece = qsizetype(1) << kPieceBits;
 constexpr qint64 kMaxNumber = (qint64(1) << (63 - kKindBits)) - 1;
 // A block of this size or more is mapped apart, in huge pages where the system offers them.
 constexpr size_t kHugePage = size_t(2) << 20;
-// Growing cells past this size go straight to a mapped block.
+// Growing cells past this size go straight to a mapped block, with this much room in all.
 constexpr size_t kMapFrom = size_t(256) << 10;
+constexpr size_t kCellRoom = size_t(64) << 20;
 
 Kind kindOf(quint64 c) { return Kind(c & 0xF); }
 qsizetype lengthOf(quint64 c) { return qsizetype((c >> kKindBits) & quint64(kMaxLength)); }
@@ -67,12 +69,67 @@ const std::array<char16_t, 256> &latin1Folded()
 
 // --- Memory --------------------------------------------------------------------------------
 
-DataGridCache::Block::Block(qsizetype bytes)
+#ifdef __linux__
+namespace {
+
+// Mapped blocks given back, kept for the next blocks of about their size: their pages are there
+// already (the system may still take them back while they wait, MADV_FREE). A few at most.
+struct Guardados {
+    std::mutex mutex;
+    std::vector<std::pair<void *, size_t>> blocos;
+};
+constexpr size_t kGuardadosMax = 8;
+
+Guardados &guardados()
+{
+    // Never destroyed: a block may be given back while the program ends.
+    static Guardados *g = new Guardados;
+    return *g;
+}
+
+// A kept block of at least `size` bytes and at most twice that; its size, 0 for none.
+void *tomaGuardado(size_t size, size_t *tamanho)
+{
+    Guardados &g = guardados();
+    const std::lock_guard<std::mutex> trava(g.mutex);
+    auto melhor = g.blocos.end();
+    for (auto i = g.blocos.begin(); i != g.blocos.end(); ++i)
+        if (i->second >= size && i->second <= 2 * size && (melhor == g.blocos.end() || i->second < melhor->second)) melhor = i;
+    if (melhor == g.blocos.end()) return nullptr;
+    void *p = melhor->first;
+    *tamanho = melhor->second;
+    g.blocos.erase(melhor);
+    return p;
+}
+
+// Keeps a block given back; false when there is no place (the caller unmaps it).
+bool guarda(void *p, size_t size)
+{
+    Guardados &g = guardados();
+    const std::lock_guard<std::mutex> trava(g.mutex);
+    if (g.blocos.size() >= kGuardadosMax || madvise(p, size, MADV_FREE) != 0) return false;
+    g.blocos.emplace_back(p, size);
+    return true;
+}
+
+} // namespace
+#endif
+
+DataGridCache::Block::Block(qsizetype bytes, qsizetype room)
 {
 #ifdef __linux__
-    if (size_t(bytes) >= kHugePage) {
-        const size_t size = (size_t(bytes) + kHugePage - 1) & ~(kHugePage - 1);
-        void *p = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (size_t(bytes) >= kHugePage || room > 0) {
+        const size_t size = (size_t(std::max(bytes, room)) + kHugePage - 1) & ~(kHugePage - 1);
+        size_t tamanho = 0;
+        if (void *kept = tomaGuardado(size, &tamanho)) {
+            m_mapped = kept;
+            m_mappedSize = tamanho;
+            m_data = static_cast<char *>(kept);
+            m_size = qsizetype(tamanho);
+            return;
+        }
+        // The pages of the room are only counted when used (MAP_NORESERVE).
+        void *p = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (p != MAP_FAILED) {
             // Aligned to a huge page; what lies before and after is given back.
             const uintptr_t start = (uintptr_t(p) + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
@@ -83,17 +140,21 @@ DataGridCache::Block::Block(qsizetype bytes)
             m_mappedSize = size;
             madvise(m_mapped, size, MADV_HUGEPAGE);
             m_data = static_cast<char *>(m_mapped);
+            m_size = qsizetype(size);
             return;
         }
     }
+#else
+    (void)room;
 #endif
     m_data = static_cast<char *>(std::malloc(size_t(std::max<qsizetype>(bytes, 1))));
     if (!m_data) throw std::bad_alloc();
+    m_size = bytes;
 }
 
 DataGridCache::Block::Block(Block &&other) noexcept
-    : m_data(std::exchange(other.m_data, nullptr)), m_mapped(std::exchange(other.m_mapped, nullptr)),
-      m_mappedSize(std::exchange(other.m_mappedSize, 0))
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
+      m_mapped(std::exchange(other.m_mapped, nullptr)), m_mappedSize(std::exchange(other.m_mappedSize, 0))
 {
 }
 
@@ -102,6 +163,7 @@ DataGridCache::Block &DataGridCache::Block::operator=(Block &&other) noexcept
     if (this != &other) {
         release();
         m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
         m_mapped = std::exchange(other.m_mapped, nullptr);
         m_mappedSize = std::exchange(other.m_mappedSize, 0);
     }
@@ -113,11 +175,13 @@ DataGridCache::Block::~Block() { release(); }
 void DataGridCache::Block::release()
 {
 #ifdef __linux__
-    if (m_mapped) munmap(m_mapped, m_mappedSize);
-    else
+    if (m_mapped) {
+        if (!guarda(m_mapped, m_mappedSize)) munmap(m_mapped, m_mappedSize);
+    } else
 #endif
         std::free(m_data);
     m_data = nullptr;
+    m_size = 0;
     m_mapped = nullptr;
     m_mappedSize = 0;
 }
@@ -145,19 +209,23 @@ DataGridCache &DataGridCache::operator=(DataGridCache &&other) noexcept
 
 DataGridCache::~DataGridCache() = default;
 
+DataGridCache::Block DataGridCache::cellBlock(qsizetype cells)
+{
+    // A large block is mapped with room to grow into: a list that keeps growing is not copied.
+    const size_t bytes = size_t(std::max<qsizetype>(cells, 1)) * sizeof(Cell);
+    return Block{qsizetype(bytes), bytes > kMapFrom ? qsizetype(kCellRoom) : 0};
+}
+
 void DataGridCache::ensureRows(qsizetype rows)
 {
     const qsizetype needed = rows * m_columns;
     if (needed <= m_capacity) return;
-    size_t bytes = size_t(std::max({needed, 2 * m_capacity, qsizetype(64) * m_columns})) * sizeof(Cell);
-    // A large block takes whole huge pages (the room beyond what is used costs nothing until used).
-    if (bytes > kMapFrom) bytes = (std::max(bytes, kHugePage) + kHugePage - 1) & ~(kHugePage - 1);
-    Block block{qsizetype(bytes)};
+    Block block = cellBlock(std::max({needed, 2 * m_capacity, qsizetype(64) * m_columns}));
     Cell *cells = reinterpret_cast<Cell *>(block.data());
     if (m_rows > 0) std::memcpy(cells, m_cells, size_t(m_rows) * size_t(m_columns) * sizeof(Cell));
+    m_capacity = block.size() / qsizetype(sizeof(Cell));
     m_cellBlock = std::move(block);
     m_cells = cells;
-    m_capacity = qsizetype(bytes / sizeof(Cell));
 }
 
 // --- Rows ----------------------------------------------------------------------------------
@@ -192,13 +260,13 @@ void DataGridCache::setColumnCount(int columns)
 {
     if (columns == m_columns) return;
     const int kept = std::min(columns, m_columns);
-    Block block{qsizetype(std::max(m_rows * columns, 1)) * qsizetype(sizeof(Cell))};
+    Block block = cellBlock(qsizetype(m_rows) * columns);
     Cell *cells = reinterpret_cast<Cell *>(block.data());
     for (int r = 0; r < m_rows; ++r)
         for (int c = 0; c < columns; ++c) cells[qsizetype(r) * columns + c] = c < kept ? cell(r, c) : Cell(Invalid);
+    m_capacity = block.size() / qsizetype(sizeof(Cell));
     m_cellBlock = std::move(block);
     m_cells = cells;
-    m_capacity = qsizetype(std::max(m_rows * columns, 1));
     m_columns = columns;
 }
 
@@ -252,6 +320,13 @@ void DataGridCache::putLatin1(int row, int col, const char *text, qsizetype size
 {
     const qsizetype used = m_used;
     m_cells[qsizetype(row) * m_columns + col] = shareAbove(row, col, encodeLatin1(text, size), used);
+}
+
+void DataGridCache::putNumber(int row, int col, qint64 n, bool amount)
+{
+    Cell &cell = m_cells[qsizetype(row) * m_columns + col];
+    if (fitsNumber(n)) cell = numberCell(amount ? Amount : Integer, n);
+    else cell = encode(amount ? QVariant::fromValue(Money::fromRaw(n)) : QVariant(qlonglong(n)));
 }
 
 DataGridCache::Cell DataGridCache::shareAbove(int row, int col, Cell written, qsizetype used)
@@ -501,13 +576,13 @@ void DataGridCache::permute(const std::vector<int> &order)
 {
     if (qsizetype(order.size()) != m_rows || m_rows == 0) return;
     const qsizetype cells = qsizetype(m_rows) * m_columns;
-    Block block{std::max<qsizetype>(cells, 1) * qsizetype(sizeof(Cell))};
+    Block block = cellBlock(cells);
     Cell *to = reinterpret_cast<Cell *>(block.data());
     for (int r = 0; r < m_rows; ++r)
         std::memcpy(to + qsizetype(r) * m_columns, m_cells + qsizetype(order[size_t(r)]) * m_columns, size_t(m_columns) * sizeof(Cell));
+    m_capacity = block.size() / qsizetype(sizeof(Cell));
     m_cellBlock = std::move(block);
     m_cells = to;
-    m_capacity = std::max<qsizetype>(cells, 1);
 }
 
 } // namespace kova

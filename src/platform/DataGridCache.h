@@ -8,7 +8,10 @@
 //
 // The memory of a large cache is mapped apart, in huge pages where the system offers them: a
 // fresh process touches a few pages instead of thousands (each first touch of a page costs a
-// fault), so the first list read in a program is as quick as the later ones.
+// fault), so the first list read in a program is as quick as the later ones. The cells of a
+// large cache get room to grow into (pages cost nothing until used), so a growing list is not
+// copied; a mapped block given back is kept for the next one (a list read again, another
+// window), whose pages are then there already instead of being faulted and zeroed again.
 #include <QList>
 #include <QStringView>
 #include <QVariant>
@@ -53,6 +56,8 @@ public:
     void put(int row, int col, const QVariant &v);
     // A text given as Latin-1 bytes (plain ASCII from the database, with no QString between).
     void putLatin1(int row, int col, const char *text, qsizetype size);
+    // A whole number as read: an integer, or the raw value of an amount (as Money::fromRaw).
+    void putNumber(int row, int col, qint64 n, bool amount);
 
     // --- Order -------------------------------------------------------------------------------
     // How a column's cells are compared: as texts without regard to case (as QString::compare
@@ -73,17 +78,21 @@ private:
     class Block {
     public:
         Block() = default;
-        explicit Block(qsizetype bytes);
+        // At least `bytes`; a mapped block also reserves `room` bytes in all to grow into.
+        explicit Block(qsizetype bytes, qsizetype room = 0);
         Block(Block &&other) noexcept;
         Block &operator=(Block &&other) noexcept;
         Block(const Block &) = delete;
         Block &operator=(const Block &) = delete;
         ~Block();
         char *data() const { return m_data; }
+        // The bytes the block holds (all its room when mapped).
+        qsizetype size() const { return m_size; }
 
     private:
         void release();
         char *m_data = nullptr;
+        qsizetype m_size = 0;
         void *m_mapped = nullptr; // the mapping, when mapped apart
         size_t m_mappedSize = 0;
     };
@@ -92,6 +101,8 @@ private:
     const Cell &cell(int row, int col) const { return m_cells[qsizetype(row) * m_columns + col]; }
     // Room for rows in all; the cells kept.
     void ensureRows(qsizetype rows);
+    // A block for this many cells at least.
+    static Block cellBlock(qsizetype cells);
     Cell encode(const QVariant &v);
     Cell encodeText(QStringView text);
     Cell encodeLatin1(const char *text, qsizetype size);

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
@@ -203,13 +205,22 @@ bool vacuumInto(const QSqlDatabase &db, const QString &target)
 bool replaceFile(const QString &tmp, const QString &target)
 {
     {
+        // A write the system took but could not place (a full disk with delayed allocation)
+        // shows only here: such a file never replaces the target.
         QFile f(tmp);
-        if (f.open(QIODevice::ReadWrite)) {
+        bool sincronizado = f.open(QIODevice::ReadOnly); // enough for fsync
 #ifdef Q_OS_UNIX
-            ::fsync(f.handle());
+        sincronizado = sincronizado && ::fsync(f.handle()) == 0;
 #endif
+        if (!sincronizado) {
+            const QString motivo = f.isOpen() ? QString::fromLocal8Bit(strerror(errno)) : f.errorString();
             f.close();
+            QFile::remove(tmp);
+            Err().set(QString::fromLatin1(kFailureSource), 3356,
+                      QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(tmp), motivo));
+            return false;
         }
+        f.close();
     }
     // The old file's journals belong to the old file: replayed into the new one they would
     // corrupt it.

@@ -572,23 +572,20 @@ bool Criticas::CriticaAnexo28()
             selecao << falta << withIdentifiers(QStringLiteral("m.{0}"), {QString::fromLatin1(c.coluna)});
             falhas << falta;
         }
-        // A field may be blank when it is null, empty or begins with a character that
-        // QString::trimmed takes away (those code points, listed here, are all below 0x10000).
-        QStringList espacos;
-        for (char32_t u = 0; u <= 0xFFFF; ++u)
-            if (QChar::isSpace(u)) espacos << QString::number(u);
         for (int i = 0; i < nCampos; ++i) {
             const QString coluna = QString::fromLatin1(campos[i].coluna);
             selecao << withIdentifiers(QStringLiteral("m.{0}"), {coluna});
-            // A date is surely valid as ISO text of a day of the years 1 to 9999 that the round trip
-            // through a day number keeps (SQLite takes February 30 as it is, but moves it on).
+            // A field is surely filled when its first character is a printable ASCII one other
+            // than the blank (nothing that QString::trimmed takes away); null, empty and every
+            // other field come back. A date is surely valid as ISO text of a day of the years 1 to
+            // 9999: at once for a month 01 to 12 and a day 01 to 28, otherwise when the round trip
+            // through a day number keeps it (SQLite takes February 30 as it is, but moves it on).
             falhas << (i == kData ? QStringLiteral("NOT COALESCE(typeof(m.DataAdmissao) = 'text' AND m.DataAdmissao GLOB "
                                                    "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND substr(m.DataAdmissao, 1, 4) "
-                                                   "<> '0000' AND date(julianday(substr(m.DataAdmissao, 1, 10))) = substr(m.DataAdmissao, 1, 10), 0)")
-                                  : withIdentifiers(QStringLiteral("(m.{0} IS NULL OR typeof(m.{0}) = 'blob' OR m.{0} = '' OR "
-                                                                   "unicode(m.{0}) IN (") + espacos.join(QStringLiteral(", ")) +
-                                                        QStringLiteral("))"),
-                                                    {coluna}));
+                                                   "<> '0000' AND CASE WHEN substr(m.DataAdmissao, 6, 2) BETWEEN '01' AND '12' AND "
+                                                   "substr(m.DataAdmissao, 9, 2) BETWEEN '01' AND '28' THEN 1 ELSE "
+                                                   "date(julianday(substr(m.DataAdmissao, 1, 10))) = substr(m.DataAdmissao, 1, 10) END, 0)")
+                                  : withIdentifiers(QStringLiteral("COALESCE(unicode(m.{0}), 0) NOT BETWEEN 33 AND 126"), {coluna}));
         }
         return QStringLiteral("SELECT ") + selecao.join(QStringLiteral(", ")) +
                QStringLiteral(" FROM tabAnexo27Movimento m WHERE m.BimReferencia = ? AND (") + falhas.join(QStringLiteral(" OR ")) +

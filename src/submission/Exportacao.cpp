@@ -165,10 +165,12 @@ bool Exportacao::LimpaBancoExportacao()
         while (q.next()) (q.text(0) == QLatin1String("table") ? tabelas : indices)[q.text(1).toLower()] << q.text(2);
     }
     QStringList definicoes;
+    m_indices.clear();
     for (const TabelaExportada &t : tabelasExportadas()) {
         const QString nome = QString::fromLatin1(t.nome).toLower();
         if (!tabelas.contains(nome)) return falha(QStringLiteral("A tabela %1 não existe no banco do órgão.").arg(QLatin1String(t.nome)));
-        definicoes << tabelas.value(nome) << indices.value(nome);
+        definicoes << tabelas.value(nome);
+        m_indices << indices.value(nome); // built once the rows are in (geraBanco)
     }
     Transaction tr(novo);
     if (!tr.started()) return false;
@@ -214,6 +216,9 @@ bool Exportacao::geraBanco()
                 m_acompanhamento->marcaAnexo(t.slot, doAnexo);
                 doAnexo = 0;
             }
+            // The secondary indexes from the rows in place: each one sorted and written once,
+            // its pages as full as a compaction leaves them.
+            for (int i = 0; ok && i < m_indices.size(); ++i) ok = execSql(novo, m_indices[i]);
             ok = ok && tr.commit();
         }
         ok = ok && orgao.detach();
@@ -291,6 +296,20 @@ bool Exportacao::compacta()
     // The compacted copy waits beside the export database: it takes its place only once the
     // submission file made from it is written.
     QFile::remove(caminhoCompactado());
+    // The new export was written in one pass into an empty file: with no free page it is compact
+    // already, and becomes the compacted copy as it is (synced, then renamed).
+    bool lido = false;
+    const QVariant livres = scalar(Db::get(kConexao), QStringLiteral("PRAGMA freelist_count"), {}, &lido);
+    if (!lido || !livres.isValid()) {
+        descartaRascunho();
+        return false;
+    }
+    if (livres.toLongLong() == 0) {
+        Db::close(kConexao);
+        if (Db::replaceFile(caminhoRascunho(), caminhoCompactado())) return true;
+        descartaRascunho();
+        return false;
+    }
     const bool ok = Db::vacuumInto(Db::get(kConexao), caminhoCompactado());
     descartaRascunho();
     if (!ok) QFile::remove(caminhoCompactado());

@@ -2,8 +2,9 @@
 // The export database and the submission file. The new export is built in an empty scratch
 // database with the body database's definitions of the exported tables: the key row, the
 // bimester's rows of every due annex and the responsible persons, one statement per table inside
-// SQLite, row counts checked. It is then compacted (VACUUM INTO a file beside "export.mdb") and
-// compressed into "data" + bimester + two-digit year + ".lrf" through a temporary file renamed
+// SQLite, row counts checked, the secondary indexes built once the rows are in. It is then
+// compacted beside "export.mdb" (written in one pass, it has no free page and is synced and
+// renamed as it is; otherwise VACUUM INTO) and compressed into "data" + bimester + two-digit year + ".lrf" through a temporary file renamed
 // over the old one; only then does the compacted copy replace "export.mdb". A failure at any
 // step leaves the previous export database and the previous submission file as they were: never
 // half-written, never of two generations.
@@ -56,7 +57,8 @@ public:
     // LimpaBancoExportacao, then stamps the program's revision into the key row and copies the
     // tables. false with Err() filled and textoErro() set.
     bool geraBanco();
-    // Writes the new export compacted beside the export database.
+    // Writes the new export compacted beside the export database: the new export itself when it
+    // has no free page, a VACUUM INTO copy of it otherwise.
     bool compacta();
     // Compresses it into the submission file (temporary file renamed over the old one), then puts
     // it in place of the export database.
@@ -80,6 +82,7 @@ private:
     AcompanhamentoGeracao *m_acompanhamento;
     AcompanhamentoGeracao m_nada;
     QString m_textoErro;
+    QStringList m_indices; // the exported tables' secondary indexes, as the body database defines them
 };
 
 } // namespace kova

@@ -33,6 +33,15 @@ QString mostra(const QVariant &v)
                                           v.isNull() ? QStringLiteral(", null") : QString());
 }
 
+// An empty database in memory, opened, under the connection name given.
+QSqlDatabase bancoNaMemoria(const QString &nome)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    db.open();
+    return db;
+}
+
 } // namespace
 
 class TestDataGridCache : public QObject {
@@ -153,6 +162,115 @@ private slots:
         }
     }
 
+    // A large cache made after another was dropped (its memory kept for reuse, not cleared)
+    // holds its own cells only: nulls where nothing was put, the new texts where they were.
+    void aCacheAfterADroppedOneHoldsOnlyItsOwnCells()
+    {
+        constexpr int linhas = 60000;
+        {
+            DataGridCache antigo;
+            antigo.reset(4);
+            for (int r = 0; r < linhas; ++r) {
+                antigo.appendNullRow();
+                for (int c = 0; c < 4; ++c) antigo.put(r, c, QStringLiteral("velho %1 %2").arg(r).arg(c));
+            }
+            std::vector<int> inversa(linhas);
+            std::iota(inversa.rbegin(), inversa.rend(), 0);
+            antigo.permute(inversa);
+        }
+        for (int vez = 0; vez < 2; ++vez) {
+            DataGridCache novo;
+            novo.reset(4);
+            for (int r = 0; r < linhas; ++r) {
+                novo.appendNullRow();
+                if (r % 3 == 0) novo.put(r, 1, QStringLiteral("novo %1").arg(r));
+            }
+            for (int r = 0; r < linhas; ++r)
+                for (int c = 0; c < 4; ++c) {
+                    const bool posto = c == 1 && r % 3 == 0;
+                    if (posto ? novo.value(r, c).toString() != QStringLiteral("novo %1").arg(r) : novo.value(r, c).isValid())
+                        QFAIL(qPrintable(QStringLiteral("round %1, cell %2,%3: %4").arg(vez).arg(r).arg(c).arg(mostra(novo.value(r, c)))));
+                }
+        }
+    }
+
+    // Texts looked up by the row's code give each row what a LEFT JOIN on a NOCASE code gives:
+    // ASCII letters without regard to case, every other character and a trailing blank as they
+    // are; a NULL or missing code nothing, a NULL text nothing, an empty text an empty text;
+    // also among thousands of codes and with a text longer than the lookup's pieces.
+    void lookedUpTextsAsTheJoinGivesThem_data()
+    {
+        QTest::addColumn<int>("outros");
+        QTest::newRow("a few codes") << 0;
+        QTest::newRow("among thousands") << 6000;
+    }
+    void lookedUpTextsAsTheJoinGivesThem()
+    {
+        QFETCH(int, outros);
+        DataGrid junta, procura;
+        for (DataGrid *g : {&junta, &procura})
+            for (GridFormat f : {GridFormat::Integer, GridFormat::Text, GridFormat::Text}) {
+                DataGridColumn c;
+                c.format = f;
+                g->addColumn(c);
+            }
+        {
+            QSqlDatabase db = bancoNaMemoria(QStringLiteral("textos"));
+            QVERIFY(db.isOpen());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE cat (cod TEXT COLLATE NOCASE PRIMARY KEY, txt TEXT)")));
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE r (n INTEGER, cod TEXT COLLATE NOCASE)")));
+            const QList<QPair<QVariant, QVariant>> catalogo = {
+                {QStringLiteral("CG1"), QStringLiteral("Cargo um")}, {QStringLiteral("cg2"), QStringLiteral("Cargo dois")},
+                {QStringLiteral("É1"), QStringLiteral("Acento")},    {QStringLiteral("X "), QStringLiteral("Com branco")},
+                {QStringLiteral("NT"), QVariant()},                  {QStringLiteral("VZ"), QStringLiteral("")},
+                {QStringLiteral("N1"), QStringLiteral("Nível ação")}, {QStringLiteral(""), QStringLiteral("Sem código")},
+                {qlonglong(7), QStringLiteral("Sete")}};
+            QList<QPair<QVariant, QVariant>> todos = catalogo;
+            for (int i = 0; i < outros; ++i)
+                todos << QPair<QVariant, QVariant>(QStringLiteral("Cod%1").arg(i),
+                                                   i == outros / 2 ? QString(70000, u'ç') : QStringLiteral("Descrição número %1").arg(i));
+            QVERIFY(q.prepare(QStringLiteral("INSERT INTO cat VALUES (?, ?)")));
+            for (const auto &[cod, txt] : todos) {
+                q.addBindValue(cod);
+                q.addBindValue(txt);
+                QVERIFY(q.exec());
+            }
+            QVariantList codigos = {QStringLiteral("CG1"), QStringLiteral("cg1"), QStringLiteral("Cg2"), QStringLiteral("é1"),
+                                    QStringLiteral("É1"),  QStringLiteral("X"),   QStringLiteral("X "),  QVariant(),
+                                    QStringLiteral("NT"),  QStringLiteral("vz"),  QStringLiteral("ZZ"),  QStringLiteral(""),
+                                    QStringLiteral("n1"),  QStringLiteral("N1"),  QStringLiteral(" N1"), qlonglong(7),
+                                    QStringLiteral("7")};
+            for (int i = 0; i < outros; i += 7) codigos << QStringLiteral("COD%1").arg(i) << QStringLiteral("cod%1x").arg(i);
+            if (outros > 0) codigos << QStringLiteral("cod%1").arg(outros / 2);
+            QVERIFY(q.prepare(QStringLiteral("INSERT INTO r VALUES (?, ?)")));
+            for (int i = 0; i < 3 * codigos.size(); ++i) {
+                // The codes in turn, each also twice in a row (a text shared with the row above).
+                q.addBindValue(i);
+                q.addBindValue(codigos[(i / 3 + i % 2) % codigos.size()]);
+                QVERIFY(q.exec());
+            }
+            QSqlQuery s(db);
+            QVERIFY(s.exec(QStringLiteral("SELECT r.n, r.cod, cat.txt FROM r LEFT JOIN cat ON cat.cod = r.cod ORDER BY r.n")));
+            QVERIFY(junta.fillFromQuery(s, false));
+            DataGrid::FillLookup textos;
+            textos.column = 2;
+            textos.keyColumn = 1;
+            QVERIFY(s.exec(QStringLiteral("SELECT cod, txt FROM cat")));
+            QVERIFY(DataGrid::readLookup(s, textos));
+            QVERIFY(s.exec(QStringLiteral("SELECT r.n, r.cod, NULL FROM r ORDER BY r.n")));
+            QVERIFY(procura.fillFromQuery(s, false, {textos}));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("textos"));
+        QCOMPARE(procura.rowCount(), junta.rowCount());
+        QVERIFY(junta.rowCount() > 0);
+        for (int r = 0; r < junta.rowCount(); ++r)
+            for (int c = 0; c < 3; ++c)
+                QVERIFY2(igual(procura.value(r, c), junta.value(r, c)),
+                         qPrintable(QStringLiteral("%1,%2 (code %3): %4 != %5")
+                                        .arg(r).arg(c).arg(mostra(junta.value(r, 1)), mostra(procura.value(r, c)), mostra(junta.value(r, c)))));
+    }
+
     // The order of a column: texts as QString::compare without regard to case, amounts as
     // Money::fromVariant reads them; equal cells keep their order; the rows follow whole.
     void sortedOrderAsTheComparisonsOrder_data()
@@ -247,11 +365,11 @@ private slots:
         const QVariantList valores = {QVariant(QStringLiteral("200402")), QVariant(QStringLiteral("número")),
                                       QVariant(QStringLiteral("2004-03-01T10:00")), QVariant(QStringLiteral("€uro")),
                                       QVariant(qlonglong(12345600)), QVariant(2.75), QVariant(QByteArray("bytes")),
-                                      QVariant(QStringLiteral("1.234,56")), QVariant(QStringLiteral("")), QVariant()};
+                                      QVariant(QStringLiteral("1.234,56")), QVariant(QStringLiteral("")), QVariant(),
+                                      QVariant(qlonglong(1) << 62)};
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cache"));
-            db.setDatabaseName(QStringLiteral(":memory:"));
-            QVERIFY(db.open());
+            QSqlDatabase db = bancoNaMemoria(QStringLiteral("cache"));
+            QVERIFY(db.isOpen());
             QSqlQuery q(db);
             QVERIFY(q.exec(QStringLiteral("CREATE TABLE t (n INTEGER, a, b, c, d, e, f)")));
             QVERIFY(q.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?)")));

@@ -278,7 +278,9 @@ private slots:
                    folha + "(4, '200402', 'M4', '11144477735', 'V', '2004-02-29 10:00:00', 'CX', 'N1', 'L1', '', '01', 'A', 1)",
                    folha + "(5, '200402', 'M5', '11144477735', 'V', '0000-01-01', 'C1', 'N1', 'L1', '01', NULL, 'A', 1)",
                    folha + "(6, '200402', 'M6', '11144477735', char(10), '2004-2-1', 'C1', 'N1', 'L1', '01', NULL, ' x', 1)",
-                   folha + "(7, '200401', NULL, '99999999999', NULL, NULL, 'CX', 'NX', 'LX', '77', '88', NULL, NULL)"}
+                   folha + "(7, '200401', NULL, '99999999999', NULL, NULL, 'CX', 'NX', 'LX', '77', '88', NULL, NULL)",
+                   folha + "(8, '200402', 'M8', '11144477735', 'V', '2004-13-05', 'C1', 'N1', 'L1', '01', NULL, 'A', 1)",
+                   folha + "(9, '200402', 'M9', '11144477735', 'V', '2004-04-00', 'C1', 'N1', 'L1', '01', NULL, 'A', 1)"}
             << ""
             << QStringList{
                    excedido.arg("E08"), excedido.arg("E10"), semLicitacao.arg("E03"), semLicitacao.arg("E04"), semNota.arg("E11"),
@@ -301,8 +303,9 @@ private slots:
                    folhaProblema + "Cargo: CX - Código Cargo não existente no cadastro de Cargos.|Incluir a Cargo no cadastro de Cargos.",
                    folhaProblema + "NX - Nível Funcional não existente no cadastro de Níveis Funcionais.|"
                                    "Incluir o Nível Funcional no cadastro de Níveis Funcionais.",
-                   // row 2, then 3, 5 and 6, each in the order of its fields
-                   matricula, vinculo, data, situacao, vencimento, matricula, cpf, data, situacao, data, vinculo, data};
+                   // row 2, then 3, 5, 6, 8 and 9, each in the order of its fields
+                   matricula, vinculo, data, situacao, vencimento, matricula, cpf, data, situacao, data, vinculo, data, data,
+                   data};
 
         QTest::newRow("responsible persons missing")
             << QList<int>{}

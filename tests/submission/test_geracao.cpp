@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace kova;
 using test::Installation;
@@ -378,6 +379,57 @@ private slots:
         }
         QCOMPARE(relatorios.saidas.size(), 1); // no summary after a failure
         QCOMPARE(conteudo(orgao.exportacao()), exportAnterior);
+    }
+
+    // The new export, written in one pass, has no free page: it becomes the compacted copy as it
+    // is (the same file, renamed). With free pages it is compacted into a new file. Either way
+    // the export database is whole, without free pages, and keeps the body's indexes.
+    void compactacaoSoComPaginasLivres_data()
+    {
+        QTest::addColumn<bool>("paginasLivres");
+        QTest::newRow("written in one pass") << false;
+        QTest::newRow("with free pages") << true;
+    }
+    void compactacaoSoComPaginasLivres()
+    {
+        QFETCH(bool, paginasLivres);
+        OrgaoTeste orgao({1, 14, 28});
+        QVERIFY(orgao.ok());
+        linhasBimestre01();
+        folha("200401", 500);
+        const auto inode = [](const QString &arquivo) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 ? qint64(st.st_ino) : qint64(-1);
+        };
+        Exportacao e(dbOrgao(), orgao.pasta(), gBimReferencia, gAnexoObrigatorio.data());
+        QVERIFY(e.geraBanco());
+        if (paginasLivres) {
+            const QSqlDatabase rascunho = QSqlDatabase::database("kova_exportacao", false);
+            QVERIFY(rascunho.isOpen());
+            QVERIFY(execSql(rascunho, "CREATE TABLE sobra AS SELECT * FROM tabAnexo27Movimento"));
+            QVERIFY(execSql(rascunho, "DROP TABLE sobra"));
+            QVERIFY(scalar(rascunho, "PRAGMA freelist_count").toInt() > 0);
+        }
+        const qint64 rascunho = inode(e.caminhoRascunho());
+        QVERIFY(rascunho >= 0);
+        QVERIFY(e.compacta());
+        QVERIFY(!QFile::exists(e.caminhoRascunho()));
+        QCOMPARE(inode(e.caminhoCompactado()) == rascunho, !paginasLivres);
+        QVERIFY(e.comprime());
+        QVERIFY(!QFile::exists(e.caminhoCompactado()));
+        QCOMPARE(Installation::queryOn(orgao.exportacao(), "PRAGMA freelist_count").toInt(), 0);
+        QCOMPARE(Installation::queryOn(orgao.exportacao(), "PRAGMA integrity_check").toString(), QString("ok"));
+        QCOMPARE(Installation::queryOn(orgao.exportacao(), "SELECT count(*) FROM sqlite_master WHERE name = 'sobra'").toInt(), 0);
+        QCOMPARE(Installation::queryOn(orgao.exportacao(), "SELECT count(*) FROM tabAnexo27Movimento").toInt(), 500);
+        // The body's secondary indexes of the exported tables are all in the export database.
+        QCOMPARE(Installation::queryOn(orgao.exportacao(), "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master "
+                                                           "WHERE type = 'index' AND sql IS NOT NULL AND tbl_name LIKE 'tabAnexo27%' "
+                                                           "ORDER BY name)").toString(),
+                 Installation::queryOn(orgao.banco(), "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master "
+                                                      "WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN ('tabAnexo27Movimento', "
+                                                      "'tabAnexo27Cargo', 'tabAnexo27Lotacao', 'tabAnexo27NivelFuncional', "
+                                                      "'tabAnexo27Pessoal') ORDER BY name)").toString());
+        QVERIFY(gzipHolds(orgao.arquivo("data0104.lrf"), orgao.exportacao()));
     }
 
     // The disk fills up after the compaction, while the submission file is written: the export

@@ -5,8 +5,8 @@
 //          deleted, the source rows inserted renumbered, invalid dates made NULL);
 //   bare:  a plain INSERT ... SELECT of the same rows into the bimester, in one transaction;
 // and prints their medians and ratio. The bimester's rows are removed between rounds, untimed.
-// Then, in bimester 01: the payroll window opened until its first screen is painted (one query
-// with the joins, the registers' catalogues, the totals), again and again in one process; and
+// Then, in bimester 01: the payroll window opened until its first screen is painted (its query,
+// the registers' texts and catalogues, the totals), again and again in one process; and
 // its first opening in a fresh process (as a user opens it after starting the program), beside
 // the same rows in a QTableView over a QSqlQueryModel and the bare query, in turn (see
 // PrimeiraAbertura.h), at the people asked and at 10,000 and 40,000, with the growth between.
@@ -138,17 +138,6 @@ double nua(int esperadas)
     return d;
 }
 
-// The payroll window's rows, as the window reads them.
-const QString kFolha = QStringLiteral(
-    "SELECT m.idAnexo27, m.BimReferencia, m.Matricula, m.CPF, p.Nome, m.Vinculo, m.DataAdmissao, m.DataAfastamento, "
-    "m.CodCargo, c.Descricao, m.CodNivelFuncional, m.CodLotacao, l.Descricao, m.CodFormaIngresso, m.CodFormaAfastamento, "
-    "m.SituacaoFuncional, m.VencimentoBase, m.TotalOutrasVantagens, m.INSS, m.IRRF, m.TotalOutrosDescontos "
-    "FROM tabAnexo27Movimento m "
-    "LEFT JOIN tabAnexo27Pessoal p ON p.BimReferencia = m.BimReferencia AND p.CPF = m.CPF "
-    "LEFT JOIN tabAnexo27Cargo c ON c.BimReferencia = m.BimReferencia AND c.Codigo = m.CodCargo "
-    "LEFT JOIN tabAnexo27Lotacao l ON l.BimReferencia = m.BimReferencia AND l.Codigo = m.CodLotacao "
-    "WHERE m.BimReferencia = ? ORDER BY m.idAnexo27");
-
 void abre(const QString &banco, const char *bim)
 {
     if (!Db::openExisting(kConexaoOrgao, banco, Db::Journal::Wal)) die("open");
@@ -163,9 +152,11 @@ int filho(const QString &tipo, const QString &banco)
 {
     abre(banco, "200401");
     const QSize tamanho(1280, 800);
+    // What the payroll window reads, from its own declaration.
+    const bench::Leitura folha = bench::leituraDe(frmAnexo27::definicao().master.grid);
     const int r = bench::mede([&]() -> int {
-        if (tipo == QLatin1String("plain")) return bench::abreSimples(kFolha, {gBimReferencia}, tamanho);
-        if (tipo == QLatin1String("bare")) return bench::abreNua(kFolha, {gBimReferencia});
+        if (tipo == QLatin1String("plain")) return bench::abreSimples(folha, {gBimReferencia}, tamanho, true);
+        if (tipo == QLatin1String("bare")) return bench::abreNua(folha, {gBimReferencia});
         return bench::mostraJanela(new frmAnexo27, tamanho);
     });
     Db::close(kConexaoOrgao);

@@ -5,15 +5,22 @@
 //   bare:  the same query stepped through, every field read (the floor: no model, no view).
 // The parent runs each kind in its own child process (the benchmark's own executable with
 // `--child KIND FILE WHAT`), in turn, so that the machine's load falls on all of them alike, and
-// prints the medians and the ratios. Before the timed part every child paints a window of the
-// main window's size: in the program the main window is on screen before any annex opens, so
-// the first paint of any window (fonts, style, the painter's threads) is not the register's.
+// prints the medians and the ratios. Before the timed part every child shows a main window of the
+// program's size with its window area, and paints a table in it: in the program the main window
+// is on screen before any annex opens, so the first paint of any window (fonts, style, the
+// painter's threads) is not the register's. The register, and each baseline, then opens in that
+// area as the program opens its windows. Both baselines read what the window reads, taken from
+// its declaration: the rows' query, and the queries of the texts it looks up by code.
 #include "Database.h"
+#include "GridAnnex.h"
 #include "State.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -58,14 +65,42 @@ inline long minorFaults()
     return u.ru_minflt;
 }
 
-// A window of the main window's size, painted.
+// The stand-in for the main window: its window area, once shown.
+inline QMdiArea *&areaPrincipal()
+{
+    static QMdiArea *area = nullptr;
+    return area;
+}
+
+// A main window of the program's size with its window area, shown, and a table painted in it
+// (then closed, as the login closes before a register opens).
 inline void aquece()
 {
-    QWidget janela;
-    auto *l = new QVBoxLayout(&janela);
-    l->addWidget(new QTableView(&janela));
-    janela.resize(1280, 800);
-    janela.show();
+    auto *principal = new QMainWindow; // lives as long as the child
+    areaPrincipal() = new QMdiArea(principal);
+    principal->setCentralWidget(areaPrincipal());
+    principal->resize(1280, 800);
+    principal->show();
+    QApplication::processEvents();
+    QMdiSubWindow *sub = areaPrincipal()->addSubWindow(new QTableView);
+    sub->resize(400, 300);
+    sub->show();
+    QApplication::processEvents();
+    delete sub;
+    QApplication::processEvents();
+}
+
+// A window opened in the main window's area as the program opens it (maximised when it asks),
+// else at the size given, until painted; the window is gone afterwards.
+inline void mostraNaArea(QWidget *w, QSize tamanho, bool maximizada)
+{
+    QMdiSubWindow *sub = areaPrincipal()->addSubWindow(w);
+    if (maximizada) {
+        sub->showMaximized();
+    } else {
+        sub->resize(tamanho);
+        sub->show();
+    }
     QApplication::processEvents();
 }
 
@@ -85,41 +120,30 @@ inline int mede(const std::function<int()> &abre)
     return 0;
 }
 
-// A register window shown at the size given until painted; the rows of its first grid. The
-// window is gone afterwards.
+// A register window opened until painted; the rows of its first grid. The window is gone
+// afterwards.
 template <typename Janela> int mostraJanela(Janela *w, QSize tamanho)
 {
-    w->resize(tamanho);
-    w->show();
-    QApplication::processEvents();
+    mostraNaArea(w, tamanho, w->property("abrirMaximizada").toBool());
     const int linhas = w->grade(0)->rowCount();
-    delete w;
+    delete w->parentWidget();
     return linhas;
 }
 
-// The plain baseline: the query's rows in a QTableView over a QSqlQueryModel, all fetched.
-inline int abreSimples(const QString &sql, const QVariantList &valores, QSize tamanho)
+// What a grid reads: the rows' query, and the queries of the texts it looks up by code.
+struct Leitura {
+    QString linhas;
+    QStringList textos;
+};
+inline Leitura leituraDe(const kova::GridAnnexSpec &g)
 {
-    QSqlQuery q(kova::dbOrgao());
-    q.prepare(sql);
-    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
-    if (!q.exec()) return -1;
-    auto *modelo = new QSqlQueryModel;
-    modelo->setQuery(std::move(q));
-    while (modelo->canFetchMore()) modelo->fetchMore();
-    auto *vista = new QTableView;
-    vista->setModel(modelo);
-    vista->resize(tamanho);
-    vista->show();
-    QApplication::processEvents();
-    const int linhas = modelo->rowCount();
-    delete vista;
-    delete modelo;
-    return linhas;
+    Leitura l{kova::GridAnnex::selectSqlOf(g), {}};
+    for (const kova::GridAnnexSpec::Lookup &t : g.lookups) l.textos << t.select;
+    return l;
 }
 
-// The bare baseline: the query stepped through, every field read.
-inline int abreNua(const QString &sql, const QVariantList &valores)
+// A query stepped through, every field read; its rows, -1 when it failed.
+inline int leTudo(const QString &sql, const QVariantList &valores)
 {
     QSqlQuery q(kova::dbOrgao());
     q.setForwardOnly(true);
@@ -133,6 +157,37 @@ inline int abreNua(const QString &sql, const QVariantList &valores)
         ++linhas;
     }
     return linhas;
+}
+
+// The plain baseline: the texts' queries read, then the rows in a QTableView over a
+// QSqlQueryModel, all fetched, opened in the main window's area as the window opens.
+inline int abreSimples(const Leitura &leitura, const QVariantList &valores, QSize tamanho, bool maximizada)
+{
+    for (const QString &t : leitura.textos)
+        if (leTudo(t, valores) < 0) return -1;
+    QSqlQuery q(kova::dbOrgao());
+    q.prepare(leitura.linhas);
+    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
+    if (!q.exec()) return -1;
+    auto *modelo = new QSqlQueryModel;
+    modelo->setQuery(std::move(q));
+    while (modelo->canFetchMore()) modelo->fetchMore();
+    auto *vista = new QTableView;
+    vista->setModel(modelo);
+    mostraNaArea(vista, tamanho, maximizada);
+    const int linhas = modelo->rowCount();
+    delete vista->parentWidget();
+    delete modelo;
+    return linhas;
+}
+
+// The bare baseline: the texts' queries and the rows' query stepped through, every field read
+// (the floor: no model, no view); the rows.
+inline int abreNua(const Leitura &leitura, const QVariantList &valores)
+{
+    for (const QString &t : leitura.textos)
+        if (leTudo(t, valores) < 0) return -1;
+    return leTudo(leitura.linhas, valores);
 }
 
 struct Figuras {

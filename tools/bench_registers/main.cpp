@@ -12,8 +12,7 @@
 //   balance:  the check of a typed payment (the commitment's balance, one query on the indexes);
 //   the commitments sorted by a click on a heading;
 //   the payments tab of one commitment (selection, fill, balance label);
-//   the submission's over-spent check of the bimester, as one grouped query, beside the same
-//   check as two correlated sums per commitment.
+//   the submission's over-spent check of the bimester.
 // Usage: bench_registers [rounds] [--processes N] [--keep FILE]
 //   --processes N  fresh processes of each kind for the first openings (default 7; 0 skips them)
 //   --keep FILE    also writes the filled body database to FILE (to open it in the program)
@@ -21,6 +20,7 @@
 #include "DataGrid.h"
 #include "Database.h"
 #include "Empenhos.h"
+#include "LinhasAnexo14.h"
 #include "PrimeiraAbertura.h"
 #include "State.h"
 #include "frmAnexo13.h"
@@ -57,20 +57,15 @@ QString numero(int i) { return QStringLiteral("2004NE%1").arg(i, 6, 10, QLatin1C
 void preenche(int empenhos, bool pagamentos)
 {
     Transaction tr(dbOrgao());
-    SqlQuery e(dbOrgao(), "INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Numero_Processo, Tipo, Processo_Licitacao, "
-                          "Elemento_Despesa, Fonte_Recurso, Tipo_Documento, Numero_Documento, Nome_Credor, Data_Empenho, "
-                          "Valor_Empenhado, Fundef) VALUES ('200402', ?, ?, 'O', '', '339030', '001', '0', '11222333000181', ?, "
-                          "'2004-03-01', ?, '')");
-    SqlQuery p(dbOrgao(), "INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, Numero_NP, "
-                          "Data_Pagamento, Numero_Nota_Fiscal, Valor_Pago) VALUES (?, ?, ?, ?, '2004-03-02', '1', ?)");
-    SqlQuery a(dbOrgao(), "INSERT INTO tabAnexo14Anulacoes (BimReferencia, Numero_Empenho, Nota_Anulacao, Valor_Anulado) "
-                          "VALUES ('200402', ?, 'AN1', ?)");
+    bench::LinhasAnexo14 anexo14;
     SqlQuery l(dbOrgao(), "INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo, Data_formalizacao_Processo, Objeto, "
                           "Modalidade, Fundamento_legal) VALUES ('200402', ?, '2004-03-01', ?, ?, ?)");
     for (int i = 0; i < empenhos; ++i) {
         const QString n = numero(i);
-        if (!e.exec({n, QStringLiteral("PA-%1").arg(i), QStringLiteral("Credor número %1 Ltda").arg(i),
-                     Money::fromUnits(10000).toVariant()}))
+        if (!anexo14.empenho.exec({QStringLiteral("200402"), n, QStringLiteral("PA-%1").arg(i), QStringLiteral("O"), QString(""),
+                                   QStringLiteral("339030"), QStringLiteral("001"), QStringLiteral("0"),
+                                   QStringLiteral("11222333000181"), QStringLiteral("Credor número %1 Ltda").arg(i),
+                                   QStringLiteral("2004-03-01"), Money::fromUnits(10000).toVariant(), QString("")}))
             die("commitment");
         if (!l.exec({QStringLiteral("%1/2004").arg(i, 6, 10, QLatin1Char('0')),
                      QStringLiteral("Aquisição de material de consumo para a secretaria, lote %1").arg(i),
@@ -79,10 +74,12 @@ void preenche(int empenhos, bool pagamentos)
             die("process");
         if (!pagamentos) continue;
         for (int k = 0; k < kPagamentos; ++k)
-            if (!p.exec({k == 0 ? QStringLiteral("200401") : QStringLiteral("200402"), n, QStringLiteral("OB%1").arg(k),
-                         QStringLiteral("NP%1").arg(k), Money::fromUnits(i % 100 == 0 ? 3000 : 2000).toVariant()}))
+            if (!anexo14.pagamento.exec({k == 0 ? QStringLiteral("200401") : QStringLiteral("200402"), n, QStringLiteral("OB%1").arg(k),
+                                         QStringLiteral("NP%1").arg(k), QStringLiteral("2004-03-02"), Db::nullText(),
+                                         QStringLiteral("1"), Money::fromUnits(i % 100 == 0 ? 3000 : 2000).toVariant()}))
                 die("payment");
-        if (!a.exec({n, Money::fromUnits(100).toVariant()})) die("annulment");
+        if (!anexo14.anulacao.exec({QStringLiteral("200402"), n, QStringLiteral("AN1"), Money::fromUnits(100).toVariant()}))
+            die("annulment");
     }
     if (!tr.commit()) die("commit");
 }
@@ -102,15 +99,10 @@ void abre(const QString &banco)
     gBimestre = "02";
 }
 
-// The master grid's rows of each annex, as the window reads them.
-QString consulta(int anexo)
+// What the master grid of each annex reads, from the window's own declaration.
+bench::Leitura leitura(int anexo)
 {
-    return anexo == 13 ? QStringLiteral("SELECT Numero_Processo, Data_formalizacao_Processo, Objeto, Modalidade, Fundamento_legal "
-                                        "FROM tabAnexo13Movimento WHERE BimReferencia = ? ORDER BY Numero_Processo")
-                       : QStringLiteral("SELECT BimReferencia, Numero_Empenho, Numero_Processo, Tipo, Processo_Licitacao, "
-                                        "Elemento_Despesa, Fonte_Recurso, Tipo_Documento, Numero_Documento, Nome_Credor, "
-                                        "Data_Empenho, Valor_Empenhado, Fundef FROM tabAnexo14Movimento WHERE BimReferencia = ? "
-                                        "ORDER BY Numero_Empenho");
+    return bench::leituraDe((anexo == 13 ? frmAnexo13::definicao() : frmAnexo14::definicao()).master.grid);
 }
 
 // A child: one first opening of the kind asked. Prints "wall cpu faults rows".
@@ -119,8 +111,8 @@ int filho(const QString &tipo, const QString &banco, int anexo)
     abre(banco);
     const QSize tamanho(1100, 560);
     const int r = bench::mede([&]() -> int {
-        if (tipo == QLatin1String("plain")) return bench::abreSimples(consulta(anexo), {gBimReferencia}, tamanho);
-        if (tipo == QLatin1String("bare")) return bench::abreNua(consulta(anexo), {gBimReferencia});
+        if (tipo == QLatin1String("plain")) return bench::abreSimples(leitura(anexo), {gBimReferencia}, tamanho, false);
+        if (tipo == QLatin1String("bare")) return bench::abreNua(leitura(anexo), {gBimReferencia});
         return bench::mostraJanela(anexo == 13 ? static_cast<RegisterWindow *>(new frmAnexo13) : new frmAnexo14, tamanho);
     });
     Db::close(kConexaoOrgao);
@@ -201,7 +193,7 @@ int main(int argc, char **argv)
     abre(banco);
     bench::aquece();
 
-    Medida abertura, saldo, aba, excedidos, correlata;
+    Medida abertura, saldo, aba, excedidos;
     Medida aberturaCpu, ordena;
     int linhas = 0;
     for (int r = 0; r < rounds; ++r) {
@@ -252,16 +244,6 @@ int main(int argc, char **argv)
         const QStringList achados = anexo14::empenhosExcedidos(dbOrgao(), gBimReferencia);
         excedidos.add(ms(t));
         if (achados.size() != kEmpenhos / 100) die("over-spent commitments");
-        t.restart();
-        int n = 0;
-        SqlQuery q(dbOrgao(), "SELECT e.Numero_Empenho FROM tabAnexo14Movimento e WHERE e.BimReferencia = ? "
-                              "AND COALESCE(e.Valor_Empenhado, 0) < "
-                              "(SELECT COALESCE(SUM(p.Valor_Pago), 0) FROM tabAnexo14Pagamentos p WHERE p.Numero_Empenho = e.Numero_Empenho) + "
-                              "(SELECT COALESCE(SUM(a.Valor_Anulado), 0) FROM tabAnexo14Anulacoes a WHERE a.Numero_Empenho = e.Numero_Empenho)");
-        if (!q.exec({gBimReferencia})) die("correlated check");
-        while (q.next()) ++n;
-        correlata.add(ms(t));
-        if (n != achados.size()) die("the two checks disagree");
     }
     std::printf("  opening again in one process, commitments grid first paint (%d rows): median %.0f ms wall (worst %.0f), "
                 "%.0f ms processor   (limit 300 ms: %s)\n",
@@ -271,8 +253,7 @@ int main(int argc, char **argv)
                 qlonglong(saldo.v.size()), saldo.mediana(), p95(saldo), saldo.pior(), p95(saldo) <= 5 ? "ok" : "OVER");
     std::printf("  payments tab of one commitment: median %.1f ms, worst %.1f ms\n", aba.mediana(), aba.pior());
     std::printf("  commitments sorted by a heading click: median %.0f ms, worst %.0f ms\n", ordena.mediana(), ordena.pior());
-    std::printf("  over-spent check of the bimester: grouped query median %.0f ms; two correlated sums per commitment %.0f ms\n",
-                excedidos.mediana(), correlata.mediana());
+    std::printf("  over-spent check of the bimester (the submission's): median %.0f ms\n", excedidos.mediana());
     Db::close(kConexaoOrgao);
     return 0;
 }

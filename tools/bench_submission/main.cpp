@@ -15,6 +15,7 @@
 #include "Database.h"
 #include "Empenhos.h"
 #include "Exportacao.h"
+#include "LinhasAnexo14.h"
 #include "Messages.h"
 #include "State.h"
 
@@ -133,14 +134,7 @@ void preenche(int escala)
     // Annex XIV: commitments, a payment each (with its invoice), an annulment for every fifth;
     // none over-spent, each large one of an element that needs a bid names a stored process.
     static const char *const elementos[] = {"339030", "449052", "319011", "339039", "449061", "339014", "339036"};
-    SqlQuery empenho(dbOrgao(), "INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Numero_Processo, Tipo, "
-                                "Processo_Licitacao, Elemento_Despesa, Fonte_Recurso, Tipo_Documento, Numero_Documento, Nome_Credor, "
-                                "Data_Empenho, Valor_Empenhado) VALUES (?, ?, ?, 'O', ?, ?, '001', 'J', '11222333000181', "
-                                "'Fornecedor', ?, ?)");
-    SqlQuery pagamento(dbOrgao(), "INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, Numero_NP, "
-                                  "Data_Pagamento, Serie_Nota_Fiscal, Numero_Nota_Fiscal, Valor_Pago) VALUES (?, ?, ?, ?, ?, 'A', ?, ?)");
-    SqlQuery anulacao(dbOrgao(), "INSERT INTO tabAnexo14Anulacoes (BimReferencia, Numero_Empenho, Nota_Anulacao, Valor_Anulado) "
-                                 "VALUES (?, ?, ?, ?)");
+    bench::LinhasAnexo14 anexo14;
     int n = 0;
     for (int b = 1; b <= 6; ++b) {
         const QString bim = QStringLiteral("20040%1").arg(b);
@@ -150,11 +144,14 @@ void preenche(int escala)
             const QString elemento = QString::fromLatin1(elementos[n % 7]);
             const qint64 valor = gen.bounded(1000000, 200000000); // R$ 100,00 to R$ 20.000,00
             const QVariant licitacao = valor > 80000000 ? QVariant(processos[n % processos.size()]) : Db::nullText();
-            if (!empenho.exec({bim, numero, QStringLiteral("%1").arg(n), licitacao, elemento, data, valor})) die("commitment");
-            if (!pagamento.exec({bim, numero, QStringLiteral("OB%1").arg(n), QStringLiteral("NP%1").arg(n), data,
-                                 QStringLiteral("NF%1").arg(n), valor / 2}))
+            if (!anexo14.empenho.exec({bim, numero, QStringLiteral("%1").arg(n), QStringLiteral("O"), licitacao, elemento,
+                                       QStringLiteral("001"), QStringLiteral("J"), QStringLiteral("11222333000181"),
+                                       QStringLiteral("Fornecedor"), data, valor, Db::nullText()}))
+                die("commitment");
+            if (!anexo14.pagamento.exec({bim, numero, QStringLiteral("OB%1").arg(n), QStringLiteral("NP%1").arg(n), data,
+                                         QStringLiteral("A"), QStringLiteral("NF%1").arg(n), valor / 2}))
                 die("payment");
-            if (n % 5 == 0 && !anulacao.exec({bim, numero, QStringLiteral("AN%1").arg(n), valor / 4})) die("annulment");
+            if (n % 5 == 0 && !anexo14.anulacao.exec({bim, numero, QStringLiteral("AN%1").arg(n), valor / 4})) die("annulment");
         }
     }
 
@@ -413,7 +410,7 @@ int main(int argc, char **argv)
         std::printf("%s body (%lld rows; export database %.1f MB, submission file %.1f MB), medians of %d rounds:\n",
                     i ? "4 x year" : "year", m[i].linhas, m[i].banco / 1048576.0, m[i].remessa / 1048576.0, rounds);
         std::printf("  checks                          %7.0f ms\n", m[i].criticas);
-        std::printf("  generation (copy, VACUUM, gzip) %7.0f ms\n", m[i].geracao);
+        std::printf("  generation (copy, compact, gzip) %6.0f ms\n", m[i].geracao);
         std::printf("  user's wait (checks + generation) %5.0f ms\n", m[i].espera);
         std::printf("  bare VACUUM INTO + gzip -6 + sync %5.0f ms\n", m[i].puro);
         std::printf("  ratio %.2f (limit 1.30) %s\n", m[i].espera / m[i].puro, m[i].espera <= 1.3 * m[i].puro ? "ok" : "OVER");

@@ -184,20 +184,8 @@ void GridAnnex::buildStatements()
     for (const GridScopeKey &k : std::as_const(m_scopeKeys)) scope << nome(k.field) + QStringLiteral(" = ?");
 
     // Reading.
-    if (!m_spec.select.isEmpty()) {
-        m_selectSql = m_spec.select;
-    } else {
-        QStringList fields;
-        for (const GridAnnexColumn &c : cols) fields << (c.field.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("m.") + nome(c.field));
-        m_selectSql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table +
-                      QStringLiteral(" m");
-        if (!m_spec.join.isEmpty()) m_selectSql += u' ' + m_spec.join;
-        QStringList where;
-        for (const QString &k : std::as_const(scope)) where << QStringLiteral("m.") + k;
-        if (!m_spec.filter.isEmpty()) where << m_spec.filter;
-        if (!where.isEmpty()) m_selectSql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-        if (!m_spec.orderBy.isEmpty()) m_selectSql += QStringLiteral(" ORDER BY ") + m_spec.orderBy;
-    }
+    m_selectSql = selectSqlOf(m_spec);
+    if (m_selectSql.isEmpty()) m_valid = false;
 
     // Writing: the scope keys without a stored column of their own first, then the columns.
     QStringList insertFields, marks;
@@ -296,6 +284,30 @@ bool GridAnnex::Formatagrid()
     return true;
 }
 
+QString GridAnnex::selectSqlOf(const GridAnnexSpec &spec)
+{
+    if (!spec.select.isEmpty()) return spec.select;
+    bool valid = true;
+    const auto nome = [&valid](const QString &identifier) {
+        const QString n = nomeSql(identifier);
+        if (n.isEmpty()) valid = false;
+        return n;
+    };
+    QStringList fields;
+    for (const GridAnnexColumn &c : spec.columns) fields << (c.field.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("m.") + nome(c.field));
+    QString sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + nome(spec.table) +
+                  QStringLiteral(" m");
+    if (!spec.join.isEmpty()) sql += u' ' + spec.join;
+    // The scope keys in order: the period first, when the table has one.
+    QStringList where;
+    if (!spec.periodField.isEmpty()) where << QStringLiteral("m.") + nome(spec.periodField) + QStringLiteral(" = ?");
+    for (const GridScopeKey &k : spec.scope) where << QStringLiteral("m.") + nome(k.field) + QStringLiteral(" = ?");
+    if (!spec.filter.isEmpty()) where << spec.filter;
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (!spec.orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + spec.orderBy;
+    return valid ? sql : QString();
+}
+
 bool GridAnnex::PreencheGrid()
 {
     WaitCursor hourglass;
@@ -304,12 +316,25 @@ bool GridAnnex::PreencheGrid()
         mostraFalha(m_spec.texts.exibicao);
         return false;
     }
+    const QVariantList valores = m_spec.selectValues ? m_spec.selectValues() : scopeValues();
+    QList<DataGrid::FillLookup> textos;
+    for (const GridAnnexSpec::Lookup &l : std::as_const(m_spec.lookups)) {
+        DataGrid::FillLookup f;
+        f.column = l.column;
+        f.keyColumn = l.keyColumn;
+        SqlQuery q(dbOrgao(), l.select);
+        if (!q.execList(valores) || !DataGrid::readLookup(q.raw(), f)) {
+            mostraFalha(m_spec.texts.exibicao);
+            return false;
+        }
+        textos << std::move(f);
+    }
     SqlQuery q(dbOrgao(), m_selectSql);
-    if (!q.execList(m_spec.selectValues ? m_spec.selectValues() : scopeValues())) {
+    if (!q.execList(valores)) {
         mostraFalha(m_spec.texts.exibicao);
         return false;
     }
-    if (!m_grid->fillFromQuery(q.raw(), m_spec.nullsAsZero)) {
+    if (!m_grid->fillFromQuery(q.raw(), m_spec.nullsAsZero, textos)) {
         mostraFalha(m_spec.texts.exibicao);
         return false;
     }

@@ -176,6 +176,17 @@ struct GridAnnexSpec {
     // come from selectValues (by default the scope keys' values).
     QString select;
     std::function<QVariantList()> selectValues;
+    // Columns whose text another table gives by a code of the row (a person's name by the CPF,
+    // a description by its code), read once before the rows in place of a join per row: `select`
+    // lists code and text and takes the values of the rows' query; the cell shows the text of
+    // its row's code in keyColumn (compared as a join compares NOCASE codes), and stays empty
+    // when there is no such code.
+    struct Lookup {
+        int column;
+        int keyColumn;
+        QString select;
+    };
+    QList<Lookup> lookups;
     bool nullsAsZero = false;
     // Reads the rows itself in place of the query (fills the cache with DataGrid::setRows), for
     // grids whose rows are computed; false (Err() filled) on failure.
@@ -243,6 +254,9 @@ public:
     bool Formatagrid();
     // Reads the rows of the grid's scope (the current bimester, ...) into the grid's cache.
     bool PreencheGrid();
+    // The query that reads a grid's rows (taking the scope keys' values, or selectValues');
+    // empty when a name of the declaration is not a plain identifier.
+    static QString selectSqlOf(const GridAnnexSpec &spec);
     // The scope keys in order: the period (when the table has one), then the declared ones.
     const QList<GridScopeKey> &scopeKeys() const { return m_scopeKeys; }
     // The current values of the scope keys, in order.

@@ -186,18 +186,16 @@ RegisterSpec frmAnexo27::definicao()
     g.seqColumn = Id;
     g.seqScope = SeqScope::Table;
     g.frozenColumns = 5;
-    // One query: the person's name and the descriptions of the position and the workplace of the
-    // same bimester by join. A row whose person or code is missing from the bimester's registers
-    // is listed all the same, with those cells empty.
-    g.select = QStringLiteral(
-        "SELECT m.idAnexo27, m.BimReferencia, m.Matricula, m.CPF, p.Nome, m.Vinculo, m.DataAdmissao, m.DataAfastamento, "
-        "m.CodCargo, c.Descricao, m.CodNivelFuncional, m.CodLotacao, l.Descricao, m.CodFormaIngresso, m.CodFormaAfastamento, "
-        "m.SituacaoFuncional, m.VencimentoBase, m.TotalOutrasVantagens, m.INSS, m.IRRF, m.TotalOutrosDescontos "
-        "FROM tabAnexo27Movimento m "
-        "LEFT JOIN tabAnexo27Pessoal p ON p.BimReferencia = m.BimReferencia AND p.CPF = m.CPF "
-        "LEFT JOIN tabAnexo27Cargo c ON c.BimReferencia = m.BimReferencia AND c.Codigo = m.CodCargo "
-        "LEFT JOIN tabAnexo27Lotacao l ON l.BimReferencia = m.BimReferencia AND l.Codigo = m.CodLotacao "
-        "WHERE m.BimReferencia = ? ORDER BY m.idAnexo27");
+    // The rows by their id; the person's name and the descriptions of the position and the
+    // workplace come from the same bimester's registers, each read once (a join per row costs
+    // far more). A row whose person or code is missing from the registers is listed all the
+    // same, with that cell empty.
+    g.orderBy = QStringLiteral("m.idAnexo27");
+    g.lookups = {
+        {Nome, Cpf, QStringLiteral("SELECT CPF, Nome FROM tabAnexo27Pessoal WHERE BimReferencia = ?")},
+        {Cargo, CodCargo, QStringLiteral("SELECT Codigo, Descricao FROM tabAnexo27Cargo WHERE BimReferencia = ?")},
+        {Lotacao, CodLotacao, QStringLiteral("SELECT Codigo, Descricao FROM tabAnexo27Lotacao WHERE BimReferencia = ?")},
+    };
     r.afterStoreColumn = Matricula;
     r.documents = {{Cpf, DocumentRule::Cpf}};
     r.digitsOnly = {Vinculo};

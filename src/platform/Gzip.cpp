@@ -8,6 +8,10 @@
 #include <QSaveFile>
 #include <zlib.h>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace kova {
 
 namespace {
@@ -35,59 +39,120 @@ bool abreArquivos(QFile &in, QSaveFile &out)
 
 } // namespace
 
+namespace {
+
+// The source is compressed in pieces of this size, up to four at a time on their own threads. Each
+// piece is a run of raw deflate blocks primed with the last 32 KiB of the piece before it (the
+// window a single stream would have had) and ended on a byte boundary (sync flush), the last one
+// with the final block: together, one gzip member that any gzip reads. The pieces do not depend
+// on how many threads there are, so the same input always gives the same bytes.
+constexpr qsizetype kPiece = qsizetype(1) << 20;
+constexpr qsizetype kWindow = qsizetype(1) << 15;
+
+struct Peca {
+    QByteArrayView entrada;
+    QByteArrayView dicionario; // the end of the piece before, or empty for the first
+    bool ultima = false;
+    QByteArray saida;
+    uLong crc = 0;
+    bool ok = false;
+};
+
+void comprime(Peca &p)
+{
+    z_stream zs{};
+    // Raw deflate (no wrapper): the gzip header and trailer are written once around the pieces.
+    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    if (!p.dicionario.isEmpty() &&
+        deflateSetDictionary(&zs, reinterpret_cast<const Bytef *>(p.dicionario.data()), uInt(p.dicionario.size())) != Z_OK) {
+        deflateEnd(&zs);
+        return;
+    }
+    // Room for the bound and the sync flush's empty block.
+    p.saida.resize(qsizetype(deflateBound(&zs, uLong(p.entrada.size()))) + 64);
+    zs.next_in = const_cast<Bytef *>(reinterpret_cast<const Bytef *>(p.entrada.data()));
+    zs.avail_in = uInt(p.entrada.size());
+    int r = Z_OK;
+    do {
+        if (zs.total_out == uLong(p.saida.size())) p.saida.resize(p.saida.size() * 2);
+        zs.next_out = reinterpret_cast<Bytef *>(p.saida.data()) + zs.total_out;
+        zs.avail_out = uInt(p.saida.size() - qsizetype(zs.total_out));
+        r = deflate(&zs, p.ultima ? Z_FINISH : Z_SYNC_FLUSH);
+    } while (r == Z_OK && (zs.avail_out == 0 || (p.ultima && r != Z_STREAM_END)));
+    p.ok = p.ultima ? r == Z_STREAM_END : r == Z_OK || r == Z_BUF_ERROR;
+    p.saida.resize(qsizetype(zs.total_out));
+    deflateEnd(&zs);
+    p.crc = crc32(0L, reinterpret_cast<const Bytef *>(p.entrada.data()), uInt(p.entrada.size()));
+}
+
+void poeLe32(QByteArray &b, quint32 v)
+{
+    for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xff));
+}
+
+} // namespace
+
 bool gzipFile(const QString &source, const QString &target, const GzipProgress &progress, const QString &nameInHeader)
 {
     QFile in(source);
     QSaveFile out(target);
     if (!abreArquivos(in, out)) return false;
+    const auto falhaGravacao = [&] {
+        out.cancelWriting();
+        return fail(61, QStringLiteral("Erro de gravação em '%1': %2").arg(native(target), out.errorString()));
+    };
 
-    z_stream zs{};
-    // windowBits 15 + 16: gzip wrapper with CRC-32 and length trailer.
-    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return fail(7, QStringLiteral("Falha ao iniciar a compactação."));
-    QByteArray name = (nameInHeader.isEmpty() ? QFileInfo(source).fileName() : nameInHeader).toLatin1();
-    gz_header header{};
-    header.name = reinterpret_cast<Bytef *>(name.data());
-    header.time = 0;
-    header.os = 3; // Unix: fixed, so the bytes do not depend on the machine
-    deflateSetHeader(&zs, &header);
+    // The header: deflate, the file name, no time stamp, Unix as the system (fixed, so the bytes
+    // do not depend on the machine).
+    QByteArray cabecalho("\x1f\x8b\x08\x08\0\0\0\0\0\x03", 10);
+    cabecalho += (nameInHeader.isEmpty() ? QFileInfo(source).fileName() : nameInHeader).toLatin1();
+    cabecalho += '\0';
+    if (!writeAll(out, cabecalho.constData(), cabecalho.size())) return falhaGravacao();
 
     const qint64 total = in.size();
-    qint64 done = 0;
-    QByteArray inBuf, outBuf(int(kChunk), Qt::Uninitialized);
-    bool ok = true;
-    int flush = Z_NO_FLUSH;
-    do {
-        inBuf = in.read(kChunk);
-        if (inBuf.isEmpty() && in.error() != QFile::NoError) {
-            ok = fail(57, QStringLiteral("Erro de leitura em '%1': %2").arg(native(source), in.errorString()));
-            break;
+    const int linhas = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    const qsizetype porRodada = kPiece * linhas;
+    qint64 feito = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    QByteArray janela; // the last 32 KiB read
+    bool fim = false;
+    while (!fim) {
+        const QByteArray lido = in.read(porRodada);
+        if (lido.isEmpty() && in.error() != QFile::NoError) {
+            out.cancelWriting();
+            return fail(57, QStringLiteral("Erro de leitura em '%1': %2").arg(native(source), in.errorString()));
         }
-        done += inBuf.size();
-        flush = in.atEnd() ? Z_FINISH : Z_NO_FLUSH;
-        zs.next_in = reinterpret_cast<Bytef *>(inBuf.data());
-        zs.avail_in = uInt(inBuf.size());
-        do {
-            zs.next_out = reinterpret_cast<Bytef *>(outBuf.data());
-            zs.avail_out = uInt(outBuf.size());
-            const int r = deflate(&zs, flush);
-            if (r == Z_STREAM_ERROR) {
-                ok = fail(7, QStringLiteral("Falha na compactação."));
-                break;
+        fim = in.atEnd() || lido.isEmpty();
+        std::vector<Peca> pecas;
+        for (qsizetype i = 0; i < lido.size() || (fim && pecas.empty()); i += kPiece) {
+            Peca p;
+            p.entrada = QByteArrayView(lido).sliced(i, std::min(kPiece, lido.size() - i));
+            p.dicionario = i == 0 ? QByteArrayView(janela) : QByteArrayView(lido).sliced(i - kWindow, kWindow);
+            pecas.push_back(p);
+        }
+        pecas.back().ultima = fim;
+        // The pieces of the round on their threads (the first one on this one).
+        std::vector<std::thread> fios;
+        for (size_t i = 1; i < pecas.size(); ++i) fios.emplace_back(comprime, std::ref(pecas[i]));
+        comprime(pecas.front());
+        for (std::thread &t : fios) t.join();
+        for (const Peca &p : pecas) {
+            if (!p.ok) {
+                out.cancelWriting();
+                return fail(7, QStringLiteral("Falha na compactação."));
             }
-            const qint64 have = outBuf.size() - qint64(zs.avail_out);
-            if (have > 0 && !writeAll(out, outBuf.constData(), have)) {
-                ok = fail(61, QStringLiteral("Erro de gravação em '%1': %2").arg(native(target), out.errorString()));
-                break;
-            }
-        } while (zs.avail_out == 0);
-        if (progress) progress(done, total);
-    } while (ok && flush != Z_FINISH);
-    deflateEnd(&zs);
-    if (!ok) {
-        out.cancelWriting();
-        return false;
+            if (!writeAll(out, p.saida.constData(), p.saida.size())) return falhaGravacao();
+            crc = crc32_combine(crc, p.crc, z_off_t(p.entrada.size()));
+        }
+        feito += lido.size();
+        janela = lido.size() >= kWindow ? lido.right(kWindow) : (janela + lido).right(kWindow);
+        if (progress) progress(feito, total);
     }
+    // The trailer: CRC-32 and the length modulo 2^32.
+    QByteArray trailer;
+    poeLe32(trailer, quint32(crc));
+    poeLe32(trailer, quint32(quint64(feito) & 0xffffffffu));
+    if (!writeAll(out, trailer.constData(), trailer.size())) return falhaGravacao();
     if (!commitChecked(out))
         return fail(61, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(target), out.errorString()));
     return true;

@@ -96,6 +96,11 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("text") << QByteArray("Anexo I - Receita\r\n").repeated(5000);
         QTest::newRow("random 1 MiB") << random;
+        // Pieces compressed apart, each primed with the end of the one before.
+        QByteArray pecas;
+        for (int i = 0; pecas.size() < 9 * 1024 * 1024 + 77; ++i) pecas += QByteArray::number(i * 7919 % 100003) + " - Anexo XIV\r\n";
+        QTest::newRow("several pieces") << pecas;
+        QTest::newRow("random 4 MiB exactly") << random.repeated(4);
     }
     void roundTrip()
     {

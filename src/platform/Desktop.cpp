@@ -9,55 +9,174 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <cerrno>
 #include <deque>
+#include <fcntl.h>
+#include <optional>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 namespace kova {
 
-FolderLock::FolderLock(const QString &folder, const QString &fileName)
-    : m_folder(folder), m_lock(std::make_unique<QLockFile>(QDir(folder).filePath(fileName)))
+namespace {
+
+// The name of a running process's program, empty when it cannot be read.
+QString nomeDoPrograma(qint64 pid)
 {
-    const QString arquivo = QDir::toNativeSeparators(m_lock->fileName());
-    // Never stale by age; a lock whose process is gone is stale and taken over.
-    m_lock->setStaleLockTime(0);
-    m_acquired = m_lock->tryLock(0);
+    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    QString nome = QFileInfo(exe).fileName();
+    if (nome.endsWith(QLatin1String(" (deleted)"))) nome.chop(10);
+    return nome;
+}
+
+// What a lock file says of its holder.
+struct Dono {
+    qint64 pid = 0;
+    QString programa, maquina;
+    QByteArray idMaquina, idBoot;
+};
+
+std::optional<Dono> leDono(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QList<QByteArray> linhas = f.read(4096).split('\n');
+    Dono d;
+    bool ok = false;
+    d.pid = linhas.value(0).toLongLong(&ok);
+    if (!ok || d.pid <= 0) return std::nullopt;
+    d.programa = QString::fromUtf8(linhas.value(1));
+    d.maquina = QString::fromUtf8(linhas.value(2));
+    d.idMaquina = linhas.value(3);
+    d.idBoot = linhas.value(4);
+    return d;
+}
+
+bool destaMaquina(const Dono &d) { return d.maquina.isEmpty() || d.maquina == QSysInfo::machineHostName(); }
+
+// A holder on this machine that is no longer there: its process is gone, is another program, or
+// ran before the machine last started.
+bool donoAusente(const Dono &d)
+{
+    if (!destaMaquina(d)) return false;
+    if (!d.idBoot.isEmpty() && (d.idMaquina.isEmpty() || d.idMaquina == QSysInfo::machineUniqueId()) &&
+        d.idBoot != QSysInfo::bootUniqueId())
+        return true;
+    if (::kill(static_cast<pid_t>(d.pid), 0) != 0 && errno == ESRCH) return true;
+    const QString nome = nomeDoPrograma(d.pid);
+    return !d.programa.isEmpty() && !nome.isEmpty() && nome != d.programa;
+}
+
+// A folder that other machines share: what is written there reaches them only once flushed.
+bool pastaDeRede(int fd)
+{
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return true;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x73757245: // CODA
+    case 0x5346414F: // AFS
+    case 0x01021997: // 9P
+    case 0x65735546: // FUSE
+    case 0x00C36400: // CEPH
+        return true;
+    default: return false;
+    }
+}
+
+// Removes a lock file that nobody keeps locked; false when a live holder keeps it.
+bool removeAbandonado(const QString &arquivo)
+{
+    const QByteArray nome = QFile::encodeName(arquivo);
+    const int fd = ::open(nome.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(nome.constData()) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+// Creates the lock file, locks it against other machines' programs and writes who holds it. A
+// file on this machine's own disk is not flushed: the lock is the file's existence, and what it
+// says is read only while its holder runs (after a crash an empty file is taken over).
+int FolderLock::cria()
+{
+    const QByteArray nome = QFile::encodeName(m_file);
+    m_fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd < 0) return errno;
+    ::flock(m_fd, LOCK_EX | LOCK_NB); // a file system without such locks still has the file
+    const QByteArray dono = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                            nomeDoPrograma(QCoreApplication::applicationPid()).toUtf8() + '\n' +
+                            QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+                            QSysInfo::bootUniqueId() + '\n';
+    qsizetype escrito = 0;
+    while (escrito < dono.size()) {
+        const ssize_t n = ::write(m_fd, dono.constData() + escrito, static_cast<size_t>(dono.size() - escrito));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        escrito += n;
+    }
+    if (escrito == dono.size() && (!pastaDeRede(m_fd) || ::fdatasync(m_fd) == 0)) return 0;
+    ::unlink(nome.constData());
+    ::close(m_fd);
+    m_fd = -1;
+    return EIO;
+}
+
+FolderLock::FolderLock(const QString &folder, const QString &fileName)
+    : m_folder(folder), m_file(QDir(folder).filePath(fileName))
+{
+    const QString arquivo = QDir::toNativeSeparators(m_file);
+    int erro = cria();
+    if (erro == EEXIST) {
+        // A holder of this machine that is gone leaves its lock to be taken over.
+        const std::optional<Dono> dono = leDono(m_file);
+        if (dono && donoAusente(*dono) && removeAbandonado(m_file)) erro = cria();
+    }
+    m_acquired = erro == 0;
     if (m_acquired) return;
-    if (m_lock->error() != QLockFile::LockFailedError) {
+    if (erro != EEXIST) {
         m_error = QStringLiteral("Não é possível gravar o arquivo '%1'.").arg(arquivo);
         return;
     }
     // Who holds it, as its file says, and since when.
-    qint64 pid = 0;
-    QString app;
-    const bool info = m_lock->getLockInfo(&pid, &m_holderHost, &app);
-    m_heldSince = QFileInfo(m_lock->fileName()).lastModified();
-    // Held by a live program on this machine: the lock file says so. (A lock of a process that
-    // is gone, or of another program, Qt takes over by itself.)
-    if (info && (m_holderHost.isEmpty() || m_holderHost == QSysInfo::machineHostName())) {
+    const std::optional<Dono> dono = leDono(m_file);
+    if (dono) m_holderHost = dono->maquina;
+    m_heldSince = QFileInfo(m_file).lastModified();
+    // Held by a live program on this machine: the lock file says so.
+    if (dono && destaMaquina(*dono)) {
         m_heldByAnother = true;
         return;
     }
     // Empty, unreadable or written on another machine: taken over, unless a live holder keeps
     // its file locked (then it cannot be removed).
-    if (!m_lock->removeStaleLockFile() && QFileInfo(m_lock->fileName()).isFile()) {
+    if (!removeAbandonado(m_file) && QFileInfo(m_file).isFile()) {
         m_heldByAnother = true;
         return;
     }
     m_holderHost.clear();
     m_heldSince = {};
-    m_acquired = m_lock->tryLock(0);
+    m_acquired = cria() == 0;
     if (!m_acquired) m_error = QStringLiteral("Não é possível criar o arquivo '%1'.").arg(arquivo);
 }
 
 FolderLock::~FolderLock()
 {
-    if (m_acquired) m_lock->unlock();
+    if (!m_acquired) return;
+    ::unlink(QFile::encodeName(m_file).constData());
+    ::close(m_fd);
 }
 
 LaunchResult launchUpdater(const QString &folder, QString *error)

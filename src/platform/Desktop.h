@@ -8,14 +8,15 @@
 #include <memory>
 
 class QApplication;
-class QLockFile;
 
 namespace kova {
 
 // A lock file in a folder, held for the object's life. A lock that no live holder keeps is taken
-// over: left by a process that is gone, empty or unreadable, or written on another machine and
-// no longer held there. A lock that a live program holds (on this machine, or on another one
-// that keeps its file locked) is not taken: that holder is told.
+// over: left by a process that is gone (or by one from before the machine last started), empty or
+// unreadable, or written on another machine and no longer held there. A lock that a live program
+// holds (on this machine, or on another one that keeps its file locked) is not taken: that holder
+// is told. The file says who holds it: process, program, machine, machine and boot identities, one
+// a line.
 class FolderLock {
 public:
     FolderLock(const QString &folder, const QString &fileName);
@@ -33,8 +34,10 @@ public:
     QString folder() const { return m_folder; }
 
 private:
+    int cria(); // 0, or why the file could not be made (errno)
     QString m_folder;
-    std::unique_ptr<QLockFile> m_lock;
+    QString m_file;
+    int m_fd = -1;
     bool m_acquired = false;
     bool m_heldByAnother = false;
     QString m_error;

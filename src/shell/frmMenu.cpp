@@ -41,7 +41,8 @@ const QString P06 = QStringLiteral("P06");
 
 QString fixa(const char *nome) { return QString::fromLatin1(nome); }
 
-// The program's icon: a "K" on the blue of the main window's background.
+// The program's icon: a "K" on the blue of the main window's background, drawn in strokes (a
+// letter of a typeface would load that typeface at four sizes when the icon is first shown).
 QIcon iconeDoPrograma()
 {
     QIcon icone;
@@ -53,12 +54,11 @@ QIcon iconeDoPrograma()
         g.setPen(Qt::NoPen);
         g.setBrush(QColor(0x1f, 0x4e, 0x79));
         g.drawRoundedRect(QRectF(0, 0, lado, lado), lado / 6.0, lado / 6.0);
-        QFont f = g.font();
-        f.setBold(true);
-        f.setPixelSize(lado * 3 / 4);
-        g.setFont(f);
-        g.setPen(Qt::white);
-        g.drawText(QRect(0, 0, lado, lado), Qt::AlignCenter, QStringLiteral("K"));
+        g.scale(lado / 16.0, lado / 16.0);
+        g.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        g.drawLine(QPointF(5, 3), QPointF(5, 13));
+        g.drawLine(QPointF(11.8, 3), QPointF(5.6, 8.6));
+        g.drawLine(QPointF(7.6, 7.2), QPointF(12, 13));
         icone.addPixmap(p);
     }
     return icone;

@@ -492,6 +492,50 @@ private slots:
         QVERIFY(s.errorText().contains("kova.lock"));
     }
 
+    // The lock file keeps the layout of the program's earlier versions: a lock of a running
+    // earlier version is respected, and this version's lock is one that an earlier version reads
+    // and does not take.
+    void lockFileOfEarlierVersions()
+    {
+        QTemporaryDir dir;
+        const QString arquivo = QDir(dir.path()).filePath("orgao.lock");
+        {
+            QLockFile antiga(arquivo);
+            QVERIFY(antiga.tryLock(0));
+            FolderLock l(dir.path(), "orgao.lock");
+            QVERIFY(!l.acquired());
+            QVERIFY(l.heldByAnother());
+            QCOMPARE(l.holderHost(), QSysInfo::machineHostName());
+        }
+        FolderLock nova(dir.path(), "orgao.lock");
+        QVERIFY(nova.acquired());
+        QLockFile antiga(arquivo);
+        qint64 pid = 0;
+        QString maquina, programa;
+        QVERIFY(antiga.getLockInfo(&pid, &maquina, &programa));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
+        QCOMPARE(maquina, QSysInfo::machineHostName());
+        QCOMPARE(programa, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        QVERIFY(!antiga.tryLock(0));
+    }
+
+    // A lock of this machine written before it last started is taken over, even when its process
+    // number now belongs to a running program of the same name.
+    void lockFromBeforeTheMachineStarted()
+    {
+        QVERIFY(!QSysInfo::bootUniqueId().isEmpty());
+        QTemporaryDir dir;
+        QFile f(QDir(dir.path()).filePath("kova.lock"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+                QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+                "00000000-0000-0000-0000-000000000000\n");
+        f.close();
+        SingleInstance s(dir.path());
+        QVERIFY(s.acquired());
+    }
+
     void updaterLaunch()
     {
         QTemporaryDir dir;

@@ -64,6 +64,7 @@ private slots:
     void foreignBodyDatabaseRefusedBeforeWriting_data();
     void foreignBodyDatabaseRefusedBeforeWriting();
     void exitAtLoginEndsOnceLoginPainted();
+    void splashShowsTitleAndVersion();
 };
 
 class TestOrgaos : public QObject {

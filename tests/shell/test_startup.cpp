@@ -10,6 +10,7 @@
 #include "Principal.h"
 #include "ShellTests.h"
 #include "TestMain.h"
+#include "Splash.h"
 #include "Startup.h"
 #include "State.h"
 #include "TravaOrgao.h"
@@ -19,6 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -497,6 +501,26 @@ void TestStartup::exitAtLoginEndsOnceLoginPainted()
     QVERIFY(principal->isVisible());
     QVERIFY(principal->janelaLogin() && principal->janelaLogin()->isVisible());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(principal->janelaLogin()->txtSenha));
+}
+
+// The splash: no caption bar, centred on the screen, its title painted and the version label.
+void TestStartup::splashShowsTitleAndVersion()
+{
+    Splash s;
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    QCOMPARE(s.windowType(), Qt::SplashScreen);
+    QVERIFY(s.windowFlags().testFlag(Qt::FramelessWindowHint));
+    auto *versao = s.findChild<QLabel *>("lblVersao");
+    QVERIFY(versao && versao->isVisible());
+    QCOMPARE(versao->text(), QStringLiteral("VERSÃO 5.0   2004"));
+    QVERIFY(qAbs(s.frameGeometry().center().x() - s.screen()->availableGeometry().center().x()) <= 1);
+    // The title's band holds white strokes on the blue.
+    const QImage quadro = s.grab().toImage();
+    int claros = 0;
+    for (int y = 55; y < 95; ++y)
+        for (int x = 0; x < quadro.width(); ++x) claros += qGray(quadro.pixel(x, y)) > 200;
+    QVERIFY(claros > 300);
 }
 
 void TestOrgaos::init()

@@ -50,7 +50,7 @@ status=0
 # AddressSanitizer and UndefinedBehaviorSanitizer (KOVA_SANITIZE): a bad access, a leak or undefined behaviour fails
 # the test that met it. The whole suite sanitized takes too long for one run of this command:
 # build the target kova_tests in such a folder for it.
-sanitized_tests=(test_schema test_figures test_platform test_faults)
+sanitized_tests=(test_schema test_figures test_platform test_base test_faults)
 echo "Sanitized build (address, undefined) in build-sanitize: ${sanitized_tests[*]}"
 if ! { cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVA_SANITIZE=address,undefined \
              "${sanitized[@]}" &&

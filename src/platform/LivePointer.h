@@ -22,6 +22,7 @@ public:
     T *data() const { return qobject_cast<T *>(m_object.data()); }
     operator T *() const { return data(); }
     T *operator->() const { return data(); }
+    T &operator*() const { return *data(); }
 
 private:
     QPointer<QObject> m_object;

@@ -1,6 +1,7 @@
 // The scope keys of the grid annexes: a grid reads, writes, addresses and numbers only the rows
 // of its scope. The period is the first key; a detail grid adds the master row selected in its
-// own window, asked for at each read and write.
+// own window, asked for at each read and write. And a grid destroyed while its annex or its
+// cell editor is in use.
 #include "BudgetFixture.h"
 #include "DataGrid.h"
 #include "GridAnnex.h"
@@ -8,7 +9,9 @@
 #include "Money.h"
 #include "State.h"
 #include "TestMain.h"
+#include "Typing.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -157,6 +160,44 @@ private slots:
         QVERIFY(!g->commitRow());
         QCOMPARE(rec->texts(), QStringList{QStringLiteral("Selecione um Processo de Licitação.")});
         QCOMPARE(BudgetFixture::rows(kTodas).size(), 3);
+    }
+
+    // A grid destroyed while a cell is being typed (its window closed by the program, or the
+    // grid alone): the editor loses the focus inside the grid's destructor, when the grid is no
+    // longer a grid. Nothing is committed into it, nothing stored, no message.
+    void destroyedWithTheEditorOpen_data()
+    {
+        QTest::addColumn<bool>("windowToo");
+        QTest::newRow("grid") << false;
+        QTest::newRow("window") << true;
+    }
+    void destroyedWithTheEditorOpen()
+    {
+        QFETCH(bool, windowToo);
+        insere(linha("200402", "", "A", 1, 10));
+        abre(especie());
+        QVERIFY(g->setCurrentCell(0, Valor));
+        QVERIFY(test::type(QStringLiteral("77")));
+        QVERIFY(g->cellEditor());
+        QCOMPARE(QApplication::focusWidget(), g->cellEditor());
+        if (windowToo) w.reset();
+        else delete g;
+        QApplication::processEvents();
+        confere({linha("200402", "", "A", 1, 10)});
+        QVERIFY(rec->shown().isEmpty());
+    }
+
+    // A grid that owns its annex: the annex goes in the grid's destructor, when the grid is no
+    // longer a grid, and lets it be.
+    void annexOwnedByItsGrid()
+    {
+        auto *grid = new DataGrid;
+        auto *annex = new GridAnnex(grid, especie(), grid);
+        QVERIFY(annex->Formatagrid());
+        QVERIFY(annex->PreencheGrid());
+        QCOMPARE(grid->events(), annex);
+        delete grid;
+        QVERIFY(rec->shown().isEmpty());
     }
 };
 

@@ -427,9 +427,10 @@ bool GridAnnex::gravaTudo()
     if (!del.execList(scopeValues())) return false;
     SqlQuery ins(dbOrgao(), m_insertSql);
     const QVariantList implicit = implicitScopeValues();
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
+    const DataGrid &grid = *m_grid;
+    for (int r = 0; r < grid.rowCount(); ++r) {
         QVariantList values = implicit;
-        for (int c : m_stored) values << dbValue(c, m_grid->cachedValue(r, c));
+        for (int c : m_stored) values << dbValue(c, grid.cachedValue(r, c));
         if (!ins.execList(values)) return false;
     }
     return true;

@@ -15,6 +15,7 @@
 // Columns are counted from 0 in the declarations (the first grid column is 0).
 #include "AnnexWindow.h"
 #include "DataGrid.h"
+#include "LivePointer.h"
 #include "Money.h"
 #include "Recarga.h"
 
@@ -297,7 +298,8 @@ private:
     QVariantList implicitScopeValues() const;
     bool scopeKeyColumnStored(int key) const;
 
-    QPointer<DataGrid> m_grid;
+    // Null as soon as the grid begins to be destroyed (a grid may own its annex).
+    LivePointer<DataGrid> m_grid;
     GridAnnexSpec m_spec;
     QList<GridScopeKey> m_scopeKeys;
     QList<int> m_stored;   // columns with a field

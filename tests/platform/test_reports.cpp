@@ -98,7 +98,7 @@ private slots:
         QTest::newRow("random 1 MiB") << random;
         // Pieces compressed apart, each primed with the end of the one before.
         QByteArray pecas;
-        for (int i = 0; pecas.size() < 9 * 1024 * 1024 + 77; ++i) pecas += QByteArray::number(i * 7919 % 100003) + " - Anexo XIV\r\n";
+        for (int i = 0; pecas.size() < 9 * 1024 * 1024 + 77; ++i) pecas += QByteArray::number(qint64(i) * 7919 % 100003) + " - Anexo XIV\r\n";
         QTest::newRow("several pieces") << pecas;
         QTest::newRow("random 4 MiB exactly") << random.repeated(4);
     }

@@ -92,15 +92,15 @@ public:
     }
 };
 
-BoxService &boxService()
+MessageService *g_service = nullptr;
+
+} // namespace
+
+MessageService &realMessageService()
 {
     static BoxService s;
     return s;
 }
-
-MessageService *g_service = nullptr;
-
-} // namespace
 
 MessageService *setMessageService(MessageService *service)
 {
@@ -112,7 +112,7 @@ MessageService *setMessageService(MessageService *service)
 MsgAnswer msgBox(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
                  MsgAnswer defaultAnswer)
 {
-    MessageService *s = g_service ? g_service : &boxService();
+    MessageService *s = g_service ? g_service : &realMessageService();
     return s->show(text, title, icon, buttons, defaultAnswer);
 }
 

@@ -45,6 +45,9 @@ std::unique_ptr<QDialog> newMessageBox(const QString &text, const QString &title
 
 // Replaces the service; nullptr restores the real boxes. Returns the previous one.
 MessageService *setMessageService(MessageService *service);
+// The service of the real boxes, whatever service is installed: for a service that looks at a box
+// and then shows it for real.
+MessageService &realMessageService();
 
 struct ShownMessage {
     QString text;

@@ -13,6 +13,7 @@
 #include "WindowRegistry.h"
 #include "frmMenu.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -20,7 +21,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -36,11 +36,28 @@ enum class Resposta { Enter, Escape, Mouse };
 QWidget *destino();
 enum class Abertura { Direita, Enter, Mouse };
 
+// The program's real boxes for the guard's life (the test run's own service set aside): each box
+// goes through this service, which keeps its text and shows the real box.
+class CaixasDoPrograma : public MessageService {
+public:
+    CaixasDoPrograma() : m_anterior(setMessageService(this)) {}
+    ~CaixasDoPrograma() override { setMessageService(m_anterior); }
+    MsgAnswer show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons, MsgAnswer def) override
+    {
+        ultimo = text;
+        return realMessageService().show(text, title, icon, buttons, def);
+    }
+    QString ultimo; // the text of the box shown last
+
+private:
+    MessageService *m_anterior;
+};
+
 // Answers every real message box once it is up, as a user does: Return or Escape typed where the
 // keyboard goes at that moment, or a click on its button. Keeps the text of every box answered.
 class RespondeCaixas : public QObject {
 public:
-    explicit RespondeCaixas(Resposta resposta) : m_resposta(resposta)
+    RespondeCaixas(Resposta resposta, const CaixasDoPrograma &caixas) : m_resposta(resposta), m_caixas(caixas)
     {
         connect(&m_relogio, &QTimer::timeout, this, &RespondeCaixas::olha);
         m_relogio.start(20);
@@ -50,29 +67,20 @@ public:
 private:
     void olha()
     {
-        auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QWidget *caixa = QApplication::activeModalWidget();
         // A user answers the box once it is in front.
         if (!caixa || !caixa->isActiveWindow() || caixa->property("respondida").toBool()) return;
         caixa->setProperty("respondida", true);
-        textos << caixa->text();
+        textos << m_caixas.ultimo;
         switch (m_resposta) {
         case Resposta::Enter: QTest::keyClick(destino(), Qt::Key_Return); break;
         case Resposta::Escape: QTest::keyClick(destino(), Qt::Key_Escape); break;
-        case Resposta::Mouse: QTest::mouseClick(caixa->buttons().value(0), Qt::LeftButton); break;
+        case Resposta::Mouse: QTest::mouseClick(caixa->findChild<QAbstractButton *>(), Qt::LeftButton); break;
         }
     }
     Resposta m_resposta;
+    const CaixasDoPrograma &m_caixas;
     QTimer m_relogio;
-};
-
-// The real boxes of the program for the guard's life (the test run's own service set aside).
-class CaixasDoPrograma {
-public:
-    CaixasDoPrograma() : m_anterior(setMessageService(nullptr)) {}
-    ~CaixasDoPrograma() { setMessageService(m_anterior); }
-
-private:
-    MessageService *m_anterior;
 };
 
 // Where the keyboard goes: an open menu (it holds the keyboard), else the focused widget of the
@@ -196,7 +204,7 @@ private slots:
             const QString nome = QStringLiteral("%1_%2").arg(s.array).arg(s.indice);
             QAction *pai = m.item(s.array, s.indice);
             QVERIFY2(pai && pai->menu() && pai->isEnabled(), qPrintable(nome));
-            RespondeCaixas respostas(resposta);
+            RespondeCaixas respostas(resposta, reais);
             vaiAte(s.menu, pai);
             if (QTest::currentTestFailed()) return;
             QMenu *menu = menuAberto();

@@ -284,9 +284,9 @@ bool GridAnnex::Formatagrid()
     return true;
 }
 
-QString GridAnnex::selectSqlOf(const GridAnnexSpec &spec)
+QString GridAnnex::selectSqlOf(const GridAnnexSpec &decl)
 {
-    if (!spec.select.isEmpty()) return spec.select;
+    if (!decl.select.isEmpty()) return decl.select;
     bool valid = true;
     const auto nome = [&valid](const QString &identifier) {
         const QString n = nomeSql(identifier);
@@ -294,17 +294,17 @@ QString GridAnnex::selectSqlOf(const GridAnnexSpec &spec)
         return n;
     };
     QStringList fields;
-    for (const GridAnnexColumn &c : spec.columns) fields << (c.field.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("m.") + nome(c.field));
-    QString sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + nome(spec.table) +
+    for (const GridAnnexColumn &c : decl.columns) fields << (c.field.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("m.") + nome(c.field));
+    QString sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + nome(decl.table) +
                   QStringLiteral(" m");
-    if (!spec.join.isEmpty()) sql += u' ' + spec.join;
+    if (!decl.join.isEmpty()) sql += u' ' + decl.join;
     // The scope keys in order: the period first, when the table has one.
     QStringList where;
-    if (!spec.periodField.isEmpty()) where << QStringLiteral("m.") + nome(spec.periodField) + QStringLiteral(" = ?");
-    for (const GridScopeKey &k : spec.scope) where << QStringLiteral("m.") + nome(k.field) + QStringLiteral(" = ?");
-    if (!spec.filter.isEmpty()) where << spec.filter;
+    if (!decl.periodField.isEmpty()) where << QStringLiteral("m.") + nome(decl.periodField) + QStringLiteral(" = ?");
+    for (const GridScopeKey &k : decl.scope) where << QStringLiteral("m.") + nome(k.field) + QStringLiteral(" = ?");
+    if (!decl.filter.isEmpty()) where << decl.filter;
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    if (!spec.orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + spec.orderBy;
+    if (!decl.orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + decl.orderBy;
     return valid ? sql : QString();
 }
 

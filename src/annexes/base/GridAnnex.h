@@ -256,7 +256,7 @@ public:
     bool PreencheGrid();
     // The query that reads a grid's rows (taking the scope keys' values, or selectValues');
     // empty when a name of the declaration is not a plain identifier.
-    static QString selectSqlOf(const GridAnnexSpec &spec);
+    static QString selectSqlOf(const GridAnnexSpec &decl);
     // The scope keys in order: the period (when the table has one), then the declared ones.
     const QList<GridScopeKey> &scopeKeys() const { return m_scopeKeys; }
     // The current values of the scope keys, in order.

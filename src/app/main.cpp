@@ -8,6 +8,7 @@
 
 int main(int argc, char **argv)
 {
+    kova::comecaLeituraDasFontes();
     QApplication app(argc, argv);
     // The desktop's style, its standard icons made only when first used.
     QApplication::setStyle(new kova::EstiloDoPrograma(QApplication::style()->name()));

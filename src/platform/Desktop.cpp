@@ -17,11 +17,13 @@
 #include <QUrl>
 #include <cerrno>
 #include <deque>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <optional>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/vfs.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kova {
@@ -312,6 +314,35 @@ protected:
     }
 };
 } // namespace
+
+namespace {
+// Joined at the latest when the process ends (a start that ends before its first window).
+struct LeituraDasFontes {
+    std::thread thread;
+    ~LeituraDasFontes()
+    {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+std::thread &leituraDasFontes()
+{
+    static LeituraDasFontes leitura;
+    return leitura.thread;
+}
+} // namespace
+
+void comecaLeituraDasFontes()
+{
+    using Leitura = int (*)();
+    if (leituraDasFontes().joinable()) return;
+    if (const auto le = reinterpret_cast<Leitura>(dlsym(RTLD_DEFAULT, "FcInit"))) leituraDasFontes() = std::thread(le);
+}
+
+void esperaLeituraDasFontes()
+{
+    if (leituraDasFontes().joinable()) leituraDasFontes().join();
+}
 
 void quitOncePainted(QWidget *widget) { widget->installEventFilter(new QuitOncePainted(widget)); }
 

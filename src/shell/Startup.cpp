@@ -22,7 +22,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSqlDriver>
+#include <QThread>
 #include <exception>
+#include <future>
 
 namespace kova {
 
@@ -95,6 +98,50 @@ void RecuperaGeracaoInterrompida(const QString &pasta)
     RemoveSobrasDaGeracao(pasta);
 }
 
+namespace {
+// The steps after the body's database opened under its folder's lock.
+void concluiAberturaOrgao(const QString &pasta)
+{
+    LiberaPastasOrgao(pasta);
+    GuardaUltimoOrgao(gCodigoOrgao);
+    // A generation killed half-way leaves its work files behind; none is in use now.
+    RecuperaGeracaoInterrompida(pasta);
+}
+} // namespace
+
+Preabertura preAbreBancos(QThread *destino)
+{
+    // Runs beside the main thread, which meanwhile only builds and paints the splash window: the
+    // program folder's path was read there before, a failure recorded here is recorded again when
+    // AbreBancos repeats the step, and the locks and connections change hands only in the result.
+    Preabertura r;
+    // From here on the connection is used by the destination thread only.
+    const auto entrega = [destino](const QString &conexao) {
+        if (QSqlDriver *driver = Db::get(conexao).driver()) driver->moveToThread(destino);
+    };
+    if (!Db::openExisting(kConexaoSistema, programPath(QStringLiteral("data.mdb")))) return r;
+    QStringList pastas;
+    {
+        SqlQuery q(dbSistema(), QStringLiteral("SELECT Pasta_Dados FROM OrgaosCad"));
+        if (q.exec())
+            while (q.next() && pastas.size() < 2) pastas << q.text(0);
+    }
+    if (pastas.size() == 1) {
+        const QString pastaDados = u'/' + pastas[0].trimmed() + u'/';
+        const QString pasta = pastaOrgaoDe(pastaDados);
+        auto trava = std::make_unique<FolderLock>(pasta, kTravaOrgao);
+        if (trava->acquired() && Db::openExisting(kConexaoOrgao, QDir(pasta).filePath(kNomeBanco), Db::Journal::Wal,
+                                                  QStringLiteral("tabChave"))) {
+            entrega(kConexaoOrgao);
+            r.pastaDados = pastaDados;
+            r.trava = std::move(trava);
+        }
+    }
+    entrega(kConexaoSistema);
+    r.sistema = true;
+    return r;
+}
+
 bool AbreBancoOrgao(bool *emUso)
 {
     if (emUso) *emUso = false;
@@ -110,22 +157,26 @@ bool AbreBancoOrgao(bool *emUso)
     }
     if (!Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal, QStringLiteral("tabChave")))
         return false;
-    LiberaPastasOrgao(pasta);
-    GuardaUltimoOrgao(gCodigoOrgao);
-    // A generation killed half-way leaves its work files behind; none is in use now.
-    RecuperaGeracaoInterrompida(pasta);
+    concluiAberturaOrgao(pasta);
     return true;
 }
 
-Abertura AbreBancos()
+Abertura AbreBancos(Preabertura pre)
 {
+    // A body opened before and not taken over below is closed again and its lock given back.
+    const auto descarta = [&pre] {
+        if (!pre.trava) return;
+        Db::close(kConexaoOrgao);
+        pre.trava.reset();
+    };
     gNomeBanco = kNomeBanco;
-    if (!Db::openExisting(kConexaoSistema, programPath(QStringLiteral("data.mdb")))) {
+    if (!pre.sistema && !Db::openExisting(kConexaoSistema, programPath(QStringLiteral("data.mdb")))) {
         MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         return Abertura::Falha;
     }
     SqlQuery q(dbSistema(), QStringLiteral("SELECT Codigo_Lrf, Pasta_Dados FROM OrgaosCad"));
     if (!q.exec()) {
+        descarta();
         MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         return Abertura::Falha;
     }
@@ -149,6 +200,13 @@ Abertura AbreBancos()
                kTituloColeta, MsgIcon::Information);
         WindowRegistry::runModal(QStringLiteral("frmConfSistema"));
     }
+    if (pre.trava && !gPastaDados.trimmed().isEmpty() && pre.pastaDados == gPastaDados) {
+        // Opened under its lock before: the lock is kept and the opening finished here.
+        GuardaTravaOrgao(std::move(pre.trava));
+        concluiAberturaOrgao(pastaOrgao());
+        return Abertura::Abertos;
+    }
+    descarta();
     if (gPastaDados.trimmed().isEmpty()) return Abertura::Encerrar;
 
     // The body database may already be open: the configuration window opens it on the first run.
@@ -287,11 +345,15 @@ int Main(QApplication &app)
         ~FechaAoSair() { FechaBancoOrgao(); }
     } fechaAoSair;
     try {
+        // The databases open on a second thread while the splash window is shown and painted
+        // (its font and window take about as long).
+        std::future<Preabertura> pre = std::async(std::launch::async, preAbreBancos, QThread::currentThread());
+        esperaLeituraDasFontes();
         Splash splash;
         splash.show();
         QApplication::processEvents();
 
-        const Abertura a = AbreBancos();
+        const Abertura a = AbreBancos(pre.get());
         if (a == Abertura::Falha) {
             msgBox(QStringLiteral("Ocorreu um erro fatal na abertura do banco de dados.\n\nO sistema será fechado."),
                    kTituloColeta, MsgIcon::None);

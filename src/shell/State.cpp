@@ -43,9 +43,11 @@ void resetProgramState()
     gCaminhoAplicativo.clear();
 }
 
-QString pastaOrgao()
+QString pastaOrgao() { return pastaOrgaoDe(gPastaDados); }
+
+QString pastaOrgaoDe(const QString &pastaDados)
 {
-    QString folder = gPastaDados.trimmed();
+    QString folder = pastaDados.trimmed();
     while (folder.startsWith(u'/') || folder.startsWith(u'\\')) folder.remove(0, 1);
     while (folder.endsWith(u'/') || folder.endsWith(u'\\')) folder.chop(1);
     return programPath(folder.trimmed());

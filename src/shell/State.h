@@ -44,8 +44,10 @@ void resetProgramState();
 // Closes the body's database and gives back the lock of its folder.
 void FechaBancoOrgao();
 
-// The current body's folder (absolute) and a file inside it.
+// The current body's folder (absolute) and a file inside it; a body's folder from its
+// gPastaDados value.
 QString pastaOrgao();
+QString pastaOrgaoDe(const QString &pastaDados);
 QString arquivoOrgao(const QString &fileName);
 
 } // namespace kova

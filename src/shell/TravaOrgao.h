@@ -3,8 +3,11 @@
 // program (a second installation, a shared folder, a link) finds the body in use and touches
 // nothing there. It moves with the open body and is released when the body is closed.
 #include <QString>
+#include <memory>
 
 namespace kova {
+
+class FolderLock;
 
 // Name of the lock file in a body's folder.
 inline const QString kTravaOrgao = QStringLiteral("orgao.lock");
@@ -15,6 +18,8 @@ enum class Trava { Travada, EmUso, Falha };
 // program holds it; the user was told which machine has had it since when. Falha: the lock
 // cannot be made, the failure record says why.
 Trava TravaPastaOrgao(const QString &pasta);
+// Keeps a body folder's lock taken by this program outside TravaPastaOrgao (it must be acquired).
+void GuardaTravaOrgao(std::unique_ptr<FolderLock> trava);
 // True when this program holds the lock of that folder.
 bool PastaOrgaoTravada(const QString &pasta);
 // Releases the locks of every body folder but the one given (with none given, all of them).

@@ -60,6 +60,7 @@ private slots:
     void leftoversOfAKilledGenerationGo();
     void bodyInUseIsLeftAlone();
     void staleBodyLockIsTakenOver();
+    void preOpenedOnASecondThread();
     void pairOfAKilledGenerationMended_data();
     void pairOfAKilledGenerationMended();
     void foreignBodyDatabaseRefusedBeforeWriting_data();

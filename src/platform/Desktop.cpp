@@ -23,6 +23,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/vfs.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -336,7 +337,13 @@ void comecaLeituraDasFontes()
 {
     using Leitura = int (*)();
     if (leituraDasFontes().joinable()) return;
-    if (const auto le = reinterpret_cast<Leitura>(dlsym(RTLD_DEFAULT, "FcInit"))) leituraDasFontes() = std::thread(le);
+    const auto le = reinterpret_cast<Leitura>(dlsym(RTLD_DEFAULT, "FcInit"));
+    if (!le) return;
+    try {
+        leituraDasFontes() = std::thread(le);
+    } catch (const std::system_error &) {
+        // No second thread: the first text measured reads the configuration itself.
+    }
 }
 
 void esperaLeituraDasFontes()

@@ -26,6 +26,7 @@
 #include <QThread>
 #include <exception>
 #include <future>
+#include <system_error>
 
 namespace kova {
 
@@ -347,13 +348,18 @@ int Main(QApplication &app)
     try {
         // The databases open on a second thread while the splash window is shown and painted
         // (its font and window take about as long).
-        std::future<Preabertura> pre = std::async(std::launch::async, preAbreBancos, QThread::currentThread());
+        std::future<Preabertura> pre;
+        try {
+            pre = std::async(std::launch::async, preAbreBancos, QThread::currentThread());
+        } catch (const std::system_error &) {
+            // No second thread: AbreBancos opens everything itself.
+        }
         esperaLeituraDasFontes();
         Splash splash;
         splash.show();
         QApplication::processEvents();
 
-        const Abertura a = AbreBancos(pre.get());
+        const Abertura a = AbreBancos(pre.valid() ? pre.get() : Preabertura());
         if (a == Abertura::Falha) {
             msgBox(QStringLiteral("Ocorreu um erro fatal na abertura do banco de dados.\n\nO sistema será fechado."),
                    kTituloColeta, MsgIcon::None);

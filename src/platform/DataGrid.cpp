@@ -920,6 +920,18 @@ QByteArrayView textoDe(sqlite3_stmt *st, int field)
     return QByteArrayView(t, sqlite3_column_bytes(st, field));
 }
 
+// The first row of a statement read directly: the driver may have stepped onto it already.
+int primeiraLinha(sqlite3_stmt *st) { return sqlite3_data_count(st) > 0 ? SQLITE_ROW : sqlite3_step(st); }
+
+// A statement read directly that stopped before its end: the failure in Err(), the statement reset.
+bool falhaAoLer(sqlite3_stmt *st, int rc)
+{
+    Db::setFailure(QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))),
+                             QSqlError::ConnectionError, QString::number(rc)));
+    sqlite3_reset(st);
+    return false;
+}
+
 } // namespace
 
 namespace {
@@ -1001,19 +1013,14 @@ bool DataGrid::FillLookup::find(QByteArrayView code, QByteArrayView *text, bool 
 bool DataGrid::readLookup(QSqlQuery &query, FillLookup &lookup)
 {
     if (sqlite3_stmt *st = sqliteStatement(query)) {
-        int rc = sqlite3_data_count(st) > 0 ? SQLITE_ROW : sqlite3_step(st);
+        int rc = primeiraLinha(st);
         for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
             // A NULL code matches no row.
             if (sqlite3_column_type(st, 0) == SQLITE_NULL) continue;
             const bool nulo = sqlite3_column_type(st, 1) == SQLITE_NULL;
             lookup.add(textoDe(st, 0), nulo ? QByteArrayView() : textoDe(st, 1), nulo);
         }
-        if (rc != SQLITE_DONE) {
-            Db::setFailure(QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))),
-                                     QSqlError::ConnectionError, QString::number(rc)));
-            sqlite3_reset(st);
-            return false;
-        }
+        if (rc != SQLITE_DONE) return falhaAoLer(st, rc);
         return true;
     }
     while (query.next()) {
@@ -1057,8 +1064,7 @@ bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero, const QList<Fil
         // The statement is read directly: each row's values go into the cache as they are, with
         // no QVariant or QString made per cell where the text is plain ASCII or a number.
         const int fields = std::min(nc, sqlite3_column_count(st));
-        // The driver may have read the first row already; the statement still stands on it.
-        int rc = sqlite3_data_count(st) > 0 ? SQLITE_ROW : sqlite3_step(st);
+        int rc = primeiraLinha(st);
         for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
             cache.appendNullRow();
             const int row = cache.rows() - 1;
@@ -1091,12 +1097,7 @@ bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero, const QList<Fil
                 if (l.keyColumn < fields && sqlite3_column_type(st, l.keyColumn) != SQLITE_NULL)
                     procura(row, l, textoDe(st, l.keyColumn));
         }
-        if (rc != SQLITE_DONE) {
-            Db::setFailure(QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))),
-                                     QSqlError::ConnectionError, QString::number(rc)));
-            sqlite3_reset(st);
-            return false;
-        }
+        if (rc != SQLITE_DONE) return falhaAoLer(st, rc);
     } else {
         const int fields = std::min(nc, query.record().count());
         while (query.next()) {

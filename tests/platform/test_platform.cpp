@@ -30,6 +30,26 @@
 
 using namespace kova;
 
+namespace {
+// The help window shown for real on a contents page of a folder of its own (the test run's
+// folder and recording given back); null when it did not open.
+QWidget *abreAjuda(const QTemporaryDir &pasta, const QByteArray &pagina)
+{
+    QFile indice(QDir(pasta.path()).filePath("index.html"));
+    if (!indice.open(QIODevice::WriteOnly) || indice.write(pagina) != pagina.size()) return nullptr;
+    indice.close();
+    const QString antes = HelpSystem::helpFolder();
+    HelpSystem::setHelpFolder(pasta.path());
+    HelpSystem::setRecordOnly(false);
+    HelpSystem::showContents();
+    HelpSystem::setRecordOnly(true);
+    HelpSystem::setHelpFolder(antes);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HelpWindow") && w->isVisible()) return w;
+    return nullptr;
+}
+} // namespace
+
 class TestMoney : public QObject {
     Q_OBJECT
 private slots:
@@ -573,19 +593,7 @@ private slots:
     void helpWindowFitsTheScreen()
     {
         QTemporaryDir pasta;
-        QFile indice(QDir(pasta.path()).filePath("index.html"));
-        QVERIFY(indice.open(QIODevice::WriteOnly));
-        indice.write("<h1>Ajuda</h1>");
-        indice.close();
-        const QString antes = HelpSystem::helpFolder();
-        HelpSystem::setHelpFolder(pasta.path());
-        HelpSystem::setRecordOnly(false);
-        HelpSystem::showContents();
-        QWidget *janela = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("HelpWindow") && w->isVisible()) janela = w;
-        HelpSystem::setRecordOnly(true);
-        HelpSystem::setHelpFolder(antes);
+        QWidget *janela = abreAjuda(pasta, "<h1>Ajuda</h1>");
         QVERIFY(janela);
         const QRect area = janela->screen()->availableGeometry();
         const QRect g = janela->geometry();
@@ -599,19 +607,7 @@ private slots:
     void helpWindowClosesWithEscape()
     {
         QTemporaryDir pasta;
-        QFile indice(QDir(pasta.path()).filePath("index.html"));
-        QVERIFY(indice.open(QIODevice::WriteOnly));
-        indice.write("<h1>Ajuda</h1><p><a href=\"index.html\">Conteúdo</a></p>");
-        indice.close();
-        const QString antes = HelpSystem::helpFolder();
-        HelpSystem::setHelpFolder(pasta.path());
-        HelpSystem::setRecordOnly(false);
-        HelpSystem::showContents();
-        HelpSystem::setRecordOnly(true);
-        HelpSystem::setHelpFolder(antes);
-        QPointer<QWidget> janela;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("HelpWindow") && w->isVisible()) janela = w;
+        QPointer<QWidget> janela = abreAjuda(pasta, "<h1>Ajuda</h1><p><a href=\"index.html\">Conteúdo</a></p>");
         QVERIFY(janela);
         QVERIFY(QTest::qWaitForWindowActive(janela));
         QWidget *foco = QApplication::focusWidget();

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTimer>
@@ -372,6 +373,18 @@ int larguraDoTitulo(const QWidget &janela, const QString &titulo)
     QFont negrito = janela.font();
     negrito.setBold(true);
     return QFontMetrics(negrito).horizontalAdvance(titulo) * 5 / 4 + 130;
+}
+
+QRect janelaNaTelaDeTrabalho(QSize desejado)
+{
+    const QWidget *ativa = QApplication::activeWindow();
+    const QScreen *tela = ativa && ativa->screen() ? ativa->screen() : QGuiApplication::primaryScreen();
+    QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 800, 600);
+    // Room for the frame and title bar that the desktop adds around the window.
+    area.adjust(8, 32, -8, -8);
+    QRect janela(QPoint(), desejado.boundedTo(area.size()));
+    janela.moveCenter(area.center());
+    return janela;
 }
 
 void dialogFrame(QWidget &dialog)

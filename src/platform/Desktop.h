@@ -2,6 +2,7 @@
 // Small desktop services: single instance, updater launch, opening documents, the hourglass,
 // Portuguese Qt dialogs, and the seam through which modal dialogs run.
 #include <QDateTime>
+#include <QRect>
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -96,6 +97,11 @@ void quitOncePainted(QWidget *widget);
 // quarter larger than the window's (as desktops draw titles), with room for the frame's icon and
 // buttons.
 int larguraDoTitulo(const QWidget &janela, const QString &titulo);
+
+// Where a window of the wanted size opens: centred on the free area of the screen the user works
+// in (that of the active window), no larger than that area, with room for the frame and title bar
+// the desktop adds, so that the title bar is never above the screen.
+QRect janelaNaTelaDeTrabalho(QSize desejado);
 
 // Gives a dialog the frame of a fixed dialog: a title bar with the close button only (no minimise,
 // maximise or help button); a dialog declared without a close button keeps none, and a resizable

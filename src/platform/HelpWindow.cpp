@@ -1,4 +1,5 @@
 #include "HelpWindow.h"
+#include "Desktop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWidget>
 
 namespace kova {
@@ -61,17 +63,20 @@ void showPage(const QString &page)
         layout->addWidget(h.browser);
         // Centred on the screen of the window the user works in, as large as a page reads
         // well and never past the screen's free area (a small screen, a panel).
-        const QWidget *ativa = QApplication::activeWindow();
-        const QScreen *tela = ativa && ativa->screen() ? ativa->screen() : QGuiApplication::primaryScreen();
-        QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 800, 600);
-        // Room for the frame and title bar that the desktop adds around the window.
-        area.adjust(8, 32, -8, -8);
-        QRect janela(QPoint(), QSize(720, 640).boundedTo(area.size()));
-        janela.moveCenter(area.center());
-        h.window->setGeometry(janela);
+        h.window->setGeometry(janelaNaTelaDeTrabalho(QSize(720, 640)));
     }
     h.browser->setSearchPaths({h.folder});
     h.browser->setSource(QUrl::fromLocalFile(QDir(h.folder).filePath(page)));
+    // Opened from a modal dialog (a report window, an import), the help belongs to that dialog:
+    // any other window the dialog blocks, and the help could be neither read behind it nor
+    // scrolled. A window's blocking is settled when it is shown, so a shown one is shown again.
+    const QWidget *modal = QApplication::activeModalWidget();
+    QWindow *dono = modal ? modal->window()->windowHandle() : nullptr;
+    h.window->winId();
+    if (QWindow *w = h.window->windowHandle(); w && w->transientParent() != dono) {
+        if (h.window->isVisible()) h.window->hide();
+        w->setTransientParent(dono);
+    }
     h.window->show();
     h.window->raise();
     h.window->activateWindow();

@@ -619,6 +619,26 @@ private slots:
         QTRY_VERIFY(!janela || !janela->isVisible());
     }
 
+    // Help asked for from a modal dialog is not blocked by it: it takes keys from the window
+    // system (Escape closes it) while the dialog stays open.
+    void helpFromAModalDialogIsNotBlocked()
+    {
+        QTemporaryDir pasta;
+        QDialog dialogo;
+        QPointer<QWidget> janela;
+        bool fechou = false;
+        queueModalScript([&](QDialog &d) {
+            janela = abreAjuda(pasta, "<h1>Ajuda</h1>");
+            QVERIFY(janela);
+            QVERIFY(QTest::qWaitForWindowExposed(janela));
+            QTest::keyClick(janela->windowHandle(), Qt::Key_Escape);
+            QTRY_VERIFY(!janela || !janela->isVisible());
+            fechou = d.isVisible();
+        });
+        runModal(dialogo);
+        QVERIFY(fechou);
+    }
+
     // The help's table of contents lists the annexes in their order, each topic once by its own
     // name (the two parts of annex XXII told apart), every link to a page that is there.
     void helpContentsInAnnexOrder()
@@ -656,6 +676,18 @@ private slots:
             QVERIFY(p.open(QIODevice::ReadOnly));
             if (QString::fromUtf8(p.readAll()).contains(titulo))
                 QVERIFY2(texto.contains(QStringLiteral("href=\"%1\"").arg(pagina)), qPrintable(pagina));
+        }
+    }
+
+    // Every window's "Ajuda" button has its own page: a missing one would show the contents.
+    void everyHelpButtonHasItsPage()
+    {
+        const QDir help(QDir(test::Installation::buildInstallation()).filePath("help"));
+        for (int id : {101, 102, 200, 300, 400, 500, 600, 700, 800, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700,
+                       1800, 1900, 2000, 2100, 2201, 2202, 2300, 2400, 2500, 2600, 2700, 551, 552, 553, 554, 555,
+                       556, 557, 558}) {
+            const QString pagina = QString::number(id) + QStringLiteral(".html");
+            QVERIFY2(help.exists(pagina), qPrintable(pagina));
         }
     }
 

@@ -598,7 +598,9 @@ bool Report::run()
     preview.setWindowTitle(doc->title);
     const ReportDocument &d = *doc;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&d](QPrinter *p) { d.paint(p); });
-    preview.resize(900, 700);
+    // Centred on the screen, not on the small report window it opens from: centred there, its
+    // title bar would lie above the screen.
+    preview.setGeometry(janelaNaTelaDeTrabalho(QSize(900, 700)));
     // A page to read, not a fixed dialog: it keeps its maximise button.
     preview.setWindowFlags(preview.windowFlags() | Qt::WindowMaximizeButtonHint);
     // The caller's hourglass gives way to the arrow while the preview is open.

@@ -6,7 +6,10 @@
 #include "ReportEngine.h"
 #include "TestMain.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDialog>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -572,6 +575,34 @@ private slots:
         QCOMPARE(seen[1].destination, ReportDestination::Printer);
         QCOMPARE(seen[1].copies, 1);
         QVERIFY(bodies[0].contains("Excluída"));
+    }
+
+    // The preview opens from a small report window near the top of the screen: it is centred on
+    // the screen's free area, not on that window, with room above it for the title bar the desktop
+    // adds (centred on the small window, its title bar lay above the screen). The test screen is
+    // smaller than the preview's own least size, so its top and width are what is held.
+    void previewOpensWithinTheScreen()
+    {
+        const QString path = writeText(m_dir.filePath("lanc.rpt"), kLancamentos);
+        QDialog janela;
+        janela.setGeometry(300, 40, 300, 240);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QRect visto;
+        QString titulo;
+        queueModalScript([&](QDialog &d) {
+            visto = d.frameGeometry();
+            titulo = d.windowTitle();
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY(r.setParameter("contaExcluida", ""));
+        QVERIFY(r.run());
+        QVERIFY(!titulo.isEmpty());
+        const QRect tela = janela.screen()->availableGeometry();
+        const QString onde = QStringLiteral("%1,%2 %3x%4").arg(visto.x()).arg(visto.y()).arg(visto.width()).arg(visto.height());
+        QVERIFY2(visto.top() >= tela.top() + 32 && visto.left() >= tela.left() && visto.right() <= tela.right(), qPrintable(onde));
+        QVERIFY2(qAbs(visto.center().x() - tela.center().x()) <= 4, qPrintable(onde));
     }
 };
 

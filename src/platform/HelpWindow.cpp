@@ -51,6 +51,21 @@ void showPage(const QString &page)
     HelpState &h = help();
     h.lastPage = page;
     if (h.recordOnly) return;
+    // Opened from a modal dialog (a report window, an import), the help belongs to that dialog:
+    // any other window the dialog blocks, and the help could be neither read behind it nor
+    // scrolled. A window's owner and blocking are settled when it is first shown (shown again at
+    // once, the desktop may leave it unmapped), so a help window of another owner gives way to a
+    // new one in its place.
+    const QWidget *modal = QApplication::activeModalWidget();
+    QWindow *dono = modal ? modal->window()->windowHandle() : nullptr;
+    QRect onde = janelaNaTelaDeTrabalho(QSize(720, 640));
+    if (h.window && h.window->windowHandle() && h.window->windowHandle()->transientParent() != dono) {
+        if (h.window->isVisible()) onde = h.window->geometry();
+        QWidget *velha = h.window;
+        velha->hide();
+        velha->deleteLater();
+        h.window = nullptr;
+    }
     if (!h.window) {
         h.window = new HelpFrame;
         h.window->setAttribute(Qt::WA_DeleteOnClose);
@@ -62,21 +77,14 @@ void showPage(const QString &page)
         h.browser->setOpenExternalLinks(true);
         layout->addWidget(h.browser);
         // Centred on the screen of the window the user works in, as large as a page reads
-        // well and never past the screen's free area (a small screen, a panel).
-        h.window->setGeometry(janelaNaTelaDeTrabalho(QSize(720, 640)));
+        // well and never past the screen's free area (a small screen, a panel); where the
+        // window it replaces stood.
+        h.window->setGeometry(onde);
+        h.window->winId();
+        h.window->windowHandle()->setTransientParent(dono);
     }
     h.browser->setSearchPaths({h.folder});
     h.browser->setSource(QUrl::fromLocalFile(QDir(h.folder).filePath(page)));
-    // Opened from a modal dialog (a report window, an import), the help belongs to that dialog:
-    // any other window the dialog blocks, and the help could be neither read behind it nor
-    // scrolled. A window's blocking is settled when it is shown, so a shown one is shown again.
-    const QWidget *modal = QApplication::activeModalWidget();
-    QWindow *dono = modal ? modal->window()->windowHandle() : nullptr;
-    h.window->winId();
-    if (QWindow *w = h.window->windowHandle(); w && w->transientParent() != dono) {
-        if (h.window->isVisible()) h.window->hide();
-        w->setTransientParent(dono);
-    }
     h.window->show();
     h.window->raise();
     h.window->activateWindow();

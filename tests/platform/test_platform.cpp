@@ -620,16 +620,20 @@ private slots:
     }
 
     // Help asked for from a modal dialog is not blocked by it: it takes keys from the window
-    // system (Escape closes it) while the dialog stays open.
+    // system (Escape closes it) while the dialog stays open; also when a help window opened
+    // before the dialog was still open behind it.
     void helpFromAModalDialogIsNotBlocked()
     {
         QTemporaryDir pasta;
+        QPointer<QWidget> antes = abreAjuda(pasta, "<h1>Ajuda</h1>");
+        QVERIFY(antes);
         QDialog dialogo;
         QPointer<QWidget> janela;
         bool fechou = false;
         queueModalScript([&](QDialog &d) {
             janela = abreAjuda(pasta, "<h1>Ajuda</h1>");
-            QVERIFY(janela);
+            QVERIFY(janela && janela->isVisible());
+            QTRY_VERIFY(!antes);
             QVERIFY(QTest::qWaitForWindowExposed(janela));
             QTest::keyClick(janela->windowHandle(), Qt::Key_Escape);
             QTRY_VERIFY(!janela || !janela->isVisible());

@@ -361,6 +361,27 @@ void CentralizaForm(QWidget *janela)
     target->move(area.x() + (area.width() - sz.width()) / 2, area.y() + (area.height() - sz.height()) / 2);
 }
 
+namespace {
+class CentralizaNaEstreia : public QObject {
+public:
+    explicit CentralizaNaEstreia(QWidget *janela) : QObject(janela) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            CentralizaForm(static_cast<QWidget *>(watched));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+} // namespace
+
+void CentralizaAoMostrar(QWidget *janela)
+{
+    if (janela) janela->installEventFilter(new CentralizaNaEstreia(janela));
+}
+
 QString InputBox(const QString &prompt, const QString &titulo, QWidget *pai)
 {
     QInputDialog caixa(pai);

@@ -98,6 +98,9 @@ QString TipoMenuOrgao();
 
 // --- Windows and controls ----------------------------------------------------------------
 void CentralizaForm(QWidget *janela);
+// Centres the window when it is first shown: a child of the main window is placed in its frame
+// only then, so centring it while it is built moves nothing.
+void CentralizaAoMostrar(QWidget *janela);
 // The input box: a prompt, a text box and "OK"/"Cancelar", run modally. The text typed, or ""
 // when it was cancelled.
 QString InputBox(const QString &prompt, const QString &titulo, QWidget *pai = nullptr);

@@ -28,13 +28,14 @@ struct Item {
     const char *titulo;
     const char *ajuda;
     bool maximizada = false;
+    bool centrada = false;
 };
 const Item kItens[] = {
     {12, "frmAnexo13", "Anexo XIII - Licitações e Atos de Dispensa", "1300.html"},
     {13, "frmAnexo14", "Anexo XIV - Empenhos e Notas de Pagamento", "1400.html"},
     {20, "frmAnexo21", "Anexo XXI - Relação de Transferências Voluntárias", "2100.html"},
     {23, "frmAnexo23", "Anexo XXIII - Relatório Sobre Projetos em Execução e a Executar", "2300.html"},
-    {24, "frmAnexo24", "Anexo XXIV - Despesas do Poder Legislativo", "2400.html"},
+    {24, "frmAnexo24", "Anexo XXIV - Despesas do Poder Legislativo", "2400.html", false, true},
     {25, "frmAnexo25", "Anexo XXV - Relação de Suprimento de Fundos", "2500.html"},
     {26, "frmAnexo26", "Anexo XXVI - Cadastro de Contas Correntes", "2600.html", true},
 };
@@ -76,6 +77,9 @@ private slots:
             QCOMPARE(abertas, 1);
             QMdiSubWindow *sub = test::moldura(m, QString::fromLatin1(i.janela));
             QCOMPARE(sub->isMaximized(), i.maximizada);
+            // The statement window stands in the middle of the main window's area.
+            if (i.centrada)
+                QVERIFY((sub->geometry().center() - m.mdiArea()->viewport()->rect().center()).manhattanLength() <= 2);
             QWidget *w = sub->widget();
             QCOMPARE(w->windowTitle(), QString::fromUtf8(i.titulo));
             // "&Ajuda" shows the window's topic.

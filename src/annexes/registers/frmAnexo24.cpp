@@ -158,7 +158,7 @@ frmAnexo24::frmAnexo24(QWidget *parent) : QWidget(parent)
     Tab19->setUsesScrollButtons(false);
     Tab19->setElideMode(Qt::ElideNone);
     resize(sizeHint());
-    CentralizaForm(this);
+    CentralizaAoMostrar(this);
     PreencheCampos();
     Tab19->setCurrentIndex(0);
 }

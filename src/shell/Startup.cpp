@@ -128,7 +128,7 @@ Preabertura preAbreBancos(QThread *destino)
             while (q.next() && pastas.size() < 2) pastas << q.text(0);
     }
     if (pastas.size() == 1) {
-        const QString pastaDados = u'/' + pastas[0].trimmed() + u'/';
+        const QString pastaDados = pastaDadosDoCadastro(pastas[0]);
         const QString pasta = pastaOrgaoDe(pastaDados);
         auto trava = std::make_unique<FolderLock>(pasta, kTravaOrgao);
         if (trava->acquired() && Db::openExisting(kConexaoOrgao, QDir(pasta).filePath(kNomeBanco), Db::Journal::Wal,
@@ -186,7 +186,7 @@ Abertura AbreBancos(Preabertura pre)
     q.finish();
 
     if (linhas.size() == 1) {
-        gPastaDados = u'/' + linhas[0].second.trimmed() + u'/';
+        gPastaDados = pastaDadosDoCadastro(linhas[0].second);
         gCodigoOrgao = linhas[0].first;
     } else if (linhas.size() > 1) {
         frmOrgaos orgaos;

@@ -45,6 +45,8 @@ void resetProgramState()
 
 QString pastaOrgao() { return pastaOrgaoDe(gPastaDados); }
 
+QString pastaDadosDoCadastro(const QString &pasta) { return u'/' + pasta.trimmed() + u'/'; }
+
 QString pastaOrgaoDe(const QString &pastaDados)
 {
     QString folder = pastaDados.trimmed();

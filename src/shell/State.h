@@ -48,6 +48,8 @@ void FechaBancoOrgao();
 // gPastaDados value.
 QString pastaOrgao();
 QString pastaOrgaoDe(const QString &pastaDados);
+// The gPastaDados value of a body registered in the program database with that folder name.
+QString pastaDadosDoCadastro(const QString &pasta);
 QString arquivoOrgao(const QString &fileName);
 
 } // namespace kova

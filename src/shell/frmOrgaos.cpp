@@ -268,7 +268,7 @@ void frmOrgaos::Command2_Click()
         return;
     }
     if (q.next()) {
-        gPastaDados = u'/' + q.text(0).trimmed() + u'/';
+        gPastaDados = pastaDadosDoCadastro(q.text(0));
         gCodigoOrgao = q.text(1);
         accept();
     }

@@ -2,8 +2,8 @@
 # Builds the program on Debian 12 and starts it (./kova.sh run) or builds and runs every test
 # (./kova.sh test). Installs the Debian packages each needs when they are missing; otherwise quiet.
 # `run` builds only the program and its installation folder; `test` builds the rest (tests,
-# benchmarks, the fuzz target with clang), runs the tests, then builds the tests of the lower
-# libraries and the fault table again with the sanitizers (folder build-sanitize) and runs them there.
+# benchmarks, the fuzz target with clang), runs the tests, then builds every test executable again
+# with the sanitizers (folder build-sanitize) and runs them all there.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -46,18 +46,14 @@ fi
 status=0
 (cd build && ctest --output-on-failure -j"$(nproc)") || status=1
 
-# The tests of the lower libraries and the fault table once more, built apart with
-# AddressSanitizer and UndefinedBehaviorSanitizer (KOVA_SANITIZE): a bad access, a leak or undefined behaviour fails
-# the test that met it. The whole suite sanitized takes too long for one run of this command:
-# build the target kova_tests in such a folder for it.
-sanitized_tests=(test_schema test_figures test_platform test_base test_faults)
-echo "Sanitized build (address, undefined) in build-sanitize: ${sanitized_tests[*]}"
+# The whole suite once more, built apart with AddressSanitizer and UndefinedBehaviorSanitizer
+# (KOVA_SANITIZE): a bad access, a leak or undefined behaviour fails the test that met it.
+echo "Sanitized build (address, undefined) in build-sanitize: every test executable"
 if ! { cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVA_SANITIZE=address,undefined \
              "${sanitized[@]}" &&
-       cmake --build build-sanitize -j"$(nproc)" --target "${sanitized_tests[@]}"; } >"$log" 2>&1; then
+       cmake --build build-sanitize -j"$(nproc)" --target kova_tests; } >"$log" 2>&1; then
   cat "$log"
   exit 1
 fi
-only=$(IFS='|'; echo "${sanitized_tests[*]}")
-(cd build-sanitize && ctest --output-on-failure -j"$(nproc)" -R "^(${only})\$") || status=1
+(cd build-sanitize && ctest --output-on-failure -j"$(nproc)") || status=1
 exit $status

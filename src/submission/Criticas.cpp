@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "Money.h"
 #include "Rotinas.h"
+#include "SomaSql.h"
 #include "State.h"
 
 #include <QMap>
@@ -276,17 +277,34 @@ bool Criticas::CriticaAnexo01()
                         QStringLiteral("Movimento não informado."), QStringLiteral("Digitar informações de Despesa do Anexo I."));
 }
 
+void Criticas::somaForaDaFaixa(const QString &anexo, int numero)
+{
+    adiciona(anexo, QStringLiteral("Soma dos valores do Anexo %1 fora da faixa de valores aceita.").arg(numero),
+             QStringLiteral("Corrigir os valores do Anexo %1.").arg(numero));
+}
+
 bool Criticas::CriticaAnexo02()
 {
     // Both sums exist only when both tables have rows with amounts; an empty sum is not compared.
+    // A sum that leaves the range of the amounts is the problem of its annex, and nothing is
+    // compared.
+    const auto soma = [this](const QString &tabela, bool *ok) {
+        return scalar(m_db,
+                      withIdentifiers(QStringLiteral("SELECT ") + somaSql(QStringLiteral("ValorLiqBimestre")) +
+                                          QStringLiteral(" FROM {0} WHERE BimReferencia = ?"),
+                                      {tabela}),
+                      {m_bim}, ok);
+    };
     bool ok = false;
-    const QVariant funcao =
-        scalar(m_db, QStringLiteral("SELECT SUM(ValorLiqBimestre) FROM tabDespFuncMovimento WHERE BimReferencia = ?"), {m_bim}, &ok);
+    const QVariant funcao = soma(QStringLiteral("tabDespFuncMovimento"), &ok);
     if (!ok) return false;
-    const QVariant despesa =
-        scalar(m_db, QStringLiteral("SELECT SUM(ValorLiqBimestre) FROM tabDespesaMovimento WHERE BimReferencia = ?"), {m_bim}, &ok);
+    const QVariant despesa = soma(QStringLiteral("tabDespesaMovimento"), &ok);
     if (!ok) return false;
-    if (!funcao.isNull() && !despesa.isNull() && Money::fromVariant(funcao) != Money::fromVariant(despesa)) {
+    const bool despesaForaDaFaixa = !somaLida(despesa).isValid(), funcaoForaDaFaixa = !somaLida(funcao).isValid();
+    if (despesaForaDaFaixa) somaForaDaFaixa(QStringLiteral("I - Despesa"), 1);
+    if (funcaoForaDaFaixa) somaForaDaFaixa(QStringLiteral("II - Desp. por Função"), 2);
+    if (despesaForaDaFaixa || funcaoForaDaFaixa) return true;
+    if (!funcao.isNull() && !despesa.isNull() && somaLida(funcao) != somaLida(despesa)) {
         adiciona(QStringLiteral("I - Despesa / II - Desp. por Função"),
                  QStringLiteral("Valor(es) do Anexo 2 não confere(m) com o(s) de Despesa."),
                  QStringLiteral("Consolidar dados de Despesa com o Anexo II."));
@@ -396,17 +414,25 @@ bool Criticas::CriticaAnexo22()
         return true;
     }
     // What XXII-A stored against what it gathers from the annexes now: one problem per annex
-    // that changed since, with its first figure that differs.
+    // that changed since, with its first figure that differs (or one it cannot gather).
     const std::optional<QVector<anexo22a::Divergencia>> divergencias = anexo22a::divergencias(m_db, m_bim, m_orgao);
     if (!divergencias) return false;
     QMap<int, anexo22a::Divergencia> porAnexo;
     for (const anexo22a::Divergencia &d : *divergencias)
-        if (!porAnexo.contains(d.anexo)) porAnexo.insert(d.anexo, d);
-    for (const anexo22a::Divergencia &d : std::as_const(porAnexo))
+        if (!porAnexo.contains(d.anexo) || (!d.atual.isValid() && porAnexo.value(d.anexo).atual.isValid()))
+            porAnexo.insert(d.anexo, d);
+    for (const anexo22a::Divergencia &d : std::as_const(porAnexo)) {
+        // A figure that cannot be gathered (a sum out of range) is the source annex's problem:
+        // saving XXII-A again would not mend it.
+        if (!d.atual.isValid()) {
+            somaForaDaFaixa(rotulo + QStringLiteral(" / ") + rotuloAnexo(d.anexo), d.anexo);
+            continue;
+        }
         adiciona(rotulo + QStringLiteral(" / ") + rotuloAnexo(d.anexo),
                  QStringLiteral("Valor gravado (") + d.gravado.format(2, true) + QStringLiteral(") não confere com o Anexo ") +
                      QString::number(d.anexo) + QStringLiteral(" (") + d.atual.format(2, true) + QStringLiteral("). "),
                  QStringLiteral("Abrir e gravar novamente o Anexo XXIIA."));
+    }
     return true;
 }
 

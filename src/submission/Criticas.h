@@ -53,6 +53,8 @@ private:
     // Adds a problem of the slot's detail checks: the slot's "not informed" test runs only
     // when none was counted.
     void conta(const QString &anexo, const QString &descricao, const QString &solucao);
+    // A sum of the annex's amounts (annex `numero`) that leaves their range.
+    void somaForaDaFaixa(const QString &anexo, int numero);
     // Runs the query with bound values; each row is handed to the function. false on failure.
     bool linhas(const QString &sql, std::initializer_list<QVariant> valores, const std::function<void(SqlQuery &)> &cadaLinha);
     // Whether the query returns a row (ok false on failure).

@@ -1,5 +1,6 @@
 #include "Exportacao.h"
 
+#include "Anexo15Dados.h"
 #include "Database.h"
 #include "Gzip.h"
 #include "SafeWrite.h"
@@ -209,6 +210,10 @@ bool Exportacao::geraBanco()
                 if (t.slot != 0 && !m_obrigatorio[t.slot]) continue;
                 qint64 copiadas = 0;
                 ok = copiaTabela(t, &copiadas);
+                // Annex XV's percentage reaches the court as the number it is, also where an
+                // earlier version stored it as text.
+                if (ok && qstrcmp(t.nome, "tabAnexo15Movimento") == 0)
+                    ok = anexo15::percentualComoNumero(novo, QStringLiteral("main"), m_bim);
                 if (!ok || !t.conta) continue;
                 doAnexo += copiadas;
                 const bool ultimaDoAnexo = i + 1 == tabelas.size() || tabelas[i + 1].slot != t.slot;

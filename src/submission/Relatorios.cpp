@@ -1,8 +1,10 @@
 #include "Relatorios.h"
 
+#include "Anexo22aDados.h"
 #include "Database.h"
 #include "Demonstrativo.h"
 #include "ReportEngine.h"
+#include "SomaSql.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -145,8 +147,10 @@ bool PreparaReceitaSTN(const QSqlDatabase &db, const QString &bimReferencia)
                    QStringLiteral("INSERT INTO tabReceitaTemp (BimReferencia, Grupo, Descricao, PrevisaoInicial, PrevisaoAtualizada, "
                                   "RecRel_NoBimestre, RecRel_AteoBim) "
                                   "SELECT ?, c.grupo_stn, printf('%*s', 3 * length(c.grupo_stn), '') || COALESCE(c.Descricao, ''), "
-                                  "COALESCE(SUM(m.ValorPrevistoInicial), 0), COALESCE(SUM(m.ValorPrevistoAtualizado), 0), "
-                                  "COALESCE(SUM(m.ValorRealizadoBimestre), 0), COALESCE(SUM(m.ValorRealizadoExercicio), 0) "
+                                  "COALESCE(") + somaSql(QStringLiteral("m.ValorPrevistoInicial")) + QStringLiteral(", 0), "
+                                  "COALESCE(") + somaSql(QStringLiteral("m.ValorPrevistoAtualizado")) + QStringLiteral(", 0), "
+                                  "COALESCE(") + somaSql(QStringLiteral("m.ValorRealizadoBimestre")) + QStringLiteral(", 0), "
+                                  "COALESCE(") + somaSql(QStringLiteral("m.ValorRealizadoExercicio")) + QStringLiteral(", 0) "
                                   "FROM tabReceitaCodigoNovo c "
                                   "LEFT JOIN tabReceitaMovimento m ON m.BimReferencia = ? "
                                   "AND substr(m.Codigo_tabReceitaCodigo, 1, length(c.grupo_stn)) = c.grupo_stn "
@@ -158,20 +162,24 @@ bool PreparaReceitaSTN(const QSqlDatabase &db, const QString &bimReferencia)
 bool CalculaSubtotaisReceita(const QSqlDatabase &db, const QString &bimReferencia, SubtotaisReceita *out)
 {
     // Revenue and deduction rows summed together: deductions carry their negative sign.
-    SqlQuery q(db, QStringLiteral("SELECT COALESCE(SUM(ValorPrevistoInicial), 0), COALESCE(SUM(ValorPrevistoAtualizado), 0), "
-                                  "COALESCE(SUM(ValorRealizadoBimestre), 0), COALESCE(SUM(ValorRealizadoExercicio), 0) "
-                                  "FROM tabReceitaMovimento WHERE BimReferencia = ?"));
+    SqlQuery q(db, QStringLiteral("SELECT ") + somaSql(QStringLiteral("ValorPrevistoInicial")) + QStringLiteral(", ") +
+                       somaSql(QStringLiteral("ValorPrevistoAtualizado")) + QStringLiteral(", ") +
+                       somaSql(QStringLiteral("ValorRealizadoBimestre")) + QStringLiteral(", ") +
+                       somaSql(QStringLiteral("ValorRealizadoExercicio")) +
+                       QStringLiteral(" FROM tabReceitaMovimento WHERE BimReferencia = ?"));
     if (!q.exec({bimReferencia}) || !q.next()) return false;
-    out->previstoInicial = q.money(0);
-    out->previstoAtualizado = q.money(1);
-    out->realizadoBimestre = q.money(2);
-    out->realizadoExercicio = q.money(3);
+    out->previstoInicial = somaLida(q.value(0));
+    out->previstoAtualizado = somaLida(q.value(1));
+    out->realizadoBimestre = somaLida(q.value(2));
+    out->realizadoExercicio = somaLida(q.value(3));
     out->saldoARealizar = out->previstoAtualizado - out->realizadoExercicio;
-    // A balance that leaves the range of the amounts is never printed.
-    if (!out->saldoARealizar.isValid()) {
-        Err().set(QString::fromLatin1(kFailureSource), 6, out->saldoARealizar.format());
-        return false;
-    }
+    // A subtotal or balance that leaves the range of the amounts is never printed.
+    for (const Money m : {out->previstoInicial, out->previstoAtualizado, out->realizadoBimestre, out->realizadoExercicio,
+                          out->saldoARealizar})
+        if (!m.isValid()) {
+            Err().set(QString::fromLatin1(kFailureSource), 6, m.format());
+            return false;
+        }
     return true;
 }
 
@@ -204,6 +212,14 @@ FalhaRelatorio montaRelatorioAnexo(Report &r, const RelatorioAnexo &relatorio, c
             if (!r.setFormula(QStringLiteral("for_m%1").arg(k), meses[k - 1].left(2) + u'/' + meses[k - 1].mid(2)))
                 return FalhaRelatorio::Modelo;
     }
+    // Annex XXII-A's education minimums, which its staging row does not hold, as its window shows them.
+    const QPair<const char *, int> minimos[] = {{"for_minimo_mde", anexo22a::kMde},
+                                                 {"for_minimo_mde60", anexo22a::kMde60},
+                                                 {"for_minimo_fundef60", anexo22a::kFundef60}};
+    for (const auto &[formula, campo] : minimos)
+        if (r.reportTemplate().declaresFormula(QString::fromLatin1(formula)) &&
+            !r.setFormula(QString::fromLatin1(formula), anexo22a::minimoEducacao(campo).format()))
+            return FalhaRelatorio::Modelo;
     if (r.reportTemplate().declaresFormula(QStringLiteral("for_bimreferencia")) &&
         !r.setFormula(QStringLiteral("for_bimreferencia"), c.bimReferencia))
         return FalhaRelatorio::Modelo;

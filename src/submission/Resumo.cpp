@@ -5,69 +5,87 @@
 #include "Exportacao.h"
 #include "ReportEngine.h"
 #include "Rotinas.h"
+#include "SomaSql.h"
 #include "State.h"
+
+#include <QStringList>
 
 namespace kova {
 
 namespace {
 
-enum class Tipo { Soma, SomaNI, Contagem, Valor, Receita };
+enum class Tipo { Soma, SomaNI, Contagem, Valor };
 
-// Each query gives the figure and the number of rows it read; "?" is the period key, or annex
-// III's total key of the bimester. Annex III's figure is read here rather than through its net
-// current revenue routine because the summary tells a missing row ("0,00") from a stored 0.
+// Each figure is read by one query that gives it and the number of rows it read: the sums of
+// its expressions (the second added or, with sinal -1, taken away), the count, or a stored value;
+// "?" in the condition is the period key, or annex III's total key of the bimester. Annex III's
+// figure is read here rather than through its net current revenue routine because the summary
+// tells a missing row ("0,00") from a stored 0. A sum that leaves the range of the amounts is
+// "Valor Inválido.", never a failed query.
 struct Figura {
     int slot;
     const char *rotulo;
     Tipo tipo;
-    const char *sql;
+    const char *tabela;
+    const char *condicao;
+    const char *expressao;        // summed (Soma, SomaNI) or read (Valor)
+    const char *outra = nullptr; // a second sum
+    int sinal = 1;
 };
 
+constexpr const char *kBimestre = "BimReferencia = ?";
+
 constexpr Figura kFiguras[] = {
-    {1, "01 - Receita", Tipo::Receita,
-     "SELECT COALESCE(SUM(CASE WHEN substr(Codigo_tabReceitaCodigo, 1, 1) <> '9' THEN ValorRealizadoBimestre END), 0) - "
-     "COALESCE(SUM(CASE WHEN substr(Codigo_tabReceitaCodigo, 1, 1) = '9' THEN abs(ValorRealizadoBimestre) END), 0), count(*) "
-     "FROM tabReceitaMovimento WHERE BimReferencia = ?"},
-    {1, "01 - Despesa", Tipo::Soma, "SELECT SUM(ValorLiqBimestre), count(*) FROM tabDespesaMovimento WHERE BimReferencia = ?"},
-    {2, "02 - Despesa por Função", Tipo::Soma, "SELECT SUM(ValorLiqBimestre), count(*) FROM tabDespFuncMovimento WHERE BimReferencia = ?"},
-    {3, "03 - Rec. Corrente Líquida", Tipo::Soma,
-     "SELECT SUM(valor), count(*) FROM tabAnexo03Movimento WHERE campo = '3' AND AnoMes = ?"},
-    {4, "04 - Rec. e Desp. Previdenciárias", Tipo::Soma,
-     "SELECT SUM(NoBimestre), count(*) FROM tabAnexo04Movimento WHERE BimReferencia = ? AND Campo = 1"},
-    {5, "05 - Resultado Nominal", Tipo::Soma, "SELECT SUM(BimAtual), count(*) FROM tabAnexo05Movimento WHERE BimReferencia = ? AND Campo = 6"},
-    {6, "06 - Resultado Primário", Tipo::Soma,
-     "SELECT SUM(NoBimestre), count(*) FROM tabAnexo06Movimento WHERE BimReferencia = ? AND Campo = 37"},
-    {7, "07 - Restos a Pagar p/ Poder", Tipo::Soma, "SELECT SUM(RPPPagos), count(*) FROM tabAnexo07Movimento WHERE BimReferencia = ?"},
-    {8, "08 - Despesa de Capital", Tipo::Soma, "SELECT SUM(NoBimestre), count(*) FROM tabAnexo08Movimento WHERE BimReferencia = ? AND Campo = 5"},
-    {9, "09 - Regime de Previdência", Tipo::Soma, "SELECT SUM(ResultadoValor), count(*) FROM tabAnexo09Movimento WHERE BimReferencia = ?"},
-    {10, "10 - Alienação de Ativos", Tipo::Soma, "SELECT SUM(Saldo), count(*) FROM tabAnexo10Movimento WHERE BimReferencia = ? AND Campo = 8"},
-    {11, "11 - Rec. e Desp. com MDE", Tipo::Soma,
-     "SELECT SUM(NoBimestre), count(*) FROM tabAnexo11Movimento WHERE BimReferencia = ? AND Campo > 22"},
-    {12, "12 - Receita de Impostos", Tipo::Soma,
-     "SELECT SUM(ateoBimestre), count(*) FROM tabAnexo12Movimento WHERE BimReferencia = ? AND Campo = 1"},
-    {13, "13 - Licitações e Atos de Dispensa", Tipo::SomaNI,
-     "SELECT SUM(Valor_Total_Itens_Vencidos), count(*) FROM tabAnexo13ItensMovimento WHERE BimReferencia = ?"},
-    {14, "14 - Empenhos e Notas de Pagamento", Tipo::Soma, "SELECT SUM(Valor_Pago), count(*) FROM tabAnexo14Pagamentos WHERE BimReferencia = ?"},
-    {15, "15 - Despesa com Pessoal", Tipo::Soma, "SELECT SUM(Ult12Mes), count(*) FROM tabAnexo15Movimento WHERE BimReferencia = ? AND Campo = 12"},
-    {16, "16 - Dívida Cons. Líquida", Tipo::Soma,
-     "SELECT SUM(SaldoExercAnt), count(*) FROM tabAnexo16Movimento WHERE BimReferencia = ? AND Campo = 21"},
-    {17, "17 - Garantias", Tipo::Soma, "SELECT SUM(SaldoAnterior), count(*) FROM tabAnexo17Movimento WHERE BimReferencia = ? AND Campo = 7"},
-    {18, "18 - Operações de Crédito", Tipo::Soma,
-     "SELECT SUM(AteQuadrimestre), count(*) FROM tabAnexo18Movimento WHERE BimReferencia = ? AND Campo = 5"},
-    {19, "19 - Disponibilidade de Caixa", Tipo::Soma, "SELECT SUM(Valor), count(*) FROM tabAnexo19Movimento WHERE BimReferencia = ? AND Campo = 33"},
-    {20, "20 - Restos a Pagar", Tipo::Soma, "SELECT SUM(Exercicio_Atual), count(*) FROM tabAnexo20Movimento WHERE BimReferencia = ?"},
-    {21, "21 - Convênios Firmados", Tipo::SomaNI, "SELECT SUM(Valor), count(*) FROM tabAnexo21Movimento WHERE BimReferencia = ?"},
-    {22, "22 - RREO", Tipo::Valor, "SELECT SaldoExercicioAnteAteBim, 1 FROM tabAnexo22aMovimento WHERE BimReferencia = ?"},
-    {23, "22 - Limites", Tipo::Soma, "SELECT SUM(Valor), count(*) FROM tabAnexo22bMovimento WHERE BimReferencia = ? AND Campo = 1"},
-    {24, "23 - Obras e Serviços", Tipo::Contagem, "SELECT NULL, count(*) FROM tabAnexo23Obras WHERE BimReferencia = ?"},
-    {25, "24 - Despesas do Legislativo", Tipo::Soma,
-     "SELECT SUM(Despesas_Legislativo), count(*) FROM tabAnexo24Movimento WHERE BimReferencia = ?"},
-    {26, "25 - Suprimento de Fundos", Tipo::SomaNI, "SELECT SUM(Valor), count(*) FROM tabAnexo25Movimento WHERE BimReferencia = ?"},
-    {27, "26 - Cadastro de Contas Correntes", Tipo::Contagem, "SELECT NULL, count(*) FROM tabAnexo26Extratos WHERE BimReferencia = ?"},
-    {28, "27 - Informações do FUNDEF", Tipo::Soma,
-     "SELECT COALESCE(SUM(VencimentoBase), 0) + COALESCE(SUM(TotalOutrasVantagens), 0), count(*) "
-     "FROM tabAnexo27Movimento WHERE BimReferencia = ?"},
+    {1, "01 - Receita", Tipo::Soma, "tabReceitaMovimento", kBimestre,
+     "CASE WHEN substr(Codigo_tabReceitaCodigo, 1, 1) <> '9' THEN ValorRealizadoBimestre END",
+     "CASE WHEN substr(Codigo_tabReceitaCodigo, 1, 1) = '9' THEN abs(ValorRealizadoBimestre) END", -1},
+    {1, "01 - Despesa", Tipo::Soma, "tabDespesaMovimento", kBimestre, "ValorLiqBimestre"},
+    {2, "02 - Despesa por Função", Tipo::Soma, "tabDespFuncMovimento", kBimestre, "ValorLiqBimestre"},
+    {3, "03 - Rec. Corrente Líquida", Tipo::Soma, "tabAnexo03Movimento", "campo = '3' AND AnoMes = ?", "valor"},
+    {4, "04 - Rec. e Desp. Previdenciárias", Tipo::Soma, "tabAnexo04Movimento", "BimReferencia = ? AND Campo = 1", "NoBimestre"},
+    {5, "05 - Resultado Nominal", Tipo::Soma, "tabAnexo05Movimento", "BimReferencia = ? AND Campo = 6", "BimAtual"},
+    {6, "06 - Resultado Primário", Tipo::Soma, "tabAnexo06Movimento", "BimReferencia = ? AND Campo = 37", "NoBimestre"},
+    {7, "07 - Restos a Pagar p/ Poder", Tipo::Soma, "tabAnexo07Movimento", kBimestre, "RPPPagos"},
+    {8, "08 - Despesa de Capital", Tipo::Soma, "tabAnexo08Movimento", "BimReferencia = ? AND Campo = 5", "NoBimestre"},
+    {9, "09 - Regime de Previdência", Tipo::Soma, "tabAnexo09Movimento", kBimestre, "ResultadoValor"},
+    {10, "10 - Alienação de Ativos", Tipo::Soma, "tabAnexo10Movimento", "BimReferencia = ? AND Campo = 8", "Saldo"},
+    {11, "11 - Rec. e Desp. com MDE", Tipo::Soma, "tabAnexo11Movimento", "BimReferencia = ? AND Campo > 22", "NoBimestre"},
+    {12, "12 - Receita de Impostos", Tipo::Soma, "tabAnexo12Movimento", "BimReferencia = ? AND Campo = 1", "ateoBimestre"},
+    {13, "13 - Licitações e Atos de Dispensa", Tipo::SomaNI, "tabAnexo13ItensMovimento", kBimestre, "Valor_Total_Itens_Vencidos"},
+    {14, "14 - Empenhos e Notas de Pagamento", Tipo::Soma, "tabAnexo14Pagamentos", kBimestre, "Valor_Pago"},
+    {15, "15 - Despesa com Pessoal", Tipo::Soma, "tabAnexo15Movimento", "BimReferencia = ? AND Campo = 12", "Ult12Mes"},
+    {16, "16 - Dívida Cons. Líquida", Tipo::Soma, "tabAnexo16Movimento", "BimReferencia = ? AND Campo = 21", "SaldoExercAnt"},
+    {17, "17 - Garantias", Tipo::Soma, "tabAnexo17Movimento", "BimReferencia = ? AND Campo = 7", "SaldoAnterior"},
+    {18, "18 - Operações de Crédito", Tipo::Soma, "tabAnexo18Movimento", "BimReferencia = ? AND Campo = 5", "AteQuadrimestre"},
+    {19, "19 - Disponibilidade de Caixa", Tipo::Soma, "tabAnexo19Movimento", "BimReferencia = ? AND Campo = 33", "Valor"},
+    {20, "20 - Restos a Pagar", Tipo::Soma, "tabAnexo20Movimento", kBimestre, "Exercicio_Atual"},
+    {21, "21 - Convênios Firmados", Tipo::SomaNI, "tabAnexo21Movimento", kBimestre, "Valor"},
+    {22, "22 - RREO", Tipo::Valor, "tabAnexo22aMovimento", kBimestre, "SaldoExercicioAnteAteBim"},
+    {23, "22 - Limites", Tipo::Soma, "tabAnexo22bMovimento", "BimReferencia = ? AND Campo = 1", "Valor"},
+    {24, "23 - Obras e Serviços", Tipo::Contagem, "tabAnexo23Obras", kBimestre, nullptr},
+    {25, "24 - Despesas do Legislativo", Tipo::Soma, "tabAnexo24Movimento", kBimestre, "Despesas_Legislativo"},
+    {26, "25 - Suprimento de Fundos", Tipo::SomaNI, "tabAnexo25Movimento", kBimestre, "Valor"},
+    {27, "26 - Cadastro de Contas Correntes", Tipo::Contagem, "tabAnexo26Extratos", kBimestre, nullptr},
+    {28, "27 - Informações do FUNDEF", Tipo::Soma, "tabAnexo27Movimento", kBimestre, "VencimentoBase", "TotalOutrasVantagens"},
 };
+
+// The figure's query: its value (or sums), then the number of rows read.
+QString consulta(const Figura &f)
+{
+    QStringList colunas;
+    switch (f.tipo) {
+    case Tipo::Contagem: colunas << QStringLiteral("NULL"); break;
+    case Tipo::Valor: colunas << QString::fromLatin1(f.expressao); break;
+    case Tipo::Soma:
+    case Tipo::SomaNI:
+        colunas << somaSql(QString::fromLatin1(f.expressao));
+        if (f.outra) colunas << somaSql(QString::fromLatin1(f.outra));
+        break;
+    }
+    colunas << QString::fromLatin1(f.tipo == Tipo::Valor ? "1" : "count(*)");
+    return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           QString::fromLatin1(f.tabela) + QStringLiteral(" WHERE ") + QString::fromLatin1(f.condicao);
+}
 
 } // namespace
 
@@ -78,22 +96,26 @@ bool FigurasResumo(const QSqlDatabase &db, const QString &bimReferencia, const i
     for (const Figura &f : kFiguras) {
         if (!obrigatorio[f.slot]) continue;
         const QVariant chave = f.slot == 3 ? anexo03::chaveTotal(bimReferencia.mid(4, 2)) : bimReferencia;
-        SqlQuery q(db, QString::fromLatin1(f.sql));
+        SqlQuery q(db, consulta(f));
         if (!q.exec({chave})) return false;
         const bool linha = q.next();
-        const QVariant valor = linha ? q.value(0) : QVariant();
-        const qint64 linhas = linha ? q.value(1).toLongLong() : 0;
+        const int colunaLinhas = f.outra ? 2 : 1;
+        const qint64 linhas = linha ? q.value(colunaLinhas).toLongLong() : 0;
         QString rotulo = QString::fromUtf8(f.rotulo);
         QString texto;
         switch (f.tipo) {
         // Every amount in the regional form with two decimals ("2.580,00"); counts as numbers.
         case Tipo::Contagem: texto = QString::number(linhas); break;
+        case Tipo::Valor: texto = Money::fromVariant(linha ? q.value(0) : QVariant()).format(2, true); break;
         case Tipo::SomaNI:
             if (linhas == 0) rotulo += QStringLiteral(" (NI)");
             [[fallthrough]];
-        case Tipo::Receita:
-        case Tipo::Soma:
-        case Tipo::Valor: texto = Money::fromVariant(valor).format(2, true); break;
+        case Tipo::Soma: {
+            Money soma = linha ? somaLida(q.value(0)) : Money();
+            if (f.outra && linha) soma += somaLida(q.value(1)) * f.sinal;
+            texto = soma.format(2, true);
+            break;
+        }
         }
         figuras->append({rotulo, texto});
     }

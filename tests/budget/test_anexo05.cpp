@@ -10,6 +10,7 @@
 #include "Typing.h"
 #include "frmAnexo05.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -162,6 +163,32 @@ private slots:
         digita(QStringLiteral("txt9c"), QStringLiteral("77"));
         QCOMPARE(label(QStringLiteral("labResultado_Nominal_1")), QStringLiteral("-3.775,00"));
         QVERIFY(rec.shown().isEmpty());
+    }
+
+    // Deductions that leave the range are never floored to "0,00": "Valor Inválido." on the box
+    // that made them, which goes back to what it showed and keeps the focus; Alt+G then stores the
+    // deductions as the boxes stand, never 0.
+    void deductionsOutOfRange()
+    {
+        QVERIFY(fx.abre(QStringLiteral("200401")));
+        MessageRecorder rec;
+        QVERIFY(abre());
+        digita(QStringLiteral("txt3a"), QStringLiteral("922337203685476"));
+        QCOMPARE(box(QStringLiteral("txt2a"))->text(), QStringLiteral("922.337.203.685.476,00"));
+        QVERIFY(rec.shown().isEmpty());
+        digita(QStringLiteral("txt4a"), QStringLiteral("922337203685476"));
+        QApplication::processEvents();
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Valor Inválido.")});
+        QCOMPARE(QApplication::focusWidget(), box(QStringLiteral("txt4a")));
+        QCOMPARE(box(QStringLiteral("txt4a"))->text(), QStringLiteral("0,00"));
+        QCOMPARE(box(QStringLiteral("txt2a"))->text(), QStringLiteral("922.337.203.685.476,00"));
+        QCOMPARE(box(QStringLiteral("txt6a"))->text(), QStringLiteral("-922.337.203.685.476,00"));
+        rec.clear();
+        QVERIFY(test::key(Qt::Key_G, Qt::AltModifier));
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Valores gravados com sucesso!")});
+        const QList<QVariantList> linhas = BudgetFixture::rows(kRows, {gBimReferencia});
+        QCOMPARE(linhas.value(1).value(1).toLongLong(), Money::fromUnits(922337203685476).raw());
+        QCOMPARE(linhas.value(3).value(1).toLongLong(), 0LL);
     }
 
     void pastedTextIsRefusedOnLeaving()

@@ -145,8 +145,9 @@ private slots:
         QCOMPARE(p ? p->format() : QString(), lido);
     }
 
-    // The save keeps line 14 as text with its sign and the captions of the kind in the
-    // catalogue; the reader of the limits gives the lines back, the percentage parsed.
+    // The save keeps line 14 as the number it is (money scale, like the amounts), and the
+    // captions of the kind in the catalogue; the reader of the limits gives the lines back, and
+    // reads the text that earlier versions stored in line 14 too.
     void personnelSavedAndReadBack()
     {
         QVERIFY(fx.abre(QStringLiteral("200402")));
@@ -161,8 +162,8 @@ private slots:
             QStringLiteral("SELECT Ult12Mes, typeof(Ult12Mes) FROM tabAnexo15Movimento WHERE BimReferencia = ? AND Campo = 14"),
             {gBimReferencia});
         QCOMPARE(linha14.size(), 1);
-        QCOMPARE(linha14[0][0].toString(), QStringLiteral("30,00%"));
-        QCOMPARE(linha14[0][1].toString(), QStringLiteral("text"));
+        QCOMPARE(linha14[0][0].toLongLong(), reais(30).raw());
+        QCOMPARE(linha14[0][1].toString(), QStringLiteral("integer"));
         QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT COUNT(*) FROM tabAnexo15Movimento WHERE BimReferencia = ?"),
                                      {gBimReferencia})[0][0].toInt(), 25);
         QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Descricao FROM tabAnexo15Campos WHERE Campo IN (15, 16) ORDER BY Campo"))
@@ -177,6 +178,8 @@ private slots:
         QCOMPARE(lidos->valor(anexo15::kLimiteLegal, 0), reais(490));
         QCOMPARE(lidos->valor(anexo15::kLimitePrudencial, 0), valor("465,50"));
         QCOMPARE(lidos->valor(anexo15::kPrimeiroRetorno, 0), reais(17));
+        QVERIFY(BudgetFixture::exec(QStringLiteral("UPDATE tabAnexo15Movimento SET Ult12Mes = '37,74%' WHERE Campo = 14")));
+        QCOMPARE(anexo15::figuras(dbOrgao(), gBimReferencia)->valor(anexo15::kPercentual, 0), valor("37,74"));
         const std::optional<Folha> vazio = anexo15::figuras(dbOrgao(), QStringLiteral("200401"));
         QVERIFY(vazio && vazio->campos().isEmpty());
     }

@@ -62,7 +62,10 @@ private slots:
         QVERIFY(grava(w, rec));
         const QStringList gravadas = armazenadas(QStringLiteral("tabAnexo15Movimento"), kValor);
         QCOMPARE(gravadas.size(), 25);
-        QCOMPARE(gravadas.mid(11, 5), (QStringList{"12:500.000,00", "13:1.000.000,00", "14:50,00%", "15:540.000,00", "16:513.000,00"}));
+        // Line 14 is stored as the number shown (the window adds the "%").
+        QCOMPARE(gravadas.mid(11, 5), (QStringList{"12:500.000,00", "13:1.000.000,00", "14:50,00", "15:540.000,00", "16:513.000,00"}));
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT typeof(Ult12Mes) FROM tabAnexo15Movimento WHERE Campo = 14")),
+                 (QList<QVariantList>{{QStringLiteral("integer")}}));
         QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Descricao FROM tabAnexo15Campos WHERE Campo IN (15, 16) ORDER BY Campo")),
                  (QList<QVariantList>{{QStringLiteral("LIMITE LEGAL (incisos I, II e III, art. 20 da LRF) - 54,0 %")},
                                       {QStringLiteral("LIMITE PRUDENCIAL (§ único, art. 22 da LRF) - 51,3 %")}}));
@@ -104,7 +107,8 @@ private slots:
         QFETCH(QString, legal);
         QVERIFY(corpo.abre(QStringLiteral("200404"), QStringLiteral("P001"), QStringLiteral("A")));
         if (!anexo03.isEmpty()) QVERIFY(rclDoAnexo03(*Money::parse(anexo03)));
-        // A stored bimester with a stale percentage and limits of 0,00.
+        // A stored bimester with a stale percentage (the text an earlier version stored) and
+        // limits of 0,00.
         for (int campo = 1; campo <= 25; ++campo) {
             QVariant v = Money().toVariant();
             if (campo == 2 || campo == 12) v = reais(500000).toVariant();
@@ -121,7 +125,7 @@ private slots:
         QVERIFY(grava(w, rec));
         const QStringList gravadas = armazenadas(QStringLiteral("tabAnexo15Movimento"), kValor);
         QCOMPARE(gravadas.value(12), QStringLiteral("13:") + rcl);
-        QCOMPARE(gravadas.value(13), QStringLiteral("14:") + percentual);
+        QCOMPARE(gravadas.value(13), QStringLiteral("14:") + QString(percentual).remove(u'%'));
         QCOMPARE(gravadas.value(14), QStringLiteral("15:") + legal);
         QVERIFY(rec.texts() == QStringList{QStringLiteral("Valores gravados com sucesso!")});
     }

@@ -255,6 +255,88 @@ private slots:
         QCOMPARE(HelpSystem::lastPage(), QStringLiteral("2202.html"));
     }
 
+    // Annex I expense of a thousand codes of 99.999.999.999.999,00 each: its sums leave the range
+    // of the amounts. The window opens without an error and shows "Valor Inválido." on the
+    // figures they feed (the deficit and surplus they reach too), a typed balance is taken as
+    // usual; Alt+G and closing store nothing (the staging row keeps what it held) and say
+    // "Valor Inválido.", never a success; the submission's check names annex I in its own words.
+    void sumsOutOfRangeStoreNothing()
+    {
+        MessageRecorder rec;
+        QVERIFY(abre());
+        QVERIFY(w->close());
+        const auto gravado = [] {
+            return BudgetFixture::rows(QStringLiteral("SELECT \"13\", \"23\", \"17\", \"15\" FROM tabAnexo22aTemp WHERE bimreferencia = ?"),
+                                       {gBimReferencia});
+        };
+        const QList<QVariantList> antes = gravado();
+        QCOMPARE(antes.size(), 1);
+        QCOMPARE(Money::fromVariant(antes[0][0]).format(), QStringLiteral("100,00"));
+        QCOMPARE(Money::fromVariant(antes[0][1]).format(), QStringLiteral("150,00"));
+        QVERIFY(BudgetFixture::exec(QStringLiteral(
+            "WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s WHERE n < 999) "
+            "INSERT INTO tabDespesaMovimento (BimReferencia, Codigo_tabDespesaCategoriaEconomica, Codigo_tabDespesaGrupoDespesa, "
+            "Codigo_tabDespesaModalidadeAplicacao, Codigo_tabDespesaElementoDespesa, ValorEmpBimestre) "
+            "SELECT ?, '3', '3', printf('%02d', n / 100), printf('%02d', n % 100), 999999999999990000 FROM s"),
+                                    {gBimReferencia}));
+
+        QVERIFY(abre());
+        QVERIFY2(rec.shown().isEmpty(), qPrintable(rec.texts().join(u'|')));
+        QCOMPARE(mostra(QStringLiteral("lbl23")), QStringLiteral("Valor Inválido."));
+        QCOMPARE(mostra(QStringLiteral("lbl17")), QStringLiteral("Valor Inválido."));
+        QCOMPARE(mostra(QStringLiteral("lbl27")), QStringLiteral("Valor Inválido."));
+        QCOMPARE(mostra(QStringLiteral("lbl13")), QStringLiteral("100,00"));
+        QCOMPARE(mostra(QStringLiteral("lbl24")), QStringLiteral("400,00"));
+        QCOMPARE(QApplication::focusWidget(), w->caixa(QStringLiteral("txt1a4")));
+        QVERIFY(type(QStringLiteral("20")) && key(Qt::Key_Tab));
+        QVERIFY(rec.shown().isEmpty());
+        QCOMPARE(mostra(QStringLiteral("txt1a4")), QStringLiteral("20,00"));
+
+        QVERIFY(key(Qt::Key_G, Qt::AltModifier));
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Valor Inválido.")});
+        QCOMPARE(gravado(), antes);
+        QTest::mouseClick(w->cmdFechar, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!w);
+        QCOMPARE(rec.texts(), (QStringList{QStringLiteral("Valor Inválido."), QStringLiteral("Valor Inválido.")}));
+        QCOMPARE(gravado(), antes);
+        QCOMPARE(saldos(), QStringList{QStringLiteral("0,00|0,00")});
+
+        ListaProblemas p;
+        Criticas(dbOrgao(), gBimReferencia, &p).CriticaAnexo(22);
+        QStringList problemas;
+        for (const Problema &x : p) problemas << x.anexo + u'|' + x.descricao + u'|' + x.solucao;
+        QCOMPARE(problemas, QStringList{"XXII - RREO / I - Receita / Despesa|Soma dos valores do Anexo 1 fora da faixa de valores "
+                                        "aceita.|Corrigir os valores do Anexo 1."});
+        QCOMPARE(rec.texts().size(), 2);
+    }
+
+    // Figures that cannot be read (a statement's table gone): the error on opening, and again on
+    // Alt+G, with nothing stored and no success box after it; closing stores nothing either.
+    void failedLoadStoresNothing()
+    {
+        MessageRecorder rec;
+        QVERIFY(abre());
+        QVERIFY(type(QStringLiteral("20")) && key(Qt::Key_Tab));
+        QVERIFY(w->close());
+        const QStringList antes = staging();
+        QVERIFY(BudgetFixture::exec(QStringLiteral("ALTER TABLE tabAnexo09Movimento RENAME TO tabAnexo09Guardada")));
+        QVERIFY(abre());
+        QCOMPARE(rec.shown().size(), 1);
+        QVERIFY(rec.lastText().startsWith(QStringLiteral("Erro ao tentar carregar registro.")));
+        QVERIFY(key(Qt::Key_G, Qt::AltModifier));
+        QCOMPARE(rec.shown().size(), 2);
+        QVERIFY(rec.lastText().startsWith(QStringLiteral("Erro ao tentar carregar registro.")));
+        QCOMPARE(staging(), antes);
+        QCOMPARE(saldos(), QStringList{QStringLiteral("20,00|0,00")});
+        QTest::mouseClick(w->cmdFechar, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!w);
+        QCOMPARE(rec.shown().size(), 2);
+        QCOMPARE(staging(), antes);
+        QCOMPARE(saldos(), QStringList{QStringLiteral("20,00|0,00")});
+    }
+
     // A write the database refuses: the error box, the window stays open, both rows as they were;
     // once the write goes through the window closes.
     void refusedWriteKeepsWindowAndRows()

@@ -119,6 +119,27 @@ private slots:
                            "s/ proc. de licitação|Verif. empenhos e cadastrar licitação destes.",
                            "XIV - Empenhos|Empenho: E0 - Pagamento sem número de nota fiscal|Verif. pagamentos e registrar o nº "
                            "da nota fiscal."};
+        // Sums that leave the range of the amounts: the check names the annex and says so, in the
+        // program's words (never the engine's), or lists the commitment whose payments exceed it.
+        QTest::newRow("II against an annex I expense out of range")
+            << QList<int>{2}
+            << QStringList{"WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s WHERE n < 999) "
+                           "INSERT INTO tabDespesaMovimento (BimReferencia, Codigo_tabDespesaCategoriaEconomica, "
+                           "Codigo_tabDespesaGrupoDespesa, Codigo_tabDespesaModalidadeAplicacao, Codigo_tabDespesaElementoDespesa, "
+                           "ValorLiqBimestre) SELECT '200402', '3', '3', printf('%02d', n / 100), printf('%02d', n % 100), "
+                           "999999999999990000 FROM s",
+                           funcao.arg(10000100)}
+            << ""
+            << QStringList{"I - Despesa|Soma dos valores do Anexo 1 fora da faixa de valores aceita.|Corrigir os valores do Anexo 1."};
+        QTest::newRow("XIV payments out of range")
+            << QList<int>{14}
+            << QStringList{empenho + "('200402', 'E1', 'P-1', '339030', 1000000)",
+                           "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 10) "
+                           "INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, Numero_NP, "
+                           "Numero_Nota_Fiscal, Valor_Pago) SELECT '200402', 'E1', n, n, 'NF', 999999999999990000 FROM s"}
+            << ""
+            << QStringList{"XIV - Empenhos/Pagamentos/Anulações|Empenho: E1 - Soma de pagamentos e anulações maior que o valor "
+                           "empenhado.|Corriga o valor empenhado ou o valor pago ou o valor anulado."};
         QTest::newRow("XIV without rows, answered No")
             << QList<int>{14} << QStringList{} << "N"
             << QStringList{"XIV - Empenhos|Movimento do Anexo não informado.|Digitar informações do Anexo."};
@@ -359,6 +380,8 @@ private slots:
             if (m.buttons == MsgButtons::YesNo) QVERIFY(m.text.endsWith("\nDeseja prosseguir com a geração dos dados ?"));
         if (QString(QTest::currentDataTag()).contains("cannot run"))
             QVERIFY(mensagens.contains("Erro ao Criticar Anexo 5"));
+        else if (QString(QTest::currentDataTag()).contains("out of range"))
+            QCOMPARE(mensagens.shown().size(), 0);
     }
 };
 

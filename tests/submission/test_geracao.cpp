@@ -743,6 +743,56 @@ private slots:
         };
         QCOMPARE(figuras, esperado);
     }
+
+    // A sum out of the range of the amounts is "Valor Inválido." in the summary (never a failed
+    // summary, never the engine's words); annex XIV has no "(NI)" form, also with commitments and
+    // no payment.
+    void figurasResumoForaDaFaixa()
+    {
+        OrgaoTeste orgao({1, 14});
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s WHERE n < 999) "
+                                "INSERT INTO tabDespesaMovimento (BimReferencia, Codigo_tabDespesaCategoriaEconomica, "
+                                "Codigo_tabDespesaGrupoDespesa, Codigo_tabDespesaModalidadeAplicacao, Codigo_tabDespesaElementoDespesa, "
+                                "ValorLiqBimestre) SELECT '200401', '3', '3', printf('%02d', n / 100), printf('%02d', n % 100), "
+                                "999999999999990000 FROM s"));
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Elemento_Despesa, Valor_Empenhado) "
+                                "VALUES ('200401', 'E1', '339030', 1000000), ('200401', 'E2', '339030', 2000000)"));
+        QList<QPair<QString, QString>> figuras;
+        QVERIFY2(FigurasResumo(dbOrgao(), "200401", gAnexoObrigatorio.data(), &figuras), qPrintable(Err().description));
+        const QList<QPair<QString, QString>> esperado = {
+            {"01 - Receita", "0,00"},
+            {"01 - Despesa", "Valor Inválido."},
+            {"14 - Empenhos e Notas de Pagamento", "0,00"},
+        };
+        QCOMPARE(figuras, esperado);
+    }
+
+    // Annex XV's percentage reaches the court's file as the number it is, also where an earlier
+    // version stored the text "37,74%" (the body's row is left as it is).
+    void percentualDoAnexo15ComoNumero_data()
+    {
+        QTest::addColumn<QVariant>("gravado");
+        QTest::newRow("stored as a number") << QVariant(qlonglong(377400));
+        QTest::newRow("text of an earlier version") << QVariant(QStringLiteral("37,74%"));
+    }
+    void percentualDoAnexo15ComoNumero()
+    {
+        QFETCH(QVariant, gravado);
+        OrgaoTeste orgao({15});
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo15Movimento (BimReferencia, Campo, Ult12Mes) VALUES "
+                                "('200401', 12, 37740000), ('200401', 13, 1000000000), ('200401', 14, ?), ('200402', 14, '1,00%')",
+                                {gravado}));
+        Exportacao e(dbOrgao(), orgao.pasta(), gBimReferencia, gAnexoObrigatorio.data());
+        QVERIFY2(e.geraBanco(), qPrintable(Err().description));
+        const QSqlDatabase exportacao = QSqlDatabase::database("kova_exportacao", false);
+        QVERIFY(exportacao.isOpen());
+        QCOMPARE(scalar(exportacao, "SELECT typeof(Ult12Mes) || ':' || Ult12Mes FROM tabAnexo15Movimento WHERE Campo = 14").toString(),
+                 QStringLiteral("integer:377400"));
+        QCOMPARE(scalar(exportacao, "SELECT count(*) FROM tabAnexo15Movimento").toInt(), 3);
+        QCOMPARE(scalar(dbOrgao(), "SELECT Ult12Mes FROM tabAnexo15Movimento WHERE BimReferencia = '200401' AND Campo = 14"), gravado);
+    }
 };
 
 KOVA_TEST_CLASS(TestGeracao)

@@ -296,6 +296,59 @@ private slots:
         QCOMPARE(linha, QStringLiteral("(nenhum contrato informado)"));
     }
 
+    // Annex XV's percentage (line 14) is printed as the window shows it: two decimals without
+    // grouping and its "%", stored as the number or as the text of an earlier version; the
+    // amounts keep their grouping.
+    void annexXvPercentage_data()
+    {
+        QTest::addColumn<QVariant>("gravado");
+        QTest::addColumn<QString>("impresso");
+        QTest::newRow("number") << QVariant(qlonglong(377400)) << "37,74%";
+        QTest::newRow("text of an earlier version") << QVariant(QStringLiteral("37,74%")) << "37,74%";
+        QTest::newRow("above a thousand") << QVariant(qlonglong(12345600)) << "1234,56%";
+    }
+    void annexXvPercentage()
+    {
+        QFETCH(QVariant, gravado);
+        QFETCH(QString, impresso);
+        OrgaoTeste orgao({}, QStringLiteral("200402"));
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo15Movimento (BimReferencia, Campo, Ult12Mes) VALUES "
+                                "('200402', 12, 37740000), ('200402', 13, 1000000000), ('200402', 14, ?)",
+                                {gravado}));
+        Relatorios relatorios;
+        JanelaRelatorio w(QStringLiteral("Anexo XV"));
+        pedeRelatorio(w.janela, QStringLiteral("022004"));
+        QCOMPARE(relatorios.saidas.size(), 1);
+        const QString texto = relatorios.saidas.first().texto;
+        const qsizetype linha = texto.indexOf(QStringLiteral("% DO TOTAL DA DESPESA LÍQUIDA COM PESSOAL"));
+        QVERIFY2(linha >= 0, qPrintable(texto));
+        QCOMPARE(texto.mid(linha).section(u'\n', 1, 1).trimmed(), impresso);
+        QVERIFY(texto.contains(QStringLiteral("3.774,00")) && texto.contains(QStringLiteral("100.000,00")));
+    }
+
+    // Annex XXII-A's education minimums are printed as its window shows them (the staging row
+    // has no column for them).
+    void annexXxiiAEducationMinimums()
+    {
+        OrgaoTeste orgao({}, QStringLiteral("200402"));
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo22aTemp (bimreferencia, \"81\", \"82\") VALUES ('200402', 1000000, 300000)"));
+        Relatorios relatorios;
+        JanelaRelatorio w(QStringLiteral("Anexo XXIIA"));
+        pedeRelatorio(w.janela, QStringLiteral("022004"));
+        QCOMPARE(relatorios.saidas.size(), 1);
+        const QString texto = relatorios.saidas.first().texto;
+        const auto celulas = [&](const QString &legenda) {
+            const qsizetype i = texto.indexOf(legenda);
+            return i < 0 ? QStringList() : texto.mid(i).section(u'\n', 1, 3).split(u'\n');
+        };
+        QCOMPARE(celulas(QStringLiteral("dos Impostos na Manutenção e Desenvolvimento do Ensino - MDE")),
+                 (QStringList{"100,00", "25,00", "30,00"}));
+        QCOMPARE(celulas(QStringLiteral("das Despesas com MDE no Ensino Fundamental")), (QStringList{"0,00", "60,00", "0,00"}));
+        QCOMPARE(celulas(QStringLiteral("na Remuneração dos Professores do Ensino Fundamental")), (QStringList{"0,00", "60,00", "0,00"}));
+    }
+
     // Lines below line 1 are indented by four blanks; the group headings come from the
     // catalogue, without values.
     void annexXxiiBIndentAndGroups()

@@ -489,13 +489,21 @@ bool TextBoxAnnex::leaveBox(QLineEdit *box)
     if (estourou()) {
         // A sum, difference or product that leaves the range: the box goes back to what it
         // showed when it was entered, and keeps the focus; the totals behind the message are
-        // those of that value.
+        // those of that value. A sheet out of range with that value too (a figure gathered from
+        // another statement) is not this box's doing: its value stays.
+        const QString digitado = box->text();
         box->setText(m_textOnEntry.value(box, kZero));
         takeText(box);
         totaliza();
-        MostraMensagem(textos::ValorInvalido);
-        QTimer::singleShot(0, box, [this, box] { focaCaixa(box, Qt::OtherFocusReason); });
-        return false;
+        if (estourou()) {
+            box->setText(digitado);
+            takeText(box);
+            totaliza();
+        } else {
+            MostraMensagem(textos::ValorInvalido);
+            QTimer::singleShot(0, box, [this, box] { focaCaixa(box, Qt::OtherFocusReason); });
+            return false;
+        }
     }
     if (m_spec.afterLeave) m_spec.afterLeave(*this, box);
     return true;
@@ -585,7 +593,9 @@ bool TextBoxAnnex::PreencheCampos()
         if (!previous.isEmpty() && (m_spec.carryOver || !m_spec.carry.isEmpty()))
             ok = carryOver(previous) && loadRows(&found);
     }
+    m_lida = ok;
     if (!ok) {
+        m_falhaLeitura = Err();
         MostraErro(m_spec.loadError);
         return false;
     }
@@ -599,6 +609,13 @@ void TextBoxAnnex::cmdGravar_Click() { grava(); }
 
 bool TextBoxAnnex::grava()
 {
+    // A sheet that could not be read is not what is stored: saving it would replace the stored
+    // rows with what the boxes kept. The failure is told again and nothing is written.
+    if (!m_lida) {
+        Err() = m_falhaLeitura;
+        MostraErro(m_spec.loadError);
+        return false;
+    }
     if (m_spec.beforeSave) {
         const QString message = m_spec.beforeSave(*this);
         if (!message.isEmpty()) {
@@ -650,7 +667,9 @@ bool TextBoxAnnex::grava()
             return false;
         }
     }
-    PreencheCampos();
+    // What was stored is read back into the boxes; when that fails its error is the last word,
+    // never a success box after it.
+    if (!PreencheCampos()) return false;
     m_retratoGravado = retrato();
     m_folhaGravada = m_folha;
     msgBox(QStringLiteral("Valores gravados com sucesso!"));

@@ -16,6 +16,7 @@
 //
 // Statement columns are counted from 0 ("a" is column 0).
 #include "Demonstrativo.h"
+#include "Failure.h"
 #include "Money.h"
 #include "Recarga.h"
 #include "StatementSheet.h"
@@ -216,8 +217,11 @@ public:
     void cmdGravar_Click();
     void cmdAjuda_Click();
     void cmdFechar_Click();
-    // The save of "&Gravar"; false when it was refused or failed (the user was told).
+    // The save of "&Gravar"; false when it was refused or failed (the user was told). A window
+    // whose last load failed stores nothing: the failure is told again.
     bool grava();
+    // The last load of the bimester succeeded (the sheet is what is stored, or its carry-over).
+    bool lida() const { return m_lida; }
     // Whether a typed box, or a cell of the sheet that another view edits (a grid page),
     // differs from what was loaded or last stored.
     bool alterada() const;
@@ -273,6 +277,8 @@ private:
     QHash<QLineEdit *, QString> m_retratoGravado; // the typed boxes as loaded or last stored
     demonstrativo::Folha m_folhaGravada;          // the sheet as loaded or last stored
     bool m_focoInicial = false;
+    bool m_lida = false;      // the last load succeeded
+    Failure m_falhaLeitura;   // why it failed, told again by a save
     QList<QWidget *> m_paginasProprias; // pages built by the window (pageContent)
     QTabWidget *m_pages = nullptr;
 };

@@ -10,11 +10,7 @@ const QVector<Derivacao> &derivacoes()
 {
     static const QVector<int> todas = colunas(kColunas);
     static const QVector<Derivacao> d = {
-        formula(2, todas,
-                [](const Leitor &v, int c) {
-                    const Money deducoes = v(3, c) + v(4, c) - v(5, c);
-                    return deducoes < Money() ? Money() : deducoes;
-                }),
+        formula(2, todas, [](const Leitor &v, int c) { return naoNegativo(v(3, c) + v(4, c) - v(5, c)); }),
         soma(6, todas, {mais(1), menos(2)}),
         soma(kDividaFiscal, todas, {mais(6), menos(7), mais(8)}),
         soma(kResultado, {kColB}, {mais(kDividaFiscal, kColC), menos(kDividaFiscal, kColB)}),

@@ -146,7 +146,7 @@ bool totalNegativo(const Leitor &leitor)
 {
     for (int total : {kReceitasLiquidas, kDespesasLiquidas})
         for (int c = 0; c < kColunas; ++c)
-            if (leitor(total, c) < Money()) return true;
+            if (leitor(total, c).isValid() && leitor(total, c) < Money()) return true;
     return false;
 }
 

@@ -51,7 +51,8 @@ const QVector<demonstrativo::Derivacao> &derivacoes();
 std::optional<demonstrativo::Limite> limiteDaCaixa(int campo, int coluna);
 // Every limit of the expense boxes, line by line.
 const QVector<demonstrativo::Limite> &limites();
-// True when one of the eight totals VII and XVII (columns a to d) is below zero.
+// True when one of the eight totals VII and XVII (columns a to d) is below zero; a total out of
+// range is not (the save refuses it as out of range).
 bool totalNegativo(const demonstrativo::Leitor &leitor);
 inline const QString kMensagemNegativo = QStringLiteral("Nenhum total pode ser negativo! Os valores não foram gravados!");
 

@@ -3,6 +3,9 @@
 #include "Database.h"
 #include "Fiscal.h"
 
+#include <QList>
+#include <QPair>
+
 namespace kova::anexo15 {
 
 namespace {
@@ -82,6 +85,25 @@ std::optional<Money> lePercentual(const QVariant &gravado)
     return Money::fromRaw(raw);
 }
 
+bool percentualComoNumero(const QSqlDatabase &db, const QString &esquema, const QString &bimReferencia)
+{
+    const QString tabela = esquema + QStringLiteral(".tabAnexo15Movimento");
+    const QString seleciona = withIdentifiers(
+        QStringLiteral("SELECT rowid, Ult12Mes FROM {0} WHERE BimReferencia = ? AND Campo = ? AND typeof(Ult12Mes) = 'text'"), {tabela});
+    const QString atualiza = withIdentifiers(QStringLiteral("UPDATE {0} SET Ult12Mes = ? WHERE rowid = ?"), {tabela});
+    if (seleciona.isEmpty() || atualiza.isEmpty()) return false;
+    QList<QPair<qlonglong, Money>> textos;
+    {
+        SqlQuery q(db, seleciona);
+        if (!q.exec({bimReferencia, kPercentual})) return false;
+        while (q.next()) textos.append({q.value(0).toLongLong(), lePercentual(q.value(1)).value_or(Money())});
+    }
+    SqlQuery up(db, atualiza);
+    for (const auto &[linha, valor] : std::as_const(textos))
+        if (!up.exec({valor.toVariant(), linha})) return false;
+    return true;
+}
+
 StatementSheet statement(const QString &tipoMenu)
 {
     using namespace demonstrativo;
@@ -104,8 +126,8 @@ StatementSheet statement(const QString &tipoMenu)
                       << formula(kLimitePrudencial, a,
                                  [l](const Leitor &v, int c) { return fiscal::aplicaPercentual(v(kRcl, c), l.prudencial); });
     }
-    s.storedForms.insert(kPercentual, {[](Money m) { return QVariant(textoPercentual(m)); },
-                                       [](const QVariant &v) { return lePercentual(v).value_or(Money()); }});
+    // Stored as the number it is, like the amounts; a text of earlier versions is still read.
+    s.storedForms.insert(kPercentual, {{}, [](const QVariant &v) { return lePercentual(v).value_or(Money()); }});
     const QString legal = legendaLimiteLegal(tipoMenu), prudencial = legendaLimitePrudencial(tipoMenu);
     s.alsoOnSave = [legal, prudencial](const QSqlDatabase &db, const QString &) {
         SqlQuery up(db, QStringLiteral("UPDATE tabAnexo15Campos SET Descricao = ? WHERE Campo = ?"));

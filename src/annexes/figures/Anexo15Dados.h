@@ -1,8 +1,9 @@
 #pragma once
 // Annex XV, personnel expense: the statement's line numbers, which every reader of
 // tabAnexo15Movimento uses, its sheet (lines, derivations, the limits of the body's kind), the
-// captions by kind of body and period, and the stored form of line 14 (the percentage as text
-// followed by "%"), read back by the one routine lePercentual.
+// captions by kind of body and period, and line 14, the percentage: stored as its number in the
+// money scale like the amounts (37,74 % is the amount 37,74), shown and printed with "%", and read
+// back by the one routine lePercentual, which also reads the text "37,74%" of earlier versions.
 #include "Money.h"
 #include "StatementSheet.h"
 
@@ -22,7 +23,7 @@ inline constexpr int kUltimaDeducao = 10;
 inline constexpr int kTerceirizacao = 11;   // (II)
 inline constexpr int kDespesaTotal = 12;    // total net personnel expense (I + II)
 inline constexpr int kRcl = 13;             // net current revenue (III)
-inline constexpr int kPercentual = 14;      // (I + II) / (III), stored as text "12,34%"
+inline constexpr int kPercentual = 14;      // (I + II) / (III), stored as the number 12,34
 inline constexpr int kLimiteLegal = 15;
 inline constexpr int kLimitePrudencial = 16;
 inline constexpr int kPrimeiroRetorno = 17; // the return-path panel, a to i (17 to 25)
@@ -41,17 +42,21 @@ QString legendaLimitePrudencial(const QString &tipoMenu);
 // The twelve months that the amounts cover, by kind and period ("Mai/2003 a Abr/2004").
 QString legendaPeriodo(const QString &tipoMenu, const QString &bimReferencia);
 
-// Line 14 as shown and stored: the percentage with two decimals followed by "%".
+// Line 14 as shown and printed: the percentage with two decimals followed by "%".
 QString textoPercentual(Money percentual);
-// The percentage of a stored line 14: "12,34%" (the window's form), or an amount without the
-// sign, or a number in the money scale. Nothing for a missing or unreadable value.
+// The percentage of a stored line 14: a number in the money scale (what is stored), or the text
+// "12,34%" that earlier versions stored, or an amount without the sign. Nothing for a missing or
+// unreadable value.
 std::optional<Money> lePercentual(const QVariant &gravado);
+// The bimester's line 14 stored as text by an earlier version rewritten as its number, in the
+// table of the schema given ("main" of the export database, which copies the body's rows), so that
+// the court's file carries a number; an unreadable text becomes 0, as the window reads it.
+bool percentualComoNumero(const QSqlDatabase &db, const QString &esquema, const QString &bimReferencia);
 
 // The statement of a kind of body as stored in tabAnexo15Movimento (column Ult12Mes), lines 1 to
 // 25: 4 := 5 + ... + 10, 1 := 2 + 3 - 4, 12 := 1 + 11, 14 := 12 / 13 x 100 (0 with a net current
-// revenue of 0), and for a kind with limits 15 and 16 := 13 x its percentages. Line 14 is stored
-// as text. The save also writes the captions of lines 15 and 16 into tabAnexo15Campos, in its
-// transaction.
+// revenue of 0), and for a kind with limits 15 and 16 := 13 x its percentages. The save also
+// writes the captions of lines 15 and 16 into tabAnexo15Campos, in its transaction.
 StatementSheet statement(const QString &tipoMenu);
 
 // What the statement of the legal limits reads of a bimester, in one query: lines 12 (total),

@@ -22,11 +22,7 @@ StatementSheet statement(int n, bool estado)
         soma(8, todas, {mais(9), mais(10)}),
         soma(6, todas, {mais(7), mais(8), mais(11)}),
         soma(kDividaConsolidada, todas, {mais(2), mais(3), mais(4), mais(5), mais(6), mais(12)}),
-        formula(kDeducoes, todas,
-                [](const Leitor &v, int c) {
-                    const Money d = v(14, c) + v(15, c) - v(16, c);
-                    return d < Money() ? Money() : d;
-                }),
+        formula(kDeducoes, todas, [](const Leitor &v, int c) { return naoNegativo(v(14, c) + v(15, c) - v(16, c)); }),
         soma(kObrigacoes, todas, {mais(18), mais(19), mais(20)}),
         soma(kDcl, todas, {mais(kDividaConsolidada), menos(kDeducoes)}),
         formula(kPercentualDc, todas, [](const Leitor &v, int c) { return fiscal::percentual(v(kDividaConsolidada, c), v(kRcl, c)); }),

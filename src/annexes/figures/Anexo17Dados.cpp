@@ -26,9 +26,7 @@ StatementSheet statement(int n)
         soma(kTotalContragarantias, todas, {mais(11), mais(14)}),
         formula(kLimite, todas, [](const Leitor &v, int c) { return fiscal::aplicaPercentual(v(kRcl, c), 2200); }),
         formula(kPercentual, todas,
-                [](const Leitor &v, int c) {
-                    return v(kRcl, c) > Money() ? fiscal::percentual(v(kTotalGarantias, c), v(kRcl, c)) : Money();
-                }),
+                [](const Leitor &v, int c) { return fiscal::percentualDaRcl(v(kTotalGarantias, c), v(kRcl, c)); }),
     };
     return s;
 }

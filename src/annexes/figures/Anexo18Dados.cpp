@@ -18,9 +18,7 @@ const StatementSheet &statement()
     static const StatementSheet s = [] {
         const QVector<int> a{0};
         const auto sobreRcl = [](int campo) {
-            return [campo](const Leitor &v, int c) {
-                return v(kRcl, c) > Money() ? fiscal::percentual(v(campo, c), v(kRcl, c)) : Money();
-            };
+            return [campo](const Leitor &v, int c) { return fiscal::percentualDaRcl(v(campo, c), v(kRcl, c)); };
         };
         StatementSheet st;
         st.table = QStringLiteral("tabAnexo18Movimento");

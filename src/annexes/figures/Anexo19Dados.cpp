@@ -4,11 +4,6 @@ namespace kova::anexo19 {
 
 using namespace demonstrativo;
 
-namespace {
-// The excess of a over b, 0 when there is none.
-Money excesso(Money a, Money b) { return a > b ? a - b : Money(); }
-} // namespace
-
 const StatementSheet &statement()
 {
     static const StatementSheet s = [] {

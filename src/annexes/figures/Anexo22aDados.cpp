@@ -9,6 +9,7 @@
 #include "Database.h"
 #include "Fiscal.h"
 #include "ReceitaCorrenteLiquida.h"
+#include "SomaSql.h"
 
 #include <QStringList>
 
@@ -19,10 +20,6 @@ using demonstrativo::Folha;
 using demonstrativo::Leitor;
 
 namespace {
-
-// The legal minimums of the education lines, in hundredths of a per cent.
-constexpr int kMinimoMde = 2500;
-constexpr int kMinimo60 = 6000;
 
 // The years of the actuarial projection after the reference year, by column.
 constexpr int kAnosProjecao[] = {0, 10, 20, 35};
@@ -78,22 +75,39 @@ int origem(int campo)
 // them (b/a).
 bool digitavel(const CelulaTemp &c) { return (c.campo == kNominal || c.campo == kPrimario) && c.coluna != kApurado; }
 
+// The sums of a statement's rows of the bimester, one column each: a sum that leaves the range of
+// the amounts is the invalid amount (shown "Valor Inválido.", never stored), not a failed query.
+std::optional<QVector<Money>> somas(const QSqlDatabase &db, const QString &tabela, const QStringList &expressoes,
+                                    const QString &bim)
+{
+    QStringList colunas;
+    for (const QString &e : expressoes) colunas << somaSql(e);
+    SqlQuery q(db, withIdentifiers(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" FROM {0} WHERE BimReferencia = ?"),
+                                   {tabela}));
+    if (!q.exec({bim}) || !q.next()) return std::nullopt;
+    QVector<Money> v;
+    for (int i = 0; i < expressoes.size(); ++i) v << somaLida(q.value(i));
+    return v;
+}
+
 // Annex I revenue: the forecasts and realised amounts, and those of the credit operations
 // (codes beginning "21").
 bool receita(const QSqlDatabase &db, const QString &bim, Folha &f)
 {
-    SqlQuery q(db, QStringLiteral("SELECT SUM(ValorPrevistoInicial), SUM(ValorPrevistoAtualizado), SUM(ValorRealizadoBimestre), "
-                                  "SUM(ValorRealizadoExercicio), "
-                                  "SUM(CASE WHEN substr(Codigo_tabReceitaCodigo, 1, 2) = '21' THEN ValorPrevistoAtualizado END), "
-                                  "SUM(CASE WHEN substr(Codigo_tabReceitaCodigo, 1, 2) = '21' THEN ValorRealizadoExercicio END) "
-                                  "FROM tabReceitaMovimento WHERE BimReferencia = ?"));
-    if (!q.exec({bim}) || !q.next()) return false;
-    f.define(kPrevisaoInicial, kAteOBimestre, q.money(0));
-    f.define(kPrevisaoAtualizada, kAteOBimestre, q.money(1));
-    f.define(kReceitasRealizadas, kNoBimestre, q.money(2));
-    f.define(kReceitasRealizadas, kAteOBimestre, q.money(3));
-    f.define(kOperacoesCredito, 0, q.money(5));
-    f.define(kOperacoesCredito, 1, q.money(4) - q.money(5));
+    const auto s = somas(db, QStringLiteral("tabReceitaMovimento"),
+                         {QStringLiteral("ValorPrevistoInicial"), QStringLiteral("ValorPrevistoAtualizado"),
+                          QStringLiteral("ValorRealizadoBimestre"), QStringLiteral("ValorRealizadoExercicio"),
+                          QStringLiteral("CASE WHEN substr(Codigo_tabReceitaCodigo, 1, 2) = '21' THEN ValorPrevistoAtualizado END"),
+                          QStringLiteral("CASE WHEN substr(Codigo_tabReceitaCodigo, 1, 2) = '21' THEN ValorRealizadoExercicio END")},
+                         bim);
+    if (!s) return false;
+    f.define(kPrevisaoInicial, kAteOBimestre, s->at(0));
+    f.define(kPrevisaoAtualizada, kAteOBimestre, s->at(1));
+    f.define(kReceitasRealizadas, kNoBimestre, s->at(2));
+    f.define(kReceitasRealizadas, kAteOBimestre, s->at(3));
+    f.define(kOperacoesCredito, 0, s->at(5));
+    f.define(kOperacoesCredito, 1, s->at(4) - s->at(5));
     return true;
 }
 
@@ -101,33 +115,36 @@ bool receita(const QSqlDatabase &db, const QString &bim, Folha &f)
 // expense (category "4") liquidated against its dotation.
 bool despesa(const QSqlDatabase &db, const QString &bim, Folha &f)
 {
-    SqlQuery q(db, QStringLiteral("SELECT SUM(ValorDotInicial), SUM(ValorDotAtualizada), SUM(ValorEmpBimestre), SUM(ValorEmpExercicio), "
-                                  "SUM(ValorLiqBimestre), SUM(ValorLiqExercicio), "
-                                  "SUM(CASE WHEN Codigo_tabDespesaCategoriaEconomica = '4' THEN ValorDotAtualizada END), "
-                                  "SUM(CASE WHEN Codigo_tabDespesaCategoriaEconomica = '4' THEN ValorLiqExercicio END) "
-                                  "FROM tabDespesaMovimento WHERE BimReferencia = ?"));
-    if (!q.exec({bim}) || !q.next()) return false;
-    f.define(kDotacaoInicial, kAteOBimestre, q.money(0));
-    f.define(kDotacaoAtualizada, kAteOBimestre, q.money(1));
-    f.define(kEmpenhadas, kNoBimestre, q.money(2));
-    f.define(kEmpenhadas, kAteOBimestre, q.money(3));
-    f.define(kLiquidadas, kNoBimestre, q.money(4));
-    f.define(kLiquidadas, kAteOBimestre, q.money(5));
-    f.define(kDespesaCapital, 0, q.money(7));
-    f.define(kDespesaCapital, 1, q.money(6) - q.money(7));
+    const auto s = somas(db, QStringLiteral("tabDespesaMovimento"),
+                         {QStringLiteral("ValorDotInicial"), QStringLiteral("ValorDotAtualizada"), QStringLiteral("ValorEmpBimestre"),
+                          QStringLiteral("ValorEmpExercicio"), QStringLiteral("ValorLiqBimestre"), QStringLiteral("ValorLiqExercicio"),
+                          QStringLiteral("CASE WHEN Codigo_tabDespesaCategoriaEconomica = '4' THEN ValorDotAtualizada END"),
+                          QStringLiteral("CASE WHEN Codigo_tabDespesaCategoriaEconomica = '4' THEN ValorLiqExercicio END")},
+                         bim);
+    if (!s) return false;
+    f.define(kDotacaoInicial, kAteOBimestre, s->at(0));
+    f.define(kDotacaoAtualizada, kAteOBimestre, s->at(1));
+    f.define(kEmpenhadas, kNoBimestre, s->at(2));
+    f.define(kEmpenhadas, kAteOBimestre, s->at(3));
+    f.define(kLiquidadas, kNoBimestre, s->at(4));
+    f.define(kLiquidadas, kAteOBimestre, s->at(5));
+    f.define(kDespesaCapital, 0, s->at(7));
+    f.define(kDespesaCapital, 1, s->at(6) - s->at(7));
     return true;
 }
 
 // Annex II: committed and liquidated by function.
 bool despesaPorFuncao(const QSqlDatabase &db, const QString &bim, Folha &f)
 {
-    SqlQuery q(db, QStringLiteral("SELECT SUM(ValorEmpBimestre), SUM(ValorEmpExercicio), SUM(ValorLiqBimestre), SUM(ValorLiqExercicio) "
-                                  "FROM tabDespFuncMovimento WHERE BimReferencia = ?"));
-    if (!q.exec({bim}) || !q.next()) return false;
-    f.define(kFuncaoEmpenhadas, kNoBimestre, q.money(0));
-    f.define(kFuncaoEmpenhadas, kAteOBimestre, q.money(1));
-    f.define(kFuncaoLiquidadas, kNoBimestre, q.money(2));
-    f.define(kFuncaoLiquidadas, kAteOBimestre, q.money(3));
+    const auto s = somas(db, QStringLiteral("tabDespFuncMovimento"),
+                         {QStringLiteral("ValorEmpBimestre"), QStringLiteral("ValorEmpExercicio"), QStringLiteral("ValorLiqBimestre"),
+                          QStringLiteral("ValorLiqExercicio")},
+                         bim);
+    if (!s) return false;
+    f.define(kFuncaoEmpenhadas, kNoBimestre, s->at(0));
+    f.define(kFuncaoEmpenhadas, kAteOBimestre, s->at(1));
+    f.define(kFuncaoLiquidadas, kNoBimestre, s->at(2));
+    f.define(kFuncaoLiquidadas, kAteOBimestre, s->at(3));
     return true;
 }
 
@@ -179,15 +196,18 @@ bool resultados(const QSqlDatabase &db, const QString &bim, Folha &f)
 // totals (and to the last row, both together); powers "1" to "4" have rows of their own.
 bool restosAPagar(const QSqlDatabase &db, const QString &bim, Folha &f)
 {
-    SqlQuery q(db, QStringLiteral("SELECT Codigo_Poder, SUM(RPPInscritosExercRef), SUM(RPPCancelados), SUM(RPPPagos), SUM(RPPAPagar), "
-                                  "SUM(RPNPInscritos), SUM(RPNPCancelados), SUM(RPNPPagos), SUM(RPNPAPagar) "
-                                  "FROM tabAnexo07Movimento WHERE BimReferencia = ? GROUP BY Codigo_Poder"));
+    QStringList colunas;
+    for (const char *c : {"RPPInscritosExercRef", "RPPCancelados", "RPPPagos", "RPPAPagar", "RPNPInscritos", "RPNPCancelados",
+                          "RPNPPagos", "RPNPAPagar"})
+        colunas << somaSql(QString::fromLatin1(c));
+    SqlQuery q(db, QStringLiteral("SELECT Codigo_Poder, ") + colunas.join(QStringLiteral(", ")) +
+                       QStringLiteral(" FROM tabAnexo07Movimento WHERE BimReferencia = ? GROUP BY Codigo_Poder"));
     if (!q.exec({bim})) return false;
     while (q.next()) {
         const int poder = int(kPoderes.indexOf(q.text(0).trimmed()));
         for (int k = 0; k < 4; ++k) {
-            const Money processado = q.money(1 + k);
-            const Money naoProcessado = q.money(5 + k);
+            const Money processado = somaLida(q.value(1 + k));
+            const Money naoProcessado = somaLida(q.value(5 + k));
             f.soma(linhaRestos(1), k, processado);
             f.soma(linhaRestos(6), k, naoProcessado);
             f.soma(linhaRestos(11), k, processado + naoProcessado);
@@ -241,14 +261,13 @@ bool educacao(const QSqlDatabase &db, const QString &bim, const QString &codigoO
     const struct {
         int campo;
         Money valor;
-        int minimo;
         Money aplicado;
-    } linhas[] = {{kMde, t->despesasXVI, kMinimoMde, t->limite25},
-                  {kMde60, t->minimo60Mde, kMinimo60, t->limite60Mde},
-                  {kFundef60, t->magisterioIX, kMinimo60, t->limite60Fundef}};
+    } linhas[] = {{kMde, t->despesasXVI, t->limite25},
+                  {kMde60, t->minimo60Mde, t->limite60Mde},
+                  {kFundef60, t->magisterioIX, t->limite60Fundef}};
     for (const auto &l : linhas) {
         f.define(l.campo, 0, l.valor);
-        f.define(l.campo, 1, Money::fromCents(l.minimo));
+        f.define(l.campo, 1, minimoEducacao(l.campo));
         f.define(l.campo, 2, l.aplicado);
     }
     return true;
@@ -269,6 +288,17 @@ bool saude(const QSqlDatabase &db, const QString &bim, const QString &codigoOrga
 }
 
 } // namespace
+
+Money minimoEducacao(int campo)
+{
+    // The legal minimums: 25 % of the taxes on teaching, 60 % of it and of the fund.
+    switch (campo) {
+    case kMde: return Money::fromUnits(25);
+    case kMde60:
+    case kFundef60: return Money::fromUnits(60);
+    }
+    return {};
+}
 
 const QVector<CelulaTemp> &celulasTemp()
 {
@@ -332,8 +362,10 @@ const QVector<Derivacao> &derivacoes()
             });
         };
         return QVector<Derivacao>{
-            demonstrativo::formula(kDeficit, colunas, [diferenca](const Leitor &l, int c) { return std::max(Money{}, diferenca(l, c)); }),
-            demonstrativo::formula(kSuperavit, colunas, [diferenca](const Leitor &l, int c) { return std::max(Money{}, -diferenca(l, c)); }),
+            demonstrativo::formula(kDeficit, colunas,
+                                   [diferenca](const Leitor &l, int c) { return demonstrativo::naoNegativo(diferenca(l, c)); }),
+            demonstrativo::formula(kSuperavit, colunas,
+                                   [diferenca](const Leitor &l, int c) { return demonstrativo::naoNegativo(-diferenca(l, c)); }),
             razao(kNominal),
             razao(kPrimario),
         };

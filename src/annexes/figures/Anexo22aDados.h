@@ -53,6 +53,11 @@ inline constexpr int kSaude = 40;
 // The value row r (1 to 11) of the unpaid commitments.
 constexpr int linhaRestos(int r) { return kPrimeiroRestos + r - 1; }
 
+// The minimum to apply of an education line (kMde, kMde60, kFundef60) as the window shows it,
+// in per cent (25,00 is 25 %); the staging row has no column for it, so the report takes it
+// from here. 0 for any other line.
+Money minimoEducacao(int campo);
+
 // A figure of the staging row: its column's number (11 ... 123, "7" and "10" followed by the
 // cell) and where the sheet holds it.
 struct CelulaTemp {

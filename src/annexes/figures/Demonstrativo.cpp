@@ -49,6 +49,14 @@ void aplica(Folha &folha, const QVector<Derivacao> &ordem)
         for (int c : d.colunas) folha.define(d.campo, c, calcula(d, c, leitor));
 }
 
+Money naoNegativo(Money v) { return v.isValid() && v < Money() ? Money() : v; }
+
+Money excesso(Money a, Money b)
+{
+    if (!a.isValid() || !b.isValid()) return Money::invalid();
+    return a > b ? a - b : Money();
+}
+
 Derivacao soma(int campo, const QVector<int> &cols, const QVector<Termo> &termos) { return {campo, cols, termos}; }
 
 Derivacao formula(int campo, const QVector<int> &cols, const Formula &f) { return {campo, cols, {}, f}; }

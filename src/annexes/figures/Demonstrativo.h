@@ -56,6 +56,12 @@ Money calcula(const QVector<Termo> &termos, int coluna, const Leitor &leitor);
 Money calcula(const Derivacao &d, int coluna, const Leitor &leitor);
 // Computes the derivations in the order given, each reading what the earlier ones wrote.
 void aplica(Folha &folha, const QVector<Derivacao> &ordem);
+// The floors of the statements. An amount out of range stays out of range: a rule such as
+// "0 when negative" must never turn an overflow into a stored 0.
+// v, or 0 when v is negative.
+Money naoNegativo(Money v);
+// What a exceeds b, or 0 when it does not.
+Money excesso(Money a, Money b);
 // Derived lines of the same formula in several columns: Derivacao{campo, colunas, termos}.
 Derivacao soma(int campo, const QVector<int> &colunas, const QVector<Termo> &termos);
 // A derived line computed by a formula in the given columns.

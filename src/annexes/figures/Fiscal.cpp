@@ -10,10 +10,16 @@ bool quadrimestral(const QString &tipoMenu)
 
 Money percentual(Money parte, Money todo)
 {
-    if (todo.isZero()) return {};
     if (!parte.isValid() || !todo.isValid()) return Money::invalid();
+    if (todo.isZero()) return {};
     // Hundredths of a percent: parte * 10000 / todo, then read as cents.
     return Money::fromCents(parte.mulDiv(10000, todo.raw()).raw());
+}
+
+Money percentualDaRcl(Money parte, Money rcl)
+{
+    if (!parte.isValid() || !rcl.isValid()) return Money::invalid();
+    return rcl > Money() ? percentual(parte, rcl) : Money();
 }
 
 Money aplicaPercentual(Money parte, int centesimos) { return parte.mulDiv(centesimos, 10000); }

@@ -13,8 +13,11 @@ namespace kova::fiscal {
 bool quadrimestral(const QString &tipoMenu);
 
 // 100 * parte / todo rounded half away from zero to two decimals, in the money scale (12,34 %
-// is the amount 12,34); 0 when todo is zero.
+// is the amount 12,34); 0 when todo is zero; out of range when either amount is.
 Money percentual(Money parte, Money todo);
+// The share of parte in a net current revenue that may be negative: percentual while the revenue
+// is above zero, else 0; out of range when either amount is.
+Money percentualDaRcl(Money parte, Money rcl);
 // parte * centesimos / 10000: an amount times a percentage given in hundredths (5130 = 51,30 %).
 Money aplicaPercentual(Money parte, int centesimos);
 

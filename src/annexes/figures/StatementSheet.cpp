@@ -48,7 +48,7 @@ std::optional<Folha> StatementSheet::load(const QSqlDatabase &db, const QString 
         const int line = q.value(0).toInt();
         const auto form = storedForms.constFind(line);
         for (int c = 0; c < fields.size(); ++c)
-            sheet.define(line, c, form != storedForms.cend() ? form->read(q.value(c + 1))
+            sheet.define(line, c, form != storedForms.cend() && form->read ? form->read(q.value(c + 1))
                                   : plainColumns.contains(c) ? fromPlain(q.value(c + 1))
                                                              : q.money(c + 1));
     }
@@ -91,10 +91,10 @@ bool StatementSheet::write(const QSqlDatabase &db, const QString &period, const 
                 Err().set(QString::fromLatin1(kFailureSource), 6, v.format());
                 return false;
             }
-            values << (empty.contains(c)               ? QVariant()
-                       : form != storedForms.cend()    ? form->write(v)
-                       : plainColumns.contains(c)      ? toPlain(v)
-                                                       : v.toVariant());
+            values << (empty.contains(c)                            ? QVariant()
+                       : form != storedForms.cend() && form->write ? form->write(v)
+                       : plainColumns.contains(c)                   ? toPlain(v)
+                                                                    : v.toVariant());
         }
         if (!ins.execList(values)) return false;
     }

@@ -23,8 +23,8 @@
 
 namespace kova {
 
-// A line stored in a form of its own (a percentage kept as text): how its amount is written to
-// the table and read back.
+// A line whose stored value may be in a form of its own (a percentage that earlier versions kept
+// as text): how its amount is read back, and how it is written (none: as an amount).
 struct StoredForm {
     std::function<QVariant(Money)> write;
     std::function<Money(const QVariant &)> read;

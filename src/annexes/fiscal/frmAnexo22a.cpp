@@ -1,6 +1,7 @@
 #include "frmAnexo22a.h"
 
 #include "Anexo22aDados.h"
+#include "AnnexWindow.h"
 #include "JanelaFiscal.h"
 #include "Messages.h"
 #include "Principal.h"
@@ -221,8 +222,19 @@ void frmAnexo22a::closeEvent(QCloseEvent *event)
 {
     // Closing always stores the balances and the staging row, with the deficit or surplus and the
     // results recomputed from what the boxes show; a failed save keeps the window open (unless
-    // the main window must close it).
+    // the main window must close it). Figures that could not be read, or a figure out of range
+    // (a sum of another statement that leaves the range), are never stored: the stored rows stay
+    // as they were, and the window closes after saying so.
     totaliza();
+    if (!lida()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    if (estourou()) {
+        MostraMensagem(textos::ValorInvalido);
+        QWidget::closeEvent(event);
+        return;
+    }
     if (!anexo22a::grava(dbOrgao(), gBimReferencia, folha())) {
         MostraErro(decl().saveError);
         if (!property(kFechamentoObrigatorio).toBool()) {

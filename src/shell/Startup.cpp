@@ -327,13 +327,28 @@ bool ExecutaAtualizacao()
     return false;
 }
 
-bool InstanciaUnica(const SingleInstance &instancia)
+bool InstanciaUnica(SingleInstance &instancia)
 {
     if (instancia.acquired()) return true;
+    if (instancia.heldOnAnotherMachine()) {
+        // A program folder shared with another machine: used there, or left by a program of that
+        // machine that is gone (which this machine cannot tell): the user says which.
+        return askYesNo(QStringLiteral("O KOVA 2004 desta pasta está em uso %1.\nPasta: %2\n\nSe o KOVA 2004 não "
+                                       "estiver mais aberto naquele computador (desligado sem fechar o programa, por "
+                                       "exemplo), ele pode ser usado neste computador. Usá-lo nos dois computadores ao "
+                                       "mesmo tempo pode danificar os dados.\n\nDeseja usar o KOVA 2004 neste "
+                                       "computador?")
+                            .arg(DonoDaTrava(instancia), QDir::toNativeSeparators(instancia.folder())),
+                        kTituloColeta, MsgAnswer::No) &&
+               instancia.takeOver();
+    }
     if (instancia.heldByAnother()) return false;
-    msgBox(QStringLiteral("Não é possível iniciar o KOVA 2004.\nA pasta do programa '%1' não permite gravação.\n%2")
-               .arg(QDir::toNativeSeparators(programFolder()), instancia.errorText()),
-           kTituloColeta, MsgIcon::Critical);
+    const QString causa = QFileInfo(programFolder()).isDir()
+                              ? QStringLiteral("A pasta do programa '%1' não permite gravação.\n")
+                                    .arg(QDir::toNativeSeparators(programFolder()))
+                              : QString();
+    msgBox(QStringLiteral("Não é possível iniciar o KOVA 2004.\n%1%2").arg(causa, instancia.errorText()), kTituloColeta,
+           MsgIcon::Critical);
     return false;
 }
 

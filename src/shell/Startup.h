@@ -70,8 +70,10 @@ void EscreveAtalhoInternet();
 QString enderecoSiteTribunal();
 
 // The single-instance lock of the start: true when this instance goes on. Another instance that
-// runs ends this one quietly; a lock that cannot be made says why before the program ends.
-bool InstanciaUnica(const SingleInstance &instancia);
+// runs on this machine ends this one quietly; one of another machine is asked about (naming the
+// machine and since when): the user may take its place. A lock that cannot be made says why before
+// the program ends.
+bool InstanciaUnica(SingleInstance &instancia);
 
 // The start routine: returns the program's exit code.
 int Main(QApplication &app);

@@ -14,10 +14,14 @@ inline const QString kTravaOrgao = QStringLiteral("orgao.lock");
 
 enum class Trava { Travada, EmUso, Falha };
 
-// Takes the lock of a body's folder (kept when this program holds it already). EmUso: another
-// program holds it; the user was told which machine has had it since when. Falha: the lock
-// cannot be made, the failure record says why.
+// Takes the lock of a body's folder (kept when this program holds it already). A lock written on
+// another machine is taken over when the user says so, in a question that names the machine and
+// since when. EmUso: another program holds it (the user was told which machine has had it since
+// when), or the user kept it for that machine. Falha: the lock cannot be made (a folder missing
+// or read-only), the failure record says why.
 Trava TravaPastaOrgao(const QString &pasta);
+// Where and since when the holder of a lock took it: "no computador 'X' desde dd/MM/yyyy às HH:mm".
+QString DonoDaTrava(const FolderLock &trava);
 // Keeps a body folder's lock taken by this program outside TravaPastaOrgao (it must be acquired).
 void GuardaTravaOrgao(std::unique_ptr<FolderLock> trava);
 // True when this program holds the lock of that folder.

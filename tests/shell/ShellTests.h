@@ -65,6 +65,9 @@ private slots:
     void pairOfAKilledGenerationMended();
     void foreignBodyDatabaseRefusedBeforeWriting_data();
     void foreignBodyDatabaseRefusedBeforeWriting();
+    void bodyLockOfAnotherMachineIsAsked();
+    void programFolderOfAnotherMachineIsAsked();
+    void missingBodyFolderIsNamed();
     void exitAtLoginEndsOnceLoginPainted();
     void splashShowsTitleAndVersion();
 };

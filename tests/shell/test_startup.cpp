@@ -17,6 +17,8 @@
 #include "frmMenu.h"
 #include "frmOrgaos.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +47,22 @@ QString bodyDb(test::Installation &inst, const QString &pasta) { return inst.fil
 QString stampOf(test::Installation &inst, const QString &pasta)
 {
     return test::Installation::queryOn(bodyDb(inst, pasta), "SELECT RevisaoAtual FROM tabChave").toString();
+}
+
+// Writes a lock file as a program of another machine left it, dated 05/03/2004 10:15.
+void travaDeOutroComputador(const QString &arquivo)
+{
+    QFile f(arquivo);
+    const QByteArray conteudo = "4242\nkova\nestacao-07\n";
+    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !f.flush() ||
+        !f.setFileTime(QDateTime(QDate(2004, 3, 5), QTime(10, 15)), QFileDevice::FileModificationTime))
+        QTest::qFail("cannot write the lock file", __FILE__, __LINE__);
+}
+
+QByteArray bytesDe(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void writeUpdater(test::Installation &inst)
@@ -441,10 +459,12 @@ void TestStartup::staleBodyLockIsTakenOver()
     inst->addBody("P001", "10001");
     QProcess morto;
     morto.start("true");
+    QVERIFY(morto.waitForStarted());
+    const qint64 pid = morto.processId(); // read while it runs: an ended process has none
     QVERIFY(morto.waitForFinished());
     QFile trava(inst->file("10001/orgao.lock"));
     QVERIFY(trava.open(QIODevice::WriteOnly));
-    trava.write(QByteArray::number(morto.processId()) + "\nkova\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    trava.write(QByteArray::number(pid) + "\nkova\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     trava.close();
     QFile sobra(inst->file("10001/export.mdb.compact"));
     QVERIFY(sobra.open(QIODevice::WriteOnly));
@@ -576,6 +596,87 @@ std::function<void(QDialog &)> pick(const QString &codigo)
     };
 }
 } // namespace
+
+// A body folder whose lock another machine wrote: its program there may be gone or still at
+// work (a network folder may not carry file locks across machines), so the user is asked, with
+// the machine and since when. No keeps the lock and the folder as they are, and the start ends;
+// Yes takes the lock and opens the body.
+void TestStartup::bodyLockOfAnotherMachineIsAsked()
+{
+    inst->addBody("P001", "10001");
+    const QString trava = inst->file("10001/orgao.lock");
+    travaDeOutroComputador(trava);
+    const QString pergunta = "Os dados deste órgão estão em uso pelo KOVA 2004 no computador 'estacao-07' desde "
+                             "05/03/2004 às 10:15.\nPasta: " +
+                             QDir::toNativeSeparators(inst->file("10001")) +
+                             "\n\nSe o KOVA 2004 não estiver mais aberto naquele computador (desligado sem fechar o "
+                             "programa, por exemplo), os dados podem ser liberados para este computador. Liberá-los "
+                             "enquanto aquele computador ainda os usa pode danificá-los.\n\nDeseja liberar os dados "
+                             "deste órgão para este computador?";
+    MessageRecorder rec;
+    rec.answerNo();
+    QCOMPARE(AbreBancos(), Abertura::Encerrar);
+    QCOMPARE(rec.texts(), QStringList{pergunta});
+    QCOMPARE(rec.shown()[0].title, QStringLiteral("KOVA - Coleta"));
+    QCOMPARE(rec.shown()[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(bytesDe(trava), QByteArray("4242\nkova\nestacao-07\n"));
+    QCOMPARE(QDir(inst->file("10001")).entryList({"Kova.mdb*"}, QDir::Files), QStringList{"Kova.mdb"});
+    QVERIFY(!Db::isOpen(kConexaoOrgao));
+
+    resetProgramState();
+    rec.clear();
+    rec.answerYes();
+    QCOMPARE(AbreBancos(), Abertura::Abertos);
+    QCOMPARE(rec.texts(), QStringList{pergunta});
+    FolderLock outro(inst->file("10001"), kTravaOrgao);
+    QVERIFY(outro.heldByAnother() && !outro.heldOnAnotherMachine());
+    QCOMPARE(outro.holderHost(), QSysInfo::machineHostName());
+}
+
+// The program folder's single-instance lock written by another machine (an installation in a
+// shared folder): the user is asked, with the machine and since when; No ends this start
+// quietly, Yes starts the program here.
+void TestStartup::programFolderOfAnotherMachineIsAsked()
+{
+    const QString trava = inst->file("kova.lock");
+    travaDeOutroComputador(trava);
+    MessageRecorder rec;
+    rec.answerNo();
+    {
+        SingleInstance instancia(programFolder());
+        QVERIFY(!InstanciaUnica(instancia));
+        QVERIFY(instancia.heldByAnother()); // the start ends without a further word
+    }
+    QCOMPARE(rec.texts(), QStringList{"O KOVA 2004 desta pasta está em uso no computador 'estacao-07' desde 05/03/2004 às "
+                                      "10:15.\nPasta: " +
+                                      QDir::toNativeSeparators(inst->path()) +
+                                      "\n\nSe o KOVA 2004 não estiver mais aberto naquele computador (desligado sem "
+                                      "fechar o programa, por exemplo), ele pode ser usado neste computador. Usá-lo nos "
+                                      "dois computadores ao mesmo tempo pode danificar os dados.\n\nDeseja usar o KOVA "
+                                      "2004 neste computador?"});
+    QCOMPARE(bytesDe(trava), QByteArray("4242\nkova\nestacao-07\n"));
+    rec.answerYes();
+    SingleInstance instancia(programFolder());
+    QVERIFY(InstanciaUnica(instancia));
+    QVERIFY(instancia.acquired());
+    QCOMPARE(rec.shown().size(), 2);
+}
+
+// A body whose folder is gone: the message names the folder as missing (not a file that cannot
+// be written), and nothing makes it again.
+void TestStartup::missingBodyFolderIsNamed()
+{
+    inst->addBody("P001", "10001");
+    QVERIFY(QDir(inst->file("10001")).removeRecursively());
+    MessageRecorder rec;
+    QCOMPARE(AbreBancos(), Abertura::Falha);
+    QCOMPARE(rec.shown().size(), 1);
+    QVERIFY2(rec.lastText().startsWith("Erro ao tentar Abrir Banco de Dados.\n"), qPrintable(rec.lastText()));
+    QVERIFY2(rec.lastText().contains("A pasta '" + QDir::toNativeSeparators(inst->file("10001")) + "' não foi encontrada."),
+             qPrintable(rec.lastText()));
+    QVERIFY(!rec.lastText().contains("orgao.lock"));
+    QVERIFY(!QFileInfo::exists(inst->file("10001")));
+}
 
 // Timing the start as a whole process: with KOVA_EXIT_AT_LOGIN the start runs as for the user
 // (no message on a configured body) and ends once the login window has been painted.

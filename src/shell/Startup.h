@@ -32,10 +32,19 @@ Preabertura preAbreBancos(QThread *destino);
 Abertura AbreBancos(Preabertura pre = {});
 // Opens the current body's database (gPastaDados, gNomeBanco) as dbOrgao, under the lock of the
 // body's folder, which then moves from the body open before. A database that is not one of this
-// program's is refused before anything is written into it. A generation killed half-way is
-// recovered (RecuperaGeracaoInterrompida). When another program holds the folder, the user is
-// told so, nothing there is touched, and `emUso` (when given) says so.
-bool AbreBancoOrgao(bool *emUso = nullptr);
+// program's, or that a newer revision of the program made, is refused before anything is written
+// into it. A generation killed half-way is recovered (RecuperaGeracaoInterrompida). When another
+// program holds the folder or a newer revision made the database, the user is told so, nothing
+// there is touched, and `avisado` (when given) says so.
+bool AbreBancoOrgao(bool *avisado = nullptr);
+// Before the current body (gPastaDados) takes the place of the open one: takes its folder's lock
+// and looks at its database's revision. False when the body cannot be opened and the user was
+// told why (another program holds it, a newer revision made it); a failure of its database is
+// left to AbreBancoOrgao, which says it.
+bool OrgaoPodeSerAberto();
+// Stamps this revision into the open body's database when an earlier one (or none) is stamped
+// there: a body that another program held while the start stamped every body.
+void AtualizaRevisaoDoOrgao();
 // The code of the body opened last ("ultimo_orgao.txt" in the program folder), written each time
 // a body opens; empty before any. A failed write only loses the choice offered at the next start.
 QString UltimoOrgao();
@@ -60,7 +69,8 @@ void RecuperaGeracaoInterrompida(const QString &pasta);
 void CarregaPeriodo();
 // Makes the key the current period; annex windows open under another key are closed first.
 void DefinePeriodo(const QString &bimReferencia);
-// The revision stamp. Returns true when the program must end (the updater was started).
+// The revision stamp. Returns true when the program must end (the updater was started). Every body
+// is stamped under its folder's lock (see carimbaTodosOsOrgaos).
 bool VerificaVersao();
 // Starts the updater. Returns true when the program must end; false when there is no updater.
 bool ExecutaAtualizacao();

@@ -100,6 +100,12 @@ Trava TravaPastaOrgao(const QString &pasta)
     return Trava::Falha;
 }
 
+void LiberaPastaOrgao(const QString &pasta)
+{
+    const QString k = chave(pasta);
+    std::erase_if(travas(), [&k](const std::unique_ptr<FolderLock> &trava) { return chave(trava->folder()) == k; });
+}
+
 void LiberaPastasOrgao(const QString &manter)
 {
     const QString k = manter.isEmpty() ? QString() : chave(manter);

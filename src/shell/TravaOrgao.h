@@ -26,6 +26,8 @@ QString DonoDaTrava(const FolderLock &trava);
 void GuardaTravaOrgao(std::unique_ptr<FolderLock> trava);
 // True when this program holds the lock of that folder.
 bool PastaOrgaoTravada(const QString &pasta);
+// Releases the lock of one body folder, when this program holds it.
+void LiberaPastaOrgao(const QString &pasta);
 // Releases the locks of every body folder but the one given (with none given, all of them).
 void LiberaPastasOrgao(const QString &manter = QString());
 

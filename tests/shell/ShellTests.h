@@ -68,6 +68,9 @@ private slots:
     void bodyLockOfAnotherMachineIsAsked();
     void programFolderOfAnotherMachineIsAsked();
     void missingBodyFolderIsNamed();
+    void revisionStampLeavesABodyInUse();
+    void newerRevisionIsRefused_data();
+    void newerRevisionIsRefused();
     void exitAtLoginEndsOnceLoginPainted();
     void splashShowsTitleAndVersion();
 };

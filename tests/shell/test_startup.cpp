@@ -678,6 +678,91 @@ void TestStartup::missingBodyFolderIsNamed()
     QVERIFY(!QFileInfo::exists(inst->file("10001")));
 }
 
+// The revision stamped into every body at the start leaves a body that another program holds (an
+// installation whose body folder is a link to this one's) as it is: its database is neither
+// opened nor written, and the user is told which body, where and since when.
+void TestStartup::revisionStampLeavesABodyInUse()
+{
+    inst->addBody("P001", "10001");
+    inst->addBody("C001", "20001");
+    for (const char *p : {"10001", "20001"})
+        QVERIFY(test::Installation::execOn(bodyDb(*inst, p), "UPDATE tabChave SET RevisaoAtual = '002'"));
+    QTemporaryDir outraInstalacao;
+    const QString link = QDir(outraInstalacao.path()).filePath("20001");
+    QVERIFY(QFile::link(inst->file("20001"), link));
+    FolderLock outro(link, kTravaOrgao);
+    QVERIFY(outro.acquired());
+    const QDateTime desde = QFileInfo(inst->file("20001/orgao.lock")).lastModified();
+    const QByteArray antes = bytesDe(bodyDb(*inst, "20001"));
+    QVERIFY(inst->openBody("P001", "10001"));
+    MessageRecorder rec;
+    QCOMPARE(VerificaVersao(), false); // no updater: the start goes on
+    QCOMPARE(stampOf(*inst, "10001"), QStringLiteral("003"));
+    QCOMPARE(rec.texts(), QStringList{"Os dados dos órgãos abaixo estão em uso por outro programa e não foram atualizados "
+                                      "para a revisão 003 do KOVA 2004. Eles serão atualizados quando forem abertos por "
+                                      "este programa.\n\n- CÂMARA MUNICIPAL DE ALTO DO VALE, pasta '" +
+                                      QDir::toNativeSeparators(inst->file("20001")) + "': no computador '" +
+                                      QSysInfo::machineHostName() + "' desde " + desde.toString("dd/MM/yyyy") + " às " +
+                                      desde.toString("HH:mm")});
+    QCOMPARE(bytesDe(bodyDb(*inst, "20001")), antes);
+    QCOMPARE(QDir(inst->file("20001")).entryList({"Kova.mdb*"}, QDir::Files), QStringList{"Kova.mdb"});
+    QVERIFY(outro.acquired()); // the other program's lock is still in place
+    QVERIFY(FolderLock(inst->file("20001"), kTravaOrgao).heldByAnother());
+}
+
+// A body database that a newer revision of the program made (its stamp; its schema may hold
+// tables this revision does not know) is refused at the start with the two revisions named,
+// and nothing in it is written: neither its stamp nor its journal. The revision stamp of the
+// other bodies does not stamp it down either.
+void TestStartup::newerRevisionIsRefused_data()
+{
+    QTest::addColumn<QString>("carimbo");
+    QTest::addColumn<QString>("mostrado");
+    QTest::addColumn<bool>("tabelaNova");
+    QTest::newRow("009") << "009" << "009" << false;
+    QTest::newRow("004 with a table of its own") << "004" << "004" << true;
+    QTest::newRow("a newer one written without zeros") << "12" << "012" << false;
+}
+void TestStartup::newerRevisionIsRefused()
+{
+    QFETCH(QString, carimbo);
+    QFETCH(QString, mostrado);
+    QFETCH(bool, tabelaNova);
+    inst->addBody("P001", "10001");
+    inst->addBody("P002", "10002");
+    const QString banco = bodyDb(*inst, "10001");
+    QVERIFY(test::Installation::execOn(banco, "UPDATE tabChave SET RevisaoAtual = ?", {carimbo}));
+    if (tabelaNova) QVERIFY(test::Installation::execOn(banco, "CREATE TABLE tabAnexo28Movimento (Id INTEGER)"));
+    QVERIFY(test::Installation::execOn(bodyDb(*inst, "10002"), "UPDATE tabChave SET RevisaoAtual = '002'"));
+    const QByteArray antes = bytesDe(banco);
+    MessageRecorder rec;
+    queueModalScript([](QDialog &d) {
+        auto &o = dynamic_cast<frmOrgaos &>(d);
+        o.List1->setCurrentRow(0); // ordered by catalogue code: 10001 first
+        QTest::keyClick(o.List1, Qt::Key_Return);
+    });
+    QCOMPARE(AbreBancos(), Abertura::Encerrar);
+    QCOMPARE(rec.texts(), QStringList{"Os dados deste órgão foram gravados pela revisão " + mostrado +
+                                      " do KOVA 2004, mais nova que a deste programa (revisão 003).\nPasta: " +
+                                      QDir::toNativeSeparators(inst->file("10001")) +
+                                      "\n\nInstale a revisão mais nova do KOVA 2004 para abrir este órgão."});
+    QCOMPARE(rec.shown()[0].title, QStringLiteral("KOVA - Coleta"));
+    QCOMPARE(rec.shown()[0].icon, MsgIcon::Warning);
+    QVERIFY(!Db::isOpen(kConexaoOrgao));
+    QCOMPARE(bytesDe(banco), antes);
+    QCOMPARE(QDir(inst->file("10001")).entryList({"Kova.mdb*"}, QDir::Files), QStringList{"Kova.mdb"});
+
+    // Another body opened: its earlier stamp is brought up, the newer one is left alone.
+    resetProgramState();
+    rec.clear();
+    QVERIFY(inst->openBody("P002", "10002"));
+    QCOMPARE(VerificaVersao(), false);
+    QCOMPARE(rec.texts(), QStringList());
+    QCOMPARE(stampOf(*inst, "10002"), QStringLiteral("003"));
+    QCOMPARE(stampOf(*inst, "10001"), carimbo);
+    QCOMPARE(bytesDe(banco), antes);
+}
+
 // Timing the start as a whole process: with KOVA_EXIT_AT_LOGIN the start runs as for the user
 // (no message on a configured body) and ends once the login window has been painted.
 void TestStartup::exitAtLoginEndsOnceLoginPainted()

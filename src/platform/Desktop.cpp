@@ -20,11 +20,8 @@
 #include <QUrl>
 #include <cerrno>
 #include <deque>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace kova {
@@ -300,41 +297,6 @@ protected:
     }
 };
 } // namespace
-
-namespace {
-// Joined at the latest when the process ends (a start that ends before its first window).
-struct LeituraDasFontes {
-    std::thread thread;
-    ~LeituraDasFontes()
-    {
-        if (thread.joinable()) thread.join();
-    }
-};
-
-std::thread &leituraDasFontes()
-{
-    static LeituraDasFontes leitura;
-    return leitura.thread;
-}
-} // namespace
-
-void comecaLeituraDasFontes()
-{
-    using Leitura = int (*)();
-    if (leituraDasFontes().joinable()) return;
-    const auto le = reinterpret_cast<Leitura>(dlsym(RTLD_DEFAULT, "FcInit"));
-    if (!le) return;
-    try {
-        leituraDasFontes() = std::thread(le);
-    } catch (const std::system_error &) {
-        // No second thread: the first text measured reads the configuration itself.
-    }
-}
-
-void esperaLeituraDasFontes()
-{
-    if (leituraDasFontes().joinable()) leituraDasFontes().join();
-}
 
 void quitOncePainted(QWidget *widget) { widget->installEventFilter(new QuitOncePainted(widget)); }
 

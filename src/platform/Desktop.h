@@ -108,14 +108,6 @@ public:
 // Loads Qt's own Brazilian Portuguese texts (dialog buttons) into the application.
 void installPortugueseTranslations(QApplication &app);
 
-// Reading the desktop's font configuration (its files and caches) takes several milliseconds,
-// which the first text measured would wait for. The start reads it on a second thread while other
-// work goes on (comecaLeituraDasFontes, before the application object), and waits for it before
-// its first window (esperaLeituraDasFontes: returns at once when no reading was started). The font
-// library keeps the configuration for the whole run.
-void comecaLeituraDasFontes();
-void esperaLeituraDasFontes();
-
 // Ends the event loop once the widget has been painted for the first time (for timing the start
 // as a whole process: KOVA_EXIT_AT_LOGIN).
 void quitOncePainted(QWidget *widget);

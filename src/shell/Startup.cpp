@@ -22,11 +22,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QSqlDriver>
-#include <QThread>
 #include <exception>
-#include <future>
-#include <system_error>
 
 namespace kova {
 
@@ -134,51 +130,6 @@ void RecuperaGeracaoInterrompida(const QString &pasta)
     RemoveSobrasDaGeracao(pasta);
 }
 
-namespace {
-// The steps after the body's database opened under its folder's lock.
-void concluiAberturaOrgao(const QString &pasta)
-{
-    LiberaPastasOrgao(pasta);
-    GuardaUltimoOrgao(gCodigoOrgao);
-    // A generation killed half-way leaves its work files behind; none is in use now.
-    RecuperaGeracaoInterrompida(pasta);
-}
-} // namespace
-
-Preabertura preAbreBancos(QThread *destino)
-{
-    // Runs beside the main thread, which meanwhile only builds and paints the splash window: the
-    // program folder's path was read there before, a failure recorded here is recorded again when
-    // AbreBancos repeats the step, and the locks and connections change hands only in the result.
-    Preabertura r;
-    // From here on the connection is used by the destination thread only.
-    const auto entrega = [destino](const QString &conexao) {
-        if (QSqlDriver *driver = Db::get(conexao).driver()) driver->moveToThread(destino);
-    };
-    if (!Db::openExisting(kConexaoSistema, programPath(QStringLiteral("data.mdb")))) return r;
-    QStringList pastas;
-    {
-        SqlQuery q(dbSistema(), QStringLiteral("SELECT Pasta_Dados FROM OrgaosCad"));
-        if (q.exec())
-            while (q.next() && pastas.size() < 2) pastas << q.text(0);
-    }
-    if (pastas.size() == 1) {
-        const QString pastaDados = pastaDadosDoCadastro(pastas[0]);
-        const QString pasta = pastaOrgaoDe(pastaDados);
-        auto trava = std::make_unique<FolderLock>(pasta, kTravaOrgao);
-        QString maisNova; // told by AbreBancos, which opens it again
-        if (trava->acquired() && Db::openExisting(kConexaoOrgao, QDir(pasta).filePath(kNomeBanco), Db::Journal::Wal,
-                                                  QStringLiteral("tabChave"), recusaRevisaoMaisNova(&maisNova))) {
-            entrega(kConexaoOrgao);
-            r.pastaDados = pastaDados;
-            r.trava = std::move(trava);
-        }
-    }
-    entrega(kConexaoSistema);
-    r.sistema = true;
-    return r;
-}
-
 bool AbreBancoOrgao(bool *avisado)
 {
     if (avisado) *avisado = false;
@@ -201,7 +152,10 @@ bool AbreBancoOrgao(bool *avisado)
         }
         return false;
     }
-    concluiAberturaOrgao(pasta);
+    LiberaPastasOrgao(pasta);
+    GuardaUltimoOrgao(gCodigoOrgao);
+    // A generation killed half-way leaves its work files behind; none is in use now.
+    RecuperaGeracaoInterrompida(pasta);
     return true;
 }
 
@@ -242,22 +196,15 @@ void AtualizaRevisaoDoOrgao()
         MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
 }
 
-Abertura AbreBancos(Preabertura pre)
+Abertura AbreBancos()
 {
-    // A body opened before and not taken over below is closed again and its lock given back.
-    const auto descarta = [&pre] {
-        if (!pre.trava) return;
-        Db::close(kConexaoOrgao);
-        pre.trava.reset();
-    };
     gNomeBanco = kNomeBanco;
-    if (!pre.sistema && !Db::openExisting(kConexaoSistema, programPath(QStringLiteral("data.mdb")))) {
+    if (!Db::openExisting(kConexaoSistema, programPath(QStringLiteral("data.mdb")))) {
         MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         return Abertura::Falha;
     }
     SqlQuery q(dbSistema(), QStringLiteral("SELECT Codigo_Lrf, Pasta_Dados FROM OrgaosCad"));
     if (!q.exec()) {
-        descarta();
         MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         return Abertura::Falha;
     }
@@ -281,13 +228,6 @@ Abertura AbreBancos(Preabertura pre)
                kTituloColeta, MsgIcon::Information);
         WindowRegistry::runModal(QStringLiteral("frmConfSistema"));
     }
-    if (pre.trava && !gPastaDados.trimmed().isEmpty() && pre.pastaDados == gPastaDados) {
-        // Opened under its lock before: the lock is kept and the opening finished here.
-        GuardaTravaOrgao(std::move(pre.trava));
-        concluiAberturaOrgao(pastaOrgao());
-        return Abertura::Abertos;
-    }
-    descarta();
     if (gPastaDados.trimmed().isEmpty()) return Abertura::Encerrar;
 
     // The body database may already be open: the configuration window opens it on the first run.
@@ -467,20 +407,11 @@ int Main(QApplication &app)
         ~FechaAoSair() { FechaBancoOrgao(); }
     } fechaAoSair;
     try {
-        // The databases open on a second thread while the splash window is shown and painted
-        // (its font and window take about as long).
-        std::future<Preabertura> pre;
-        try {
-            pre = std::async(std::launch::async, preAbreBancos, QThread::currentThread());
-        } catch (const std::system_error &) {
-            // No second thread: AbreBancos opens everything itself.
-        }
-        esperaLeituraDasFontes();
         Splash splash;
         splash.show();
         QApplication::processEvents();
 
-        const Abertura a = AbreBancos(pre.valid() ? pre.get() : Preabertura());
+        const Abertura a = AbreBancos();
         if (a == Abertura::Falha) {
             msgBox(QStringLiteral("Ocorreu um erro fatal na abertura do banco de dados.\n\nO sistema será fechado."),
                    kTituloColeta, MsgIcon::None);

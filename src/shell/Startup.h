@@ -4,32 +4,17 @@
 #include "Desktop.h"
 
 #include <QString>
-#include <memory>
 
 class QApplication;
-class QThread;
 
 namespace kova {
 
 enum class Abertura { Abertos, Falha, Encerrar };
 
-// What the start opens on a second thread while its splash window is painted: the program
-// database and, when the installation keeps exactly one body, that body's folder lock and
-// database. Nothing is shown and no program state is set there.
-struct Preabertura {
-    bool sistema = false;              // the program database is open
-    QString pastaDados;                // the body opened, as gPastaDados holds it (empty: none)
-    std::unique_ptr<FolderLock> trava; // that body folder's lock
-};
-// Opens what a start with one body needs before anything is shown, and hands the connections
-// to `destino` (the thread that uses them from then on). Whatever is not the usual path (no body,
-// several, a body in use, a failure) is left unopened for AbreBancos, which then goes its own way
-// and tells the user as always.
-Preabertura preAbreBancos(QThread *destino);
 // Opens the program database and the current body's database (choosing or creating the body
-// first when needed), taking over what `pre` opened already. Encerrar: no body was chosen and the
-// program ends silently.
-Abertura AbreBancos(Preabertura pre = {});
+// first when needed). Encerrar: no body was chosen, or the user was told why the body cannot be
+// opened, and the program ends silently.
+Abertura AbreBancos();
 // Opens the current body's database (gPastaDados, gNomeBanco) as dbOrgao, under the lock of the
 // body's folder, which then moves from the body open before. A database that is not one of this
 // program's, or that a newer revision of the program made, is refused before anything is written

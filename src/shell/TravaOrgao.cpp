@@ -69,11 +69,6 @@ bool PastaOrgaoTravada(const QString &pasta)
     return false;
 }
 
-void GuardaTravaOrgao(std::unique_ptr<FolderLock> trava)
-{
-    if (trava && trava->acquired() && !PastaOrgaoTravada(trava->folder())) travas().push_back(std::move(trava));
-}
-
 Trava TravaPastaOrgao(const QString &pasta)
 {
     if (PastaOrgaoTravada(pasta)) return Trava::Travada;

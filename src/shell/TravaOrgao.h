@@ -3,7 +3,6 @@
 // program (a second installation, a shared folder, a link) finds the body in use and touches
 // nothing there. It moves with the open body and is released when the body is closed.
 #include <QString>
-#include <memory>
 
 namespace kova {
 
@@ -22,8 +21,6 @@ enum class Trava { Travada, EmUso, Falha };
 Trava TravaPastaOrgao(const QString &pasta);
 // Where and since when the holder of a lock took it: "no computador 'X' desde dd/MM/yyyy às HH:mm".
 QString DonoDaTrava(const FolderLock &trava);
-// Keeps a body folder's lock taken by this program outside TravaPastaOrgao (it must be acquired).
-void GuardaTravaOrgao(std::unique_ptr<FolderLock> trava);
 // True when this program holds the lock of that folder.
 bool PastaOrgaoTravada(const QString &pasta);
 // Releases the lock of one body folder, when this program holds it.

@@ -60,7 +60,6 @@ private slots:
     void leftoversOfAKilledGenerationGo();
     void bodyInUseIsLeftAlone();
     void staleBodyLockIsTakenOver();
-    void preOpenedOnASecondThread();
     void pairOfAKilledGenerationMended_data();
     void pairOfAKilledGenerationMended();
     void foreignBodyDatabaseRefusedBeforeWriting_data();

@@ -36,8 +36,6 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
-#include <QThread>
-#include <future>
 
 using namespace kova;
 
@@ -388,68 +386,6 @@ void TestStartup::bodyInUseIsLeftAlone()
     // Closing the body gives the folder back.
     FechaBancoOrgao();
     QVERIFY(FolderLock(link, kTravaOrgao).acquired());
-}
-
-// The start opens the databases on a second thread while the splash is painted. With one body
-// the main thread takes over both connections (used from it without a word from Qt) and the
-// folder's lock, and finishes the opening (leftovers removed, the body remembered); a body in use
-// or several bodies leave the body to AbreBancos's own way, which says and asks as always.
-void TestStartup::preOpenedOnASecondThread()
-{
-    const auto preAbre = [] { return std::async(std::launch::async, preAbreBancos, QThread::currentThread()).get(); };
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
-    inst->addBody("P001", "10001");
-    QFile sobra(inst->file("10001/export.mdb.novo"));
-    QVERIFY(sobra.open(QIODevice::WriteOnly));
-    sobra.close();
-    MessageRecorder rec;
-    {
-        Preabertura pre = preAbre();
-        QVERIFY(pre.sistema && pre.trava);
-        QCOMPARE(pre.pastaDados, QStringLiteral("/10001/"));
-        QVERIFY(sobra.exists()); // nothing done there but the opening
-        QCOMPARE(AbreBancos(std::move(pre)), Abertura::Abertos);
-    }
-    QCOMPARE(gCodigoOrgao, QStringLiteral("P001"));
-    QVERIFY(PastaOrgaoTravada(inst->file("10001")));
-    QVERIFY(!sobra.exists());
-    QCOMPARE(UltimoOrgao(), QStringLiteral("P001"));
-    QVERIFY2(execSql(dbOrgao(), "UPDATE tabChave SET VersaoAtualAplicativo = '5.0'"), qPrintable(Err().description));
-    QCOMPARE(scalar(dbSistema(), "SELECT count(*) FROM OrgaosCad").toInt(), 1);
-    QVERIFY(FolderLock(inst->file("10001"), kTravaOrgao).heldByAnother());
-    FechaBancoOrgao();
-    QVERIFY(FolderLock(inst->file("10001"), kTravaOrgao).acquired());
-
-    // Held by another program: the second thread leaves it, the main thread says so.
-    resetProgramState();
-    auto outro = std::make_unique<FolderLock>(inst->file("10001"), kTravaOrgao);
-    QVERIFY(outro->acquired());
-    {
-        Preabertura pre = preAbre();
-        QVERIFY(pre.sistema && !pre.trava && pre.pastaDados.isEmpty());
-        QCOMPARE(AbreBancos(std::move(pre)), Abertura::Encerrar);
-    }
-    QCOMPARE(rec.shown().size(), 1);
-    QVERIFY(rec.lastText().startsWith("Os dados deste órgão estão em uso pelo KOVA 2004"));
-    QVERIFY(!Db::isOpen(kConexaoOrgao));
-    outro.reset();
-
-    // Several bodies: only the program database was opened; the one chosen opens as always.
-    resetProgramState();
-    inst->addBody("C001", "20001");
-    queueModalScript([](QDialog &d) {
-        auto &w = dynamic_cast<frmOrgaos &>(d);
-        w.List1->setCurrentRow(1);
-        w.Command2->click();
-    });
-    {
-        Preabertura pre = preAbre();
-        QVERIFY(pre.sistema && !pre.trava);
-        QCOMPARE(AbreBancos(std::move(pre)), Abertura::Abertos);
-    }
-    QCOMPARE(gCodigoOrgao, QStringLiteral("C001"));
-    QVERIFY(PastaOrgaoTravada(inst->file("20001")));
-    QCOMPARE(rec.shown().size(), 1);
 }
 
 // A lock left by a program that was killed is taken over, and only then are the leftovers of its

@@ -152,18 +152,18 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
             alheio = good && q.value(0).toInt() == 0;
             good = good && !alheio;
         }
-        bool recusado = false;
+        bool refused = false;
         if (good && accept) {
             q.finish();
-            recusado = !accept(db);
-            good = !recusado;
+            refused = !accept(db);
+            good = !refused;
         }
         if (good && journal == Journal::Wal)
             good = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
                    q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
         if (good) good = q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
         if (!good) {
-            if (recusado) {
+            if (refused) {
                 // accept said why
             } else if (alheio) {
                 Err().set(QString::fromLatin1(kFailureSource), 3343,

@@ -90,8 +90,8 @@ FolderLock::Holder FolderLock::readHolder() const
 bool FolderLock::onAnotherMachine(const Holder &holder) const
 {
     // The machine identity decides where the file has it, as QLockFile decides.
-    const QByteArray nossa = QSysInfo::machineUniqueId();
-    if (!holder.machineId.isEmpty() && !nossa.isEmpty()) return holder.machineId != nossa;
+    const QByteArray ours = QSysInfo::machineUniqueId();
+    if (!holder.machineId.isEmpty() && !ours.isEmpty()) return holder.machineId != ours;
     return !holder.host.isEmpty() && holder.host != QSysInfo::machineHostName();
 }
 

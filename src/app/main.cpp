@@ -8,7 +8,6 @@
 
 int main(int argc, char **argv)
 {
-    kova::comecaLeituraDasFontes();
     QApplication app(argc, argv);
     // The desktop's style, its standard icons made only when first used.
     QApplication::setStyle(new kova::EstiloDoPrograma(QApplication::style()->name()));

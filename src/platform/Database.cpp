@@ -114,7 +114,8 @@ StorageFault storageFault(const Failure &failure)
 
 QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
 
-bool openExisting(const QString &connection, const QString &path, Journal journal, const QString &requiredTable)
+bool openExisting(const QString &connection, const QString &path, Journal journal, const QString &requiredTable,
+                  const std::function<bool(const QSqlDatabase &)> &accept)
 {
     close(connection);
     const QFileInfo fi(path);
@@ -151,19 +152,28 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
             alheio = good && q.value(0).toInt() == 0;
             good = good && !alheio;
         }
+        bool refused = false;
+        if (good && accept) {
+            q.finish();
+            refused = !accept(db);
+            good = !refused;
+        }
         if (good && journal == Journal::Wal)
             good = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
                    q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
         if (good) good = q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
         if (!good) {
-            if (alheio)
+            if (refused) {
+                // accept said why
+            } else if (alheio) {
                 Err().set(QString::fromLatin1(kFailureSource), 3343,
                           QStringLiteral("O arquivo '%1' não é um banco de dados do %2.")
                               .arg(QDir::toNativeSeparators(path), QString::fromLatin1(kProgramTitle)));
-            else if (q.lastError().isValid())
+            } else if (q.lastError().isValid()) {
                 setFailure(q.lastError(), db.driver());
-            else
+            } else {
                 Err().set(QStringLiteral("SQLite"), 5, QStringLiteral("database is locked"));
+            }
             q.finish();
             q = QSqlQuery();
             db.close();

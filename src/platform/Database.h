@@ -21,9 +21,11 @@ enum class Journal { Default, Wal };
 // Opens an existing SQLite file under the connection name (replacing an open one of that name).
 // A missing file, a file that is not a database and a locked database all fail: Err() says why.
 // With a required table, a database without it (an empty file, another program's database) is
-// refused before anything is written into it.
+// refused before anything is written into it; so is one that `accept` refuses (it fills Err()),
+// which reads the database before its journal mode is set.
 bool openExisting(const QString &connection, const QString &path, Journal journal = Journal::Default,
-                  const QString &requiredTable = QString());
+                  const QString &requiredTable = QString(),
+                  const std::function<bool(const QSqlDatabase &)> &accept = {});
 // Closes and forgets the connection.
 void close(const QString &connection);
 bool isOpen(const QString &connection);

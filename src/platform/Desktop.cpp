@@ -3,6 +3,7 @@
 #include "Messages.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -13,174 +14,154 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 #include <cerrno>
 #include <deque>
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <optional>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/vfs.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace kova {
 
 namespace {
+// A taker that removes a lock whose holder is gone holds the ".rmlock" guard for a moment; one
+// older than this was left by a taker that died holding it.
+constexpr qint64 kGuardLeftBehindMs = 5000;
+// A program taking a lock writes its file at once: an empty or unreadable lock file older than
+// this was left by a holder that died while writing it.
+constexpr qint64 kUnreadableLeftBehindMs = 5000;
+// How long a start waits while other takers sort out a lock left behind.
+constexpr int kWaitForTakersMs = 2000;
 
-// The name of a running process's program, empty when it cannot be read.
-QString nomeDoPrograma(qint64 pid)
+qint64 ageMs(const QDateTime &since) { return qAbs(since.msecsTo(QDateTime::currentDateTime())); }
+
+// The fourth line of a lock file: the holder's machine identity (empty in locks of old Qt
+// versions).
+QByteArray machineIdOf(const QString &file)
 {
-    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
-    QString nome = QFileInfo(exe).fileName();
-    if (nome.endsWith(QLatin1String(" (deleted)"))) nome.chop(10);
-    return nome;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    for (int i = 0; i < 3; ++i) f.readLine();
+    QByteArray id = f.readLine();
+    if (id.endsWith('\n')) id.chop(1);
+    return id;
 }
 
-// What a lock file says of its holder.
-struct Dono {
-    qint64 pid = 0;
-    QString programa, maquina;
-    QByteArray idMaquina, idBoot;
-};
-
-std::optional<Dono> leDono(const QString &arquivo)
+// True when a live program keeps the file locked: its holder on this machine, or on another
+// one whose folder carries locks across machines.
+bool keptLocked(const QString &file)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QList<QByteArray> linhas = f.read(4096).split('\n');
-    Dono d;
-    bool ok = false;
-    d.pid = linhas.value(0).toLongLong(&ok);
-    if (!ok || d.pid <= 0) return std::nullopt;
-    d.programa = QString::fromUtf8(linhas.value(1));
-    d.maquina = QString::fromUtf8(linhas.value(2));
-    d.idMaquina = linhas.value(3);
-    d.idBoot = linhas.value(4);
-    return d;
-}
-
-bool destaMaquina(const Dono &d) { return d.maquina.isEmpty() || d.maquina == QSysInfo::machineHostName(); }
-
-// A holder on this machine that is no longer there: its process is gone, is another program, or
-// ran before the machine last started.
-bool donoAusente(const Dono &d)
-{
-    if (!destaMaquina(d)) return false;
-    if (!d.idBoot.isEmpty() && (d.idMaquina.isEmpty() || d.idMaquina == QSysInfo::machineUniqueId()) &&
-        d.idBoot != QSysInfo::bootUniqueId())
-        return true;
-    if (::kill(static_cast<pid_t>(d.pid), 0) != 0 && errno == ESRCH) return true;
-    const QString nome = nomeDoPrograma(d.pid);
-    return !d.programa.isEmpty() && !nome.isEmpty() && nome != d.programa;
-}
-
-// A folder that other machines share: what is written there reaches them only once flushed.
-bool pastaDeRede(int fd)
-{
-    struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0) return true;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x6969:     // NFS
-    case 0x517B:     // SMB
-    case 0xFF534D42: // CIFS
-    case 0xFE534D42: // SMB2
-    case 0x73757245: // CODA
-    case 0x5346414F: // AFS
-    case 0x01021997: // 9P
-    case 0x65735546: // FUSE
-    case 0x00C36400: // CEPH
-        return true;
-    default: return false;
-    }
-}
-
-// Removes a lock file that nobody keeps locked; false when a live holder keeps it.
-bool removeAbandonado(const QString &arquivo)
-{
-    const QByteArray nome = QFile::encodeName(arquivo);
-    const int fd = ::open(nome.constData(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(nome.constData()) == 0;
-    ::close(fd);
-    return ok;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // gives back the lock when it was taken
+    return locked;
 }
-
 } // namespace
 
-// Creates the lock file, locks it against other machines' programs and writes who holds it. A
-// file on this machine's own disk is not flushed: the lock is the file's existence, and what it
-// says is read only while its holder runs (after a crash an empty file is taken over).
-int FolderLock::cria()
-{
-    const QByteArray nome = QFile::encodeName(m_file);
-    m_fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (m_fd < 0) return errno;
-    ::flock(m_fd, LOCK_EX | LOCK_NB); // a file system without such locks still has the file
-    const QByteArray dono = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
-                            nomeDoPrograma(QCoreApplication::applicationPid()).toUtf8() + '\n' +
-                            QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
-                            QSysInfo::bootUniqueId() + '\n';
-    qsizetype escrito = 0;
-    while (escrito < dono.size()) {
-        const ssize_t n = ::write(m_fd, dono.constData() + escrito, static_cast<size_t>(dono.size() - escrito));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        escrito += n;
-    }
-    if (escrito == dono.size() && (!pastaDeRede(m_fd) || ::fdatasync(m_fd) == 0)) return 0;
-    ::unlink(nome.constData());
-    ::close(m_fd);
-    m_fd = -1;
-    return EIO;
-}
-
 FolderLock::FolderLock(const QString &folder, const QString &fileName)
-    : m_folder(folder), m_file(QDir(folder).filePath(fileName))
+    : m_folder(folder), m_file(QDir(folder).filePath(fileName)), m_lock(m_file)
 {
-    const QString arquivo = QDir::toNativeSeparators(m_file);
-    int erro = cria();
-    if (erro == EEXIST) {
-        // A holder of this machine that is gone leaves its lock to be taken over.
-        const std::optional<Dono> dono = leDono(m_file);
-        if (dono && donoAusente(*dono) && removeAbandonado(m_file)) erro = cria();
-    }
-    m_acquired = erro == 0;
-    if (m_acquired) return;
-    if (erro != EEXIST) {
-        m_error = QStringLiteral("Não é possível gravar o arquivo '%1'.").arg(arquivo);
+    // A long-held lock: never stale by its age alone (an age says nothing of a live holder).
+    m_lock.setStaleLockTime(0);
+    if (!QFileInfo(folder).isDir()) {
+        m_error = QStringLiteral("A pasta '%1' não foi encontrada.").arg(QDir::toNativeSeparators(folder));
         return;
     }
-    // Who holds it, as its file says, and since when.
-    const std::optional<Dono> dono = leDono(m_file);
-    if (dono) m_holderHost = dono->maquina;
-    m_heldSince = QFileInfo(m_file).lastModified();
-    // Held by a live program on this machine: the lock file says so.
-    if (dono && destaMaquina(*dono)) {
-        m_heldByAnother = true;
-        return;
-    }
-    // Empty, unreadable or written on another machine: taken over, unless a live holder keeps
-    // its file locked (then it cannot be removed).
-    if (!removeAbandonado(m_file) && QFileInfo(m_file).isFile()) {
-        m_heldByAnother = true;
-        return;
-    }
-    m_holderHost.clear();
-    m_heldSince = {};
-    m_acquired = cria() == 0;
-    if (!m_acquired) m_error = QStringLiteral("Não é possível criar o arquivo '%1'.").arg(arquivo);
+    acquire();
 }
 
-FolderLock::~FolderLock()
+FolderLock::Holder FolderLock::readHolder() const
 {
-    if (!m_acquired) return;
-    ::unlink(QFile::encodeName(m_file).constData());
-    ::close(m_fd);
+    Holder h;
+    const QFileInfo info(m_file);
+    h.exists = info.exists();
+    if (!h.exists) return h;
+    h.isFile = info.isFile();
+    h.since = info.lastModified();
+    h.readable = h.isFile && m_lock.getLockInfo(&h.pid, &h.host, &h.program);
+    if (h.readable) h.machineId = machineIdOf(m_file);
+    return h;
+}
+
+bool FolderLock::onAnotherMachine(const Holder &holder) const
+{
+    // The machine identity decides where the file has it, as QLockFile decides.
+    const QByteArray ours = QSysInfo::machineUniqueId();
+    if (!holder.machineId.isEmpty() && !ours.isEmpty()) return holder.machineId != ours;
+    return !holder.host.isEmpty() && holder.host != QSysInfo::machineHostName();
+}
+
+void FolderLock::acquire()
+{
+    const QString guard = m_file + QStringLiteral(".rmlock");
+    QDeadlineTimer deadline(kWaitForTakersMs);
+    m_holder = {};
+    for (;;) {
+        // Takes the lock, or a lock left by a process of this machine that no longer runs.
+        if (m_lock.tryLock(0)) {
+            m_state = State::Acquired;
+            m_holder = {};
+            return;
+        }
+        if (m_lock.error() != QLockFile::LockFailedError) {
+            m_state = State::Failed;
+            m_error = QStringLiteral("Não é possível gravar o arquivo '%1'.").arg(QDir::toNativeSeparators(m_file));
+            return;
+        }
+        const QFileInfo guardInfo(guard);
+        if (!guardInfo.exists()) {
+            // No taker is removing a lock left behind right now: the file names its holder.
+            const Holder h = readHolder();
+            if (h.exists && !h.isFile) {
+                m_state = State::Failed;
+                m_error = QStringLiteral("Não é possível criar o arquivo '%1'.").arg(QDir::toNativeSeparators(m_file));
+                return;
+            }
+            if (h.readable) {
+                m_holder = h;
+                m_state = onAnotherMachine(h) && !keptLocked(m_file) ? State::HeldOnAnotherMachine : State::HeldByAnother;
+                return;
+            }
+            if (!h.exists) continue; // given back meanwhile
+            if (ageMs(h.since) > kUnreadableLeftBehindMs && removeUnderGuard(h)) continue;
+            m_holder = h;
+        } else if (ageMs(guardInfo.lastModified()) > kGuardLeftBehindMs) {
+            // A taker died holding the guard: QLockFile removes it when its process is gone.
+            QLockFile stale(guard);
+            if (stale.tryLock(0)) stale.unlock();
+        }
+        if (deadline.hasExpired()) {
+            m_state = State::HeldByAnother;
+            return;
+        }
+        QThread::msleep(5);
+    }
+}
+
+// Removes the lock file under the guard that QLockFile's takers use, when it is still the one
+// expected and no live holder keeps it locked.
+bool FolderLock::removeUnderGuard(const Holder &expected)
+{
+    QLockFile guard(m_file + QStringLiteral(".rmlock"));
+    if (!guard.tryLock(0)) return false;
+    const Holder now = readHolder();
+    if (!now.exists) return true;
+    return now == expected && m_lock.removeStaleLockFile();
+}
+
+bool FolderLock::takeOver()
+{
+    if (m_state != State::HeldOnAnotherMachine) return acquired();
+    const Holder expected = m_holder;
+    QDeadlineTimer deadline(kWaitForTakersMs);
+    // Another taker looking at the file keeps it locked for a moment: tried again until then.
+    while (!removeUnderGuard(expected) && readHolder() == expected && !deadline.hasExpired()) QThread::msleep(5);
+    acquire();
+    return acquired();
 }
 
 LaunchResult launchUpdater(const QString &folder, QString *error)
@@ -316,41 +297,6 @@ protected:
     }
 };
 } // namespace
-
-namespace {
-// Joined at the latest when the process ends (a start that ends before its first window).
-struct LeituraDasFontes {
-    std::thread thread;
-    ~LeituraDasFontes()
-    {
-        if (thread.joinable()) thread.join();
-    }
-};
-
-std::thread &leituraDasFontes()
-{
-    static LeituraDasFontes leitura;
-    return leitura.thread;
-}
-} // namespace
-
-void comecaLeituraDasFontes()
-{
-    using Leitura = int (*)();
-    if (leituraDasFontes().joinable()) return;
-    const auto le = reinterpret_cast<Leitura>(dlsym(RTLD_DEFAULT, "FcInit"));
-    if (!le) return;
-    try {
-        leituraDasFontes() = std::thread(le);
-    } catch (const std::system_error &) {
-        // No second thread: the first text measured reads the configuration itself.
-    }
-}
-
-void esperaLeituraDasFontes()
-{
-    if (leituraDasFontes().joinable()) leituraDasFontes().join();
-}
 
 void quitOncePainted(QWidget *widget) { widget->installEventFilter(new QuitOncePainted(widget)); }
 

@@ -2,6 +2,7 @@
 // Small desktop services: single instance, updater launch, opening documents, the hourglass,
 // Portuguese Qt dialogs, and the seam through which modal dialogs run.
 #include <QDateTime>
+#include <QLockFile>
 #include <QRect>
 #include <QDialog>
 #include <QString>
@@ -12,38 +13,64 @@ class QApplication;
 
 namespace kova {
 
-// A lock file in a folder, held for the object's life. A lock that no live holder keeps is taken
-// over: left by a process that is gone (or by one from before the machine last started), empty or
-// unreadable, or written on another machine and no longer held there. A lock that a live program
-// holds (on this machine, or on another one that keeps its file locked) is not taken: that holder
-// is told. The file says who holds it: process, program, machine, machine and boot identities, one
-// a line.
+// A lock file in a folder, held for the object's life (a QLockFile: the file names the holder's
+// process, program, machine, machine identity and boot identity, one a line, as earlier versions
+// of the program wrote it too). Exactly one program holds it, whatever the race between programs
+// that start together: a lock is removed only under the lock file's ".rmlock" guard, and only
+// when its holder is gone:
+// - a process of this machine that no longer runs (or is now another program, or ran before the
+//   machine last started): taken over at once;
+// - an empty or unreadable file (a holder that died while writing it, as a power cut leaves it):
+//   taken over once it is a few seconds old (a program that is taking the lock writes its file
+//   at once);
+// - a file written on another machine: a live holder there cannot be told from a gone one where
+//   the folder does not carry file locks across machines (a network folder mounted without
+//   locks), so it is taken over only through takeOver(), once the user says that program no
+//   longer runs. One that its holder keeps locked is held by another, without a question.
 class FolderLock {
 public:
     FolderLock(const QString &folder, const QString &fileName);
-    ~FolderLock();
     FolderLock(const FolderLock &) = delete;
     FolderLock &operator=(const FolderLock &) = delete;
-    bool acquired() const { return m_acquired; }
-    // Another live program holds the lock.
-    bool heldByAnother() const { return m_heldByAnother; }
-    // Why the lock could not be made (a folder where nothing can be written), when it could not.
+    bool acquired() const { return m_state == State::Acquired; }
+    // Another live program holds the lock, or one on another machine that may be gone.
+    bool heldByAnother() const { return m_state == State::HeldByAnother || m_state == State::HeldOnAnotherMachine; }
+    // Written on another machine whose program may be gone: takeOver() takes it, when the user says so.
+    bool heldOnAnotherMachine() const { return m_state == State::HeldOnAnotherMachine; }
+    // Takes over the lock written on another machine, unless it changed meanwhile (another
+    // holder took it): true when this object holds the lock then.
+    bool takeOver();
+    // Why the lock could not be made (a folder that is missing, or where nothing can be
+    // written), when it could not.
     QString errorText() const { return m_error; }
     // The holder's machine (empty when its lock file does not say) and when it took the lock.
-    QString holderHost() const { return m_holderHost; }
-    QDateTime heldSince() const { return m_heldSince; }
+    QString holderHost() const { return m_holder.host; }
+    QDateTime heldSince() const { return m_holder.since; }
     QString folder() const { return m_folder; }
 
 private:
-    int cria(); // 0, or why the file could not be made (errno)
+    enum class State { Acquired, HeldByAnother, HeldOnAnotherMachine, Failed };
+    // What the lock file says of its holder.
+    struct Holder {
+        bool exists = false;
+        bool isFile = false;
+        bool readable = false; // a process number, as QLockFile reads it
+        qint64 pid = 0;
+        QString host, program;
+        QByteArray machineId;
+        QDateTime since;
+        bool operator==(const Holder &) const = default;
+    };
+    Holder readHolder() const;
+    bool onAnotherMachine(const Holder &holder) const;
+    void acquire();
+    bool removeUnderGuard(const Holder &expected);
     QString m_folder;
     QString m_file;
-    int m_fd = -1;
-    bool m_acquired = false;
-    bool m_heldByAnother = false;
+    QLockFile m_lock;
+    State m_state = State::Failed;
     QString m_error;
-    QString m_holderHost;
-    QDateTime m_heldSince;
+    Holder m_holder;
 };
 
 // The single-instance lock of a program folder.
@@ -80,14 +107,6 @@ public:
 
 // Loads Qt's own Brazilian Portuguese texts (dialog buttons) into the application.
 void installPortugueseTranslations(QApplication &app);
-
-// Reading the desktop's font configuration (its files and caches) takes several milliseconds,
-// which the first text measured would wait for. The start reads it on a second thread while other
-// work goes on (comecaLeituraDasFontes, before the application object), and waits for it before
-// its first window (esperaLeituraDasFontes: returns at once when no reading was started). The font
-// library keeps the configuration for the whole run.
-void comecaLeituraDasFontes();
-void esperaLeituraDasFontes();
 
 // Ends the event loop once the widget has been painted for the first time (for timing the start
 // as a whole process: KOVA_EXIT_AT_LOGIN).

@@ -22,16 +22,47 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QSqlDriver>
-#include <QThread>
 #include <exception>
-#include <future>
-#include <system_error>
 
 namespace kova {
 
 namespace {
 const QString kConexaoRevisao = QStringLiteral("kova_revisao");
+const QString kConexaoVerifica = QStringLiteral("kova_verifica_revisao");
+const QString kAtualizaRevisao = QStringLiteral("UPDATE tabChave SET RevisaoAtual = ?");
+
+// A stamp as the program writes it: three digits.
+QString revisaoTexto(int revisao) { return QStringLiteral("%1").arg(revisao, 3, 10, QLatin1Char('0')); }
+
+// Refuses a body database stamped by a newer revision of the program: it may hold tables and
+// columns this revision does not know, so nothing is written into it (not even its stamp).
+// `revisao` gets the stamp that refused it. No key row, a blank or earlier stamp and one that is
+// not a number are accepted (the revision check deals with them).
+std::function<bool(const QSqlDatabase &)> recusaRevisaoMaisNova(QString *revisao)
+{
+    return [revisao](const QSqlDatabase &db) {
+        SqlQuery q(db, QStringLiteral("SELECT RevisaoAtual FROM tabChave"));
+        if (!q.exec()) return false;
+        if (!q.next()) return true;
+        bool numero = false;
+        const int carimbo = q.text(0).trimmed().toInt(&numero);
+        if (!numero || carimbo <= kRevisao) return true;
+        *revisao = revisaoTexto(carimbo);
+        Err().set(QString::fromLatin1(kFailureSource), 3343,
+                  QStringLiteral("O banco de dados '%1' é da revisão %2 do KOVA 2004.")
+                      .arg(QDir::toNativeSeparators(db.databaseName()), *revisao));
+        return false;
+    };
+}
+
+void avisaRevisaoMaisNova(const QString &pasta, const QString &revisao)
+{
+    msgBox(QStringLiteral("Os dados deste órgão foram gravados pela revisão %1 do KOVA 2004, mais nova que a deste "
+                          "programa (revisão %2).\nPasta: %3\n\nInstale a revisão mais nova do KOVA 2004 para abrir "
+                          "este órgão.")
+               .arg(revisao, QString::fromLatin1(kRevisaoTexto), QDir::toNativeSeparators(pasta)),
+           kTituloColeta, MsgIcon::Warning);
+}
 } // namespace
 
 QString enderecoSiteTribunal() { return QStringLiteral(KOVA_SITE_URL); }
@@ -99,85 +130,81 @@ void RecuperaGeracaoInterrompida(const QString &pasta)
     RemoveSobrasDaGeracao(pasta);
 }
 
-namespace {
-// The steps after the body's database opened under its folder's lock.
-void concluiAberturaOrgao(const QString &pasta)
+bool AbreBancoOrgao(bool *avisado)
 {
-    LiberaPastasOrgao(pasta);
-    GuardaUltimoOrgao(gCodigoOrgao);
-    // A generation killed half-way leaves its work files behind; none is in use now.
-    RecuperaGeracaoInterrompida(pasta);
-}
-} // namespace
-
-Preabertura preAbreBancos(QThread *destino)
-{
-    // Runs beside the main thread, which meanwhile only builds and paints the splash window: the
-    // program folder's path was read there before, a failure recorded here is recorded again when
-    // AbreBancos repeats the step, and the locks and connections change hands only in the result.
-    Preabertura r;
-    // From here on the connection is used by the destination thread only.
-    const auto entrega = [destino](const QString &conexao) {
-        if (QSqlDriver *driver = Db::get(conexao).driver()) driver->moveToThread(destino);
-    };
-    if (!Db::openExisting(kConexaoSistema, programPath(QStringLiteral("data.mdb")))) return r;
-    QStringList pastas;
-    {
-        SqlQuery q(dbSistema(), QStringLiteral("SELECT Pasta_Dados FROM OrgaosCad"));
-        if (q.exec())
-            while (q.next() && pastas.size() < 2) pastas << q.text(0);
-    }
-    if (pastas.size() == 1) {
-        const QString pastaDados = pastaDadosDoCadastro(pastas[0]);
-        const QString pasta = pastaOrgaoDe(pastaDados);
-        auto trava = std::make_unique<FolderLock>(pasta, kTravaOrgao);
-        if (trava->acquired() && Db::openExisting(kConexaoOrgao, QDir(pasta).filePath(kNomeBanco), Db::Journal::Wal,
-                                                  QStringLiteral("tabChave"))) {
-            entrega(kConexaoOrgao);
-            r.pastaDados = pastaDados;
-            r.trava = std::move(trava);
-        }
-    }
-    entrega(kConexaoSistema);
-    r.sistema = true;
-    return r;
-}
-
-bool AbreBancoOrgao(bool *emUso)
-{
-    if (emUso) *emUso = false;
+    if (avisado) *avisado = false;
     if (gNomeBanco.isEmpty()) gNomeBanco = kNomeBanco;
     const QString pasta = pastaOrgao();
     // Nothing in the body's folder is opened or touched before this program holds its lock.
     switch (TravaPastaOrgao(pasta)) {
     case Trava::Travada: break;
     case Trava::EmUso:
-        if (emUso) *emUso = true;
+        if (avisado) *avisado = true;
         return false;
     case Trava::Falha: return false;
     }
-    if (!Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal, QStringLiteral("tabChave")))
+    QString maisNova;
+    if (!Db::openExisting(kConexaoOrgao, arquivoOrgao(gNomeBanco), Db::Journal::Wal, QStringLiteral("tabChave"),
+                          recusaRevisaoMaisNova(&maisNova))) {
+        if (!maisNova.isEmpty()) {
+            avisaRevisaoMaisNova(pasta, maisNova);
+            if (avisado) *avisado = true;
+        }
         return false;
-    concluiAberturaOrgao(pasta);
+    }
+    LiberaPastasOrgao(pasta);
+    GuardaUltimoOrgao(gCodigoOrgao);
+    // A generation killed half-way leaves its work files behind; none is in use now.
+    RecuperaGeracaoInterrompida(pasta);
     return true;
 }
 
-Abertura AbreBancos(Preabertura pre)
+bool OrgaoPodeSerAberto()
 {
-    // A body opened before and not taken over below is closed again and its lock given back.
-    const auto descarta = [&pre] {
-        if (!pre.trava) return;
-        Db::close(kConexaoOrgao);
-        pre.trava.reset();
-    };
+    if (gNomeBanco.isEmpty()) gNomeBanco = kNomeBanco;
+    const QString pasta = pastaOrgao();
+    const bool jaTravada = PastaOrgaoTravada(pasta);
+    switch (TravaPastaOrgao(pasta)) {
+    case Trava::Travada: break;
+    case Trava::EmUso: return false;
+    case Trava::Falha: return true; // AbreBancoOrgao says why
+    }
+    QString maisNova;
+    Db::openExisting(kConexaoVerifica, arquivoOrgao(gNomeBanco), Db::Journal::Default, QStringLiteral("tabChave"),
+                     recusaRevisaoMaisNova(&maisNova));
+    Db::close(kConexaoVerifica);
+    if (maisNova.isEmpty()) return true;
+    if (!jaTravada) LiberaPastaOrgao(pasta);
+    avisaRevisaoMaisNova(pasta, maisNova);
+    return false;
+}
+
+void AtualizaRevisaoDoOrgao()
+{
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT RevisaoAtual FROM tabChave"));
+    if (!q.exec()) {
+        MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
+        return;
+    }
+    if (!q.next()) return;
+    const QString carimbo = q.text(0).trimmed();
+    q.finish();
+    bool numero = false;
+    const int revisao = carimbo.toInt(&numero);
+    if (!carimbo.isEmpty() && (!numero || revisao >= kRevisao)) return;
+    if (!execSql(dbOrgao(), kAtualizaRevisao, {QString::fromLatin1(kRevisaoTexto)}))
+        MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
+}
+
+Abertura AbreBancos()
+{
     gNomeBanco = kNomeBanco;
-    if (!pre.sistema && !Db::openExisting(kConexaoSistema, programPath(QStringLiteral("data.mdb")))) {
+    if (!Db::openExisting(kConexaoSistema, programPath(QStringLiteral("data.mdb")))) {
         MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         return Abertura::Falha;
     }
     SqlQuery q(dbSistema(), QStringLiteral("SELECT Codigo_Lrf, Pasta_Dados FROM OrgaosCad"));
     if (!q.exec()) {
-        descarta();
         MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         return Abertura::Falha;
     }
@@ -201,19 +228,12 @@ Abertura AbreBancos(Preabertura pre)
                kTituloColeta, MsgIcon::Information);
         WindowRegistry::runModal(QStringLiteral("frmConfSistema"));
     }
-    if (pre.trava && !gPastaDados.trimmed().isEmpty() && pre.pastaDados == gPastaDados) {
-        // Opened under its lock before: the lock is kept and the opening finished here.
-        GuardaTravaOrgao(std::move(pre.trava));
-        concluiAberturaOrgao(pastaOrgao());
-        return Abertura::Abertos;
-    }
-    descarta();
     if (gPastaDados.trimmed().isEmpty()) return Abertura::Encerrar;
 
     // The body database may already be open: the configuration window opens it on the first run.
-    bool emUso = false;
-    if (!Db::isOpen(kConexaoOrgao) && !AbreBancoOrgao(&emUso)) {
-        if (emUso) return Abertura::Encerrar; // the user was told who works on the body
+    bool avisado = false;
+    if (!Db::isOpen(kConexaoOrgao) && !AbreBancoOrgao(&avisado)) {
+        if (avisado) return Abertura::Encerrar; // the user was told why the body cannot be opened
         MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         return Abertura::Falha;
     }
@@ -250,27 +270,53 @@ void CarregaPeriodo()
 }
 
 namespace {
-const QString kAtualizaRevisao = QStringLiteral("UPDATE tabChave SET RevisaoAtual = ?");
-
-// Stamps the revision into every configured body database; a body whose database fails is
-// reported and skipped, the others are still stamped.
+// Stamps the revision into every configured body database, each under its folder's lock. A body
+// that another program holds is left untouched (the user is told which, where and since when) and
+// is stamped when this program next opens it; one made by a newer revision is never stamped down.
+// A body whose database fails is reported and skipped, the others are still stamped.
 void carimbaTodosOsOrgaos()
 {
-    SqlQuery q(dbSistema(), QStringLiteral("SELECT Pasta_Dados FROM OrgaosCad"));
+    SqlQuery q(dbSistema(), QStringLiteral("SELECT OrgaosCad.Pasta_Dados, OrgaosCad.Codigo_Lrf, Orgaos.Nome FROM "
+                                           "OrgaosCad LEFT JOIN Orgaos ON Orgaos.Sigla_Lrf = OrgaosCad.Codigo_Lrf"));
     if (!q.exec()) {
         MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
         return;
     }
-    QStringList pastas;
-    while (q.next()) pastas << q.text(0).trimmed();
+    QList<QPair<QString, QString>> orgaos; // folder, name (the code of a body the catalogue lacks)
+    while (q.next()) {
+        const QString nome = q.text(2).trimmed();
+        orgaos.append({q.text(0).trimmed(), nome.isEmpty() ? q.text(1).trimmed() : nome});
+    }
     q.finish();
-    for (const QString &pasta : pastas) {
-        const QString arquivo = QDir(programPath(pasta)).filePath(gNomeBanco);
-        bool ok = Db::openExisting(kConexaoRevisao, arquivo);
+    QStringList emUso;
+    for (const auto &[pasta, nome] : orgaos) {
+        const QString dir = programPath(pasta);
+        std::unique_ptr<FolderLock> trava;
+        if (!PastaOrgaoTravada(dir)) {
+            trava = std::make_unique<FolderLock>(dir, kTravaOrgao);
+            if (trava->heldByAnother()) {
+                emUso << QStringLiteral("- %1, pasta '%2': %3").arg(nome, QDir::toNativeSeparators(dir), DonoDaTrava(*trava));
+                continue;
+            }
+            if (!trava->acquired()) {
+                Err().set(QString::fromLatin1(kFailureSource), 75, trava->errorText());
+                MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
+                continue;
+            }
+        }
+        QString maisNova;
+        bool ok = Db::openExisting(kConexaoRevisao, QDir(dir).filePath(gNomeBanco), Db::Journal::Default,
+                                   QStringLiteral("tabChave"), recusaRevisaoMaisNova(&maisNova));
         if (ok) ok = execSql(Db::get(kConexaoRevisao), kAtualizaRevisao, {QString::fromLatin1(kRevisaoTexto)});
         Db::close(kConexaoRevisao);
-        if (!ok) MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
+        if (!ok && maisNova.isEmpty()) MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
     }
+    if (!emUso.isEmpty())
+        msgBox(QStringLiteral("Os dados dos órgãos abaixo estão em uso por outro programa e não foram atualizados para "
+                              "a revisão %1 do KOVA 2004. Eles serão atualizados quando forem abertos por este "
+                              "programa.\n\n%2")
+                   .arg(QString::fromLatin1(kRevisaoTexto), emUso.join(u'\n')),
+               kTituloColeta, MsgIcon::Information);
 }
 } // namespace
 
@@ -327,13 +373,28 @@ bool ExecutaAtualizacao()
     return false;
 }
 
-bool InstanciaUnica(const SingleInstance &instancia)
+bool InstanciaUnica(SingleInstance &instancia)
 {
     if (instancia.acquired()) return true;
+    if (instancia.heldOnAnotherMachine()) {
+        // A program folder shared with another machine: used there, or left by a program of that
+        // machine that is gone (which this machine cannot tell): the user says which.
+        return askYesNo(QStringLiteral("O KOVA 2004 desta pasta está em uso %1.\nPasta: %2\n\nSe o KOVA 2004 não "
+                                       "estiver mais aberto naquele computador (desligado sem fechar o programa, por "
+                                       "exemplo), ele pode ser usado neste computador. Usá-lo nos dois computadores ao "
+                                       "mesmo tempo pode danificar os dados.\n\nDeseja usar o KOVA 2004 neste "
+                                       "computador?")
+                            .arg(DonoDaTrava(instancia), QDir::toNativeSeparators(instancia.folder())),
+                        kTituloColeta, MsgAnswer::No) &&
+               instancia.takeOver();
+    }
     if (instancia.heldByAnother()) return false;
-    msgBox(QStringLiteral("Não é possível iniciar o KOVA 2004.\nA pasta do programa '%1' não permite gravação.\n%2")
-               .arg(QDir::toNativeSeparators(programFolder()), instancia.errorText()),
-           kTituloColeta, MsgIcon::Critical);
+    const QString causa = QFileInfo(programFolder()).isDir()
+                              ? QStringLiteral("A pasta do programa '%1' não permite gravação.\n")
+                                    .arg(QDir::toNativeSeparators(programFolder()))
+                              : QString();
+    msgBox(QStringLiteral("Não é possível iniciar o KOVA 2004.\n%1%2").arg(causa, instancia.errorText()), kTituloColeta,
+           MsgIcon::Critical);
     return false;
 }
 
@@ -346,20 +407,11 @@ int Main(QApplication &app)
         ~FechaAoSair() { FechaBancoOrgao(); }
     } fechaAoSair;
     try {
-        // The databases open on a second thread while the splash window is shown and painted
-        // (its font and window take about as long).
-        std::future<Preabertura> pre;
-        try {
-            pre = std::async(std::launch::async, preAbreBancos, QThread::currentThread());
-        } catch (const std::system_error &) {
-            // No second thread: AbreBancos opens everything itself.
-        }
-        esperaLeituraDasFontes();
         Splash splash;
         splash.show();
         QApplication::processEvents();
 
-        const Abertura a = AbreBancos(pre.valid() ? pre.get() : Preabertura());
+        const Abertura a = AbreBancos();
         if (a == Abertura::Falha) {
             msgBox(QStringLiteral("Ocorreu um erro fatal na abertura do banco de dados.\n\nO sistema será fechado."),
                    kTituloColeta, MsgIcon::None);

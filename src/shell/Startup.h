@@ -4,38 +4,32 @@
 #include "Desktop.h"
 
 #include <QString>
-#include <memory>
 
 class QApplication;
-class QThread;
 
 namespace kova {
 
 enum class Abertura { Abertos, Falha, Encerrar };
 
-// What the start opens on a second thread while its splash window is painted: the program
-// database and, when the installation keeps exactly one body, that body's folder lock and
-// database. Nothing is shown and no program state is set there.
-struct Preabertura {
-    bool sistema = false;              // the program database is open
-    QString pastaDados;                // the body opened, as gPastaDados holds it (empty: none)
-    std::unique_ptr<FolderLock> trava; // that body folder's lock
-};
-// Opens what a start with one body needs before anything is shown, and hands the connections
-// to `destino` (the thread that uses them from then on). Whatever is not the usual path (no body,
-// several, a body in use, a failure) is left unopened for AbreBancos, which then goes its own way
-// and tells the user as always.
-Preabertura preAbreBancos(QThread *destino);
 // Opens the program database and the current body's database (choosing or creating the body
-// first when needed), taking over what `pre` opened already. Encerrar: no body was chosen and the
-// program ends silently.
-Abertura AbreBancos(Preabertura pre = {});
+// first when needed). Encerrar: no body was chosen, or the user was told why the body cannot be
+// opened, and the program ends silently.
+Abertura AbreBancos();
 // Opens the current body's database (gPastaDados, gNomeBanco) as dbOrgao, under the lock of the
 // body's folder, which then moves from the body open before. A database that is not one of this
-// program's is refused before anything is written into it. A generation killed half-way is
-// recovered (RecuperaGeracaoInterrompida). When another program holds the folder, the user is
-// told so, nothing there is touched, and `emUso` (when given) says so.
-bool AbreBancoOrgao(bool *emUso = nullptr);
+// program's, or that a newer revision of the program made, is refused before anything is written
+// into it. A generation killed half-way is recovered (RecuperaGeracaoInterrompida). When another
+// program holds the folder or a newer revision made the database, the user is told so, nothing
+// there is touched, and `avisado` (when given) says so.
+bool AbreBancoOrgao(bool *avisado = nullptr);
+// Before the current body (gPastaDados) takes the place of the open one: takes its folder's lock
+// and looks at its database's revision. False when the body cannot be opened and the user was
+// told why (another program holds it, a newer revision made it); a failure of its database is
+// left to AbreBancoOrgao, which says it.
+bool OrgaoPodeSerAberto();
+// Stamps this revision into the open body's database when an earlier one (or none) is stamped
+// there: a body that another program held while the start stamped every body.
+void AtualizaRevisaoDoOrgao();
 // The code of the body opened last ("ultimo_orgao.txt" in the program folder), written each time
 // a body opens; empty before any. A failed write only loses the choice offered at the next start.
 QString UltimoOrgao();
@@ -60,7 +54,8 @@ void RecuperaGeracaoInterrompida(const QString &pasta);
 void CarregaPeriodo();
 // Makes the key the current period; annex windows open under another key are closed first.
 void DefinePeriodo(const QString &bimReferencia);
-// The revision stamp. Returns true when the program must end (the updater was started).
+// The revision stamp. Returns true when the program must end (the updater was started). Every body
+// is stamped under its folder's lock (see carimbaTodosOsOrgaos).
 bool VerificaVersao();
 // Starts the updater. Returns true when the program must end; false when there is no updater.
 bool ExecutaAtualizacao();
@@ -70,8 +65,10 @@ void EscreveAtalhoInternet();
 QString enderecoSiteTribunal();
 
 // The single-instance lock of the start: true when this instance goes on. Another instance that
-// runs ends this one quietly; a lock that cannot be made says why before the program ends.
-bool InstanciaUnica(const SingleInstance &instancia);
+// runs on this machine ends this one quietly; one of another machine is asked about (naming the
+// machine and since when): the user may take its place. A lock that cannot be made says why before
+// the program ends.
+bool InstanciaUnica(SingleInstance &instancia);
 
 // The start routine: returns the program's exit code.
 int Main(QApplication &app);

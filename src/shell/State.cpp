@@ -43,13 +43,11 @@ void resetProgramState()
     gCaminhoAplicativo.clear();
 }
 
-QString pastaOrgao() { return pastaOrgaoDe(gPastaDados); }
-
 QString pastaDadosDoCadastro(const QString &pasta) { return u'/' + pasta.trimmed() + u'/'; }
 
-QString pastaOrgaoDe(const QString &pastaDados)
+QString pastaOrgao()
 {
-    QString folder = pastaDados.trimmed();
+    QString folder = gPastaDados.trimmed();
     while (folder.startsWith(u'/') || folder.startsWith(u'\\')) folder.remove(0, 1);
     while (folder.endsWith(u'/') || folder.endsWith(u'\\')) folder.chop(1);
     return programPath(folder.trimmed());

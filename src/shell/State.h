@@ -44,10 +44,8 @@ void resetProgramState();
 // Closes the body's database and gives back the lock of its folder.
 void FechaBancoOrgao();
 
-// The current body's folder (absolute) and a file inside it; a body's folder from its
-// gPastaDados value.
+// The current body's folder (absolute) and a file inside it.
 QString pastaOrgao();
-QString pastaOrgaoDe(const QString &pastaDados);
 // The gPastaDados value of a body registered in the program database with that folder name.
 QString pastaDadosDoCadastro(const QString &pasta);
 QString arquivoOrgao(const QString &fileName);

@@ -29,21 +29,37 @@ QString chave(const QString &pasta)
     return canonica.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonica;
 }
 
+// Who holds the body's folder, and which folder.
+QString emUso(const FolderLock &trava)
+{
+    return QStringLiteral("Os dados deste órgão estão em uso pelo KOVA 2004 %1.\nPasta: %2\n\n")
+        .arg(DonoDaTrava(trava), QDir::toNativeSeparators(trava.folder()));
+}
+
 QString textoEmUso(const FolderLock &trava)
 {
-    const QString onde = trava.holderHost().isEmpty()
-                             ? QStringLiteral("em outro computador")
-                             : QStringLiteral("no computador '%1'").arg(trava.holderHost());
-    const QDateTime desde = trava.heldSince().toLocalTime();
-    const QString quando = desde.isValid() ? QStringLiteral(" desde %1 às %2")
-                                                 .arg(desde.toString(QStringLiteral("dd/MM/yyyy")),
-                                                      desde.toString(QStringLiteral("HH:mm")))
-                                           : QString();
-    return QStringLiteral("Os dados deste órgão estão em uso pelo KOVA 2004 %1%2.\nPasta: %3\n\n"
-                          "Feche o KOVA 2004 que está usando estes dados e tente novamente.")
-        .arg(onde, quando, QDir::toNativeSeparators(trava.folder()));
+    return emUso(trava) + QStringLiteral("Feche o KOVA 2004 que está usando estes dados e tente novamente.");
+}
+
+QString perguntaOutroComputador(const FolderLock &trava)
+{
+    return emUso(trava) +
+           QStringLiteral("Se o KOVA 2004 não estiver mais aberto naquele computador (desligado sem fechar o "
+                          "programa, por exemplo), os dados podem ser liberados para este computador. Liberá-los "
+                          "enquanto aquele computador ainda os usa pode danificá-los.\n\n"
+                          "Deseja liberar os dados deste órgão para este computador?");
 }
 } // namespace
+
+QString DonoDaTrava(const FolderLock &trava)
+{
+    const QString onde = trava.holderHost().isEmpty() ? QStringLiteral("em outro computador")
+                                                      : QStringLiteral("no computador '%1'").arg(trava.holderHost());
+    const QDateTime desde = trava.heldSince().toLocalTime();
+    if (!desde.isValid()) return onde;
+    return onde + QStringLiteral(" desde %1 às %2")
+                      .arg(desde.toString(QStringLiteral("dd/MM/yyyy")), desde.toString(QStringLiteral("HH:mm")));
+}
 
 bool PastaOrgaoTravada(const QString &pasta)
 {
@@ -53,20 +69,22 @@ bool PastaOrgaoTravada(const QString &pasta)
     return false;
 }
 
-void GuardaTravaOrgao(std::unique_ptr<FolderLock> trava)
-{
-    if (trava && trava->acquired() && !PastaOrgaoTravada(trava->folder())) travas().push_back(std::move(trava));
-}
-
 Trava TravaPastaOrgao(const QString &pasta)
 {
     if (PastaOrgaoTravada(pasta)) return Trava::Travada;
     auto t = std::make_unique<FolderLock>(pasta, kTravaOrgao);
+    // Written on another machine: taken over only when the user says that machine no longer
+    // works on the body.
+    if (t->heldOnAnotherMachine()) {
+        if (!askYesNo(perguntaOutroComputador(*t), kTituloColeta, MsgAnswer::No)) return Trava::EmUso;
+        t->takeOver();
+    }
     if (t->acquired()) {
         travas().push_back(std::move(t));
         return Trava::Travada;
     }
     if (t->heldByAnother()) {
+        // Also after a Yes, when another program took the lock meanwhile.
         msgBox(textoEmUso(*t), kTituloColeta, MsgIcon::Warning);
         return Trava::EmUso;
     }
@@ -75,6 +93,12 @@ Trava TravaPastaOrgao(const QString &pasta)
     Err().set(QString::fromLatin1(kFailureSource), 75,
               info.isDir() && !info.isWritable() ? Db::textoPastaSomenteLeitura(pasta) : t->errorText());
     return Trava::Falha;
+}
+
+void LiberaPastaOrgao(const QString &pasta)
+{
+    const QString k = chave(pasta);
+    std::erase_if(travas(), [&k](const std::unique_ptr<FolderLock> &trava) { return chave(trava->folder()) == k; });
 }
 
 void LiberaPastasOrgao(const QString &manter)

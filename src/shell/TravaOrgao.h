@@ -3,7 +3,6 @@
 // program (a second installation, a shared folder, a link) finds the body in use and touches
 // nothing there. It moves with the open body and is released when the body is closed.
 #include <QString>
-#include <memory>
 
 namespace kova {
 
@@ -14,14 +13,18 @@ inline const QString kTravaOrgao = QStringLiteral("orgao.lock");
 
 enum class Trava { Travada, EmUso, Falha };
 
-// Takes the lock of a body's folder (kept when this program holds it already). EmUso: another
-// program holds it; the user was told which machine has had it since when. Falha: the lock
-// cannot be made, the failure record says why.
+// Takes the lock of a body's folder (kept when this program holds it already). A lock written on
+// another machine is taken over when the user says so, in a question that names the machine and
+// since when. EmUso: another program holds it (the user was told which machine has had it since
+// when), or the user kept it for that machine. Falha: the lock cannot be made (a folder missing
+// or read-only), the failure record says why.
 Trava TravaPastaOrgao(const QString &pasta);
-// Keeps a body folder's lock taken by this program outside TravaPastaOrgao (it must be acquired).
-void GuardaTravaOrgao(std::unique_ptr<FolderLock> trava);
+// Where and since when the holder of a lock took it: "no computador 'X' desde dd/MM/yyyy às HH:mm".
+QString DonoDaTrava(const FolderLock &trava);
 // True when this program holds the lock of that folder.
 bool PastaOrgaoTravada(const QString &pasta);
+// Releases the lock of one body folder, when this program holds it.
+void LiberaPastaOrgao(const QString &pasta);
 // Releases the locks of every body folder but the one given (with none given, all of them).
 void LiberaPastasOrgao(const QString &manter = QString());
 

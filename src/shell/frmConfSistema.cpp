@@ -14,7 +14,6 @@
 #include "Startup.h"
 #include "TableList.h"
 #include "State.h"
-#include "TravaOrgao.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "frmOrgaos.h"
@@ -658,9 +657,9 @@ void frmConfSistema::cmdLoc_Click()
     }
     ativa();
     if (gPastaDados.trimmed().isEmpty()) return;
-    // Another program works on the chosen body (it said so): this one stays on its own body, with
-    // its windows and its user.
-    if (gPastaDados != pastaAntes && TravaPastaOrgao(pastaOrgao()) == Trava::EmUso) {
+    // Another program works on the chosen body, or a newer revision of the program made it (the
+    // user was told): this one stays on its own body, with its windows and its user.
+    if (gPastaDados != pastaAntes && !OrgaoPodeSerAberto()) {
         gPastaDados = pastaAntes;
         gCodigoOrgao = codigoAntes;
         CarregaConfiguracao();
@@ -672,9 +671,9 @@ void frmConfSistema::cmdLoc_Click()
         FechaJanelasAnexos();
         gUsuario.clear();
     }
-    bool emUso = false;
-    if (!AbreBancoOrgao(&emUso)) {
-        if (!emUso) MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
+    bool avisado = false;
+    if (!AbreBancoOrgao(&avisado)) {
+        if (!avisado) MostraErro(QStringLiteral("Erro ao tentar Abrir Banco de Dados."));
         gPastaDados = pastaAntes;
         gCodigoOrgao = codigoAntes;
         if (!pastaAntes.isEmpty()) AbreBancoOrgao();
@@ -682,6 +681,8 @@ void frmConfSistema::cmdLoc_Click()
         return;
     }
     if (gPastaDados != pastaAntes) {
+        // A body that another program held when the start stamped the revision gets it now.
+        AtualizaRevisaoDoOrgao();
         // The persons shown are those of the chosen body's own current period.
         const QString codigo = gCodigoOrgao;
         CarregaPeriodo();

@@ -60,11 +60,16 @@ private slots:
     void leftoversOfAKilledGenerationGo();
     void bodyInUseIsLeftAlone();
     void staleBodyLockIsTakenOver();
-    void preOpenedOnASecondThread();
     void pairOfAKilledGenerationMended_data();
     void pairOfAKilledGenerationMended();
     void foreignBodyDatabaseRefusedBeforeWriting_data();
     void foreignBodyDatabaseRefusedBeforeWriting();
+    void bodyLockOfAnotherMachineIsAsked();
+    void programFolderOfAnotherMachineIsAsked();
+    void missingBodyFolderIsNamed();
+    void revisionStampLeavesABodyInUse();
+    void newerRevisionIsRefused_data();
+    void newerRevisionIsRefused();
     void exitAtLoginEndsOnceLoginPainted();
     void splashShowsTitleAndVersion();
 };

@@ -791,6 +791,8 @@ private slots:
         QVERIFY(test::configuraOrgao(camara, "200402"));
         QVERIFY(test::Installation::execOn(camara, "UPDATE tabChave SET Codigo_tabOrgaos = 'C001', Cidade = "
                                                    "'Cidade da Câmara'"));
+        // Left with an earlier revision (another program held it when the start stamped it).
+        QVERIFY(test::Installation::execOn(camara, "UPDATE tabChave SET RevisaoAtual = '002'"));
         QVERIFY(test::Installation::execOn(camara, "UPDATE tabControleMovimento SET Situacao = 'FECHADO'"));
         QVERIFY(test::Installation::execOn(camara, "INSERT INTO tabControleMovimento (BimReferencia, Situacao) "
                                                    "VALUES ('200402', 'ABERTO')"));
@@ -832,6 +834,8 @@ private slots:
         // The lock went with the body: the first body's folder is free, the chosen one's held.
         QVERIFY(FolderLock(inst->file("10001"), kTravaOrgao).acquired());
         QVERIFY(FolderLock(inst->file("20001"), kTravaOrgao).heldByAnother());
+        // Opened by this program, it gets this revision.
+        QCOMPARE(test::Installation::queryOn(camara, "SELECT RevisaoAtual FROM tabChave").toString(), QStringLiteral("003"));
     }
 
     // A body that another program works on is not opened: the user is told so, and the program
@@ -871,6 +875,54 @@ private slots:
         QVERIFY(Db::get(kConexaoOrgao).databaseName().contains("10001"));
         QVERIFY(FolderLock(inst->file("10001"), kTravaOrgao).heldByAnother()); // still this program's
         QVERIFY(!QFile::exists(inst->file("20001/Kova.mdb-wal")));
+    }
+
+    // A body that a newer revision of the program made is not opened: the user is told which
+    // revision made it, the program stays on its body with its windows and its user, and nothing
+    // of that body is written (not even its revision stamped down), nor its folder kept locked.
+    void choosingABodyOfANewerRevisionKeepsTheOpenOne()
+    {
+        inst->addBody("P001", "10001");
+        inst->addBody("C001", "20001");
+        QVERIFY(test::configuraOrgao(inst->file("10001/Kova.mdb")));
+        const QString camara = inst->file("20001/Kova.mdb");
+        QVERIFY(test::Installation::execOn(camara, "UPDATE tabChave SET RevisaoAtual = '009'"));
+        QFile banco(camara);
+        QVERIFY(banco.open(QIODevice::ReadOnly));
+        const QByteArray antes = banco.readAll();
+        banco.close();
+        QVERIFY(inst->openBody());
+        gUsuario = QStringLiteral("ADMIN");
+        test::JanelaPrincipalFalsa principal;
+        MessageRecorder rec;
+        std::unique_ptr<QWidget> janela(WindowRegistry::create("frmConfSistema"));
+        auto &w = dynamic_cast<frmConfSistema &>(*janela);
+        queueModalScript([&](QDialog &) {
+            queueModalScript([](QDialog &d) {
+                auto &o = dynamic_cast<frmOrgaos &>(d);
+                QTest::keyClick(o.List1, Qt::Key_Down); // from the open body to the other
+                QTest::keyClick(o.List1, Qt::Key_Return);
+            });
+            QTest::mouseClick(w.cmdLoc, Qt::LeftButton);
+            QCOMPARE(rec.texts(), QStringList{"Os dados deste órgão foram gravados pela revisão 009 do KOVA 2004, mais "
+                                              "nova que a deste programa (revisão 003).\nPasta: " +
+                                              QDir::toNativeSeparators(inst->file("20001")) +
+                                              "\n\nInstale a revisão mais nova do KOVA 2004 para abrir este órgão."});
+            QCOMPARE(rec.shown()[0].icon, MsgIcon::Warning);
+            QCOMPARE(gCodigoOrgao, QStringLiteral("P001"));
+            QCOMPARE(w.txtCod->text(), QStringLiteral("P001"));
+            QCOMPARE(principal.fechamentos, 0);
+            QCOMPARE(gUsuario, QStringLiteral("ADMIN"));
+            QTest::mouseClick(w.cmdFechar, Qt::LeftButton);
+        });
+        runModal(w);
+        QCOMPARE(principal.logoffs, 0);
+        QVERIFY(Db::get(kConexaoOrgao).databaseName().contains("10001"));
+        QVERIFY(FolderLock(inst->file("10001"), kTravaOrgao).heldByAnother());
+        QVERIFY(FolderLock(inst->file("20001"), kTravaOrgao).acquired());
+        QVERIFY(banco.open(QIODevice::ReadOnly));
+        QCOMPARE(banco.readAll(), antes);
+        QCOMPARE(QDir(inst->file("20001")).entryList({"Kova.mdb*"}, QDir::Files), QStringList{"Kova.mdb"});
     }
 
     void helpAndActivation()

@@ -17,6 +17,8 @@
 #include "frmMenu.h"
 #include "frmOrgaos.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,8 +36,6 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
-#include <QThread>
-#include <future>
 
 using namespace kova;
 
@@ -45,6 +45,22 @@ QString bodyDb(test::Installation &inst, const QString &pasta) { return inst.fil
 QString stampOf(test::Installation &inst, const QString &pasta)
 {
     return test::Installation::queryOn(bodyDb(inst, pasta), "SELECT RevisaoAtual FROM tabChave").toString();
+}
+
+// Writes a lock file as a program of another machine left it, dated 05/03/2004 10:15.
+void travaDeOutroComputador(const QString &arquivo)
+{
+    QFile f(arquivo);
+    const QByteArray conteudo = "4242\nkova\nestacao-07\n";
+    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !f.flush() ||
+        !f.setFileTime(QDateTime(QDate(2004, 3, 5), QTime(10, 15)), QFileDevice::FileModificationTime))
+        QTest::qFail("cannot write the lock file", __FILE__, __LINE__);
+}
+
+QByteArray bytesDe(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void writeUpdater(test::Installation &inst)
@@ -372,68 +388,6 @@ void TestStartup::bodyInUseIsLeftAlone()
     QVERIFY(FolderLock(link, kTravaOrgao).acquired());
 }
 
-// The start opens the databases on a second thread while the splash is painted. With one body
-// the main thread takes over both connections (used from it without a word from Qt) and the
-// folder's lock, and finishes the opening (leftovers removed, the body remembered); a body in use
-// or several bodies leave the body to AbreBancos's own way, which says and asks as always.
-void TestStartup::preOpenedOnASecondThread()
-{
-    const auto preAbre = [] { return std::async(std::launch::async, preAbreBancos, QThread::currentThread()).get(); };
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("thread"), QRegularExpression::CaseInsensitiveOption));
-    inst->addBody("P001", "10001");
-    QFile sobra(inst->file("10001/export.mdb.novo"));
-    QVERIFY(sobra.open(QIODevice::WriteOnly));
-    sobra.close();
-    MessageRecorder rec;
-    {
-        Preabertura pre = preAbre();
-        QVERIFY(pre.sistema && pre.trava);
-        QCOMPARE(pre.pastaDados, QStringLiteral("/10001/"));
-        QVERIFY(sobra.exists()); // nothing done there but the opening
-        QCOMPARE(AbreBancos(std::move(pre)), Abertura::Abertos);
-    }
-    QCOMPARE(gCodigoOrgao, QStringLiteral("P001"));
-    QVERIFY(PastaOrgaoTravada(inst->file("10001")));
-    QVERIFY(!sobra.exists());
-    QCOMPARE(UltimoOrgao(), QStringLiteral("P001"));
-    QVERIFY2(execSql(dbOrgao(), "UPDATE tabChave SET VersaoAtualAplicativo = '5.0'"), qPrintable(Err().description));
-    QCOMPARE(scalar(dbSistema(), "SELECT count(*) FROM OrgaosCad").toInt(), 1);
-    QVERIFY(FolderLock(inst->file("10001"), kTravaOrgao).heldByAnother());
-    FechaBancoOrgao();
-    QVERIFY(FolderLock(inst->file("10001"), kTravaOrgao).acquired());
-
-    // Held by another program: the second thread leaves it, the main thread says so.
-    resetProgramState();
-    auto outro = std::make_unique<FolderLock>(inst->file("10001"), kTravaOrgao);
-    QVERIFY(outro->acquired());
-    {
-        Preabertura pre = preAbre();
-        QVERIFY(pre.sistema && !pre.trava && pre.pastaDados.isEmpty());
-        QCOMPARE(AbreBancos(std::move(pre)), Abertura::Encerrar);
-    }
-    QCOMPARE(rec.shown().size(), 1);
-    QVERIFY(rec.lastText().startsWith("Os dados deste órgão estão em uso pelo KOVA 2004"));
-    QVERIFY(!Db::isOpen(kConexaoOrgao));
-    outro.reset();
-
-    // Several bodies: only the program database was opened; the one chosen opens as always.
-    resetProgramState();
-    inst->addBody("C001", "20001");
-    queueModalScript([](QDialog &d) {
-        auto &w = dynamic_cast<frmOrgaos &>(d);
-        w.List1->setCurrentRow(1);
-        w.Command2->click();
-    });
-    {
-        Preabertura pre = preAbre();
-        QVERIFY(pre.sistema && !pre.trava);
-        QCOMPARE(AbreBancos(std::move(pre)), Abertura::Abertos);
-    }
-    QCOMPARE(gCodigoOrgao, QStringLiteral("C001"));
-    QVERIFY(PastaOrgaoTravada(inst->file("20001")));
-    QCOMPARE(rec.shown().size(), 1);
-}
-
 // A lock left by a program that was killed is taken over, and only then are the leftovers of its
 // generation removed.
 void TestStartup::staleBodyLockIsTakenOver()
@@ -441,10 +395,12 @@ void TestStartup::staleBodyLockIsTakenOver()
     inst->addBody("P001", "10001");
     QProcess morto;
     morto.start("true");
+    QVERIFY(morto.waitForStarted());
+    const qint64 pid = morto.processId(); // read while it runs: an ended process has none
     QVERIFY(morto.waitForFinished());
     QFile trava(inst->file("10001/orgao.lock"));
     QVERIFY(trava.open(QIODevice::WriteOnly));
-    trava.write(QByteArray::number(morto.processId()) + "\nkova\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    trava.write(QByteArray::number(pid) + "\nkova\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     trava.close();
     QFile sobra(inst->file("10001/export.mdb.compact"));
     QVERIFY(sobra.open(QIODevice::WriteOnly));
@@ -576,6 +532,172 @@ std::function<void(QDialog &)> pick(const QString &codigo)
     };
 }
 } // namespace
+
+// A body folder whose lock another machine wrote: its program there may be gone or still at
+// work (a network folder may not carry file locks across machines), so the user is asked, with
+// the machine and since when. No keeps the lock and the folder as they are, and the start ends;
+// Yes takes the lock and opens the body.
+void TestStartup::bodyLockOfAnotherMachineIsAsked()
+{
+    inst->addBody("P001", "10001");
+    const QString trava = inst->file("10001/orgao.lock");
+    travaDeOutroComputador(trava);
+    const QString pergunta = "Os dados deste órgão estão em uso pelo KOVA 2004 no computador 'estacao-07' desde "
+                             "05/03/2004 às 10:15.\nPasta: " +
+                             QDir::toNativeSeparators(inst->file("10001")) +
+                             "\n\nSe o KOVA 2004 não estiver mais aberto naquele computador (desligado sem fechar o "
+                             "programa, por exemplo), os dados podem ser liberados para este computador. Liberá-los "
+                             "enquanto aquele computador ainda os usa pode danificá-los.\n\nDeseja liberar os dados "
+                             "deste órgão para este computador?";
+    MessageRecorder rec;
+    rec.answerNo();
+    QCOMPARE(AbreBancos(), Abertura::Encerrar);
+    QCOMPARE(rec.texts(), QStringList{pergunta});
+    QCOMPARE(rec.shown()[0].title, QStringLiteral("KOVA - Coleta"));
+    QCOMPARE(rec.shown()[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(bytesDe(trava), QByteArray("4242\nkova\nestacao-07\n"));
+    QCOMPARE(QDir(inst->file("10001")).entryList({"Kova.mdb*"}, QDir::Files), QStringList{"Kova.mdb"});
+    QVERIFY(!Db::isOpen(kConexaoOrgao));
+
+    resetProgramState();
+    rec.clear();
+    rec.answerYes();
+    QCOMPARE(AbreBancos(), Abertura::Abertos);
+    QCOMPARE(rec.texts(), QStringList{pergunta});
+    FolderLock outro(inst->file("10001"), kTravaOrgao);
+    QVERIFY(outro.heldByAnother() && !outro.heldOnAnotherMachine());
+    QCOMPARE(outro.holderHost(), QSysInfo::machineHostName());
+}
+
+// The program folder's single-instance lock written by another machine (an installation in a
+// shared folder): the user is asked, with the machine and since when; No ends this start
+// quietly, Yes starts the program here.
+void TestStartup::programFolderOfAnotherMachineIsAsked()
+{
+    const QString trava = inst->file("kova.lock");
+    travaDeOutroComputador(trava);
+    MessageRecorder rec;
+    rec.answerNo();
+    {
+        SingleInstance instancia(programFolder());
+        QVERIFY(!InstanciaUnica(instancia));
+        QVERIFY(instancia.heldByAnother()); // the start ends without a further word
+    }
+    QCOMPARE(rec.texts(), QStringList{"O KOVA 2004 desta pasta está em uso no computador 'estacao-07' desde 05/03/2004 às "
+                                      "10:15.\nPasta: " +
+                                      QDir::toNativeSeparators(inst->path()) +
+                                      "\n\nSe o KOVA 2004 não estiver mais aberto naquele computador (desligado sem "
+                                      "fechar o programa, por exemplo), ele pode ser usado neste computador. Usá-lo nos "
+                                      "dois computadores ao mesmo tempo pode danificar os dados.\n\nDeseja usar o KOVA "
+                                      "2004 neste computador?"});
+    QCOMPARE(bytesDe(trava), QByteArray("4242\nkova\nestacao-07\n"));
+    rec.answerYes();
+    SingleInstance instancia(programFolder());
+    QVERIFY(InstanciaUnica(instancia));
+    QVERIFY(instancia.acquired());
+    QCOMPARE(rec.shown().size(), 2);
+}
+
+// A body whose folder is gone: the message names the folder as missing (not a file that cannot
+// be written), and nothing makes it again.
+void TestStartup::missingBodyFolderIsNamed()
+{
+    inst->addBody("P001", "10001");
+    QVERIFY(QDir(inst->file("10001")).removeRecursively());
+    MessageRecorder rec;
+    QCOMPARE(AbreBancos(), Abertura::Falha);
+    QCOMPARE(rec.shown().size(), 1);
+    QVERIFY2(rec.lastText().startsWith("Erro ao tentar Abrir Banco de Dados.\n"), qPrintable(rec.lastText()));
+    QVERIFY2(rec.lastText().contains("A pasta '" + QDir::toNativeSeparators(inst->file("10001")) + "' não foi encontrada."),
+             qPrintable(rec.lastText()));
+    QVERIFY(!rec.lastText().contains("orgao.lock"));
+    QVERIFY(!QFileInfo::exists(inst->file("10001")));
+}
+
+// The revision stamped into every body at the start leaves a body that another program holds (an
+// installation whose body folder is a link to this one's) as it is: its database is neither
+// opened nor written, and the user is told which body, where and since when.
+void TestStartup::revisionStampLeavesABodyInUse()
+{
+    inst->addBody("P001", "10001");
+    inst->addBody("C001", "20001");
+    for (const char *p : {"10001", "20001"})
+        QVERIFY(test::Installation::execOn(bodyDb(*inst, p), "UPDATE tabChave SET RevisaoAtual = '002'"));
+    QTemporaryDir outraInstalacao;
+    const QString link = QDir(outraInstalacao.path()).filePath("20001");
+    QVERIFY(QFile::link(inst->file("20001"), link));
+    FolderLock outro(link, kTravaOrgao);
+    QVERIFY(outro.acquired());
+    const QDateTime desde = QFileInfo(inst->file("20001/orgao.lock")).lastModified();
+    const QByteArray antes = bytesDe(bodyDb(*inst, "20001"));
+    QVERIFY(inst->openBody("P001", "10001"));
+    MessageRecorder rec;
+    QCOMPARE(VerificaVersao(), false); // no updater: the start goes on
+    QCOMPARE(stampOf(*inst, "10001"), QStringLiteral("003"));
+    QCOMPARE(rec.texts(), QStringList{"Os dados dos órgãos abaixo estão em uso por outro programa e não foram atualizados "
+                                      "para a revisão 003 do KOVA 2004. Eles serão atualizados quando forem abertos por "
+                                      "este programa.\n\n- CÂMARA MUNICIPAL DE ALTO DO VALE, pasta '" +
+                                      QDir::toNativeSeparators(inst->file("20001")) + "': no computador '" +
+                                      QSysInfo::machineHostName() + "' desde " + desde.toString("dd/MM/yyyy") + " às " +
+                                      desde.toString("HH:mm")});
+    QCOMPARE(bytesDe(bodyDb(*inst, "20001")), antes);
+    QCOMPARE(QDir(inst->file("20001")).entryList({"Kova.mdb*"}, QDir::Files), QStringList{"Kova.mdb"});
+    QVERIFY(outro.acquired()); // the other program's lock is still in place
+    QVERIFY(FolderLock(inst->file("20001"), kTravaOrgao).heldByAnother());
+}
+
+// A body database that a newer revision of the program made (its stamp; its schema may hold
+// tables this revision does not know) is refused at the start with the two revisions named,
+// and nothing in it is written: neither its stamp nor its journal. The revision stamp of the
+// other bodies does not stamp it down either.
+void TestStartup::newerRevisionIsRefused_data()
+{
+    QTest::addColumn<QString>("carimbo");
+    QTest::addColumn<QString>("mostrado");
+    QTest::addColumn<bool>("tabelaNova");
+    QTest::newRow("009") << "009" << "009" << false;
+    QTest::newRow("004 with a table of its own") << "004" << "004" << true;
+    QTest::newRow("a newer one written without zeros") << "12" << "012" << false;
+}
+void TestStartup::newerRevisionIsRefused()
+{
+    QFETCH(QString, carimbo);
+    QFETCH(QString, mostrado);
+    QFETCH(bool, tabelaNova);
+    inst->addBody("P001", "10001");
+    inst->addBody("P002", "10002");
+    const QString banco = bodyDb(*inst, "10001");
+    QVERIFY(test::Installation::execOn(banco, "UPDATE tabChave SET RevisaoAtual = ?", {carimbo}));
+    if (tabelaNova) QVERIFY(test::Installation::execOn(banco, "CREATE TABLE tabAnexo28Movimento (Id INTEGER)"));
+    QVERIFY(test::Installation::execOn(bodyDb(*inst, "10002"), "UPDATE tabChave SET RevisaoAtual = '002'"));
+    const QByteArray antes = bytesDe(banco);
+    MessageRecorder rec;
+    queueModalScript([](QDialog &d) {
+        auto &o = dynamic_cast<frmOrgaos &>(d);
+        o.List1->setCurrentRow(0); // ordered by catalogue code: 10001 first
+        QTest::keyClick(o.List1, Qt::Key_Return);
+    });
+    QCOMPARE(AbreBancos(), Abertura::Encerrar);
+    QCOMPARE(rec.texts(), QStringList{"Os dados deste órgão foram gravados pela revisão " + mostrado +
+                                      " do KOVA 2004, mais nova que a deste programa (revisão 003).\nPasta: " +
+                                      QDir::toNativeSeparators(inst->file("10001")) +
+                                      "\n\nInstale a revisão mais nova do KOVA 2004 para abrir este órgão."});
+    QCOMPARE(rec.shown()[0].title, QStringLiteral("KOVA - Coleta"));
+    QCOMPARE(rec.shown()[0].icon, MsgIcon::Warning);
+    QVERIFY(!Db::isOpen(kConexaoOrgao));
+    QCOMPARE(bytesDe(banco), antes);
+    QCOMPARE(QDir(inst->file("10001")).entryList({"Kova.mdb*"}, QDir::Files), QStringList{"Kova.mdb"});
+
+    // Another body opened: its earlier stamp is brought up, the newer one is left alone.
+    resetProgramState();
+    rec.clear();
+    QVERIFY(inst->openBody("P002", "10002"));
+    QCOMPARE(VerificaVersao(), false);
+    QCOMPARE(rec.texts(), QStringList());
+    QCOMPARE(stampOf(*inst, "10002"), QStringLiteral("003"));
+    QCOMPARE(stampOf(*inst, "10001"), carimbo);
+    QCOMPARE(bytesDe(banco), antes);
+}
 
 // Timing the start as a whole process: with KOVA_EXIT_AT_LOGIN the start runs as for the user
 // (no message on a configured body) and ends once the login window has been painted.

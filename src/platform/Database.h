@@ -29,9 +29,13 @@ void close(const QString &connection);
 bool isOpen(const QString &connection);
 QSqlDatabase get(const QString &connection);
 
-// Fills Err() from a driver error; with the connection's driver, a database or folder that
-// cannot be written is named in the description.
+// Fills Err() from a driver error: the engine's result code as the number, and the program's
+// words as the description (the engine's English text goes to the developer's log only). With
+// the connection's driver, the database file is named where the user must act on it: the folder
+// of a full disk, a file that is not a database or is damaged, one that cannot be written.
 void setFailure(const class QSqlError &error, const class QSqlDriver *driver = nullptr);
+// The same from the engine's result code and text, naming the database file when known.
+void setEngineFailure(qint64 code, const QString &engineText, const QString &databaseFile);
 // The program's words for a body folder that may not be written.
 QString textoPastaSomenteLeitura(const QString &pasta);
 

@@ -10,13 +10,8 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QUrl>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <sqlite3.h>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace kova {
 
@@ -273,43 +268,43 @@ bool vacuumInto(const QSqlDatabase &db, const QString &target)
     return execSql(db, QStringLiteral("VACUUM INTO ?"), {QDir::toNativeSeparators(target)});
 }
 
-// Flushes tmp to disk and renames it over target in one step, so an interruption leaves either
-// the old file or the new one.
-bool replaceFile(const QString &tmp, const QString &target)
+bool syncFile(const QString &path)
 {
-    {
-        // A write the system took but could not place (a full disk with delayed allocation)
-        // shows only here: such a file never replaces the target.
-        QFile f(tmp);
-        bool sincronizado = f.open(QIODevice::ReadOnly); // enough for fsync
-#ifdef Q_OS_UNIX
-        sincronizado = sincronizado && ::fsync(f.handle()) == 0;
-#endif
-        if (!sincronizado) {
-            const QString motivo = f.isOpen() ? QString::fromLocal8Bit(strerror(errno)) : f.errorString();
-            f.close();
-            QFile::remove(tmp);
-            Err().set(QString::fromLatin1(kFailureSource), 3356,
-                      QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(tmp), motivo));
-            return false;
-        }
-        f.close();
+    // A write the system took but could not place (a full disk with delayed allocation, a
+    // diskette that fails) shows only here: such a file must never replace another.
+    QFile f(path);
+    QString reason;
+    const bool synced = f.open(QIODevice::ReadOnly) ? syncToDisk(f.handle(), path, &reason) : (reason = f.errorString(), false);
+    f.close();
+    if (!synced) {
+        QFile::remove(path);
+        Err().set(QString::fromLatin1(kFailureSource), 3356,
+                  QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(path), reason));
     }
+    return synced;
+}
+
+bool renameOver(const QString &finished, const QString &target)
+{
     // The old file's journals belong to the old file: replayed into the new one they would
     // corrupt it.
-    for (const char *sufixo : {"-wal", "-shm", "-journal"}) QFile::remove(target + QLatin1String(sufixo));
-    marcaGravacao(EtapaGravacao::AntesDeRenomear, target);
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) QFile::remove(target + QLatin1String(suffix));
+    markWrite(WriteStep::BeforeRename, target);
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);
-    if (!ec) marcaGravacao(EtapaGravacao::Renomeado, target);
+    std::filesystem::rename(std::filesystem::path(finished.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);
     if (ec) {
-        QFile::remove(tmp);
+        QFile::remove(finished);
         Err().set(QString::fromLatin1(kFailureSource), 3356,
                   QStringLiteral("Não foi possível substituir o arquivo '%1'.").arg(QDir::toNativeSeparators(target)));
         return false;
     }
+    markWrite(WriteStep::Renamed, target);
     return true;
 }
+
+// Synced first, then renamed over the target in one step, so an interruption leaves either the
+// old file or the new one.
+bool replaceFile(const QString &finished, const QString &target) { return syncFile(finished) && renameOver(finished, target); }
 
 bool createScratch(const QString &connection, const QString &path)
 {

@@ -54,9 +54,14 @@ bool vacuumInto(const QSqlDatabase &db, const QString &target);
 // Creates a new scratch database file (an old file of that name is removed first) with no
 // journal and no syncs, for intermediate work whose result is written elsewhere.
 bool createScratch(const QString &connection, const QString &path);
-// Puts a finished file in place of target: flushed to disk, the journals of the old target
+// Syncs a finished file to the disk; when the disk does not take it the file is removed (it must
+// not replace anything) and Err() names it.
+bool syncFile(const QString &path);
+// Puts a finished file, synced already, in place of target: the journals of the old target
 // removed (they belong to the old file), renamed over it in one step. On failure the finished
 // file is removed and the target stays as it was.
+bool renameOver(const QString &finished, const QString &target);
+// syncFile, then renameOver.
 bool replaceFile(const QString &finished, const QString &target);
 // Compacts a closed database file in place: VACUUM INTO a temporary file beside it, then
 // rename over it. A leftover temporary from an interrupted run is removed first.

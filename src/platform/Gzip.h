@@ -1,6 +1,6 @@
 #pragma once
 // gzip container on zlib (CRC-32 and length inside, readable by gzip -t / gzip -dc). The output
-// is written under a temporary name, flushed and renamed, so a failed run leaves an existing
+// is written under a temporary name, flushed, synced to the disk and renamed, so a failed run leaves an existing
 // file of that name untouched.
 #include <QString>
 #include <functional>

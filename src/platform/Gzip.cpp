@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -81,13 +82,35 @@ void compressPiece(Piece &p)
     p.crc = crc32(0L, reinterpret_cast<const Bytef *>(p.input.data()), uInt(p.input.size()));
 }
 
+WorkerStarter &workerStarter()
+{
+    static WorkerStarter starter;
+    return starter;
+}
+
+std::thread startWorker(std::function<void()> work)
+{
+    if (const WorkerStarter &starter = workerStarter()) return starter(std::move(work));
+    return std::thread(std::move(work));
+}
+
 // Compresses the pieces of a round: the first on this thread, each of the others on a thread of
-// its own.
+// its own. A thread the system cannot give (std::system_error) is not waited for: that piece and
+// the ones after it are compressed here, to the same bytes.
 void compressRound(std::vector<Piece> &pieces)
 {
     std::vector<std::thread> workers;
-    for (size_t i = 1; i < pieces.size(); ++i) workers.emplace_back(compressPiece, std::ref(pieces[i]));
+    workers.reserve(pieces.size());
+    size_t started = 1;
+    for (; started < pieces.size(); ++started) {
+        try {
+            workers.push_back(startWorker([&p = pieces[started]] { compressPiece(p); }));
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
     compressPiece(pieces.front());
+    for (size_t i = started; i < pieces.size(); ++i) compressPiece(pieces[i]);
     for (std::thread &t : workers) t.join();
 }
 
@@ -97,6 +120,8 @@ void appendLe32(QByteArray &b, quint32 v)
 }
 
 } // namespace
+
+void setWorkerStarter(WorkerStarter starter) { workerStarter() = std::move(starter); }
 
 bool gzipFile(const QString &source, const QString &target, const GzipProgress &progress, const QString &nameInHeader)
 {

@@ -520,7 +520,7 @@ ResultadoBanco importaBanco(const Contexto &c, const QString &atual, const QStri
             }
             // The rows end early when reading the file failed.
             if (linhas.raw().lastError().isValid()) {
-                Db::setFailure(linhas.raw().lastError());
+                Db::setFailure(linhas.raw().lastError(), linhas.raw().driver());
                 return falha();
             }
             r.tabelas << contagem;

@@ -926,8 +926,12 @@ int primeiraLinha(sqlite3_stmt *st) { return sqlite3_data_count(st) > 0 ? SQLITE
 // A statement read directly that stopped before its end: the failure in Err(), the statement reset.
 bool falhaAoLer(sqlite3_stmt *st, int rc)
 {
-    Db::setFailure(QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))),
-                             QSqlError::ConnectionError, QString::number(rc)));
+    sqlite3 *db = sqlite3_db_handle(st);
+    const char *file = sqlite3_db_filename(db, "main");
+    // The step's own code, in its extended form when the connection keeps the same failure.
+    const int extended = sqlite3_extended_errcode(db);
+    Db::setEngineFailure((extended & 0xff) == (rc & 0xff) ? extended : rc, QString::fromUtf8(sqlite3_errmsg(db)),
+                         file ? QString::fromUtf8(file) : QString());
     sqlite3_reset(st);
     return false;
 }
@@ -1028,7 +1032,7 @@ bool DataGrid::readLookup(QSqlQuery &query, FillLookup &lookup)
         lookup.add(query.value(0).toString().toUtf8(), query.value(1).toString().toUtf8(), query.isNull(1));
     }
     if (query.lastError().isValid()) {
-        Db::setFailure(query.lastError());
+        Db::setFailure(query.lastError(), query.driver());
         return false;
     }
     return true;
@@ -1114,7 +1118,7 @@ bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero, const QList<Fil
                 }
         }
         if (query.lastError().isValid()) {
-            Db::setFailure(query.lastError());
+            Db::setFailure(query.lastError(), query.driver());
             return false;
         }
     }

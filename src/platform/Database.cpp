@@ -10,13 +10,8 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QUrl>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <sqlite3.h>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace kova {
 
@@ -67,28 +62,101 @@ QString textoPastaSomenteLeitura(const QString &pasta)
         .arg(QDir::toNativeSeparators(pasta));
 }
 
-void setFailure(const QSqlError &error, const QSqlDriver *driver)
+namespace {
+
+// The file of the connection's main database (empty when the handle does not say).
+QString mainFileOf(sqlite3 *h)
+{
+    const char *file = h ? sqlite3_db_filename(h, "main") : nullptr;
+    return file && *file ? QString::fromUtf8(file) : QString();
+}
+
+// The program's words for a failure of the database engine, by its result code; the file (or its
+// folder) is named where the user has to act on it.
+QString engineFailureText(qint64 code, const QString &databaseFile, const QString &engineText = QString())
+{
+    const QString file = QDir::toNativeSeparators(databaseFile);
+    const bool named = !databaseFile.isEmpty();
+    switch (int(code & 0xff)) {
+    case SQLITE_READONLY:
+        if (code == SQLITE_READONLY_DIRECTORY) return textoPastaSomenteLeitura(QFileInfo(databaseFile).absolutePath());
+        return QStringLiteral("O banco de dados '%1' está protegido contra gravação (somente leitura): nada foi gravado. "
+                              "Libere a gravação no arquivo e na sua pasta e abra o programa novamente.")
+            .arg(file);
+    case SQLITE_FULL:
+        return named ? QStringLiteral("Não há espaço no disco da pasta '%1': o banco de dados não pôde gravar. "
+                                      "Libere espaço no disco e tente novamente.")
+                           .arg(QDir::toNativeSeparators(QFileInfo(databaseFile).absolutePath()))
+                     : QStringLiteral("Não há espaço no disco: o banco de dados não pôde gravar. Libere espaço no disco e "
+                                      "tente novamente.");
+    case SQLITE_IOERR:
+        return named ? QStringLiteral("O disco não aceitou a leitura ou a gravação do banco de dados '%1'.").arg(file)
+                     : QStringLiteral("O disco não aceitou a leitura ou a gravação do banco de dados.");
+    case SQLITE_NOTADB:
+        return named ? QStringLiteral("O arquivo '%1' não é um banco de dados.").arg(file)
+                     : QStringLiteral("O arquivo aberto não é um banco de dados.");
+    case SQLITE_CORRUPT:
+        return named ? QStringLiteral("O banco de dados '%1' está danificado.").arg(file)
+                     : QStringLiteral("O banco de dados está danificado.");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return named ? QStringLiteral("Não foi possível abrir o banco de dados '%1'.").arg(file)
+                     : QStringLiteral("Não foi possível abrir o banco de dados.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return named ? QStringLiteral("O banco de dados '%1' está em uso por outro programa. Tente novamente em instantes.")
+                           .arg(file)
+                     : QStringLiteral("O banco de dados está em uso por outro programa. Tente novamente em instantes.");
+    case SQLITE_CONSTRAINT:
+        switch (int(code)) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_ROWID: return QStringLiteral("Já existe um registro com a mesma chave.");
+        case SQLITE_CONSTRAINT_NOTNULL: return QStringLiteral("Um campo obrigatório do registro está sem valor.");
+        default: return QStringLiteral("O registro não atende às regras do banco de dados.");
+        }
+    case SQLITE_NOMEM: return QStringLiteral("Não há memória suficiente para concluir a operação no banco de dados.");
+    case SQLITE_INTERRUPT: return QStringLiteral("A operação no banco de dados foi interrompida.");
+    case SQLITE_TOOBIG: return QStringLiteral("Um valor é grande demais para o banco de dados.");
+    case SQLITE_MISMATCH: return QStringLiteral("Um valor não é do tipo que o banco de dados espera.");
+    default: {
+        // A table or column that is not there (a database of another version): named, as the
+        // engine names it, without the name the program gives an attached database.
+        static const QRegularExpression missing(QStringLiteral("^no such (table|column): (?:\\w+\\.)?(\\w+)$"));
+        if (const QRegularExpressionMatch m = missing.match(engineText); m.hasMatch() && (code & 0xff) == SQLITE_ERROR)
+            return (m.captured(1) == QLatin1String("table") ? QStringLiteral("A tabela '%1' não existe no banco de dados.")
+                                                            : QStringLiteral("A coluna '%1' não existe no banco de dados."))
+                .arg(m.captured(2));
+        return named ? QStringLiteral("O banco de dados '%1' não conseguiu executar a operação.").arg(file)
+                     : QStringLiteral("O banco de dados não conseguiu executar a operação.");
+    }
+    }
+}
+
+} // namespace
+
+void setEngineFailure(qint64 code, const QString &engineText, const QString &databaseFile)
+{
+    // The engine's own (English) text is for the developer's log; the user reads ours.
+    qWarning("SQLite %lld: %s [%s]", static_cast<long long>(code), qUtf8Printable(engineText), qUtf8Printable(databaseFile));
+    Err().set(QStringLiteral("SQLite"), code, engineFailureText(code, databaseFile, engineText));
+}
+
+namespace {
+// Err() from a driver error, naming the database file where the text does.
+void setFailureNaming(const QSqlError &error, const QString &databaseFile)
 {
     bool ok = false;
     qint64 number = error.nativeErrorCode().toLongLong(&ok);
+    // A failure of the driver itself (no statement reached the engine) keeps a number of its own.
     if (!ok || number == 0) number = static_cast<qint64>(error.type()) + 3000;
-    QString desc = error.databaseText().trimmed();
-    if (desc.isEmpty()) desc = error.driverText().trimmed();
-    if (desc.isEmpty()) desc = error.text().trimmed();
-    if ((number & 0xff) == SQLITE_READONLY) {
-        // A file or folder the user may not write: said in the program's words, naming it.
-        sqlite3 *h = handleDe(driver);
-        const char *arquivo = h ? sqlite3_db_filename(h, "main") : nullptr;
-        const QString banco = arquivo && *arquivo ? QDir::toNativeSeparators(QString::fromUtf8(arquivo)) : QString();
-        if (number == SQLITE_READONLY_DIRECTORY)
-            desc = textoPastaSomenteLeitura(QFileInfo(banco).absolutePath());
-        else
-            desc = QStringLiteral("O banco de dados '%1' está protegido contra gravação (somente leitura): nada foi gravado. "
-                                  "Libere a gravação no arquivo e na sua pasta e abra o programa novamente.")
-                       .arg(banco);
-    }
-    Err().set(QStringLiteral("SQLite"), number, desc);
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty()) text = error.driverText().trimmed();
+    setEngineFailure(number, text, databaseFile);
 }
+} // namespace
+
+void setFailure(const QSqlError &error, const QSqlDriver *driver) { setFailureNaming(error, mainFileOf(handleDe(driver))); }
 
 StorageFault storageFault(const Failure &failure)
 {
@@ -131,7 +199,7 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
     db.setDatabaseName(uri);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
     if (!db.open()) {
-        setFailure(db.lastError());
+        setFailureNaming(db.lastError(), fi.absoluteFilePath());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection);
         return false;
@@ -170,9 +238,9 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
                           QStringLiteral("O arquivo '%1' não é um banco de dados do %2.")
                               .arg(QDir::toNativeSeparators(path), QString::fromLatin1(kProgramTitle)));
             } else if (q.lastError().isValid()) {
-                setFailure(q.lastError(), db.driver());
+                setFailureNaming(q.lastError(), fi.absoluteFilePath());
             } else {
-                Err().set(QStringLiteral("SQLite"), 5, QStringLiteral("database is locked"));
+                setEngineFailure(SQLITE_BUSY, QStringLiteral("database is locked"), fi.absoluteFilePath());
             }
             q.finish();
             q = QSqlQuery();
@@ -210,43 +278,43 @@ bool vacuumInto(const QSqlDatabase &db, const QString &target)
     return execSql(db, QStringLiteral("VACUUM INTO ?"), {QDir::toNativeSeparators(target)});
 }
 
-// Flushes tmp to disk and renames it over target in one step, so an interruption leaves either
-// the old file or the new one.
-bool replaceFile(const QString &tmp, const QString &target)
+bool syncFile(const QString &path)
 {
-    {
-        // A write the system took but could not place (a full disk with delayed allocation)
-        // shows only here: such a file never replaces the target.
-        QFile f(tmp);
-        bool sincronizado = f.open(QIODevice::ReadOnly); // enough for fsync
-#ifdef Q_OS_UNIX
-        sincronizado = sincronizado && ::fsync(f.handle()) == 0;
-#endif
-        if (!sincronizado) {
-            const QString motivo = f.isOpen() ? QString::fromLocal8Bit(strerror(errno)) : f.errorString();
-            f.close();
-            QFile::remove(tmp);
-            Err().set(QString::fromLatin1(kFailureSource), 3356,
-                      QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(tmp), motivo));
-            return false;
-        }
-        f.close();
+    // A write the system took but could not place (a full disk with delayed allocation, a
+    // diskette that fails) shows only here: such a file must never replace another.
+    QFile f(path);
+    QString reason;
+    const bool synced = f.open(QIODevice::ReadOnly) ? syncToDisk(f.handle(), path, &reason) : (reason = f.errorString(), false);
+    f.close();
+    if (!synced) {
+        QFile::remove(path);
+        Err().set(QString::fromLatin1(kFailureSource), 3356,
+                  QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(path), reason));
     }
+    return synced;
+}
+
+bool renameOver(const QString &finished, const QString &target)
+{
     // The old file's journals belong to the old file: replayed into the new one they would
     // corrupt it.
-    for (const char *sufixo : {"-wal", "-shm", "-journal"}) QFile::remove(target + QLatin1String(sufixo));
-    marcaGravacao(EtapaGravacao::AntesDeRenomear, target);
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) QFile::remove(target + QLatin1String(suffix));
+    markWrite(WriteStep::BeforeRename, target);
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);
-    if (!ec) marcaGravacao(EtapaGravacao::Renomeado, target);
+    std::filesystem::rename(std::filesystem::path(finished.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);
     if (ec) {
-        QFile::remove(tmp);
+        QFile::remove(finished);
         Err().set(QString::fromLatin1(kFailureSource), 3356,
                   QStringLiteral("Não foi possível substituir o arquivo '%1'.").arg(QDir::toNativeSeparators(target)));
         return false;
     }
+    markWrite(WriteStep::Renamed, target);
     return true;
 }
+
+// Synced first, then renamed over the target in one step, so an interruption leaves either the
+// old file or the new one.
+bool replaceFile(const QString &finished, const QString &target) { return syncFile(finished) && renameOver(finished, target); }
 
 bool createScratch(const QString &connection, const QString &path)
 {
@@ -260,9 +328,9 @@ bool createScratch(const QString &connection, const QString &path)
         if (ok) {
             QSqlQuery q(db);
             ok = q.exec(QStringLiteral("PRAGMA journal_mode=OFF")) && q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-            if (!ok) setFailure(q.lastError());
+            if (!ok) setFailureNaming(q.lastError(), path);
         } else {
-            setFailure(db.lastError());
+            setFailureNaming(db.lastError(), path);
         }
         if (ok) return true;
     }
@@ -362,9 +430,11 @@ bool Transaction::commit()
 {
     if (!m_active) return false;
     if (!m_db.commit()) {
-        Db::setFailure(m_db.lastError(), m_db.driver());
         // The driver does not say which failure stopped the commit: the connection does.
-        if (sqlite3 *h = handleDe(m_db.driver()); h && sqlite3_errcode(h) != SQLITE_OK) Err().number = sqlite3_errcode(h);
+        if (sqlite3 *h = handleDe(m_db.driver()); h && sqlite3_errcode(h) != SQLITE_OK)
+            Db::setEngineFailure(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)), Db::mainFileOf(h));
+        else
+            Db::setFailure(m_db.lastError(), m_db.driver());
         rollback();
         return false;
     }
@@ -433,6 +503,16 @@ Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QStrin
                                    QStringLiteral("?mode=ro")
                              : QDir::toNativeSeparators(path);
     m_ok = !sql.isEmpty() && execSql(m_db, sql, {nome});
+    // A file that cannot be attached is the attached one, not the connection's own.
+    if (!m_ok && Err().source == QLatin1String("SQLite")) {
+        switch (int(Err().number & 0xff)) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM: Err().description = Db::engineFailureText(Err().number, QFileInfo(path).absoluteFilePath()); break;
+        default: break;
+        }
+    }
 }
 
 Attachment::~Attachment() { detach(); }

@@ -31,9 +31,13 @@ void close(const QString &connection);
 bool isOpen(const QString &connection);
 QSqlDatabase get(const QString &connection);
 
-// Fills Err() from a driver error; with the connection's driver, a database or folder that
-// cannot be written is named in the description.
+// Fills Err() from a driver error: the engine's result code as the number, and the program's
+// words as the description (the engine's English text goes to the developer's log only). With
+// the connection's driver, the database file is named where the user must act on it: the folder
+// of a full disk, a file that is not a database or is damaged, one that cannot be written.
 void setFailure(const class QSqlError &error, const class QSqlDriver *driver = nullptr);
+// The same from the engine's result code and text, naming the database file when known.
+void setEngineFailure(qint64 code, const QString &engineText, const QString &databaseFile);
 // The program's words for a body folder that may not be written.
 QString textoPastaSomenteLeitura(const QString &pasta);
 
@@ -52,9 +56,14 @@ bool vacuumInto(const QSqlDatabase &db, const QString &target);
 // Creates a new scratch database file (an old file of that name is removed first) with no
 // journal and no syncs, for intermediate work whose result is written elsewhere.
 bool createScratch(const QString &connection, const QString &path);
-// Puts a finished file in place of target: flushed to disk, the journals of the old target
+// Syncs a finished file to the disk; when the disk does not take it the file is removed (it must
+// not replace anything) and Err() names it.
+bool syncFile(const QString &path);
+// Puts a finished file, synced already, in place of target: the journals of the old target
 // removed (they belong to the old file), renamed over it in one step. On failure the finished
 // file is removed and the target stays as it was.
+bool renameOver(const QString &finished, const QString &target);
+// syncFile, then renameOver.
 bool replaceFile(const QString &finished, const QString &target);
 // Compacts a closed database file in place: VACUUM INTO a temporary file beside it, then
 // rename over it. A leftover temporary from an interrupted run is removed first.

@@ -25,20 +25,22 @@ bool copyOne(const QString &from, const QString &to, QProgressDialog &progress, 
         return false;
     }
     QSaveFile out(to); // temporary name, renamed on commit
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!openTemporary(out)) {
         msgBox(QStringLiteral("Não é possível gravar o arquivo '%1': %2")
                    .arg(QDir::toNativeSeparators(to), out.errorString()),
                kCopyErrorTitle, MsgIcon::Critical);
         return false;
     }
     QByteArray buf;
+    QString reason;
     bool written = true;
-    while (!in.atEnd()) {
+    while (written && !in.atEnd()) {
         buf = in.read(1 << 20);
         if (buf.isEmpty() && in.error() != QFile::NoError) break;
         // A disk that fills up takes fewer bytes than it is given: that is a failed copy.
         if (!writeAll(out, buf)) {
             written = false;
+            reason = out.errorString();
             break;
         }
         done += buf.size();
@@ -46,16 +48,21 @@ bool copyOne(const QString &from, const QString &to, QProgressDialog &progress, 
         QApplication::processEvents();
         if (progress.wasCanceled()) {
             cancelled = true;
-            out.cancelWriting();
+            discardWriting(out);
             return false;
         }
     }
-    if (!written || in.error() != QFile::NoError || !commitChecked(out)) {
-        const QString motivo = in.error() != QFile::NoError ? in.errorString() : out.errorString();
-        out.cancelWriting(); // the temporary file goes; the file that was there stays
+    if (in.error() != QFile::NoError) {
+        written = false;
+        reason = in.errorString();
+    }
+    // The copy replaces the file only once the disk took every byte (a diskette that refuses the
+    // sync has not stored it); otherwise the temporary file goes and the file that was there stays.
+    if (!written || !commitChecked(out, &reason)) {
+        discardWriting(out);
         msgBox(QStringLiteral("Não foi possível copiar o arquivo '%1' para '%2'.")
                        .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)) +
-                   (motivo.isEmpty() ? QString() : u'\n' + motivo),
+                   (reason.isEmpty() ? QString() : u'\n' + reason),
                kCopyErrorTitle, MsgIcon::Critical);
         return false;
     }

@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -27,19 +28,15 @@ bool fail(qint64 number, const QString &text)
 QString native(const QString &p) { return QDir::toNativeSeparators(p); }
 
 // Opens the source for reading and the target (a temporary name until committed) for writing.
-bool abreArquivos(QFile &in, QSaveFile &out)
+bool openFiles(QFile &in, QSaveFile &out)
 {
     if (!in.open(QIODevice::ReadOnly))
         return fail(53, QStringLiteral("Não foi possível ler o arquivo '%1': %2").arg(native(in.fileName()), in.errorString()));
-    if (!out.open(QIODevice::WriteOnly))
+    if (!openTemporary(out))
         return fail(75,
                     QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(out.fileName()), out.errorString()));
     return true;
 }
-
-} // namespace
-
-namespace {
 
 // The source is compressed in pieces of this size, up to four at a time on their own threads. Each
 // piece is a run of raw deflate blocks primed with the last 32 KiB of the piece before it (the
@@ -49,129 +46,160 @@ namespace {
 constexpr qsizetype kPiece = qsizetype(1) << 20;
 constexpr qsizetype kWindow = qsizetype(1) << 15;
 
-struct Peca {
-    QByteArrayView entrada;
-    QByteArrayView dicionario; // the end of the piece before, or empty for the first
-    bool ultima = false;
-    QByteArray saida;
+struct Piece {
+    QByteArrayView input;
+    QByteArrayView dictionary; // the end of the piece before, or empty for the first
+    bool last = false;
+    QByteArray output;
     uLong crc = 0;
     bool ok = false;
 };
 
-void comprime(Peca &p)
+void compressPiece(Piece &p)
 {
     z_stream zs{};
     // Raw deflate (no wrapper): the gzip header and trailer are written once around the pieces.
     if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-    if (!p.dicionario.isEmpty() &&
-        deflateSetDictionary(&zs, reinterpret_cast<const Bytef *>(p.dicionario.data()), uInt(p.dicionario.size())) != Z_OK) {
+    if (!p.dictionary.isEmpty() &&
+        deflateSetDictionary(&zs, reinterpret_cast<const Bytef *>(p.dictionary.data()), uInt(p.dictionary.size())) != Z_OK) {
         deflateEnd(&zs);
         return;
     }
     // Room for the bound and the sync flush's empty block.
-    p.saida.resize(qsizetype(deflateBound(&zs, uLong(p.entrada.size()))) + 64);
-    zs.next_in = const_cast<Bytef *>(reinterpret_cast<const Bytef *>(p.entrada.data()));
-    zs.avail_in = uInt(p.entrada.size());
+    p.output.resize(qsizetype(deflateBound(&zs, uLong(p.input.size()))) + 64);
+    zs.next_in = const_cast<Bytef *>(reinterpret_cast<const Bytef *>(p.input.data()));
+    zs.avail_in = uInt(p.input.size());
     int r = Z_OK;
     do {
-        if (zs.total_out == uLong(p.saida.size())) p.saida.resize(p.saida.size() * 2);
-        zs.next_out = reinterpret_cast<Bytef *>(p.saida.data()) + zs.total_out;
-        zs.avail_out = uInt(p.saida.size() - qsizetype(zs.total_out));
-        r = deflate(&zs, p.ultima ? Z_FINISH : Z_SYNC_FLUSH);
-    } while (r == Z_OK && (zs.avail_out == 0 || (p.ultima && r != Z_STREAM_END)));
-    p.ok = p.ultima ? r == Z_STREAM_END : r == Z_OK || r == Z_BUF_ERROR;
-    p.saida.resize(qsizetype(zs.total_out));
+        if (zs.total_out == uLong(p.output.size())) p.output.resize(p.output.size() * 2);
+        zs.next_out = reinterpret_cast<Bytef *>(p.output.data()) + zs.total_out;
+        zs.avail_out = uInt(p.output.size() - qsizetype(zs.total_out));
+        r = deflate(&zs, p.last ? Z_FINISH : Z_SYNC_FLUSH);
+    } while (r == Z_OK && (zs.avail_out == 0 || (p.last && r != Z_STREAM_END)));
+    p.ok = p.last ? r == Z_STREAM_END : r == Z_OK || r == Z_BUF_ERROR;
+    p.output.resize(qsizetype(zs.total_out));
     deflateEnd(&zs);
-    p.crc = crc32(0L, reinterpret_cast<const Bytef *>(p.entrada.data()), uInt(p.entrada.size()));
+    p.crc = crc32(0L, reinterpret_cast<const Bytef *>(p.input.data()), uInt(p.input.size()));
 }
 
-void poeLe32(QByteArray &b, quint32 v)
+WorkerStarter &workerStarter()
+{
+    static WorkerStarter starter;
+    return starter;
+}
+
+std::thread startWorker(std::function<void()> work)
+{
+    if (const WorkerStarter &starter = workerStarter()) return starter(std::move(work));
+    return std::thread(std::move(work));
+}
+
+// Compresses the pieces of a round: the first on this thread, each of the others on a thread of
+// its own. A thread the system cannot give (std::system_error) is not waited for: that piece and
+// the ones after it are compressed here, to the same bytes.
+void compressRound(std::vector<Piece> &pieces)
+{
+    std::vector<std::thread> workers;
+    workers.reserve(pieces.size());
+    size_t started = 1;
+    for (; started < pieces.size(); ++started) {
+        try {
+            workers.push_back(startWorker([&p = pieces[started]] { compressPiece(p); }));
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    compressPiece(pieces.front());
+    for (size_t i = started; i < pieces.size(); ++i) compressPiece(pieces[i]);
+    for (std::thread &t : workers) t.join();
+}
+
+void appendLe32(QByteArray &b, quint32 v)
 {
     for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xff));
 }
 
 } // namespace
 
+void setWorkerStarter(WorkerStarter starter) { workerStarter() = std::move(starter); }
+
 bool gzipFile(const QString &source, const QString &target, const GzipProgress &progress, const QString &nameInHeader)
 {
     QFile in(source);
     QSaveFile out(target);
-    if (!abreArquivos(in, out)) return false;
-    const auto falhaGravacao = [&] {
-        out.cancelWriting();
-        return fail(61, QStringLiteral("Erro de gravação em '%1': %2").arg(native(target), out.errorString()));
+    if (!openFiles(in, out)) return false;
+    const auto writeFailed = [&](const QString &reason) {
+        discardWriting(out);
+        return fail(61, QStringLiteral("Erro de gravação em '%1': %2").arg(native(target), reason));
     };
 
     // The header: deflate, the file name, no time stamp, Unix as the system (fixed, so the bytes
     // do not depend on the machine).
-    QByteArray cabecalho("\x1f\x8b\x08\x08\0\0\0\0\0\x03", 10);
-    cabecalho += (nameInHeader.isEmpty() ? QFileInfo(source).fileName() : nameInHeader).toLatin1();
-    cabecalho += '\0';
-    if (!writeAll(out, cabecalho.constData(), cabecalho.size())) return falhaGravacao();
+    QByteArray header("\x1f\x8b\x08\x08\0\0\0\0\0\x03", 10);
+    header += (nameInHeader.isEmpty() ? QFileInfo(source).fileName() : nameInHeader).toLatin1();
+    header += '\0';
+    if (!writeAll(out, header.constData(), header.size())) return writeFailed(out.errorString());
 
     const qint64 total = in.size();
-    const int linhas = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
-    const qsizetype porRodada = kPiece * linhas;
-    qint64 feito = 0;
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    const qsizetype perRound = kPiece * threads;
+    qint64 done = 0;
     uLong crc = crc32(0L, Z_NULL, 0);
-    QByteArray janela; // the last 32 KiB read
-    bool fim = false;
-    while (!fim) {
-        const QByteArray lido = in.read(porRodada);
-        if (lido.isEmpty() && in.error() != QFile::NoError) {
-            out.cancelWriting();
+    QByteArray window; // the last 32 KiB read
+    bool atEnd = false;
+    while (!atEnd) {
+        const QByteArray read = in.read(perRound);
+        if (read.isEmpty() && in.error() != QFile::NoError) {
+            discardWriting(out);
             return fail(57, QStringLiteral("Erro de leitura em '%1': %2").arg(native(source), in.errorString()));
         }
-        fim = in.atEnd() || lido.isEmpty();
-        std::vector<Peca> pecas;
-        for (qsizetype i = 0; i < lido.size() || (fim && pecas.empty()); i += kPiece) {
-            Peca p;
-            p.entrada = QByteArrayView(lido).sliced(i, std::min(kPiece, lido.size() - i));
-            p.dicionario = i == 0 ? QByteArrayView(janela) : QByteArrayView(lido).sliced(i - kWindow, kWindow);
-            pecas.push_back(p);
+        atEnd = in.atEnd() || read.isEmpty();
+        std::vector<Piece> pieces;
+        for (qsizetype i = 0; i < read.size() || (atEnd && pieces.empty()); i += kPiece) {
+            Piece p;
+            p.input = QByteArrayView(read).sliced(i, std::min(kPiece, read.size() - i));
+            p.dictionary = i == 0 ? QByteArrayView(window) : QByteArrayView(read).sliced(i - kWindow, kWindow);
+            pieces.push_back(p);
         }
-        pecas.back().ultima = fim;
-        // The pieces of the round on their threads (the first one on this one).
-        std::vector<std::thread> fios;
-        for (size_t i = 1; i < pecas.size(); ++i) fios.emplace_back(comprime, std::ref(pecas[i]));
-        comprime(pecas.front());
-        for (std::thread &t : fios) t.join();
-        for (const Peca &p : pecas) {
+        pieces.back().last = atEnd;
+        compressRound(pieces);
+        for (const Piece &p : pieces) {
             if (!p.ok) {
-                out.cancelWriting();
+                discardWriting(out);
                 return fail(7, QStringLiteral("Falha na compactação."));
             }
-            if (!writeAll(out, p.saida.constData(), p.saida.size())) return falhaGravacao();
-            crc = crc32_combine(crc, p.crc, z_off_t(p.entrada.size()));
+            if (!writeAll(out, p.output.constData(), p.output.size())) return writeFailed(out.errorString());
+            crc = crc32_combine(crc, p.crc, z_off_t(p.input.size()));
         }
-        feito += lido.size();
-        janela = lido.size() >= kWindow ? lido.right(kWindow) : (janela + lido).right(kWindow);
-        if (progress) progress(feito, total);
+        done += read.size();
+        window = read.size() >= kWindow ? read.right(kWindow) : (window + read).right(kWindow);
+        if (progress) progress(done, total);
     }
     // The trailer: CRC-32 and the length modulo 2^32.
     QByteArray trailer;
-    poeLe32(trailer, quint32(crc));
-    poeLe32(trailer, quint32(quint64(feito) & 0xffffffffu));
-    if (!writeAll(out, trailer.constData(), trailer.size())) return falhaGravacao();
-    if (!commitChecked(out))
-        return fail(61, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(target), out.errorString()));
+    appendLe32(trailer, quint32(crc));
+    appendLe32(trailer, quint32(quint64(done) & 0xffffffffu));
+    if (!writeAll(out, trailer.constData(), trailer.size())) return writeFailed(out.errorString());
+    QString reason;
+    if (!commitChecked(out, &reason))
+        return fail(61, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(target), reason));
     return true;
 }
 
 namespace {
 
-enum class Inflado { Inteiro, Invalido, Incompleto, Recusado };
+enum class Inflated { Whole, Invalid, Incomplete, Refused };
 
 // Decompresses every member of the gzip file, giving each piece to the sink (false stops).
-Inflado inflaTudo(QFile &in, const std::function<bool(const char *, qint64)> &destino, QString *motivo = nullptr)
+Inflated inflateAll(QFile &in, const std::function<bool(const char *, qint64)> &sink, QString *reason = nullptr)
 {
     z_stream zs{};
     if (inflateInit2(&zs, 15 + 16) != Z_OK) {
-        if (motivo) *motivo = QStringLiteral("falha ao iniciar a descompactação");
-        return Inflado::Invalido;
+        if (reason) *reason = QStringLiteral("falha ao iniciar a descompactação");
+        return Inflated::Invalid;
     }
     QByteArray inBuf, outBuf(int(kChunk), Qt::Uninitialized);
-    Inflado fim = Inflado::Incompleto;
+    Inflated result = Inflated::Incomplete;
     bool needInput = true;
     for (;;) {
         if (needInput && zs.avail_in == 0) {
@@ -184,26 +212,26 @@ Inflado inflaTudo(QFile &in, const std::function<bool(const char *, qint64)> &de
         zs.avail_out = uInt(outBuf.size());
         const int r = inflate(&zs, Z_NO_FLUSH);
         if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
-            if (motivo) *motivo = QString::fromLatin1(zs.msg ? zs.msg : "dados corrompidos");
-            fim = Inflado::Invalido;
+            if (reason) *reason = QStringLiteral("dados corrompidos");
+            result = Inflated::Invalid;
             break;
         }
         const qint64 have = outBuf.size() - qint64(zs.avail_out);
-        if (have > 0 && !destino(outBuf.constData(), have)) {
-            fim = Inflado::Recusado;
+        if (have > 0 && !sink(outBuf.constData(), have)) {
+            result = Inflated::Refused;
             break;
         }
         needInput = zs.avail_out != 0;
-        fim = Inflado::Incompleto;
+        result = Inflated::Incomplete;
         if (r == Z_STREAM_END) {
-            fim = Inflado::Inteiro;
+            result = Inflated::Whole;
             if (zs.avail_in == 0 && in.atEnd()) break;
             inflateReset(&zs); // another member follows
             needInput = true;
         }
     }
     inflateEnd(&zs);
-    return fim;
+    return result;
 }
 
 } // namespace
@@ -212,22 +240,23 @@ bool gunzipFile(const QString &source, const QString &target)
 {
     QFile in(source);
     QSaveFile out(target);
-    if (!abreArquivos(in, out)) return false;
-    QString motivo;
+    if (!openFiles(in, out)) return false;
+    QString reason;
     bool ok = false;
-    switch (inflaTudo(in, [&out](const char *dados, qint64 n) { return writeAll(out, dados, n); }, &motivo)) {
-    case Inflado::Inteiro: ok = true; break;
-    case Inflado::Invalido:
-        fail(7, QStringLiteral("Arquivo compactado inválido '%1': %2").arg(native(source), motivo));
+    switch (inflateAll(in, [&out](const char *data, qint64 n) { return writeAll(out, data, n); }, &reason)) {
+    case Inflated::Whole: ok = true; break;
+    case Inflated::Invalid:
+        fail(7, QStringLiteral("Arquivo compactado inválido '%1': %2").arg(native(source), reason));
         break;
-    case Inflado::Incompleto: fail(7, QStringLiteral("Arquivo compactado incompleto '%1'.").arg(native(source))); break;
-    case Inflado::Recusado: fail(61, QStringLiteral("Erro de gravação em '%1'.").arg(native(target))); break;
+    case Inflated::Incomplete: fail(7, QStringLiteral("Arquivo compactado incompleto '%1'.").arg(native(source))); break;
+    case Inflated::Refused: fail(61, QStringLiteral("Erro de gravação em '%1'.").arg(native(target))); break;
     }
     if (!ok) {
-        out.cancelWriting();
+        discardWriting(out);
         return false;
     }
-    if (!commitChecked(out)) return fail(61, QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(native(target)));
+    if (!commitChecked(out, &reason))
+        return fail(61, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(target), reason));
     return true;
 }
 
@@ -235,10 +264,10 @@ bool gzipHolds(const QString &gzip, const QString &file)
 {
     QFile in(gzip), other(file);
     if (!in.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly)) return false;
-    const Inflado r = inflaTudo(in, [&other](const char *dados, qint64 n) {
-        return other.read(n) == QByteArray::fromRawData(dados, n);
+    const Inflated r = inflateAll(in, [&other](const char *data, qint64 n) {
+        return other.read(n) == QByteArray::fromRawData(data, n);
     });
-    return r == Inflado::Inteiro && other.atEnd();
+    return r == Inflated::Whole && other.atEnd();
 }
 
 } // namespace kova

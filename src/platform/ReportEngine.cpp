@@ -421,7 +421,7 @@ std::optional<ReportDocument> Report::fill()
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
-        Db::setFailure(q.lastError());
+        Db::setFailure(q.lastError(), q.driver());
         return std::nullopt;
     }
     static const QRegularExpression named(QStringLiteral("(?<![A-Za-z0-9_:]):([A-Za-z_][A-Za-z0-9_]*)"));
@@ -447,7 +447,7 @@ std::optional<ReportDocument> Report::fill()
     for (int i = 0; i < m_selection.size(); ++i)
         q.bindValue(QStringLiteral(":kova_selecao%1").arg(i), m_selection[i].second);
     if (!q.exec()) {
-        Db::setFailure(q.lastError());
+        Db::setFailure(q.lastError(), q.driver());
         return std::nullopt;
     }
 
@@ -541,7 +541,7 @@ std::optional<ReportDocument> Report::fill()
         any = true;
     }
     if (q.lastError().isValid()) {
-        Db::setFailure(q.lastError());
+        Db::setFailure(q.lastError(), q.driver());
         return std::nullopt;
     }
     if (any) {

@@ -1,24 +1,33 @@
 #include "SafeWrite.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace kova {
 
 namespace {
-ObservadorGravacao g_observador = nullptr;
+WriteObserver g_observer = nullptr;
 } // namespace
 
-void defineObservadorGravacao(ObservadorGravacao observador) { g_observador = observador; }
+void setWriteObserver(WriteObserver observer) { g_observer = observer; }
+WriteObserver writeObserver() { return g_observer; }
 
-void marcaGravacao(EtapaGravacao etapa, const QString &arquivo)
-{
-    if (g_observador) g_observador(etapa, arquivo);
-}
+bool markWrite(WriteStep step, const QString &file) { return !g_observer || g_observer(step, file); }
 
 bool writeAll(QIODevice &out, const char *data, qint64 size)
 {
-    if (g_observador)
-        if (const auto *f = qobject_cast<const QFileDevice *>(&out)) g_observador(EtapaGravacao::Escrita, f->fileName());
+    if (g_observer)
+        if (const auto *f = qobject_cast<const QFileDevice *>(&out); f && !g_observer(WriteStep::Write, f->fileName()))
+            return false;
     qint64 done = 0;
     while (done < size) {
         const qint64 n = out.write(data + done, size - done);
@@ -28,14 +37,79 @@ bool writeAll(QIODevice &out, const char *data, qint64 size)
     return true;
 }
 
-bool commitChecked(QSaveFile &out)
+bool syncToDisk(int fd, const QString &file, QString *why)
+{
+    int error = 0;
+    if (!markWrite(WriteStep::Sync, file))
+        error = EIO;
+#ifdef Q_OS_UNIX
+    else if (::fdatasync(fd) != 0)
+        error = errno;
+#else
+    Q_UNUSED(fd);
+#endif
+    if (error == 0) return true;
+    if (why) *why = QString::fromLocal8Bit(std::strerror(error));
+    return false;
+}
+
+bool openTemporary(QSaveFile &out)
+{
+    if (!out.open(QIODevice::WriteOnly)) return false;
+#ifdef Q_OS_UNIX
+    // Advisory: only the clean-up of abandoned temporary files asks. Where the file system keeps
+    // no locks the file is written all the same.
+    ::flock(out.handle(), LOCK_EX | LOCK_NB);
+#endif
+    return true;
+}
+
+void removeAbandonedTemporaries(const QString &folder, const QRegularExpression &names)
+{
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!names.match(name).hasMatch()) continue;
+        const QString path = dir.filePath(name);
+#ifdef Q_OS_UNIX
+        // A file a live writer holds is in use: only one nobody holds is abandoned.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (abandoned) QFile::remove(path);
+        ::close(fd);
+#else
+        QFile::remove(path);
+#endif
+    }
+}
+
+void discardWriting(QSaveFile &out)
+{
+    if (!out.isOpen()) return;
+    out.cancelWriting();
+    out.commit(); // refused after the cancel: closes and removes the temporary file at once
+}
+
+bool commitChecked(QSaveFile &out, QString *why)
 {
     // The last bytes may still sit in the buffer: a full disk shows only when they are written.
-    // On failure the temporary file is dropped by the QSaveFile, whose error still says why.
-    if (!out.flush() || out.error() != QFileDevice::NoError) return false;
-    marcaGravacao(EtapaGravacao::AntesDeRenomear, out.fileName());
-    if (!out.commit()) return false;
-    marcaGravacao(EtapaGravacao::Renomeado, out.fileName());
+    // The sync is ours: QSaveFile::commit syncs too but does not look at the result, and a disk
+    // (a bad diskette) that refused the sync has not stored the file.
+    QString reason;
+    bool ok = out.flush() && out.error() == QFileDevice::NoError;
+    if (!ok) reason = out.errorString();
+    ok = ok && syncToDisk(out.handle(), out.fileName(), &reason);
+    if (!ok) {
+        discardWriting(out);
+        if (why) *why = reason;
+        return false;
+    }
+    markWrite(WriteStep::BeforeRename, out.fileName());
+    if (!out.commit()) { // the temporary file was removed
+        if (why) *why = out.errorString();
+        return false;
+    }
+    markWrite(WriteStep::Renamed, out.fileName());
     return true;
 }
 

@@ -1,30 +1,53 @@
 #pragma once
 // Writes that never take a short write for a whole one. Every write's count is checked (a disk
 // that fills up takes fewer bytes than it was given, without an error), and a file written under
-// a temporary name is flushed and its error checked before it replaces the file it stands for.
+// a temporary name is flushed, synced to the disk and its errors checked before it replaces the
+// file it stands for.
 #include <QByteArray>
 #include <QString>
 
 class QIODevice;
+class QRegularExpression;
 class QSaveFile;
 
 namespace kova {
 
-// The points of a file's write where an interruption leaves something different behind: before
-// each piece is written, and before and after the rename that puts a finished file in place. An
-// observer (a test that stops the process at one of them) sees each with the file's path.
-enum class EtapaGravacao { Escrita, AntesDeRenomear, Renomeado };
-using ObservadorGravacao = void (*)(EtapaGravacao etapa, const QString &arquivo);
-void defineObservadorGravacao(ObservadorGravacao observador);
-void marcaGravacao(EtapaGravacao etapa, const QString &arquivo);
+// The points of a file's write where an interruption or a failure leaves something different
+// behind: before each piece is written, before the finished file is synced to the disk, and before
+// and after the rename that puts it in place. An observer (a test that stops the process at one of
+// them, or fails the step) sees each with the file's path; its answer false makes a write or a sync
+// fail as the system's call does when the disk refuses it (EIO). The renames are only seen.
+enum class WriteStep { Write, Sync, BeforeRename, Renamed };
+using WriteObserver = bool (*)(WriteStep step, const QString &file);
+void setWriteObserver(WriteObserver observer);
+WriteObserver writeObserver();
+// Tells the observer; false when the step is to fail.
+bool markWrite(WriteStep step, const QString &file);
 
 // Writes every byte; false when the device took fewer or failed.
 bool writeAll(QIODevice &out, const char *data, qint64 size);
 inline bool writeAll(QIODevice &out, const QByteArray &data) { return writeAll(out, data.constData(), data.size()); }
 
-// Flushes the buffered bytes and checks the file's error; only then renames the temporary file
-// over the target. On any failure the target stays as it was and the QSaveFile drops its
-// temporary file (its errorString() tells why).
-bool commitChecked(QSaveFile &out);
+// Syncs the open file's data to the disk (fdatasync). false with the system's reason in `why`
+// when the disk did not take it: the file must not replace anything then.
+bool syncToDisk(int fd, const QString &file, QString *why = nullptr);
+
+// Flushes the buffered bytes, syncs them to the disk and checks both; only then renames the
+// temporary file over the target. On any failure the target stays as it was, the temporary file is
+// dropped, and `why` (when given) tells the reason.
+bool commitChecked(QSaveFile &out, QString *why = nullptr);
+// Opens a file for writing under a temporary name, held locked while it is written, so that
+// removeAbandonedTemporaries leaves it alone. The temporary file is named beside the file (its name,
+// a dot and six letters or digits) while it is written where the file system keeps no unnamed
+// files (a diskette's), elsewhere only for the moment of the rename.
+bool openTemporary(QSaveFile &out);
+// Removes the files of the folder whose whole names match `names` and that no process is writing
+// any more (the temporary files of a process killed before it renamed them): a writer holds its
+// temporary file locked until it is renamed, and a process that ended holds nothing. Nothing else
+// of the folder is touched.
+void removeAbandonedTemporaries(const QString &folder, const QRegularExpression &names);
+// Gives up a file being written under a temporary name: the temporary file is removed at once and
+// the file that was there stays.
+void discardWriting(QSaveFile &out);
 
 } // namespace kova

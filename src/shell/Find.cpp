@@ -87,7 +87,7 @@ Find::Find(const QString &sql, QWidget *parent) : QDialog(parent)
     if (!sql.isEmpty()) {
         QSqlQuery q(dbSistema());
         if (!q.exec(sql)) {
-            Db::setFailure(q.lastError());
+            Db::setFailure(q.lastError(), q.driver());
             MostraFalhaDescricao();
         }
         m_model->setQuery(std::move(q));

@@ -94,12 +94,28 @@ void GuardaUltimoOrgao(const QString &codigoLrf)
     if (writeAll(f, codigo.toUtf8() + "\n")) commitChecked(f);
 }
 
+namespace {
+// The temporary files of a submission file ("data" + bimester + year + ".lrf") and of the mark
+// of the pair, written under their names followed by a dot and six letters or digits: a kill
+// before their rename leaves them behind.
+const QRegularExpression kTemporarioDeRemessa(QStringLiteral("^data[0-9]{4}\\.lrf\\.[A-Za-z0-9]{6}$"));
+const QRegularExpression kTemporarioDaPasta(QStringLiteral("^(data[0-9]{4}\\.lrf|export\\.mdb\\.troca)\\.[A-Za-z0-9]{6}$"));
+} // namespace
+
 void RemoveSobrasDaGeracao(const QString &pasta)
 {
     if (!PastaOrgaoTravada(pasta)) return;
     const QDir dir(pasta);
     for (const QString &arquivo : {kExportacaoNova, kExportacaoCompactada})
         for (const char *sufixo : {"", "-journal", "-wal", "-shm"}) QFile::remove(dir.filePath(arquivo + QLatin1String(sufixo)));
+    removeAbandonedTemporaries(pasta, kTemporarioDaPasta);
+}
+
+void RemoveSobrasDoDisquete()
+{
+    // A: is no body's folder and no lock of ours covers it: a temporary file is removed only when
+    // no process is writing it (a copy that runs holds its file locked).
+    removeAbandonedTemporaries(driveAFolder(), kTemporarioDeRemessa);
 }
 
 void RecuperaGeracaoInterrompida(const QString &pasta)
@@ -115,19 +131,35 @@ void RecuperaGeracaoInterrompida(const QString &pasta)
         const QString arquivo = dir.filePath(nome);
         const QString exportacao = dir.filePath(QStringLiteral("export.mdb"));
         const QString compactado = dir.filePath(kExportacaoCompactada);
-        if (remessa.match(nome).hasMatch() && QFileInfo(arquivo).isFile() && !gzipHolds(arquivo, exportacao)) {
-            // Killed after the submission file was put in place: the compacted copy it was made
-            // of takes the place of the export database, as the generation would have done.
-            const bool concluido = QFileInfo(compactado).isFile() && gzipHolds(arquivo, compactado) &&
-                                   Db::replaceFile(compactado, exportacao);
-            if (!concluido && QFile::remove(arquivo))
-                MostraMensagem(QStringLiteral("A geração do arquivo %1 foi interrompida e o arquivo não confere com o banco de "
-                                              "exportação: ele foi removido.\nGere novamente as informações do bimestre.")
+        if (remessa.match(nome).hasMatch() && QFileInfo(arquivo).isFile()) {
+            // The compacted copy is there until it becomes the export database.
+            const bool temCompactado = QFileInfo(compactado).isFile();
+            bool concluido = false;
+            if (gzipHolds(arquivo, exportacao)) {
+                // The pair of before (killed before the new file was put in place), or the new pair
+                // whose mark the kill left (the compacted copy already in place).
+                concluido = !temCompactado;
+            } else {
+                // Killed after the submission file was put in place: the compacted copy it was made
+                // of takes the place of the export database, as the generation would have done.
+                concluido = temCompactado && gzipHolds(arquivo, compactado) && Db::replaceFile(compactado, exportacao);
+                if (!concluido && QFile::remove(arquivo))
+                    MostraMensagem(QStringLiteral("A geração do arquivo %1 foi interrompida e o arquivo não confere com o "
+                                                  "banco de exportação: ele foi removido.\nGere novamente as informações do "
+                                                  "bimestre.")
+                                       .arg(nome));
+            }
+            // The generation stopped before the copy to A: and the summary.
+            if (concluido)
+                MostraMensagem(QStringLiteral("A geração do arquivo %1 foi interrompida antes da cópia para A:\\. O arquivo "
+                                              "foi concluído na pasta do órgão, mas ainda não foi copiado para o disquete.\n"
+                                              "Gere novamente as informações do bimestre para fazer a cópia.")
                                    .arg(nome));
         }
         marca.remove();
     }
     RemoveSobrasDaGeracao(pasta);
+    RemoveSobrasDoDisquete();
 }
 
 bool AbreBancoOrgao(bool *avisado)

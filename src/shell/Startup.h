@@ -42,13 +42,18 @@ inline const QString kExportacaoCompactada = QStringLiteral("export.mdb.compact"
 // copy is "export.mdb": while it exists the pair is being replaced. It holds the submission
 // file's name.
 inline const QString kMarcaTrocaDoPar = QStringLiteral("export.mdb.troca");
-// Removes those work files, with their journals, from a body's folder, when this program holds
-// the folder's lock (none in use then).
+// Removes those work files, with their journals, and the temporary files of the submission file
+// and of the mark that a kill left before their rename, from a body's folder, when this program
+// holds the folder's lock (none in use then).
 void RemoveSobrasDaGeracao(const QString &pasta);
+// Removes the temporary files of a submission file's copy that a kill left in the diskette folder
+// (A:), those that no process is writing.
+void RemoveSobrasDoDisquete();
 // A generation killed while it replaced the pair: when the submission file it wrote is in place
 // and its compacted copy is kept, the copy becomes "export.mdb"; a submission file that matches
-// neither is removed, and the user is told to generate it again. Then the work files go. Only
-// when this program holds the folder's lock.
+// neither is removed, and the user is told to generate it again. A pair completed that way (or
+// before the kill) never reached A: nor the summary: the user is told so. Then the work files go,
+// in the body's folder and in A:. Only when this program holds the folder's lock.
 void RecuperaGeracaoInterrompida(const QString &pasta);
 // Current period and body code from the body database.
 void CarregaPeriodo();

@@ -141,7 +141,7 @@ bool Criticas::linhas(const QString &sql, std::initializer_list<QVariant> valore
     if (!q.exec(valores)) return false;
     while (q.next()) cadaLinha(q);
     if (q.raw().lastError().isValid()) {
-        Db::setFailure(q.raw().lastError());
+        Db::setFailure(q.raw().lastError(), q.raw().driver());
         return false;
     }
     return true;

@@ -178,7 +178,7 @@ bool Exportacao::LimpaBancoExportacao()
     for (const QString &d : definicoes) {
         QSqlQuery q(novo);
         if (!q.exec(d)) {
-            Db::setFailure(q.lastError());
+            Db::setFailure(q.lastError(), q.driver());
             return false;
         }
     }
@@ -318,7 +318,9 @@ bool Exportacao::compacta()
     const bool ok = Db::vacuumInto(Db::get(kConexao), caminhoCompactado());
     descartaRascunho();
     if (!ok) QFile::remove(caminhoCompactado());
-    return ok;
+    // On the disk before the submission file is made of it: it replaces the export database
+    // afterwards, when the previous pair can no longer be kept.
+    return ok && Db::syncFile(caminhoCompactado());
 }
 
 bool Exportacao::comprime()
@@ -331,20 +333,26 @@ bool Exportacao::comprime()
     const QString marca = QDir(m_pasta).filePath(kMarcaTrocaDoPar);
     {
         QSaveFile f(marca);
-        if (!f.open(QIODevice::WriteOnly) || !writeAll(f, NomeArquivoRemessa(m_bim).toUtf8()) || !commitChecked(f)) {
+        QString motivo;
+        const bool gravada = openTemporary(f) && writeAll(f, NomeArquivoRemessa(m_bim).toUtf8()) && commitChecked(f, &motivo);
+        if (!gravada) {
+            if (motivo.isEmpty()) motivo = f.errorString();
+            discardWriting(f);
             Err().set(QString::fromLatin1(kFailureSource), 75,
-                      QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(marca), f.errorString()));
+                      QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(marca), motivo));
             QFile::remove(compactado);
             return false;
         }
     }
     if (!gzipFile(compactado, caminhoRemessa(), [this](qint64 feito, qint64 total) { m_acompanhamento->compressao(feito, total); },
                   QFileInfo(caminhoExportacao()).fileName())) {
-        QFile::remove(compactado); // the previous export database and submission file stay a pair
+        // The previous export database and submission file stay a pair. The mark goes first: a
+        // mark without the compacted copy says the pair was replaced.
         QFile::remove(marca);
+        QFile::remove(compactado);
         return false;
     }
-    if (Db::replaceFile(compactado, caminhoExportacao())) {
+    if (Db::renameOver(compactado, caminhoExportacao())) { // synced by compacta
         QFile::remove(marca);
         return true;
     }

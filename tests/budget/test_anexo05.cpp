@@ -303,7 +303,7 @@ private slots:
         w->cmdGravar->click();
         QCOMPARE(rec.shown().size(), 1);
         QVERIFY(rec.lastText().startsWith(QStringLiteral("Erro ao tentar gravar registro.\n")));
-        QVERIFY(rec.lastText().contains(QStringLiteral("gravação recusada")));
+        QVERIFY(rec.lastText().contains(QStringLiteral("O registro não atende às regras do banco de dados.")));
         QCOMPARE(rec.rowsWhenShown, before); // rolled back before the box
         QCOMPARE(BudgetFixture::rows(kRows, {gBimReferencia}), before);
         QCOMPARE(box(QStringLiteral("txt1a"))->text(), QStringLiteral("999,00")); // the typing stays

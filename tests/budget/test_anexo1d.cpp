@@ -250,7 +250,7 @@ private slots:
                                            .arg(QLatin1String(evento))));
         QVERIFY(digita(g, 1, Codigo, QStringLiteral("339030")));
         QVERIFY(g->commitRow());
-        QCOMPARE(rec->lastText(), QStringLiteral("recusado"));
+        QCOMPARE(rec->lastText(), QStringLiteral("O registro não atende às regras do banco de dados."));
         QCOMPARE(rec->shown().last().title, QStringLiteral("Erro"));
         QCOMPARE(g->rowCount(), 1);
 

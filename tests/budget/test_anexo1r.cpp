@@ -272,7 +272,7 @@ private slots:
         QVERIFY(digita(g, linha(QStringLiteral("11120200")), C::NoBimestre, QStringLiteral("50")));
         QVERIFY(g->commitRow());
         QVERIFY(rec->lastText().startsWith(QStringLiteral("Erro na Atualização.\n")));
-        QVERIFY(rec->lastText().contains(QStringLiteral("gravação recusada")));
+        QVERIFY(rec->lastText().contains(QStringLiteral("O registro não atende às regras do banco de dados.")));
         QCOMPARE(texto("11120200", C::NoBimestre), QStringLiteral("0,00"));
         QCOMPARE(texto("11120200", C::AteBimestre), QStringLiteral("0,00"));
         QCOMPARE(texto("11120000", C::NoBimestre), QStringLiteral("0,00"));

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 using namespace kova;
 using namespace kova::test;
@@ -165,16 +166,23 @@ QString parteMisturada(const Caminho &c, const Retrato &antes, const Retrato &de
     return {};
 }
 
-// Files of the body's folder that are neither the database's journals nor in the list.
+// The files of the body's folder and of the diskette's (A:), each as folder/name.
+QStringList arquivosDoOrgao(const Copia &c)
+{
+    QStringList arquivos;
+    for (const QString &pasta : {kPastaOrgao, QStringLiteral("A")})
+        for (const QString &f : QDir(c.arquivo(pasta)).entryList(QDir::Files | QDir::Hidden)) arquivos << pasta + u'/' + f;
+    return arquivos;
+}
+
+// Files of those folders that are neither the database's journals nor in the list.
 QStringList arquivosNovos(const Copia &c, const QStringList &conhecidos)
 {
     QStringList novos;
-    for (const QString &f : QDir(c.arquivo(kPastaOrgao)).entryList(QDir::Files | QDir::Hidden))
+    for (const QString &f : arquivosDoOrgao(c))
         if (!conhecidos.contains(f) && !f.endsWith(QLatin1String("-wal")) && !f.endsWith(QLatin1String("-shm"))) novos << f;
     return novos;
 }
-
-QStringList arquivosDoOrgao(const Copia &c) { return QDir(c.arquivo(kPastaOrgao)).entryList(QDir::Files | QDir::Hidden); }
 
 // The points where the child is killed: inside every commit of a database file (its last piece
 // before the commit's flush), the first, middle and last pieces of a file never flushed by the
@@ -192,7 +200,7 @@ QList<PontoGravacao> pontosDeParada(const QList<PontoGravacao> &eventos)
             flushed[e.arquivo] = true;
             if (const int n = ultimaAntesDoFlush.value(e.arquivo)) pontos << PontoGravacao{QStringLiteral("escrita"), e.arquivo, n};
             ultimaAntesDoFlush.remove(e.arquivo);
-        } else {
+        } else if (e.etapa != QLatin1String("sincronia do arquivo")) { // a kill there is one before the rename
             pontos << e;
         }
     }
@@ -208,14 +216,28 @@ QList<PontoGravacao> pontosDeParada(const QList<PontoGravacao> &eventos)
 
 QString integridade(const QSqlDatabase &db) { return scalar(db, QStringLiteral("PRAGMA integrity_check")).toString(); }
 
-// The start after a fault: no box, both databases whole. Empty when sound.
-QString inicioSao()
+// What the start says of a submission whose generation a kill stopped once the pair was written:
+// the file is whole in the body's folder, the copy to A: is still to be made.
+bool geracaoConcluida(const ShownMessage &m)
+{
+    return m.icon == MsgIcon::Information && m.text.startsWith(QStringLiteral("A geração do arquivo ")) &&
+           m.text.contains(QStringLiteral("ainda não foi copiado para o disquete"));
+}
+
+// The start after a fault: no box (but, given `avisos`, the one of a generation completed, kept
+// there), both databases whole. Empty when sound.
+QString inicioSao(QStringList *avisos = nullptr)
 {
     MessageRecorder mensagens;
     const bool aberto = abre(mensagens);
+    QStringList outras;
+    for (const ShownMessage &m : mensagens.shown()) {
+        if (avisos && geracaoConcluida(m)) *avisos << m.text;
+        else outras << m.text;
+    }
     QString falha;
-    if (!aberto || !mensagens.shown().isEmpty())
-        falha = QStringLiteral("the start failed or spoke: ") + mensagens.texts().join(QStringLiteral(" | "));
+    if (!outras.isEmpty() || !(aberto || Db::isOpen(kConexaoOrgao)))
+        falha = QStringLiteral("the start failed or spoke: ") + outras.join(QStringLiteral(" | "));
     else if (integridade(dbOrgao()) != QLatin1String("ok") || integridade(dbSistema()) != QLatin1String("ok"))
         falha = QStringLiteral("integrity check: ") + integridade(dbOrgao()) + QStringLiteral(" / ") + integridade(dbSistema());
     fecha();
@@ -296,13 +318,15 @@ QStringList diferencas(const Retrato &a, const Retrato &b)
     return diferentes;
 }
 
-enum class Cheio { Nada, Metade, EmCadaArquivo };
+// What goes wrong while the path writes: the disk is full (nothing fits, half of the most that
+// one file grows, or from a point on), or one flush to disk fails at a point.
+enum class Defeito { NadaCabe, MetadeCabe, CheioDesde, SincroniaFalha };
 
-// The path run on a full disk (from the point `ponto`, when the disk fills as the path writes),
-// then started again and its body compared with the whole run's.
-void cheio(const Caminho &c, const Inteira &inteira, const QString &preparado, Cheio quando, const PontoGravacao &ponto)
+// The path run with the fault, then started again and its body compared with the whole run's.
+void comDefeito(const Caminho &c, const Inteira &inteira, const QString &preparado, Defeito defeito, const PontoGravacao &ponto)
 {
-    const QString onde = quando == Cheio::EmCadaArquivo ? ponto.texto() + QStringLiteral(": ") : QString();
+    const bool noPonto = defeito == Defeito::CheioDesde || defeito == Defeito::SincroniaFalha;
+    const QString onde = noPonto ? ponto.texto() + QStringLiteral(": ") : QString();
     Copia copia(preparado);
     QVERIFY(copia.ok());
     MessageRecorder mensagens;
@@ -310,10 +334,16 @@ void cheio(const Caminho &c, const Inteira &inteira, const QString &preparado, C
     Dito dito = Dito::Nada;
     qint64 log = -1;
     {
-        DiscoCheio disco(quando == Cheio::Nada ? 0 : quando == Cheio::Metade ? inteira.maiorCrescimento / 2 : DiscoCheio::kMaisTarde);
-        QVERIFY(disco.ok());
+        std::optional<DiscoCheio> disco;
+        if (defeito != Defeito::SincroniaFalha) {
+            disco.emplace(defeito == Defeito::NadaCabe     ? 0
+                          : defeito == Defeito::MetadeCabe ? inteira.maiorCrescimento / 2
+                                                           : DiscoCheio::kMaisTarde);
+            QVERIFY(disco->ok());
+        }
         gravacoes::zera();
-        if (quando == Cheio::EmCadaArquivo) gravacoes::encheEm(ponto);
+        if (defeito == Defeito::CheioDesde) gravacoes::encheEm(ponto);
+        if (defeito == Defeito::SincroniaFalha) gravacoes::falhaEm(ponto);
         dito = c.grava(mensagens);
         gravacoes::zera();
         log = QFileInfo(copia.arquivo(kPastaOrgao + QStringLiteral("/Kova.mdb-wal"))).size();
@@ -326,7 +356,17 @@ void cheio(const Caminho &c, const Inteira &inteira, const QString &preparado, C
     QVERIFY2(sobras.isEmpty(), qPrintable(onde + QStringLiteral("left behind ") + sobras.join(QStringLiteral(", "))));
     const Retrato agora = retrato(copia, c);
     QVERIFY2(dito != Dito::Nada, qPrintable(onde + QStringLiteral("told neither a success nor a failure: ") + ditos));
-    if (quando == Cheio::Nada) QVERIFY2(dito == Dito::Falha, qPrintable(ditos));
+    if (defeito == Defeito::NadaCabe) QVERIFY2(dito == Dito::Falha, qPrintable(ditos));
+    // A file of the program's own whose sync the disk refused is not stored: its write failed,
+    // and the file of that name holds what it held before. (The database's own refused syncs
+    // are the engine's to tell: a checkpoint's, after its commit, loses nothing.)
+    if (defeito == Defeito::SincroniaFalha && ponto.etapa == QLatin1String("sincronia do arquivo")) {
+        QVERIFY2(dito == Dito::Falha, qPrintable(onde + QStringLiteral("a refused sync was not told as a failure: ") + ditos));
+        for (const QString &chave : agora.keys())
+            if (chave == ponto.arquivo || chave.startsWith(ponto.arquivo + u'|'))
+                QVERIFY2(agora.value(chave) == inteira.antes.value(chave),
+                         qPrintable(onde + chave + QStringLiteral(" holds what the refused write wrote")));
+    }
     if (dito == Dito::Falha) {
         // Steps that are each one transaction may have been stored before the one that failed.
         if (c.partes.isEmpty())
@@ -335,7 +375,8 @@ void cheio(const Caminho &c, const Inteira &inteira, const QString &preparado, C
                                 diferencas(inteira.antes, agora).join(QStringLiteral(", "))));
         const QString mistura = parteMisturada(c, inteira.antes, inteira.depois, agora);
         QVERIFY2(mistura.isEmpty(), qPrintable(onde + mistura));
-        if (c.transacaoUnica || quando == Cheio::Nada)
+        // A disk that refused the write: the log gave its space back.
+        if (defeito != Defeito::SincroniaFalha && (c.transacaoUnica || defeito == Defeito::NadaCabe))
             QVERIFY2(log == 0, qPrintable(onde + QStringLiteral("the log kept %1 bytes").arg(log)));
     } else {
         QVERIFY2(diferencas(inteira.depois, agora).isEmpty(),
@@ -411,12 +452,21 @@ private slots:
                                     QString::fromUtf8(saida)));
                 const Copia &copia = *copias[k];
                 copia.usa();
-                const QString inicio = inicioSao();
+                QStringList avisos;
+                const QString inicio = inicioSao(&avisos);
                 QVERIFY2(inicio.isEmpty(), qPrintable(onde + QStringLiteral(": ") + inicio));
                 const QStringList sobras = arquivosNovos(copia, inteira.arquivos);
                 QVERIFY2(sobras.isEmpty(), qPrintable(onde + QStringLiteral(": left behind ") + sobras.join(QStringLiteral(", "))));
-                const QString mistura = parteMisturada(c, inteira.antes, inteira.depois, retrato(copia, c));
+                const Retrato agora = retrato(copia, c);
+                const QString mistura = parteMisturada(c, inteira.antes, inteira.depois, agora);
                 QVERIFY2(mistura.isEmpty(), qPrintable(onde + QStringLiteral(": ") + mistura));
+                // A start that says the generation was completed found (or made) the new pair.
+                if (!avisos.isEmpty()) {
+                    QStringList diferentes = diferencas(inteira.depois, agora);
+                    diferentes.removeIf([](const QString &chave) { return chave.startsWith(QLatin1String("A/")); });
+                    QVERIFY2(diferentes.isEmpty(), qPrintable(onde + QStringLiteral(": told the generation was completed, but ") +
+                                                              diferentes.join(QStringLiteral(", ")) + QStringLiteral(" differ")));
+                }
             }
         }
     }
@@ -432,9 +482,9 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<int>("quando");
         for (const Caminho &c : kova::test::caminhos()) {
-            QTest::addRow("%s, nothing fits", qPrintable(c.nome)) << c.nome << int(Cheio::Nada);
-            QTest::addRow("%s, half fits", qPrintable(c.nome)) << c.nome << int(Cheio::Metade);
-            QTest::addRow("%s, full from each file's first write", qPrintable(c.nome)) << c.nome << int(Cheio::EmCadaArquivo);
+            QTest::addRow("%s, nothing fits", qPrintable(c.nome)) << c.nome << int(Defeito::NadaCabe);
+            QTest::addRow("%s, half fits", qPrintable(c.nome)) << c.nome << int(Defeito::MetadeCabe);
+            QTest::addRow("%s, full from each file's first write", qPrintable(c.nome)) << c.nome << int(Defeito::CheioDesde);
         }
     }
     void discoCheio()
@@ -446,18 +496,50 @@ private slots:
         QVERIFY(!preparado.isEmpty());
         const Inteira &inteira = rodaInteira(c, preparado);
         QVERIFY(inteira.ok && inteira.dito == Dito::Sucesso);
-        if (Cheio(quando) != Cheio::EmCadaArquivo) {
-            cheio(c, inteira, preparado, Cheio(quando), {});
+        if (Defeito(quando) != Defeito::CheioDesde) {
+            comDefeito(c, inteira, preparado, Defeito(quando), {});
             return;
         }
         QStringList vistos;
         for (const PontoGravacao &e : inteira.eventos) {
             if (e.etapa != QLatin1String("escrita") || vistos.contains(e.arquivo)) continue;
             vistos << e.arquivo;
-            cheio(c, inteira, preparado, Cheio::EmCadaArquivo, e);
+            comDefeito(c, inteira, preparado, Defeito::CheioDesde, e);
             if (QTest::currentTestFailed()) return;
         }
         QVERIFY(!vistos.isEmpty());
+    }
+
+    // A flush to disk fails (EIO, as a bad diskette or a failing disk fails it): the first and the
+    // last flush of each file the path writes, the database's files and the others (the
+    // submission file, its copy on the diskette, the compacted export). Told as every other failed
+    // write: a failure with the body as before (each of its parts), never a success unless the
+    // body is as after; the next start is sound and no work file is left.
+    void sincroniaFalha_data() { caminhos_data(); }
+    void sincroniaFalha()
+    {
+        QFETCH(QString, nome);
+        const Caminho &c = *caminho(nome);
+        const QString preparado = modelo(c);
+        QVERIFY(!preparado.isEmpty());
+        const Inteira &inteira = rodaInteira(c, preparado);
+        QVERIFY(inteira.ok && inteira.dito == Dito::Sucesso);
+        QHash<QString, PontoGravacao> primeira, ultima;
+        for (const PontoGravacao &e : inteira.eventos) {
+            if (!e.etapa.startsWith(QLatin1String("sincronia"))) continue;
+            if (!primeira.contains(e.chave())) primeira.insert(e.chave(), e);
+            ultima.insert(e.chave(), e);
+        }
+        QList<PontoGravacao> pontos;
+        for (const QHash<QString, PontoGravacao> *h : {&primeira, &ultima})
+            for (const PontoGravacao &p : *h)
+                if (std::none_of(pontos.begin(), pontos.end(), [&](const PontoGravacao &q) { return q.texto() == p.texto(); }))
+                    pontos << p;
+        QVERIFY(!pontos.isEmpty());
+        for (const PontoGravacao &p : std::as_const(pontos)) {
+            comDefeito(c, inteira, preparado, Defeito::SincroniaFalha, p);
+            if (QTest::currentTestFailed()) return;
+        }
     }
 
     // A body folder or database file that may not be written: the start refuses a folder it

@@ -203,7 +203,7 @@ private slots:
         QVERIFY(insere(QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON tabAnexo22bMovimento WHEN NEW.Campo = 30 "
                                       "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")));
         QVERIFY(!anexo22b::grava(dbOrgao(), gBimReferencia, depois));
-        QVERIFY(Err().description.contains(QStringLiteral("disco cheio")));
+        QVERIFY(Err().description.contains(QStringLiteral("O registro não atende às regras do banco de dados.")));
         QCOMPARE(anexo22b::gravadas(dbOrgao(), gBimReferencia).value_or(QMap<int, anexo22b::Linha>{}), antes);
 
         QVERIFY(insere(QStringLiteral("DROP TRIGGER falha")));

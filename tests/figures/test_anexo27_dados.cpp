@@ -142,7 +142,7 @@ private slots:
                                     QStringLiteral(" WHERE BimReferencia = '200403') >= 1 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")));
         Err().clear();
         QCOMPARE(copiaBimestre(dbOrgao(), anexo27::copia(cadastro), origem, QStringLiteral("200403")), -1);
-        QVERIFY(Err().description.contains(QStringLiteral("disco cheio")));
+        QCOMPARE(Err().description, QStringLiteral("O registro não atende às regras do banco de dados."));
         QCOMPARE(linhas(cadastro, QStringLiteral("200403")), antes);
     }
 

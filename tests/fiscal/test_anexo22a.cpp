@@ -355,7 +355,7 @@ private slots:
         QVERIFY(w && w->isVisible());
         QCOMPARE(rec.shown().size(), 1);
         QVERIFY(rec.lastText().startsWith(QStringLiteral("Erro ao tentar gravar registro.")));
-        QVERIFY(rec.lastText().contains(QStringLiteral("database or disk is full")));
+        QVERIFY(rec.lastText().contains(QStringLiteral("O registro não atende às regras do banco de dados.")));
         QCOMPARE(saldos(), QStringList{QStringLiteral("20,00|0,00")});
         QCOMPARE(staging(), antes);
         QVERIFY(BudgetFixture::exec(QStringLiteral("DROP TRIGGER disco_cheio")));

@@ -224,7 +224,7 @@ private slots:
         w->cmdGravar->click();
         QCOMPARE(rec.shown().size(), 1);
         QVERIFY(rec.lastText().startsWith(QStringLiteral("Erro ao tentar gravar registro.")));
-        QVERIFY(rec.lastText().contains(QStringLiteral("disco cheio")));
+        QVERIFY(rec.lastText().contains(QStringLiteral("O registro não atende às regras do banco de dados.")));
         QCOMPARE(armazenadas(QStringLiteral("tabAnexo22bMovimento"), {QStringLiteral("Valor")}), antes);
         QCOMPARE(celula(w, 21, 2), QStringLiteral("20,00"));
         QVERIFY(w->alterada());

@@ -93,7 +93,7 @@ private slots:
         rec.clear();
         w->cmdGravar->click();
         QCOMPARE(rec.shown().size(), 1);
-        QVERIFY2(rec.lastText().contains(QStringLiteral("disco cheio")), qPrintable(rec.lastText()));
+        QVERIFY2(rec.lastText().contains(QStringLiteral("O registro não atende às regras do banco de dados.")), qPrintable(rec.lastText()));
         QCOMPARE(rec.shown().last().title, QString::fromLatin1(j.titulo));
         // Rolled back before the box: the previous rows, then as now.
         QCOMPARE(rec.gravadas, antes);

@@ -70,7 +70,7 @@ private slots:
                                                                             receita(QStringLiteral("11120800")), receita(QStringLiteral("11120200"))}),
                                       true);
         QCOMPARE(r.fim, Resultado::Fim::Fatal);
-        QVERIFY2(r.falha.contains(QStringLiteral("disco cheio")), qPrintable(r.falha));
+        QVERIFY2(r.falha.contains(QStringLiteral("O registro não atende às regras do banco de dados.")), qPrintable(r.falha));
         QCOMPARE(r.gravadas, 0);
         QCOMPARE(retrato(definicao(Anexo::Receita).tabelas), antes);
     }

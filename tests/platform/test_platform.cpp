@@ -255,8 +255,95 @@ private slots:
         QVERIFY(lock.exec("PRAGMA locking_mode=EXCLUSIVE"));
         QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
         QVERIFY(!Db::openExisting("t", body));
-        QVERIFY(Err().description.contains("locked"));
+        QCOMPARE(Db::storageFault(Err()), Db::StorageFault::Busy);
+        QVERIFY(Err().description.contains(QDir::toNativeSeparators(QFileInfo(body).absoluteFilePath())));
         lock.exec("ROLLBACK");
+    }
+
+    // No text of the database engine reaches the user: every failure is told in the program's
+    // words, naming the folder of a full disk and a file that is no database; the number (the
+    // engine's code) and the kind of storage fault stay as the engine gave them.
+    void engineFailuresInTheProgramsWords_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("codigo"); // the engine's primary code
+        QTest::addColumn<int>("falta");  // Db::StorageFault
+        QTest::addColumn<QString>("texto"); // %1: the database file, %2: its folder, %3: the other file
+        QTest::newRow("a row with the same key") << "chave" << 19 << int(Db::StorageFault::None)
+                                                 << "Já existe um registro com a mesma chave.";
+        QTest::newRow("a required value missing") << "nulo" << 19 << int(Db::StorageFault::None)
+                                                  << "Um campo obrigatório do registro está sem valor.";
+        QTest::newRow("no such table") << "tabela" << 1 << int(Db::StorageFault::None)
+                                       << "A tabela 'tabelaInexistente' não existe no banco de dados.";
+        QTest::newRow("no such table, attached") << "anexada" << 1 << int(Db::StorageFault::None)
+                                                 << "A tabela 'tabelaInexistente' não existe no banco de dados.";
+        QTest::newRow("integer overflow") << "estouro" << 1 << int(Db::StorageFault::None)
+                                          << "O banco de dados '%1' não conseguiu executar a operação.";
+        QTest::newRow("database or disk is full")
+            << "cheio" << 13 << int(Db::StorageFault::Full)
+            << "Não há espaço no disco da pasta '%2': o banco de dados não pôde gravar. Libere espaço no disco e tente novamente.";
+        QTest::newRow("disk I/O error") << "es" << 10 << int(Db::StorageFault::Full)
+                                        << "O disco não aceitou a leitura ou a gravação do banco de dados '%1'.";
+        QTest::newRow("file is not a database") << "lixo" << 26 << int(Db::StorageFault::Corrupt)
+                                                << "O arquivo '%3' não é um banco de dados.";
+        QTest::newRow("file is not a database, attached") << "anexado" << 26 << int(Db::StorageFault::Corrupt)
+                                                          << "O arquivo '%3' não é um banco de dados.";
+    }
+    void engineFailuresInTheProgramsWords()
+    {
+        QFETCH(QString, caso);
+        QFETCH(int, codigo);
+        QFETCH(int, falta);
+        QFETCH(QString, texto);
+        const QString banco = QFileInfo(inst->file("data/Kova.mdb")).absoluteFilePath();
+        const QString outro = QFileInfo(inst->file("lixo.mdb")).absoluteFilePath();
+        QFile lixo(outro);
+        QVERIFY(lixo.open(QIODevice::WriteOnly) && lixo.write(QByteArray(4096, 'x')) == 4096);
+        lixo.close();
+        QVERIFY(Db::openExisting("t", banco, Db::Journal::Wal));
+        const QSqlDatabase db = Db::get("t");
+        QVERIFY(execSql(db, "CREATE TABLE obrigatorio (v TEXT NOT NULL)"));
+        QVERIFY(execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (1, 'um')"));
+        Err().clear();
+        bool ok = true;
+        if (caso == "chave") {
+            ok = execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (1, 'outro')");
+        } else if (caso == "nulo") {
+            ok = execSql(db, "INSERT INTO obrigatorio (v) VALUES (?)", {Db::nullText()});
+        } else if (caso == "tabela") {
+            ok = execSql(db, "SELECT nada FROM tabelaInexistente");
+        } else if (caso == "anexada") {
+            QVERIFY(QFile::copy(banco, inst->file("outro.mdb")));
+            Attachment anexo(db, inst->file("outro.mdb"), "outro");
+            QVERIFY(anexo.ok());
+            ok = execSql(db, "SELECT count(*) FROM outro.tabelaInexistente");
+        } else if (caso == "estouro") {
+            ok = scalar(db, "SELECT sum(v) FROM (SELECT 9223372036854775807 AS v UNION ALL SELECT 1)", {}, &ok).isValid() && ok;
+        } else if (caso == "cheio") {
+            // The database may not grow: the engine's own "database or disk is full".
+            const int paginas = scalar(db, "PRAGMA page_count").toInt();
+            QVERIFY(execSql(db, QStringLiteral("PRAGMA max_page_count = %1").arg(paginas)));
+            ok = execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (2, ?)", {QString(1024 * 1024, u'x')});
+        } else if (caso == "es") {
+            // No file may grow: the write fails (EFBIG), a disk that refuses it.
+            QVERIFY(execSql(db, "PRAGMA wal_checkpoint(TRUNCATE)"));
+            test::DiscoCheio disco(64 * 1024);
+            QVERIFY(disco.ok());
+            ok = execSql(db, "INSERT INTO tabMensagem (codigo, descricao) VALUES (2, ?)", {QString(1024 * 1024, u'x')});
+        } else if (caso == "lixo") {
+            ok = Db::openExisting("t2", outro);
+        } else if (caso == "anexado") {
+            Attachment anexo(db, outro, "outro");
+            ok = anexo.ok();
+        }
+        QVERIFY(!ok);
+        QCOMPARE(Err().source, QStringLiteral("SQLite"));
+        QCOMPARE(int(Err().number & 0xff), codigo);
+        QCOMPARE(int(Db::storageFault(Err())), falta);
+        texto.replace("%1", QDir::toNativeSeparators(banco))
+            .replace("%2", QDir::toNativeSeparators(QFileInfo(banco).absolutePath()))
+            .replace("%3", QDir::toNativeSeparators(outro));
+        QCOMPARE(Err().description, texto);
     }
 
     void statementsBindAndReportFailures()
@@ -272,7 +359,8 @@ private slots:
         // A statement that does not prepare reports too.
         SqlQuery bad(Db::get("t"), "SELECT nada FROM tabelaInexistente");
         QVERIFY(!bad.exec());
-        QVERIFY(Err().description.contains("tabelaInexistente"));
+        QCOMPARE(Err().number, 1);
+        QCOMPARE(Err().description, QStringLiteral("A tabela 'tabelaInexistente' não existe no banco de dados."));
     }
 
     void transactionRollsBackUnlessCommitted()

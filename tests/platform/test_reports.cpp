@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <system_error>
+#include <thread>
 
 using namespace kova;
 
@@ -240,6 +242,45 @@ private slots:
         QVERIFY(Err().description.contains("data0104.lrf"));
         QCOMPARE(readAll(gz), QByteArray("previous file"));
         QCOMPARE(QDir(dir.path()).entryList({"data0104.lrf*"}, QDir::Files | QDir::Hidden), QStringList{"data0104.lrf"});
+    }
+
+    // The system gives no more threads: the compression does the work of the workers it could not
+    // start itself, to the same bytes, instead of ending the program (a thread destroyed while
+    // joinable) or throwing out of the event loop.
+    void workersThatCannotStart_data()
+    {
+        QTest::addColumn<int>("primeiraRecusada"); // the first start refused (1: all of them)
+        QTest::newRow("no worker at all") << 1;
+        QTest::newRow("the second worker of the first round") << 2;
+        QTest::newRow("the third worker of the first round") << 3;
+        QTest::newRow("none after the first round") << 4;
+    }
+    void workersThatCannotStart()
+    {
+        QFETCH(int, primeiraRecusada);
+        QTemporaryDir dir;
+        QByteArray dados;
+        for (int i = 0; dados.size() < 9 * 1024 * 1024 + 77; ++i) dados += QByteArray::number(qint64(i) * 7919 % 100003) + " - Anexo XIV\r\n";
+        const QString src = dir.filePath("export.mdb");
+        QFile f(src);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(dados) == dados.size());
+        f.close();
+        const QString comThreads = dir.filePath("normal.lrf"), semThreads = dir.filePath("data0104.lrf");
+        QVERIFY(gzipFile(src, comThreads, {}, "export.mdb"));
+        int inicios = 0, recusados = 0;
+        setWorkerStarter([&](std::function<void()> trabalho) {
+            if (++inicios >= primeiraRecusada) {
+                ++recusados;
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return std::thread(std::move(trabalho));
+        });
+        const bool ok = gzipFile(src, semThreads, {}, "export.mdb");
+        setWorkerStarter({});
+        QVERIFY2(ok, qPrintable(Err().description));
+        if (std::thread::hardware_concurrency() > 1) QVERIFY(recusados > 0);
+        QCOMPARE(readAll(semThreads), readAll(comThreads));
+        QVERIFY(gzipHolds(semThreads, src));
     }
 };
 

@@ -599,7 +599,7 @@ private slots:
         w.cmdAplicarConf_Click();
         QCOMPARE(rec.shown().size(), 1);
         QVERIFY(rec.lastText().startsWith("Erro ao tentar Gravar dados de Configuração do KOVA 2004.\nOrigem.: SQLite"));
-        QVERIFY(rec.lastText().contains("gravação recusada"));
+        QVERIFY(rec.lastText().contains("O registro não atende às regras do banco de dados."));
         QCOMPARE(configuracao(), antes);
     }
 

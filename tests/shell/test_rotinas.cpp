@@ -336,7 +336,7 @@ void TestRotinasBanco::buscaMensagem()
     Err().clear();
     QCOMPARE(BuscaMensagem(9101), std::optional<QString>());
     QVERIFY(Err().pending());
-    QVERIFY(Err().description.contains("tabMensagem"));
+    QCOMPARE(Err().description, QStringLiteral("A tabela 'tabMensagem' não existe no banco de dados."));
 }
 
 void TestRotinasBanco::somaReceita()
@@ -370,7 +370,7 @@ void TestRotinasBanco::mostraErroShowsFailureRecord()
     QCOMPARE(lines[0], QStringLiteral("Erro na Atualização."));
     QCOMPARE(lines[1], QStringLiteral("Origem.: SQLite"));
     QVERIFY(lines[2].startsWith(QStringLiteral("Número.: ")) && lines[2] != QStringLiteral("Número.: 0"));
-    QVERIFY(lines[3].contains("tabelaQueNaoExiste"));
+    QCOMPARE(lines[3], QStringLiteral("Descrição.: A tabela 'tabelaQueNaoExiste' não existe no banco de dados."));
     MostraMensagem("Valores gravados com sucesso!");
     QCOMPARE(rec.shown()[1].icon, MsgIcon::Information);
     QCOMPARE(rec.shown()[1].title, QStringLiteral("Mensagem do Sistema"));

@@ -36,6 +36,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <sys/file.h>
 
 using namespace kova;
 
@@ -312,27 +313,45 @@ void TestStartup::lockThatCannotBeTakenSaysSo()
     QCOMPARE(rec.shown().last().icon, MsgIcon::Critical);
 }
 
-// The work files of a generation killed half-way are gone once the body is opened again.
+// The work files of a generation killed half-way are gone once the body is opened again: in the
+// body's folder, and the temporary files of the submission file and of its copy that a kill
+// before their rename left there and on the diskette (A:). Nothing else of either folder goes,
+// nor a temporary file that a copy still running writes.
 void TestStartup::leftoversOfAKilledGenerationGo()
 {
     inst->addBody("P001", "10001");
-    const QStringList sobras = {"export.mdb.novo",          "export.mdb.novo-journal", "export.mdb.compact",
-                                "export.mdb.compact-journal", "export.mdb.compact-wal",  "export.mdb.compact-shm"};
-    for (const QString &s : sobras) {
-        QFile f(inst->file("10001/" + s));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("meio gerado");
+    const QString disquete = driveAFolder();
+    QVERIFY(QDir().mkpath(disquete));
+    const QStringList sobras = {"10001/export.mdb.novo",        "10001/export.mdb.novo-journal", "10001/export.mdb.compact",
+                                "10001/export.mdb.compact-journal", "10001/export.mdb.compact-wal", "10001/export.mdb.compact-shm",
+                                "10001/data0104.lrf.aZ09Qx",    "10001/data0604.lrf.QWERTY",     "10001/export.mdb.troca.k3Jm9P",
+                                "A/data0104.lrf.Hw2sLq"};
+    const QStringList outros = {"10001/export.mdb.novo.txt", "10001/data0104.lrf", "10001/data0104.lrf.aZ09Qx7",
+                                "10001/data0104.lrf.aZ09", "10001/Kova.mdb.aZ09Qx", "10001/dados.lrf.aZ09Qx",
+                                "A/data0104.lrf", "A/data0104.lrf.bak-01", "A/relatorio.txt.Hw2sLq"};
+    auto caminho = [&](const QString &nome) {
+        return nome.startsWith("A/") ? QDir(disquete).filePath(nome.mid(2)) : inst->file(nome);
+    };
+    for (const QString &s : sobras + outros) {
+        QFile f(caminho(s));
+        QVERIFY2(f.open(QIODevice::WriteOnly) && f.write("meio gerado") == 11, qPrintable(s));
     }
-    QFile outro(inst->file("10001/export.mdb.novo.txt")); // not a work file of the generation
-    QVERIFY(outro.open(QIODevice::WriteOnly));
-    outro.close();
+    // A copy onto the diskette that another program makes now: its temporary file, which it holds
+    // locked while it writes, is in use.
+    QFile emCurso(QDir(disquete).filePath("data0204.lrf.Wr1tes"));
+    QVERIFY(emCurso.open(QIODevice::WriteOnly) && ::flock(emCurso.handle(), LOCK_EX | LOCK_NB) == 0);
     MessageRecorder rec;
     QCOMPARE(AbreBancos(), Abertura::Abertos);
-    for (const QString &s : sobras) QVERIFY2(!QFile::exists(inst->file("10001/" + s)), qPrintable(s));
+    for (const QString &s : sobras) QVERIFY2(!QFile::exists(caminho(s)), qPrintable(s));
+    for (const QString &s : outros) QVERIFY2(QFile::exists(caminho(s)), qPrintable(s));
+    QVERIFY(emCurso.exists());
     QVERIFY(QFile::exists(inst->file("10001/export.mdb")));
     QVERIFY(QFile::exists(inst->file("10001/Kova.mdb")));
-    QVERIFY(outro.exists());
     QVERIFY(rec.shown().isEmpty());
+    // Once its writer is gone, it is a leftover too.
+    emCurso.close();
+    RemoveSobrasDoDisquete();
+    QVERIFY(!emCurso.exists());
 }
 
 // Another program (here a second installation reaching the body's folder through a link) holds
@@ -427,12 +446,15 @@ void TestStartup::pairOfAKilledGenerationMended_data()
     QTest::addColumn<QString>("remessa");   // what data0104.lrf is the gzip of: "novo", "antigo", "outro"
     QTest::addColumn<bool>("compactado");   // the compacted copy of the new export is there
     QTest::addColumn<QString>("exportacao"); // what export.mdb holds afterwards
-    QTest::addColumn<bool>("removida");      // data0104.lrf removed, and the user told so
-    QTest::newRow("killed after the new file was put in place") << "data0104.lrf" << "novo" << true << "novo" << false;
-    QTest::newRow("killed before the new file was put in place") << "data0104.lrf" << "antigo" << true << "antigo" << false;
-    QTest::newRow("the file matches neither database") << "data0104.lrf" << "outro" << true << "antigo" << true;
-    QTest::newRow("the compacted copy is gone") << "data0104.lrf" << "novo" << false << "antigo" << true;
-    QTest::newRow("a mark naming another file") << "Kova.mdb" << "outro" << true << "antigo" << false;
+    QTest::addColumn<QString>("exportacaoAntes"); // what export.mdb holds before
+    QTest::addColumn<QString>("dito");       // what the user is told: "", "removido", "concluído"
+    QTest::newRow("killed after the new file was put in place")
+        << "data0104.lrf" << "novo" << true << "novo" << "antigo" << "concluído";
+    QTest::newRow("killed once both files were in place") << "data0104.lrf" << "novo" << false << "novo" << "novo" << "concluído";
+    QTest::newRow("killed before the new file was put in place") << "data0104.lrf" << "antigo" << true << "antigo" << "antigo" << "";
+    QTest::newRow("the file matches neither database") << "data0104.lrf" << "outro" << true << "antigo" << "antigo" << "removido";
+    QTest::newRow("the compacted copy is gone") << "data0104.lrf" << "novo" << false << "antigo" << "antigo" << "removido";
+    QTest::newRow("a mark naming another file") << "Kova.mdb" << "outro" << true << "antigo" << "antigo" << "";
 }
 void TestStartup::pairOfAKilledGenerationMended()
 {
@@ -440,7 +462,9 @@ void TestStartup::pairOfAKilledGenerationMended()
     QFETCH(QString, remessa);
     QFETCH(bool, compactado);
     QFETCH(QString, exportacao);
-    QFETCH(bool, removida);
+    QFETCH(QString, exportacaoAntes);
+    QFETCH(QString, dito);
+    const bool removida = dito == "removido";
     inst->addBody("P001", "10001");
     auto grava = [&](const QString &nome, const QByteArray &bytes) {
         QFile f(inst->file("10001/" + nome));
@@ -449,7 +473,7 @@ void TestStartup::pairOfAKilledGenerationMended()
     const QMap<QString, QByteArray> conteudo = {{"novo", QByteArray("banco novo").repeated(1000)},
                                                 {"antigo", QByteArray("banco antigo").repeated(1000)},
                                                 {"outro", QByteArray("outro banco").repeated(1000)}};
-    grava("export.mdb", conteudo["antigo"]);
+    grava("export.mdb", conteudo[exportacaoAntes]);
     if (compactado) grava("export.mdb.compact", conteudo["novo"]);
     grava("fonte", conteudo[remessa]);
     QVERIFY(gzipFile(inst->file("10001/fonte"), inst->file("10001/data0104.lrf")));
@@ -468,6 +492,12 @@ void TestStartup::pairOfAKilledGenerationMended()
         QCOMPARE(rec.shown().size(), 1);
         QCOMPARE(rec.lastText(), QStringLiteral("A geração do arquivo data0104.lrf foi interrompida e o arquivo não confere com o "
                                                 "banco de exportação: ele foi removido.\nGere novamente as informações do bimestre."));
+    } else if (dito == "concluído") {
+        // The file is whole in the body's folder, but the copy to A: and the summary never ran.
+        QCOMPARE(rec.texts(), QStringList{"A geração do arquivo data0104.lrf foi interrompida antes da cópia para A:\\. O arquivo "
+                                          "foi concluído na pasta do órgão, mas ainda não foi copiado para o disquete.\nGere "
+                                          "novamente as informações do bimestre para fazer a cópia."});
+        QCOMPARE(rec.shown()[0].icon, MsgIcon::Information);
     } else {
         QCOMPARE(rec.texts(), QStringList());
     }

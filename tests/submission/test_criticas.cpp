@@ -345,7 +345,8 @@ private slots:
                                       << QStringList{"Órgão|CGC inválido para o órgão.|Retornar à tela de Configuração do Sistema."};
         QTest::newRow("a check that cannot run blocks the generation")
             << QList<int>{5} << QStringList{"DROP TABLE tabAnexo05Movimento"} << ""
-            << QStringList{"V - Resultado Nominal|Não foi possível verificar o anexo: no such table: tabAnexo05Movimento|"
+            << QStringList{"V - Resultado Nominal|Não foi possível verificar o anexo: A tabela 'tabAnexo05Movimento' não existe no banco de "
+                           "dados.|"
                            "Corrigir a causa do erro e gerar o arquivo novamente."};
         QTest::newRow("missing key row blocks the generation")
             << QList<int>{} << QStringList{"DELETE FROM tabChave"} << ""

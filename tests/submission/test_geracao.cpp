@@ -9,6 +9,7 @@
 #include "ReportEngine.h"
 #include "Resumo.h"
 #include "SaidasRelatorio.h"
+#include "SincroniaRecusada.h"
 #include "TestMain.h"
 #include "frmGerarDisquete.h"
 #include "frmProblemas.h"
@@ -688,6 +689,66 @@ private slots:
         // The file in the body's folder is whole.
         Remessa r(orgao.arquivo("data0104.lrf"));
         QCOMPARE(r.conta("tabChave"), 1);
+    }
+
+    // The disk takes the submission file's bytes but refuses to flush them (a bad diskette, a
+    // failing disk): the user reads that the file was not written (in the body's folder: nothing
+    // generated; on the diskette: the copy failed), naming it, never a success; the file that was
+    // there stays, and no temporary file is left beside it.
+    void sincroniaRecusadaNaoEhSucesso_data()
+    {
+        QTest::addColumn<bool>("disquete");
+        QTest::newRow("the submission file in the body's folder") << false;
+        QTest::newRow("its copy on the diskette") << true;
+    }
+    void sincroniaRecusadaNaoEhSucesso()
+    {
+        QFETCH(bool, disquete);
+        OrgaoTeste orgao({1});
+        QVERIFY(orgao.ok());
+        linhasBimestre01();
+        const QString lrf = orgao.arquivo("data0104.lrf");
+        const QString noDisquete = QDir(driveAFolder()).filePath("data0104.lrf");
+        {
+            Relatorios relatorios;
+            orgao.mensagens.answerYes();
+            QCOMPARE(gera(1).first, kSucesso); // the pair and the diskette's file of before
+        }
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorRealizadoBimestre) "
+                                "VALUES ('200401', '11130000', 7)"));
+        const QByteArray remessaAntes = conteudo(lrf), exportAntes = conteudo(orgao.exportacao()), disqueteAntes = conteudo(noDisquete);
+        QVERIFY(!remessaAntes.isEmpty() && !disqueteAntes.isEmpty());
+        const QStringList pastaAntes = QDir(orgao.pasta()).entryList(QDir::Files | QDir::Hidden);
+        orgao.mensagens.clear();
+        orgao.mensagens.answerYes(); // the file on the diskette is replaced
+        Relatorios relatorios;
+        frmGerarDisquete janela;
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        int recusadas = 0;
+        {
+            test::SincroniaRecusada sincronia(disquete ? noDisquete : lrf);
+            QTest::mouseClick(janela.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+            recusadas = sincronia.recusadas();
+        }
+        QCOMPARE(recusadas, 1);
+        const QString ditos = orgao.mensagens.texts().join(" | ");
+        QVERIFY2(ditos.contains(QDir::toNativeSeparators(disquete ? noDisquete : lrf)), qPrintable(ditos));
+        QCOMPARE(QDir(driveAFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"data0104.lrf"});
+        QCOMPARE(conteudo(noDisquete), disqueteAntes);
+        if (disquete) {
+            QVERIFY2(orgao.mensagens.contains("Não foi possível copiar o arquivo"), qPrintable(ditos));
+            QCOMPARE(status(janela), QString("Arquivo gravado na pasta do órgão, mas não copiado para A:\\."));
+            QVERIFY(gzipHolds(lrf, orgao.exportacao())); // the new pair in the body's folder
+            QVERIFY(conteudo(lrf) != remessaAntes);
+        } else {
+            QVERIFY2(orgao.mensagens.contains("Erro ao Gravar no Banco de Dados"), qPrintable(ditos));
+            QCOMPARE(status(janela), QString("Geração interrompida: o arquivo não foi gravado."));
+            QCOMPARE(conteudo(lrf), remessaAntes);
+            QCOMPARE(conteudo(orgao.exportacao()), exportAntes);
+            QCOMPARE(QDir(orgao.pasta()).entryList(QDir::Files | QDir::Hidden), pastaAntes);
+            QCOMPARE(relatorios.saidas.size(), 0); // no summary
+        }
     }
 
     // The list of the annexes due is as tall as the screen lets it be, and its status column has

@@ -505,7 +505,7 @@ private slots:
         JanelaRelatorio w(QStringLiteral("Anexo III"));
         pedeRelatorio(w.janela, QStringLiteral("032004"));
         QCOMPARE(relatorios.saidas.size(), 0);
-        QVERIFY(orgao.mensagens.contains(QStringLiteral("disco cheio")));
+        QVERIFY(orgao.mensagens.contains(QStringLiteral("O registro não atende às regras do banco de dados.")));
         QCOMPARE(valor("SELECT group_concat(Descricao) FROM tabAnexo03Temp").toString(), QStringLiteral("da vez anterior"));
 
         // The revenue report alike.

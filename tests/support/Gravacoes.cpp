@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <dlfcn.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ QList<PontoGravacao> g_eventos;
 QHash<QString, qint64> g_crescimento;
 PontoGravacao g_parada;
 PontoGravacao g_enchimento;
+PontoGravacao g_falha;
 
 // The path inside the installation; empty for a file outside it (not observed).
 QString relativo(const QString &caminho)
@@ -46,7 +48,8 @@ QString relativo(const QString &caminho)
     return cheio.mid(base.size() + 1);
 }
 
-void eventoRelativo(const QString &etapa, const QString &arquivo)
+// Counts the event and acts at a point set for it; false when the event is to fail.
+bool eventoRelativo(const QString &etapa, const QString &arquivo)
 {
     const QString chave = etapa + u'|' + arquivo;
     const int ordem = ++g_contagem[chave];
@@ -62,21 +65,24 @@ void eventoRelativo(const QString &etapa, const QString &arquivo)
         limite.rlim_cur = 0;
         setrlimit(RLIMIT_FSIZE, &limite);
     }
+    return !(g_falha.ordem == ordem && g_falha.chave() == chave);
 }
 
-void evento(const QString &etapa, const QString &caminho)
+bool evento(const QString &etapa, const QString &caminho)
 {
     const QString arquivo = relativo(caminho);
-    if (!arquivo.isEmpty()) eventoRelativo(etapa, arquivo);
+    return arquivo.isEmpty() || eventoRelativo(etapa, arquivo);
 }
 
-void observador(EtapaGravacao etapa, const QString &arquivo)
+bool observador(WriteStep etapa, const QString &arquivo)
 {
     switch (etapa) {
-    case EtapaGravacao::Escrita: evento(QStringLiteral("escrita"), arquivo); break;
-    case EtapaGravacao::AntesDeRenomear: evento(QStringLiteral("antes de renomear"), arquivo); break;
-    case EtapaGravacao::Renomeado: evento(QStringLiteral("renomeado"), arquivo); break;
+    case WriteStep::Write: return evento(QStringLiteral("escrita"), arquivo);
+    case WriteStep::Sync: return evento(QStringLiteral("sincronia do arquivo"), arquivo);
+    case WriteStep::BeforeRename: evento(QStringLiteral("antes de renomear"), arquivo); break;
+    case WriteStep::Renamed: evento(QStringLiteral("renomeado"), arquivo); break;
     }
+    return true;
 }
 
 // --- The VFS: every call goes to the default VFS; writes are seen first -------------------------
@@ -105,7 +111,7 @@ int xWrite(sqlite3_file *f, const void *p, int n, sqlite3_int64 o)
 {
     auto *a = reinterpret_cast<Arquivo *>(f);
     if (a->caminho) {
-        eventoRelativo(QStringLiteral("escrita"), *a->caminho);
+        if (!eventoRelativo(QStringLiteral("escrita"), *a->caminho)) return SQLITE_IOERR_WRITE;
         qint64 &cresceu = g_crescimento[*a->caminho];
         cresceu = std::max<qint64>(cresceu, o + n - a->tamanhoInicial);
     }
@@ -113,11 +119,12 @@ int xWrite(sqlite3_file *f, const void *p, int n, sqlite3_int64 o)
 }
 int xTruncate(sqlite3_file *f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); }
 // The flush to disk is seen but not made: what a killed process leaves is in the system's
-// cache all the same, and the tests run without waiting for the disk.
+// cache all the same, and the tests run without waiting for the disk. One set to fail fails as a
+// disk that refuses it.
 int xSync(sqlite3_file *f, int)
 {
     auto *a = reinterpret_cast<Arquivo *>(f);
-    if (a->caminho) eventoRelativo(QStringLiteral("sincronia"), *a->caminho);
+    if (a->caminho && !eventoRelativo(QStringLiteral("sincronia"), *a->caminho)) return SQLITE_IOERR_FSYNC;
     return SQLITE_OK;
 }
 int xFileSize(sqlite3_file *f, sqlite3_int64 *n) { return real(f)->pMethods->xFileSize(real(f), n); }
@@ -180,8 +187,10 @@ void instala()
     g_vfs.xOpen = xOpen;
     g_vfs.pNext = nullptr;
     sqlite3_vfs_register(&g_vfs, 1);
-    defineObservadorGravacao(observador);
+    setWriteObserver(observador);
 }
+
+bool instalado() { return g_real != nullptr; }
 
 void zera()
 {
@@ -190,6 +199,7 @@ void zera()
     g_crescimento.clear();
     g_parada = {};
     g_enchimento = {};
+    g_falha = {};
 }
 
 QList<PontoGravacao> eventos() { return g_eventos; }
@@ -200,6 +210,19 @@ void paraEm(const PontoGravacao &ponto) { g_parada = ponto; }
 
 void encheEm(const PontoGravacao &ponto) { g_enchimento = ponto; }
 
+void falhaEm(const PontoGravacao &ponto) { g_falha = ponto; }
+
 } // namespace gravacoes
 
 } // namespace kova::test
+
+// The system's rename, seen with its destination: a QSaveFile names its temporary file only in its
+// commit, just before this rename, so a kill here is the one that leaves the temporary file of a
+// file renamed into place. Calls made before the observer is installed are not seen.
+extern "C" int rename(const char *de, const char *para)
+{
+    using Rename = int (*)(const char *, const char *);
+    static const Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    if (kova::test::gravacoes::instalado()) kova::test::evento(QStringLiteral("renomeando"), QString::fromLocal8Bit(para));
+    return real(de, para);
+}

@@ -203,7 +203,7 @@ void acumula(Folha &f, int linha, int coluna, Money valor, Fator fator)
 bool ultimaLinha(SqlQuery &q)
 {
     if (q.raw().lastError().isValid()) {
-        Db::setFailure(q.raw().lastError());
+        Db::setFailure(q.raw().lastError(), q.raw().driver());
         return false;
     }
     return true;

@@ -71,7 +71,7 @@ QStringList empenhosExcedidos(const QSqlDatabase &db, const QString &bimReferenc
     const bool read = done && !q.raw().lastError().isValid();
     marca(ok, read);
     if (!read) {
-        if (done) Db::setFailure(q.raw().lastError());
+        if (done) Db::setFailure(q.raw().lastError(), q.raw().driver());
         return {};
     }
     return numeros;

@@ -62,7 +62,7 @@ bool leCatalogo(const Leiaute &L, int de, int ate, QVector<LinhaCatalogo> *linha
     if (!q.exec({de, ate})) return false;
     while (q.next()) linhas->append({q.value(0).toInt(), q.value(1).toInt() != 0, q.text(2)});
     if (q.raw().lastError().isValid()) {
-        Db::setFailure(q.raw().lastError());
+        Db::setFailure(q.raw().lastError(), q.raw().driver());
         return false;
     }
     return true;

@@ -1,0 +1,116 @@
+// A disk that takes a file's bytes but refuses to flush them (a bad diskette, a failing disk):
+// every writer of whole files treats the refused sync as the failed write it is.
+#include "Database.h"
+#include "Failure.h"
+#include "FileCopy.h"
+#include "Fixture.h"
+#include "Gzip.h"
+#include "Messages.h"
+#include "SafeWrite.h"
+#include "SincroniaRecusada.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kova;
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+enum class Writer { WholeFile, Gzip, Gunzip, ReplaceFile, CompactFile, CopyToDiskette };
+
+} // namespace
+
+class TestSync : public QObject {
+    Q_OBJECT
+private slots:
+    // The write fails and says which file; the file that was there keeps its bytes and nothing
+    // of the write (its temporary file, the finished file) stays beside it.
+    void refusedSyncIsAFailedWrite_data()
+    {
+        QTest::addColumn<int>("writer");
+        QTest::newRow("a file written whole") << int(Writer::WholeFile);
+        QTest::newRow("the submission file compressed") << int(Writer::Gzip);
+        QTest::newRow("a file decompressed") << int(Writer::Gunzip);
+        QTest::newRow("a finished file put in place") << int(Writer::ReplaceFile);
+        QTest::newRow("a database compacted in place") << int(Writer::CompactFile);
+        QTest::newRow("the copy onto the diskette") << int(Writer::CopyToDiskette);
+    }
+    void refusedSyncIsAFailedWrite()
+    {
+        QFETCH(int, writer);
+        test::Installation inst;
+        QVERIFY(inst.ok());
+        const QString source = inst.file("data/Kova.mdb"); // a real database, for the compaction
+        QTemporaryDir dir;
+        QString target = dir.filePath("data0104.lrf");
+        const QString finished = dir.filePath("export.mdb.compact");
+        const QString gz = dir.filePath("fonte.gz");
+        QVERIFY(gzipFile(source, gz));
+        QVERIFY(write(target, "the file of before"));
+        if (Writer(writer) == Writer::ReplaceFile) QVERIFY(QFile::copy(source, finished));
+        if (Writer(writer) == Writer::CompactFile) {
+            target = dir.filePath("export.mdb");
+            QVERIFY(QFile::copy(source, target));
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        const QByteArray bytesBefore = bytesOf(target);
+        MessageRecorder rec;
+        rec.answerYes(); // the copy replaces the file on the diskette
+        bool ok = true;
+        QString told;
+        int refused = 0;
+        {
+            test::SincroniaRecusada sync;
+            Err().clear();
+            switch (Writer(writer)) {
+            case Writer::WholeFile: {
+                QSaveFile f(target);
+                ok = f.open(QIODevice::WriteOnly) && writeAll(f, QByteArray("the new file")) && commitChecked(f, &told);
+                break;
+            }
+            case Writer::Gzip: ok = gzipFile(source, target); break;
+            case Writer::Gunzip: ok = gunzipFile(gz, target); break;
+            case Writer::ReplaceFile: ok = Db::replaceFile(finished, target); break;
+            case Writer::CompactFile: ok = Db::compactFile(target); break;
+            case Writer::CopyToDiskette: {
+                QTemporaryDir origem;
+                QVERIFY(QFile::copy(gz, origem.filePath("data0104.lrf")));
+                ok = copyFilesWithProgress(origem.filePath("data0104.lrf"), dir.path()) == CopyResult::Done;
+                break;
+            }
+            }
+            refused = sync.recusadas();
+        }
+        told += Err().description + rec.texts().join(u'|');
+        QVERIFY(!ok);
+        QVERIFY(refused > 0);
+        QCOMPARE(bytesOf(target), bytesBefore);
+        QStringList expected = before;
+        if (Writer(writer) == Writer::ReplaceFile) expected.removeOne("export.mdb.compact"); // it never replaced the target
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), expected);
+        const QString named = Writer(writer) == Writer::ReplaceFile  ? finished
+                              : Writer(writer) == Writer::CompactFile ? target + ".compact"
+                                                                      : target;
+        if (Writer(writer) != Writer::WholeFile) QVERIFY2(told.contains(QDir::toNativeSeparators(named)), qPrintable(told));
+        QVERIFY2(!told.isEmpty(), "no reason given");
+    }
+};
+
+KOVA_TEST_CLASS(TestSync)
+#include "test_sync.moc"

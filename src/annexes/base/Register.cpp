@@ -12,6 +12,7 @@
 #include "Ui.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -793,6 +794,20 @@ void RegisterWindow::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     if (DataGrid *g = grade(abaAtual())) g->setFocus();
+}
+
+void RegisterWindow::closeEvent(QCloseEvent *e)
+{
+    // The grid shown first (a row in edit lies there: leaving a tab commits its row), then the others.
+    QList<RegisterGrid *> grades{controle(abaAtual())};
+    for (RegisterGrid *c : std::as_const(m_controles))
+        if (!grades.contains(c)) grades << c;
+    for (RegisterGrid *c : std::as_const(grades))
+        if (c && !c->linhaAoFechar(this)) {
+            e->ignore();
+            return;
+        }
+    QWidget::closeEvent(e);
 }
 
 void RegisterWindow::cmdExcluir_Click()

@@ -347,6 +347,8 @@ protected:
     // A detail tab is entered: its upper row is selected, its grid not filled yet (header labels).
     virtual void abaEntrou(int aba) {}
     void showEvent(QShowEvent *e) override;
+    // A row typed and not yet stored is stored, dropped or kept as the user answers.
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void Form_Load();

@@ -340,6 +340,7 @@ public:
     // JanelaDeTabelas: the grid's table; its rows read again (a row being typed is dropped).
     QStringList tabelasMostradas() const override;
     Recarga recarregaTabelas() override;
+    bool temDigitacao() const override;
 
     DataGrid *grid() const { return m_grid; }
     GridAnnex *annex() const { return m_annex; }

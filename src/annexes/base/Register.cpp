@@ -697,14 +697,16 @@ QStringList RegisterWindow::tabelasMostradas() const
     return tabelas;
 }
 
+bool RegisterWindow::temDigitacao() const
+{
+    return std::any_of(m_grids.cbegin(), m_grids.cend(), [](const DataGrid *g) { return g->rowDirty(); });
+}
+
 JanelaDeTabelas::Recarga RegisterWindow::recarregaTabelas()
 {
-    bool descartou = false;
-    for (DataGrid *g : std::as_const(m_grids)) {
-        if (g->editRow() < 0) continue;
-        descartou = descartou || g->rowDirty();
-        g->cancelRowEdit();
-    }
+    const bool descartou = temDigitacao();
+    for (DataGrid *g : std::as_const(m_grids))
+        if (g->editRow() >= 0) g->cancelRowEdit();
     for (RegisterGrid *c : std::as_const(m_controles))
         if (!c->recarregaCatalogos()) return Recarga::Falhou;
     if (!PreencheGrid(0)) return Recarga::Falhou;

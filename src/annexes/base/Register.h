@@ -302,6 +302,7 @@ public:
     // shown is read again), else none is (the details are empty); rows being typed are dropped.
     QStringList tabelasMostradas() const override;
     Recarga recarregaTabelas() override;
+    bool temDigitacao() const override;
 
     QTabWidget *SSTab1 = nullptr; // none in a single-list register
     QPushButton *cmdImportar = nullptr; // the copy from the previous bimester, where declared

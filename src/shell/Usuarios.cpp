@@ -72,6 +72,8 @@ void criaBotoesCadastro(QDialog *janela, QBoxLayout *layout, int ajuda, QPushBut
     excluir = criaBotao(janela, QStringLiteral("cmdExcluir"), QStringLiteral("E&xcluir"));
     botaoAjuda = criaBotao(janela, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
     fechar = criaBotao(janela, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    // Return in the list or in a box stores what the boxes hold.
+    ok->setDefault(true);
     for (auto *b : {ok, novo, excluir, botaoAjuda, fechar}) botoes->addWidget(b);
     layout->addLayout(botoes);
     QObject::connect(botaoAjuda, &QPushButton::clicked, janela, [ajuda] { MostraAjuda(ajuda); });

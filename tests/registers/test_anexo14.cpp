@@ -752,7 +752,9 @@ private slots:
         const auto db = rows(QStringLiteral("SELECT Numero_Processo FROM tabAnexo14Movimento"));
         QCOMPARE(db.isEmpty() ? QString() : db[0][0].toString(), gravado);
         if (!fecha) {
-            // The row stays as typed, in edit.
+            // The row stays as typed, in edit, the grid ready to go on typing it.
+            QWidget *foco = QApplication::focusWidget();
+            QVERIFY(foco == emp || emp->isAncestorOf(foco));
             QCOMPARE(emp->editRow(), r);
             QCOMPARE(emp->text(r, F::NumeroProcesso), QStringLiteral("2786-ALTERADO"));
         }

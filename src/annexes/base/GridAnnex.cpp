@@ -449,7 +449,11 @@ bool GridAnnex::linhaAoFechar(QWidget *janela)
         const MsgAnswer a = perguntaGravarAoFechar(janela);
         fica = a == MsgAnswer::Yes ? !m_grid->commitRow() : a != MsgAnswer::No;
     }
-    if (fica && !obrigatorio) return false;
+    if (fica && !obrigatorio) {
+        // Back to the row, to go on typing it (the close button had the focus).
+        m_grid->setFocus();
+        return false;
+    }
     if (m_grid->editRow() >= 0) m_grid->cancelRowEdit();
     return true;
 }

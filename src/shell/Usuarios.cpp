@@ -330,6 +330,9 @@ bool frmUsuarios::GravaUsuario()
         gUsuario = usuario;
         if (JanelaPrincipal *p = janelaPrincipal()) p->mostraUsuario();
     }
+    // The password box is locked now: a focus left there would pass to "Alterar...", which the
+    // next Return would press.
+    if (txtSenha->hasFocus()) txtNome->setFocus();
     mostraSenhaGuardada();
     msgBox(QStringLiteral("Informações registradas com sucesso."), kTituloColeta, MsgIcon::Information);
     PreencheGrid();

@@ -788,6 +788,8 @@ private slots:
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("Informações registradas com sucesso.")});
         QCOMPARE(scalar(dbOrgao(), "SELECT Codigo FROM tabUsuarios WHERE Username = 'MARIA'").toString(), QStringLiteral("002"));
         QCOMPARE(unscriptedModalRuns(), 0);
+        // The password box, locked now, hands the focus to the name, not to "Alterar...".
+        QCOMPARE(QApplication::focusWidget(), w.txtNome);
 
         // A user chosen in the list keeps the stored password: "&Ok" refuses, as clicked.
         rec.clear();

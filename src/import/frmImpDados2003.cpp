@@ -49,6 +49,14 @@ QString rotulo(const QString &tabela)
     return nomes.value(tabela, QStringLiteral("Registros"));
 }
 
+// The tables a step writes.
+QStringList tabelasDoPasso(const Passo &p)
+{
+    QStringList tabelas;
+    for (const Copia &c : p.copias) tabelas << QString::fromLatin1(c.tabela.data(), qsizetype(c.tabela.size()));
+    return tabelas;
+}
+
 // The lines that follow a step's own: how many rows each table lost and received.
 QStringList contagens(const Passo &p, const Resultado &r)
 {
@@ -248,8 +256,14 @@ void frmImpDados2003::ImportaDados2003()
                                   ? Variante::Quadrimestral
                                   : Variante::Semestral;
     QList<const Passo *> marcados;
+    QStringList tabelas;
     for (const Passo &p : passos())
-        if (m_caixas.value(p.numero)->isChecked()) marcados << &p;
+        if (m_caixas.value(p.numero)->isChecked()) {
+            marcados << &p;
+            tabelas << tabelasDoPasso(p);
+        }
+    // Typing in the open windows of the annexes the steps write is given up only when the user says so.
+    if (!aceitaDescartarDigitacao(tabelas)) return;
     ProgressBar1->setRange(0, std::max<int>(1, int(marcados.size())));
     ProgressBar1->setValue(0);
     executando(true);
@@ -284,9 +298,7 @@ void frmImpDados2003::executaPasso(const Passo &p, Variante variante)
     }
     if (!r.ok) return falhou(r.falha);
     // The open windows of the annexes the step wrote show its rows.
-    QStringList tabelas;
-    for (const Copia &c : p.copias) tabelas << QString::fromLatin1(c.tabela.data(), qsizetype(c.tabela.size()));
-    tabelasAlteradas(tabelas);
+    tabelasAlteradas(tabelasDoPasso(p));
     for (const QString &l : p.linhas + contagens(p, r)) List1->addItem(l);
     List1->scrollToBottom();
 }

@@ -212,6 +212,8 @@ void frmImportacao::ImportarArquivo()
         return;
     }
     lblTotal->setText(QString::number(arquivo.total()));
+    // Typing in the annex's open windows is given up only when the user says so.
+    if (!aceitaDescartarDigitacao(tabelas(m_def))) return;
     bool excluir = false;
     if (arquivo.cabecalho.tipo != kTipoReforco) {
         const auto existe = existeMovimento(dbOrgao(), m_def, gBimReferencia);
@@ -306,7 +308,7 @@ void frmImportacao::avisaRecusas(const QString &contagens, bool logGravado)
 
 void frmImportacao::ImportaBanco()
 {
-    if (m_executando) return;
+    if (m_executando || !aceitaDescartarDigitacao(tabelas(m_def))) return;
     const importacao::Contexto c = contexto();
     // A long copy shows its progress over the window and can be cancelled; a short one ends
     // before the dialog appears.

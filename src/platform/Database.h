@@ -5,12 +5,14 @@
 #include "Failure.h"
 #include "Money.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace kova {
 
@@ -100,6 +102,30 @@ private:
     QSqlQuery m_q;
     bool m_prepared = false;
 };
+
+// Every row of a query with bound values, each made by `make` from the query standing on it;
+// nullopt (Err() filled) when the query fails.
+template <class T, class Make>
+std::optional<QList<T>> readRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values, Make make)
+{
+    SqlQuery q(db, sql);
+    if (!q.execList(values)) return std::nullopt;
+    QList<T> rows;
+    while (q.next()) rows.append(make(q));
+    return rows;
+}
+
+// The first row of a query with bound values, made by `make`; nullopt when there is none, and *ok
+// false (Err() filled) when the query fails.
+template <class T, class Make>
+std::optional<T> readRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values, bool *ok, Make make)
+{
+    SqlQuery q(db, sql);
+    const bool good = q.execList(values);
+    if (ok) *ok = good;
+    if (!good || !q.next()) return std::nullopt;
+    return make(q);
+}
 
 // Runs one statement with bound values; false (Err() filled) on failure.
 bool execSql(const QSqlDatabase &db, const QString &sql, std::initializer_list<QVariant> values = {});

@@ -1,8 +1,29 @@
 #include "InputMask.h"
 
+#include <QEvent>
 #include <QLineEdit>
 
 namespace kova {
+
+namespace {
+// Moves the cursor of a masked box back to its first free position after a click past it (a
+// click into an empty date box puts it after the mask, where typed digits are lost).
+class MaskClickFilter : public QObject {
+public:
+    explicit MaskClickFilter(QLineEdit *edit) : QObject(edit) { setObjectName(kName); }
+    static constexpr const char *kName = "maskClickFilter";
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease) return false;
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        // A drag or a double click chose a selection: it stays.
+        if (!edit || edit->hasSelectedText() || edit->inputMask().isEmpty()) return false;
+        const int free = firstFreePosition(edit->inputMask(), edit->displayText());
+        if (free >= 0 && edit->cursorPosition() > free) edit->setCursorPosition(free);
+        return false;
+    }
+};
+} // namespace
 
 QString qtInputMask(const QString &originalMask)
 {
@@ -38,6 +59,9 @@ QString qtInputMask(const QString &originalMask)
 void applyInputMask(QLineEdit *edit, const QString &originalMask, QChar prompt)
 {
     edit->setInputMask(qtInputMask(originalMask) + u';' + prompt);
+    // Installed once, however often the mask changes (a grid's editor takes each column's).
+    if (!edit->findChild<QObject *>(QString::fromLatin1(MaskClickFilter::kName), Qt::FindDirectChildrenOnly))
+        edit->installEventFilter(new MaskClickFilter(edit));
 }
 
 QString maskedText(const QLineEdit *edit)
@@ -47,6 +71,30 @@ QString maskedText(const QLineEdit *edit)
     for (const QChar c : t)
         if (c.isLetterOrNumber()) return t;
     return QString();
+}
+
+int firstFreePosition(const QString &qtMask, const QString &shown)
+{
+    // Qt's reading of a mask: the text before the first ";" is the mask, the character after it
+    // the blank (a space when none); a backslash makes the next character a literal; "<", ">",
+    // "!" and the brackets take no position; every other character takes one.
+    const qsizetype semicolon = qtMask.indexOf(u';');
+    const QString mask = semicolon < 0 ? qtMask : qtMask.left(semicolon);
+    const QChar blank = semicolon >= 0 && semicolon + 1 < qtMask.size() ? qtMask[semicolon + 1] : QChar(u' ');
+    static const QString inputs = QStringLiteral("AaNnXx90DdHhBb#");
+    static const QString noPosition = QStringLiteral("<>!{}[]");
+    int position = 0;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        if (c == u'\\') {
+            if (++i < mask.size()) ++position;
+            continue;
+        }
+        if (noPosition.contains(c)) continue;
+        if (inputs.contains(c) && (position >= shown.size() || shown[position] == blank)) return position;
+        ++position;
+    }
+    return -1;
 }
 
 } // namespace kova

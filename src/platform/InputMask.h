@@ -10,9 +10,14 @@ namespace kova {
 
 // "00/0000" -> "99/9999"; "##/##/####" -> "99/99/9999"; literal characters are kept.
 QString qtInputMask(const QString &originalMask);
-// Sets the translated mask (with the prompt character) on the box.
+// Sets the translated mask (with the prompt character) on the box. A click leaves the cursor at
+// the first free position when it lands past it, so that the digits typed next are taken.
 void applyInputMask(QLineEdit *edit, const QString &originalMask, QChar prompt = QChar(u'_'));
 // The box's text, or "" when nothing but separators is there.
 QString maskedText(const QLineEdit *edit);
+// The first position of a box shown as `shown` under the Qt mask `qtMask` ("99/99/9999;_",
+// as QLineEdit::inputMask() gives it) that takes a character and shows the blank; -1 when
+// every one is filled.
+int firstFreePosition(const QString &qtMask, const QString &shown);
 
 } // namespace kova

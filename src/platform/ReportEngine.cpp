@@ -560,6 +560,18 @@ std::optional<ReportDocument> Report::fill()
     return doc;
 }
 
+QString fileNameFromTitle(const QString &title)
+{
+    QString name;
+    name.reserve(title.size());
+    for (const QChar c : title)
+        name += c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c) ? QChar(u'-') : c;
+    qsizetype begin = 0, end = name.size();
+    while (begin < end && (name[begin].isSpace() || name[begin] == u'.')) ++begin;
+    while (end > begin && (name[end - 1].isSpace() || name[end - 1] == u'.')) --end;
+    return name.mid(begin, end - begin);
+}
+
 bool Report::run()
 {
     auto doc = fill();
@@ -587,13 +599,13 @@ bool Report::run()
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(doc->pageLayout);
         printer.setCopyCount(m_copies);
-        printer.setDocName(doc->title);
+        printer.setDocName(fileNameFromTitle(doc->title));
         return doc->paint(&printer) > 0;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(doc->pageLayout);
     printer.setCopyCount(m_copies);
-    printer.setDocName(doc->title);
+    printer.setDocName(fileNameFromTitle(doc->title));
     QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
     preview.setWindowTitle(doc->title);
     const ReportDocument &d = *doc;

@@ -70,6 +70,11 @@ struct ReportOutput {
 // window or a printer (PDF files are still written). An empty function restores the real output.
 void setReportSink(std::function<void(const ReportOutput &)> sink);
 
+// A report's title as a file name (the print dialog's PDF file is named after the document):
+// each character that a file name cannot hold ("/", "\\", ":", "*", "?", "\"", "<", ">", "|",
+// control characters) becomes "-", and the ends lose their blanks and dots.
+QString fileNameFromTitle(const QString &title);
+
 class Report {
 public:
     explicit Report(const QSqlDatabase &db);

@@ -17,6 +17,15 @@ bool mostraAlguma(const QStringList &mostradas, const QStringList &alteradas)
     return false;
 }
 
+// The open windows that show one of the tables.
+QList<QPointer<QWidget>> janelasDe(const QStringList &tabelas)
+{
+    QList<QPointer<QWidget>> janelas;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *j = dynamic_cast<JanelaDeTabelas *>(w); j && mostraAlguma(j->tabelasMostradas(), tabelas)) janelas << w;
+    return janelas;
+}
+
 QString lista(const QStringList &titulos)
 {
     QString s;
@@ -25,12 +34,22 @@ QString lista(const QStringList &titulos)
 }
 } // namespace
 
+bool aceitaDescartarDigitacao(const QStringList &tabelas)
+{
+    QStringList digitadas;
+    for (const QPointer<QWidget> &w : janelasDe(tabelas))
+        if (dynamic_cast<const JanelaDeTabelas *>(w.data())->temDigitacao()) digitadas << w->windowTitle().trimmed();
+    if (digitadas.isEmpty()) return true;
+    return askYesNo(QStringLiteral("A importação alterará os dados das janelas abaixo, que serão lidas novamente; o que nelas "
+                                   "está digitado e ainda não gravado será descartado:") +
+                        lista(digitadas) + QStringLiteral("\n\nDeseja continuar a importação?"),
+                    QString::fromLatin1(kProgramTitle), MsgAnswer::No);
+}
+
 void tabelasAlteradas(const QStringList &tabelas)
 {
     // The windows first, then their reading: a window closed on the way is not visited.
-    QList<QPointer<QWidget>> janelas;
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *j = dynamic_cast<JanelaDeTabelas *>(w); j && mostraAlguma(j->tabelasMostradas(), tabelas)) janelas << w;
+    const QList<QPointer<QWidget>> janelas = janelasDe(tabelas);
 
     QStringList descartadas, fechadas;
     for (const QPointer<QWidget> &w : std::as_const(janelas)) {

@@ -19,7 +19,14 @@ public:
     virtual QStringList tabelasMostradas() const = 0;
     // Reads them again, as the window does when it opens.
     virtual Recarga recarregaTabelas() = 0;
+    // Whether the window holds values typed and not yet stored, which reading again drops.
+    virtual bool temDigitacao() const = 0;
 };
+
+// Before a bulk write to the tables: the open windows that show one of them and hold values typed
+// and not yet stored are named, and the user chooses whether to go on (the write reads them
+// again and drops that typing). true: nothing typed is at stake, or the user goes on.
+bool aceitaDescartarDigitacao(const QStringList &tabelas);
 
 // After a bulk write to the tables: every open window that shows one of them reads them again.
 // One that cannot is closed. The user is told which windows dropped typed values and which were

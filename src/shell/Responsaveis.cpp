@@ -1,7 +1,6 @@
 #include "Responsaveis.h"
 
 #include "Database.h"
-#include "State.h"
 #include "TableList.h"
 
 namespace kova {
@@ -40,7 +39,7 @@ const QStringList &colunasResponsavel(Responsavel r)
 
 QString listaColunasDados(Responsavel r) { return colunasResponsavel(r).mid(1).join(QStringLiteral(", ")); }
 
-bool CopiaResponsavel(Responsavel r, const QString &bimReferencia)
+bool CopiaResponsavel(const QSqlDatabase &db, Responsavel r, const QString &bimReferencia)
 {
     // One statement: the row of the latest earlier bimester, only when the bimester has none.
     const QString sql = withIdentifiers(
@@ -48,7 +47,7 @@ bool CopiaResponsavel(Responsavel r, const QString &bimReferencia)
                        "WHERE BimReferencia = (SELECT MAX(BimReferencia) FROM {0} WHERE BimReferencia < ?) "
                        "AND NOT EXISTS (SELECT 1 FROM {0} WHERE BimReferencia = ?)"),
         {tabelaResponsavel(r), listaColunasDados(r)});
-    return execSql(dbOrgao(), sql, {bimReferencia, bimReferencia, bimReferencia});
+    return execSql(db, sql, {bimReferencia, bimReferencia, bimReferencia});
 }
 
 } // namespace kova

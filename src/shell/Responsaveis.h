@@ -1,6 +1,7 @@
 #pragma once
 // The body's three responsible persons, one row per bimester each: their tables and columns in
 // table order, and the copy of a person into a new bimester.
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,6 @@ QString listaColunasDados(Responsavel r);
 // Copies into the bimester the row of the latest earlier bimester that has one, unless the
 // bimester has its own row already. Every column is copied as it is (NULL stays NULL).
 // Returns false (Err() filled) when the copy fails; nothing is written then.
-bool CopiaResponsavel(Responsavel r, const QString &bimReferencia);
+bool CopiaResponsavel(const QSqlDatabase &db, Responsavel r, const QString &bimReferencia);
 
 } // namespace kova

@@ -415,13 +415,20 @@ void carregaCombo(QComboBox *combo, const QString &sql, std::initializer_list<QV
         MostraFalhaDescricao();
         return;
     }
+    QList<QPair<QString, QString>> itens;
     while (q.next()) {
         const QString codigo = q.text(0);
-        const QString texto = comCodigo ? codigo + QStringLiteral(" - ") + q.text(1) : q.text(1);
-        combo->addItem(texto, codigo.trimmed().toInt());
+        itens.append({codigo, comCodigo ? codigo + QStringLiteral(" - ") + q.text(1) : q.text(1)});
     }
+    CarregaCombo(combo, itens);
 }
 } // namespace
+
+void CarregaCombo(QComboBox *combo, const QList<QPair<QString, QString>> &codigosETextos)
+{
+    enableShownTextSearch(combo);
+    for (const auto &[codigo, texto] : codigosETextos) combo->addItem(texto, codigo.trimmed().toInt());
+}
 
 void CarregaCombo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores)
 {

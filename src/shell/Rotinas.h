@@ -111,6 +111,8 @@ void FormataGridEX(QWidget *janela);
 // integer, is the item data.
 void CarregaCombo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores = {});
 void CarregaComboCodigo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores = {});
+// The same from rows already read: {code, text} pairs, the text shown and the code as the item data.
+void CarregaCombo(QComboBox *combo, const QList<QPair<QString, QString>> &codigosETextos);
 // Mode 0: the first item whose data equals the text's number; other modes: the first item
 // whose text contains the text. An empty text or no match leaves no item selected.
 void PosicionaCombo(QComboBox *combo, const QString &texto, int modo);

@@ -2,8 +2,9 @@
 
 #include "Acesso.h"
 #include "Ajuda.h"
-#include "Database.h"
+#include "CadastroUsuarios.h"
 #include "Desktop.h"
+#include "Failure.h"
 #include "Messages.h"
 #include "Principal.h"
 #include "Rotinas.h"
@@ -45,18 +46,20 @@ QTableWidget *criaGrade(QWidget *parent, const QString &nome, const QStringList 
     return g;
 }
 
-// Rows of a query into the grid: one row per record, an empty row last.
-void preencheGrade(QTableWidget *g, const QString &sql, int colunas)
+// Rows read into the grid: one row per record (its texts by column), an empty row last. Rows
+// that could not be read are told.
+template <class T, class Textos>
+void preencheGrade(QTableWidget *g, const std::optional<QList<T>> &linhas, Textos textos)
 {
     g->setRowCount(0);
-    SqlQuery q(dbOrgao(), sql);
-    if (!q.exec()) {
+    if (!linhas) {
         MostraFalhaDescricao();
     } else {
-        while (q.next()) {
+        for (const T &linha : *linhas) {
             const int r = g->rowCount();
             g->insertRow(r);
-            for (int c = 0; c < colunas; ++c) g->setItem(r, c, new QTableWidgetItem(q.text(c)));
+            const QStringList t = textos(linha);
+            for (int c = 0; c < t.size(); ++c) g->setItem(r, c, new QTableWidgetItem(t[c]));
         }
     }
     g->insertRow(g->rowCount());
@@ -72,26 +75,18 @@ void criaBotoesCadastro(QDialog *janela, QBoxLayout *layout, int ajuda, QPushBut
     excluir = criaBotao(janela, QStringLiteral("cmdExcluir"), QStringLiteral("E&xcluir"));
     botaoAjuda = criaBotao(janela, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
     fechar = criaBotao(janela, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    // Return in the list or in a box stores what the boxes hold.
+    ok->setDefault(true);
     for (auto *b : {ok, novo, excluir, botaoAjuda, fechar}) botoes->addWidget(b);
     layout->addLayout(botoes);
     QObject::connect(botaoAjuda, &QPushButton::clicked, janela, [ajuda] { MostraAjuda(ajuda); });
     QObject::connect(fechar, &QPushButton::clicked, janela, &QDialog::reject);
 }
 
-// The user is the only one left in group "01" (total rights).
-bool ultimoDoGrupoTotal(const QString &codigo)
+// The permission code of an item of the groups window's list ("P" and two digits).
+QString codigoPermissao(const QListWidgetItem *it)
 {
-    return scalar(dbOrgao(),
-                  QStringLiteral("SELECT (SELECT Codigo_tabGrupos FROM tabUsuarios WHERE Codigo = ?) = '01' AND "
-                                 "(SELECT count(*) FROM tabUsuarios WHERE Codigo_tabGrupos = '01' AND Codigo <> ?) = 0"),
-                  {codigo, codigo})
-        .toBool();
-}
-
-QString proximoCodigo(const QString &sql, int digitos)
-{
-    const QVariant max = scalar(dbOrgao(), sql);
-    return QString::number(max.toString().toInt() + 1).rightJustified(digitos, u'0');
+    return u'P' + QString::number(it->data(Qt::UserRole).toInt()).rightJustified(2, u'0');
 }
 } // namespace
 
@@ -144,7 +139,13 @@ frmUsuarios::frmUsuarios(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     connect(cmdAlterar, &QPushButton::clicked, this, &frmUsuarios::cmdAlterar_Click);
     connect(txtSenha, &QLineEdit::textEdited, this, [this] { m_hashNovo.clear(); });
 
-    CarregaCombo(cmbGrupo, QStringLiteral("SELECT Codigo, Descricao FROM tabGrupos ORDER BY Codigo"));
+    if (const auto lista = usuarios::grupos(dbOrgao())) {
+        QList<QPair<QString, QString>> itens;
+        for (const usuarios::Grupo &g : *lista) itens.append({g.codigo, g.descricao});
+        CarregaCombo(cmbGrupo, itens);
+    } else {
+        MostraFalhaDescricao();
+    }
     cmbGrupo->setCurrentIndex(-1);
     PreencheGrid();
     CentralizaForm(this);
@@ -152,7 +153,8 @@ frmUsuarios::frmUsuarios(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Cus
 
 void frmUsuarios::PreencheGrid()
 {
-    preencheGrade(grdUsuarios, QStringLiteral("SELECT Codigo, Nome, Username FROM tabUsuarios ORDER BY Codigo"), 3);
+    preencheGrade(grdUsuarios, usuarios::lista(dbOrgao()),
+                  [](const usuarios::Usuario &u) { return QStringList{u.codigo, u.nome, u.username}; });
 }
 
 void frmUsuarios::LimpaCampos()
@@ -174,16 +176,17 @@ bool frmUsuarios::carregaUsuario(int row)
 {
     const QTableWidgetItem *cod = grdUsuarios->item(row, 0);
     if (!cod || cod->text().isEmpty()) return false;
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo, Nome, Username, Codigo_tabGrupos FROM tabUsuarios WHERE Codigo = ?"));
-    if (!q.exec({cod->text()})) {
+    bool ok = false;
+    const std::optional<usuarios::Usuario> u = usuarios::usuario(dbOrgao(), cod->text(), &ok);
+    if (!ok) {
         MostraFalhaDescricao();
         return false;
     }
-    if (!q.next()) return false;
-    txtCod->setText(q.text(0));
-    txtNome->setText(q.text(1));
-    txtUser->setText(q.text(2));
-    PosicionaCombo(cmbGrupo, q.text(3), 0);
+    if (!u) return false;
+    txtCod->setText(u->codigo);
+    txtNome->setText(u->nome);
+    txtUser->setText(u->username);
+    PosicionaCombo(cmbGrupo, u->grupo, 0);
     mostraSenhaGuardada();
     return true;
 }
@@ -222,15 +225,14 @@ void frmUsuarios::cmdExcluir_Click()
 {
     const QString codigo = txtCod->text().trimmed();
     if (codigo.isEmpty()) return;
-    SqlQuery u(dbOrgao(), QStringLiteral("SELECT Username, Codigo_tabGrupos FROM tabUsuarios WHERE Codigo = ?"));
-    if (!u.exec({codigo})) {
+    bool ok = false;
+    const std::optional<usuarios::Usuario> u = usuarios::usuario(dbOrgao(), codigo, &ok);
+    if (!ok) {
         MostraFalhaDescricao();
         return;
     }
-    if (u.next()) {
-        const QString usuario = u.text(0);
-        const QString grupo = u.text(1);
-        u.finish();
+    if (u) {
+        const QString usuario = u->username;
         // The program must stay usable: the user logged in now and the last user with total
         // rights cannot be deleted.
         if (usuario.compare(gUsuario, Qt::CaseInsensitive) == 0) {
@@ -238,7 +240,7 @@ void frmUsuarios::cmdExcluir_Click()
                    QStringLiteral("O usuário '%1' está utilizando o sistema neste momento.").arg(usuario), txtNome);
             return;
         }
-        if (grupo == QLatin1String("01") && ultimoDoGrupoTotal(codigo)) {
+        if (u->grupo == usuarios::kGrupoTotal && usuarios::ultimoDoGrupoTotal(dbOrgao(), codigo)) {
             recusa(QStringLiteral("Impossível excluir: "),
                    QStringLiteral("O usuário '%1' é o último usuário do Grupo '01' (Permissão Total).").arg(usuario), txtNome);
             return;
@@ -247,7 +249,7 @@ void frmUsuarios::cmdExcluir_Click()
     if (!askYesNo(QStringLiteral("Deseja realmente excluir o registro ") + codigo + QStringLiteral(" ?"),
                   QStringLiteral("Excluir"), MsgAnswer::Yes))
         return;
-    if (!execSql(dbOrgao(), QStringLiteral("DELETE FROM tabUsuarios WHERE Codigo = ?"), {codigo})) {
+    if (!usuarios::exclui(dbOrgao(), codigo)) {
         MostraFalhaDescricao();
         return;
     }
@@ -291,39 +293,33 @@ bool frmUsuarios::GravaUsuario()
     }
     const QString codigo = txtCod->text().trimmed();
 
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo FROM tabUsuarios WHERE Username = ?"));
-    if (!q.exec({usuario})) {
+    bool lido = false;
+    const std::optional<usuarios::Usuario> dono = usuarios::usuarioDeNome(dbOrgao(), usuario, &lido);
+    if (!lido) {
         MostraFalhaDescricao();
         return false;
     }
-    const QString donoDoNome = q.next() ? q.text(0) : QString();
-    q.finish();
-    if (!donoDoNome.isEmpty() && donoDoNome != codigo) {
+    if (dono && dono->codigo != codigo) {
         recusaGravar(QStringLiteral("Já existe um Usuário com a identificação '") + txtUser->text() + QStringLiteral("'."),
                      txtUser);
         return false;
     }
     // The last user with total rights cannot leave group "01": the program must stay usable.
-    if (!codigo.isEmpty() && grupo != QLatin1String("01") && ultimoDoGrupoTotal(codigo)) {
+    if (!codigo.isEmpty() && grupo != usuarios::kGrupoTotal && usuarios::ultimoDoGrupoTotal(dbOrgao(), codigo)) {
         recusaGravar(QStringLiteral("O usuário '%1' é o último usuário do Grupo '01' (Permissão Total).").arg(usuario),
                      cmbGrupo);
         return false;
     }
     const QString usuarioAntes =
-        codigo.isEmpty() ? QString()
-                         : scalar(dbOrgao(), QStringLiteral("SELECT Username FROM tabUsuarios WHERE Codigo = ?"), {codigo}).toString();
+        codigo.isEmpty() ? QString() : usuarios::usuario(dbOrgao(), codigo).value_or(usuarios::Usuario{}).username;
+    const usuarios::Usuario gravar{codigo, nome, usuario, grupo};
     bool ok = false;
     if (codigo.isEmpty()) {
-        const QString novo = proximoCodigo(QStringLiteral("SELECT MAX(Codigo) FROM tabUsuarios"), 3);
-        ok = execSql(dbOrgao(),
-                     QStringLiteral("INSERT INTO tabUsuarios (Nome, Username, Senha, Codigo_tabGrupos, Codigo) VALUES (?, ?, ?, ?, ?)"),
-                     {nome, usuario, hash, grupo, novo});
-        if (ok) txtCod->setText(novo);
+        const std::optional<QString> novo = usuarios::insere(dbOrgao(), gravar, hash);
+        ok = novo.has_value();
+        if (ok) txtCod->setText(*novo);
     } else {
-        ok = execSql(dbOrgao(),
-                     QStringLiteral("UPDATE tabUsuarios SET Nome = ?, Username = ?, Senha = ?, Codigo_tabGrupos = ? "
-                                    "WHERE Codigo = ?"),
-                     {nome, usuario, hash, grupo, codigo});
+        ok = usuarios::atualiza(dbOrgao(), gravar, hash);
     }
     if (!ok) {
         MostraFalhaDescricao();
@@ -334,6 +330,9 @@ bool frmUsuarios::GravaUsuario()
         gUsuario = usuario;
         if (JanelaPrincipal *p = janelaPrincipal()) p->mostraUsuario();
     }
+    // The password box is locked now: a focus left there would pass to "Alterar...", which the
+    // next Return would press.
+    if (txtSenha->hasFocus()) txtNome->setFocus();
     mostraSenhaGuardada();
     msgBox(QStringLiteral("Informações registradas com sucesso."), kTituloColeta, MsgIcon::Information);
     PreencheGrid();
@@ -375,13 +374,13 @@ frmAlteraSenha::frmAlteraSenha(QWidget *parent)
 
 void frmAlteraSenha::cmdOk_Click()
 {
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Senha FROM tabUsuarios WHERE Codigo = ?"));
-    if (!q.exec({gCodUsuario})) {
+    bool ok = false;
+    const std::optional<QString> guardada = usuarios::senha(dbOrgao(), gCodUsuario, &ok);
+    if (!ok) {
         MostraFalhaDescricao();
         return;
     }
-    const bool confere = !gCodUsuario.isEmpty() && q.next() && ConfereSenha(txtSenhaAnt->text(), q.text(0));
-    q.finish();
+    const bool confere = !gCodUsuario.isEmpty() && guardada && ConfereSenha(txtSenhaAnt->text(), *guardada);
     if (!confere) {
         msgBox(QStringLiteral("A Senha digitada não confere com a atual.\nFavor verifique se a senha atual foi digitada "
                               "corretamente."),
@@ -452,21 +451,22 @@ frmGrupos::frmGrupos(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Customi
 
 void frmGrupos::PreencheGrid()
 {
-    preencheGrade(grdGrupos, QStringLiteral("SELECT Codigo, Descricao FROM tabGrupos ORDER BY Codigo"), 2);
+    preencheGrade(grdGrupos, usuarios::grupos(dbOrgao()),
+                  [](const usuarios::Grupo &g) { return QStringList{g.codigo, g.descricao}; });
 }
 
 void frmGrupos::CarregaPermissoes()
 {
     lstPermissoes->clear();
     lstPermissoes->setEnabled(true);
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT codigo, descricao FROM tabPermissoes ORDER BY codigo"));
-    if (!q.exec()) {
+    const std::optional<QList<usuarios::Permissao>> lista = usuarios::permissoes(dbOrgao());
+    if (!lista) {
         MostraFalhaDescricao();
         return;
     }
-    while (q.next()) {
-        auto *it = new QListWidgetItem(q.text(1), lstPermissoes);
-        it->setData(Qt::UserRole, q.text(0).mid(1).toInt());
+    for (const usuarios::Permissao &p : *lista) {
+        auto *it = new QListWidgetItem(p.descricao, lstPermissoes);
+        it->setData(Qt::UserRole, p.codigo.mid(1).toInt());
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(Qt::Unchecked);
     }
@@ -484,17 +484,17 @@ void frmGrupos::grdGrupos_Click(int row)
 {
     const QTableWidgetItem *cod = grdGrupos->item(row, 0);
     if (!cod || cod->text().isEmpty()) return;
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo, Descricao, Permissoes FROM tabGrupos WHERE Codigo = ?"));
-    if (!q.exec({cod->text()})) {
+    bool ok = false;
+    const std::optional<usuarios::Grupo> g = usuarios::grupo(dbOrgao(), cod->text(), &ok);
+    if (!ok) {
         MostraFalhaDescricao();
         return;
     }
-    if (!q.next()) return;
-    txtCod->setText(q.text(0));
-    txtDesc->setText(q.text(1));
-    const QString permissoes = q.text(2);
-    q.finish();
-    if (txtCod->text() == QLatin1String("01")) {
+    if (!g) return;
+    txtCod->setText(g->codigo);
+    txtDesc->setText(g->descricao);
+    const QString permissoes = g->permissoes;
+    if (txtCod->text() == usuarios::kGrupoTotal) {
         txtDesc->setEnabled(false);
         lstPermissoes->clear();
         auto *it = new QListWidgetItem(QStringLiteral("Permissão Total"), lstPermissoes);
@@ -505,10 +505,9 @@ void frmGrupos::grdGrupos_Click(int row)
     }
     txtDesc->setEnabled(true);
     CarregaPermissoes();
-    SqlQuery p(dbOrgao(), QStringLiteral("SELECT codigo FROM tabPermissoes WHERE codigo = ?"));
     for (int i = 0; i + 3 <= permissoes.size(); i += 4) {
         const QString codigo = permissoes.mid(i, 3);
-        if (!p.exec({codigo}) || !p.next()) {
+        if (usuarios::permissaoExiste(dbOrgao(), codigo) != true) {
             msgBox(QStringLiteral("O Cód. de Permissão ") + codigo + QStringLiteral(" para o Grupo '") + txtDesc->text() +
                        QStringLiteral("' não foi encontrado."),
                    kTituloErro, MsgIcon::Information);
@@ -516,7 +515,7 @@ void frmGrupos::grdGrupos_Click(int row)
         }
         for (int k = 0; k < lstPermissoes->count(); ++k) {
             QListWidgetItem *it = lstPermissoes->item(k);
-            if (u'P' + QString::number(it->data(Qt::UserRole).toInt()).rightJustified(2, u'0') == codigo) {
+            if (codigoPermissao(it) == codigo) {
                 it->setCheckState(Qt::Checked);
                 break;
             }
@@ -537,12 +536,12 @@ void frmGrupos::cmdExcluir_Click()
     const QString codigo = txtCod->text().trimmed();
     if (codigo.isEmpty()) return;
     // Group "01" and a group that still has users are kept: the program must stay usable.
-    if (codigo == QLatin1String("01")) {
+    if (codigo == usuarios::kGrupoTotal) {
         recusa(QStringLiteral("Impossível excluir: "),
                QStringLiteral("O Grupo '01' (Permissão Total) não pode ser excluído."), txtDesc);
         return;
     }
-    if (scalar(dbOrgao(), QStringLiteral("SELECT count(*) FROM tabUsuarios WHERE Codigo_tabGrupos = ?"), {codigo}).toInt() > 0) {
+    if (usuarios::usuariosDoGrupo(dbOrgao(), codigo).value_or(0) > 0) {
         recusa(QStringLiteral("Impossível excluir: "),
                QStringLiteral("Existem usuários inseridos neste Grupo. Transfira-os para outro Grupo antes de excluí-lo."),
                txtDesc);
@@ -551,7 +550,7 @@ void frmGrupos::cmdExcluir_Click()
     if (!askYesNo(QStringLiteral("Deseja realmente excluir o registro ") + codigo + QStringLiteral(" ?"),
                   QStringLiteral("Excluir"), MsgAnswer::Yes))
         return;
-    if (!execSql(dbOrgao(), QStringLiteral("DELETE FROM tabGrupos WHERE Codigo = ?"), {codigo})) {
+    if (!usuarios::excluiGrupo(dbOrgao(), codigo)) {
         MostraFalhaDescricao();
         return;
     }
@@ -572,7 +571,7 @@ bool frmGrupos::GravaGrupo()
     for (int k = 0; k < lstPermissoes->count(); ++k) {
         const QListWidgetItem *it = lstPermissoes->item(k);
         if (it->checkState() == Qt::Checked)
-            permissoes += u'P' + QString::number(it->data(Qt::UserRole).toInt()).rightJustified(2, u'0') + u';';
+            permissoes += codigoPermissao(it) + u';';
     }
     if (permissoes.isEmpty()) {
         recusaGravar(QStringLiteral("Nenhuma permissão foi selecionada para este Grupo."), nullptr);
@@ -581,22 +580,20 @@ bool frmGrupos::GravaGrupo()
     const QString codigo = txtCod->text().trimmed();
     bool existe = false;
     if (!codigo.isEmpty()) {
-        bool ok = false;
-        existe = scalar(dbOrgao(), QStringLiteral("SELECT count(*) FROM tabGrupos WHERE Codigo = ?"), {codigo}, &ok).toInt() > 0;
-        if (!ok) {
+        bool lido = false;
+        existe = usuarios::grupo(dbOrgao(), codigo, &lido).has_value();
+        if (!lido) {
             MostraFalhaDescricao();
             return false;
         }
     }
     bool ok = false;
     if (existe) {
-        ok = execSql(dbOrgao(), QStringLiteral("UPDATE tabGrupos SET Descricao = ?, Permissoes = ? WHERE Codigo = ?"),
-                     {descricao, permissoes, codigo});
+        ok = usuarios::atualizaGrupo(dbOrgao(), {codigo, descricao, permissoes});
     } else {
-        const QString novo = proximoCodigo(QStringLiteral("SELECT MAX(Codigo) FROM tabGrupos"), 2);
-        ok = execSql(dbOrgao(), QStringLiteral("INSERT INTO tabGrupos (Descricao, Permissoes, Codigo) VALUES (?, ?, ?)"),
-                     {descricao, permissoes, novo});
-        if (ok) txtCod->setText(novo);
+        const std::optional<QString> novo = usuarios::insereGrupo(dbOrgao(), descricao, permissoes);
+        ok = novo.has_value();
+        if (ok) txtCod->setText(*novo);
     }
     if (!ok) {
         MostraFalhaDescricao();

@@ -1,7 +1,9 @@
 #include "frmConfSistema.h"
 
 #include "Ajuda.h"
+#include "CadastroOrgaos.h"
 #include "ConfiguracaoAnterior.h"
+#include "ConfiguracaoOrgao.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "Encerramento.h"
@@ -139,23 +141,6 @@ bool dataCompleta(const QLineEdit *caixa)
     return d.isValid() && d >= QDate(1900, 1, 1);
 }
 
-QString marcadores(int n)
-{
-    QStringList m;
-    for (int i = 0; i < n; ++i) m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
-
-// Runs the update; when it changed no row, the insert.
-bool gravaLinha(const QSqlDatabase &db, const QString &update, const QVariantList &valoresUpdate, const QString &insert,
-                const QVariantList &valoresInsert)
-{
-    SqlQuery u(db, update);
-    if (!u.execList(valoresUpdate)) return false;
-    if (u.rowsAffected() > 0) return true;
-    SqlQuery i(db, insert);
-    return i.execList(valoresInsert);
-}
 } // namespace
 
 frmConfSistema::frmConfSistema(QWidget *parent) : QDialog(parent)
@@ -170,14 +155,11 @@ frmConfSistema::frmConfSistema(QWidget *parent) : QDialog(parent)
 
 frmConfSistema::~frmConfSistema() = default;
 
-QPair<QString, QString> frmConfSistema::listasDe(const QList<Campo> &campos)
+QStringList frmConfSistema::colunasDe(const QList<Campo> &campos)
 {
-    QStringList atribuicoes, colunas;
-    for (const Campo &c : campos) {
-        atribuicoes << c.coluna + QStringLiteral(" = ?");
-        colunas << c.coluna;
-    }
-    return {colunas.join(QStringLiteral(", ")), atribuicoes.join(QStringLiteral(", "))};
+    QStringList colunas;
+    for (const Campo &c : campos) colunas << c.coluna;
+    return colunas;
 }
 
 
@@ -299,11 +281,11 @@ void frmConfSistema::posicionaCombo(QComboBox *combo, const QString &valor)
     }
 }
 
-void frmConfSistema::mostraValores(const QList<Campo> &campos, const SqlQuery &q, int primeira)
+void frmConfSistema::mostraValores(const QList<Campo> &campos, const QVariantList &valores)
 {
     for (int i = 0; i < campos.size(); ++i) {
         const Campo &c = campos[i];
-        const QVariant v = q.value(primeira + i);
+        const QVariant v = valores.value(i);
         if (auto *cb = qobject_cast<QComboBox *>(c.controle)) {
             posicionaCombo(cb, v.toString());
             continue;
@@ -367,59 +349,38 @@ void frmConfSistema::CarregaConfiguracao()
     // On the first run no body database is open until a body is chosen.
     if (!Db::isOpen(kConexaoOrgao)) return;
     const QString erro = QStringLiteral("Erro ao tentar Localizar Dados do Responsável pela Informação.");
-    QStringList colunas;
-    for (const Campo &c : m_campos[0]) colunas << c.coluna;
-    SqlQuery chave(dbOrgao(),
-                   withIdentifiers(QStringLiteral("SELECT Codigo_tabOrgaos, {0} FROM tabChave"),
-                                   {colunas.join(QStringLiteral(", "))}));
-    if (!chave.exec()) {
+    bool lida = false;
+    const std::optional<configuracao::Chave> chave = configuracao::chave(dbOrgao(), colunasDe(m_campos[0]), &lida);
+    if (!lida) {
         MostraErro(erro);
         return;
     }
     ++m_semValidacao;
     auto fim = qScopeGuard([this] { --m_semValidacao; });
-    if (!chave.next()) {
-        chave.finish();
+    if (!chave) {
         // A new body: its key row and its first bimester.
-        Transaction t(dbOrgao());
-        bool ok = t.started() &&
-                  execSql(dbOrgao(),
-                          QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, RevisaoAtual) "
-                                         "VALUES (?, ?, ?)"),
-                          {gCodigoOrgao, QString::fromLatin1(kVersao), QString::fromLatin1(kRevisaoTexto)}) &&
-                  execSql(dbOrgao(),
-                          QStringLiteral("INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, Situacao) "
-                                         "SELECT ?, ?, 'ABERTO' WHERE NOT EXISTS "
-                                         "(SELECT 1 FROM tabControleMovimento WHERE BimReferencia = ?)"),
-                          {QStringLiteral("200401"), today().toString(Qt::ISODate), QStringLiteral("200401")}) &&
-                  t.commit();
-        if (!ok) {
-            t.rollback();
+        if (!configuracao::criaChave(dbOrgao(), gCodigoOrgao, QString::fromLatin1(kVersao), QString::fromLatin1(kRevisaoTexto),
+                                     QStringLiteral("200401"), today().toString(Qt::ISODate))) {
             MostraErro(erro);
             return;
         }
         m_chaveCriada = true;
         DefinePeriodo(QStringLiteral("200401"));
-        SqlQuery o(dbOrgao(), QStringLiteral("SELECT descricao FROM tabOrgaos WHERE Codigo = ?"));
-        if (o.exec({gCodigoOrgao}) && o.next()) gDescricaoOrgao = o.text(0);
+        if (const std::optional<configuracao::Orgao> o = configuracao::orgao(dbOrgao(), gCodigoOrgao))
+            gDescricaoOrgao = o->descricao;
         gPrimeiroAcesso = false;
         txtCod->setText(gCodigoOrgao);
         txtOrgao->setText(gDescricaoOrgao);
         return;
     }
-    const QString codigo = chave.text(0);
-    {
-        SqlQuery o(dbOrgao(), QStringLiteral("SELECT Codigo, descricao FROM tabOrgaos WHERE Codigo = ?"));
-        if (o.exec({codigo}) && o.next()) {
-            txtCod->setText(o.text(0));
-            txtOrgao->setText(o.text(1));
-        } else {
-            // A body missing from the catalogue still shows the code of its key row.
-            txtCod->setText(codigo);
-        }
+    if (const std::optional<configuracao::Orgao> o = configuracao::orgao(dbOrgao(), chave->codigo)) {
+        txtCod->setText(o->codigo);
+        txtOrgao->setText(o->descricao);
+    } else {
+        // A body missing from the catalogue still shows the code of its key row.
+        txtCod->setText(chave->codigo);
     }
-    mostraValores(m_campos[0], chave, 1);
-    chave.finish();
+    mostraValores(m_campos[0], chave->valores);
     gPrimeiroAcesso = false;
     CarregaResponsavelInformacao();
     CarregaResponsavelPreenchimento();
@@ -430,17 +391,16 @@ void frmConfSistema::carregaResponsavel(Responsavel r, const QString &mensagemEr
 {
     if (!Db::isOpen(kConexaoOrgao)) return;
     const QList<Campo> &campos = camposDe(r);
-    QStringList colunas;
-    for (const Campo &c : campos) colunas << c.coluna;
-    SqlQuery q(dbOrgao(), withIdentifiers(QStringLiteral("SELECT {1} FROM {0} WHERE BimReferencia = ?"),
-                                          {tabelaResponsavel(r), colunas.join(QStringLiteral(", "))}));
-    if (!q.exec({gBimReferencia})) {
+    bool lida = false;
+    const std::optional<QVariantList> valoresLidos =
+        configuracao::responsavel(dbOrgao(), r, colunasDe(campos), gBimReferencia, &lida);
+    if (!lida) {
         MostraErro(mensagemErro);
         return;
     }
-    if (!q.next()) return;
+    if (!valoresLidos) return;
     ++m_semValidacao;
-    mostraValores(campos, q, 0);
+    mostraValores(campos, *valoresLidos);
     --m_semValidacao;
 }
 
@@ -581,35 +541,10 @@ bool frmConfSistema::ValidaCampos()
 
 bool frmConfSistema::SalvaConfiguracao()
 {
-    const QSqlDatabase db = dbOrgao();
-    Transaction t(db);
-    bool ok = t.started();
-    if (ok) {
-        const QList<Campo> &campos = m_campos[0];
-        const auto [colunas, atribuicoes] = listasDe(campos);
-        const QVariantList v = valores(campos);
-        ok = gravaLinha(db, withIdentifiers(QStringLiteral("UPDATE tabChave SET {0}"), {atribuicoes}), v,
-                        withIdentifiers(QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, "
-                                                       "RevisaoAtual, {0}) VALUES ({1})"),
-                                        {colunas, marcadores(int(campos.size()) + 3)}),
-                        QVariantList{txtCod->text(), QString::fromLatin1(kVersao), QString::fromLatin1(kRevisaoTexto)} + v);
-    }
-    for (Responsavel r : kResponsaveis) {
-        if (!ok) break;
-        const QList<Campo> &campos = camposDe(r);
-        const auto [colunas, atribuicoes] = listasDe(campos);
-        const QVariantList v = valores(campos);
-        const QString tabela = tabelaResponsavel(r);
-        ok = gravaLinha(db,
-                        withIdentifiers(QStringLiteral("UPDATE {0} SET {1} WHERE BimReferencia = ?"), {tabela, atribuicoes}),
-                        v + QVariantList{gBimReferencia},
-                        withIdentifiers(QStringLiteral("INSERT INTO {0} (BimReferencia, {1}) VALUES ({2})"),
-                                        {tabela, colunas, marcadores(int(campos.size()) + 1)}),
-                        QVariantList{gBimReferencia} + v);
-    }
-    if (ok) ok = t.commit();
-    if (!ok) {
-        t.rollback();
+    QList<QPair<Responsavel, configuracao::Linha>> pessoas;
+    for (Responsavel r : kResponsaveis) pessoas.append({r, {colunasDe(camposDe(r)), valores(camposDe(r))}});
+    if (!configuracao::grava(dbOrgao(), txtCod->text(), QString::fromLatin1(kVersao), QString::fromLatin1(kRevisaoTexto),
+                             {colunasDe(m_campos[0]), valores(m_campos[0])}, pessoas, gBimReferencia)) {
         MostraErro(kErroGravar);
         return false;
     }
@@ -639,11 +574,8 @@ void frmConfSistema::cmdAplicarConf_Click()
 void frmConfSistema::cmdLoc_Click()
 {
     QStringList configurados;
-    {
-        SqlQuery q(dbSistema(), QStringLiteral("SELECT Codigo_Lrf FROM OrgaosCad"));
-        if (q.exec())
-            while (q.next()) configurados << q.text(0).trimmed().toUpper();
-    }
+    for (const QString &sigla : orgaos::siglasConfiguradas(dbSistema()).value_or(QStringList()))
+        configurados << sigla.trimmed().toUpper();
     const QString pastaAntes = gPastaDados;
     const QString codigoAntes = gCodigoOrgao;
     QStringList pastasCriadas;
@@ -698,17 +630,16 @@ void frmConfSistema::cmdLoc_Click()
 void frmConfSistema::excluiOrgao()
 {
     const QString codigo = gCodigoOrgao;
-    SqlQuery q(dbSistema(), QStringLiteral("SELECT Pasta_Dados FROM OrgaosCad WHERE Codigo_Lrf = ?"));
-    if (!q.exec({codigo})) {
+    bool lida = false;
+    const QString pasta = orgaos::pastaDe(dbSistema(), codigo, &lida).value_or(QString()).trimmed();
+    if (!lida) {
         MostraFalhaNumerada();
         return;
     }
-    const QString pasta = q.next() ? q.text(0).trimmed() : QString();
-    q.finish();
     // A folder that was there before the body was added holds files the program did not put
     // there: the body leaves the installation, its folder stays.
     if (!m_pastaCriada) {
-        if (!execSql(dbSistema(), QStringLiteral("DELETE FROM OrgaosCad WHERE Codigo_Lrf = ?"), {codigo}))
+        if (!orgaos::retira(dbSistema(), codigo))
             MostraFalhaNumerada();
         return;
     }
@@ -734,7 +665,7 @@ void frmConfSistema::excluiOrgao()
         msgBox(QStringLiteral("Não foi permitida a exclusão dos arquivos.\nTente apagar a pasta ") +
                    QDir::toNativeSeparators(info.absoluteFilePath()) + QStringLiteral(" manualmente."),
                kTituloErro, MsgIcon::Critical);
-    if (!execSql(dbSistema(), QStringLiteral("DELETE FROM OrgaosCad WHERE Codigo_Lrf = ?"), {codigo}))
+    if (!orgaos::retira(dbSistema(), codigo))
         MostraFalhaNumerada();
 }
 

@@ -82,7 +82,7 @@ private:
     QWidget *montaAba(int indice);
     void carregaResponsavel(Responsavel r, const QString &mensagemErro);
     QVariantList valores(const QList<Campo> &campos) const;
-    void mostraValores(const QList<Campo> &campos, const class SqlQuery &q, int primeira);
+    void mostraValores(const QList<Campo> &campos, const QVariantList &valores);
     void saiDocumento(QLineEdit *caixaDoc, bool cnpj);
     void mostraAba(int aba, QWidget *foco);
     bool recusa(const QString &mensagem, int aba, QWidget *foco);
@@ -91,8 +91,8 @@ private:
     void excluiOrgao();
     void aposFechar();
     const QList<Campo> &camposDe(Responsavel r) const;
-    // Column list ("a, b") and assignments ("a = ?, b = ?") of a table's fields.
-    static QPair<QString, QString> listasDe(const QList<Campo> &campos);
+    // The table columns of the boxes, in their order.
+    static QStringList colunasDe(const QList<Campo> &campos);
 
     QHash<QString, QWidget *> m_controles;
     QList<Campo> m_campos[4]; // key row, informant, filler, accountant

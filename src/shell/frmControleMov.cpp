@@ -1,6 +1,7 @@
 #include "frmControleMov.h"
 
 #include "Ajuda.h"
+#include "ControleMovimento.h"
 #include "Database.h"
 #include "Environment.h"
 #include "InputMask.h"
@@ -23,7 +24,7 @@
 namespace kova {
 
 namespace {
-const QString kFechado = QStringLiteral("FECHADO");
+using movimento::kFechado;
 
 enum Coluna { ColMarcador, ColBimestre, ColAbertura, ColSituacao, ColFechamento, ColReabertura };
 // The period key of a row, kept beside its shown form.
@@ -40,19 +41,6 @@ QString textoErroCopia(Responsavel r)
     case Responsavel::Contabilidade: break;
     }
     return QStringLiteral("Erro ao tentar realizar Importação.");
-}
-
-// One copy in a savepoint of the open transaction (or alone): a failure undoes that copy only.
-bool copiaIsolada(Responsavel r, const QString &bimReferencia)
-{
-    const QString ponto = QStringLiteral("copia_responsavel");
-    if (!execSql(dbOrgao(), QStringLiteral("SAVEPOINT ") + ponto)) return false;
-    const bool ok = CopiaResponsavel(r, bimReferencia);
-    const Failure falha = Err();
-    if (!ok) execSql(dbOrgao(), QStringLiteral("ROLLBACK TO ") + ponto);
-    const bool liberado = execSql(dbOrgao(), QStringLiteral("RELEASE ") + ponto);
-    if (!ok) Err() = falha;
-    return ok && liberado;
 }
 
 QLineEdit *caixaData(QWidget *pai, const QString &nome)
@@ -148,24 +136,22 @@ void frmControleMov::PreencheGrid()
     const QSignalBlocker bloqueio(Grid);
     Grid->clearContents();
     Grid->setRowCount(1);
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT BimReferencia, DataAbertura, Situacao, DataFechamento, DataReabertura "
-                                         "FROM tabControleMovimento ORDER BY BimReferencia DESC"));
-    if (!q.exec()) {
+    const std::optional<QList<movimento::Bimestre>> lista = movimento::bimestres(dbOrgao());
+    if (!lista) {
         MostraFalhaDescricao();
         return;
     }
     int linha = 0;
-    while (q.next()) {
+    for (const movimento::Bimestre &b : *lista) {
         Grid->setRowCount(linha + 1);
-        const QString chave = q.text(0).trimmed();
-        auto *periodo = new QTableWidgetItem(FormataPeriodo(chave));
-        periodo->setData(kChaveRole, chave);
+        auto *periodo = new QTableWidgetItem(FormataPeriodo(b.chave));
+        periodo->setData(kChaveRole, b.chave);
         Grid->setItem(linha, ColMarcador, new QTableWidgetItem);
         Grid->setItem(linha, ColBimestre, periodo);
-        Grid->setItem(linha, ColAbertura, new QTableWidgetItem(DataParaTela(q.value(1))));
-        Grid->setItem(linha, ColSituacao, new QTableWidgetItem(q.text(2)));
-        Grid->setItem(linha, ColFechamento, new QTableWidgetItem(DataParaTela(q.value(3))));
-        Grid->setItem(linha, ColReabertura, new QTableWidgetItem(DataParaTela(q.value(4))));
+        Grid->setItem(linha, ColAbertura, new QTableWidgetItem(DataParaTela(b.abertura)));
+        Grid->setItem(linha, ColSituacao, new QTableWidgetItem(b.situacao));
+        Grid->setItem(linha, ColFechamento, new QTableWidgetItem(DataParaTela(b.fechamento)));
+        Grid->setItem(linha, ColReabertura, new QTableWidgetItem(DataParaTela(b.reabertura)));
         ++linha;
     }
 }
@@ -227,110 +213,87 @@ void frmControleMov::MostraLinhaSelecionada()
     txtDtReabertura->setText(celula(ColReabertura));
     QString chave, situacao;
     if (!linhaAtual(&chave, &situacao)) return;
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT MotivoReabertura FROM tabControleMovimento WHERE BimReferencia = ?"));
-    if (!q.exec({chave})) {
+    const std::optional<QString> motivo = movimento::motivoReabertura(dbOrgao(), chave);
+    if (!motivo) {
         MostraFalhaDescricao();
         return;
     }
-    if (q.next()) txtMotivo->setPlainText(q.text(0));
+    txtMotivo->setPlainText(*motivo);
 }
 
 void frmControleMov::CopiaResponsavelInformacao()
 {
-    if (!copiaIsolada(Responsavel::Informacao, gBimReferencia)) MostraErro(textoErroCopia(Responsavel::Informacao));
+    if (!movimento::copiaResponsavel(dbOrgao(), Responsavel::Informacao, gBimReferencia))
+        MostraErro(textoErroCopia(Responsavel::Informacao));
 }
 
 void frmControleMov::CopiaResponsavelPreenchimento()
 {
-    if (!copiaIsolada(Responsavel::Preenchimento, gBimReferencia)) MostraErro(textoErroCopia(Responsavel::Preenchimento));
+    if (!movimento::copiaResponsavel(dbOrgao(), Responsavel::Preenchimento, gBimReferencia))
+        MostraErro(textoErroCopia(Responsavel::Preenchimento));
 }
 
 void frmControleMov::CopiaResponsavelContabilidade()
 {
-    if (!copiaIsolada(Responsavel::Contabilidade, gBimReferencia)) MostraErro(textoErroCopia(Responsavel::Contabilidade));
+    if (!movimento::copiaResponsavel(dbOrgao(), Responsavel::Contabilidade, gBimReferencia))
+        MostraErro(textoErroCopia(Responsavel::Contabilidade));
 }
 
-QList<QPair<QString, Failure>> frmControleMov::copiaResponsaveis(const QString &bimReferencia)
+void frmControleMov::mostraFalhasDasCopias(const movimento::FalhasDasCopias &falhas)
 {
-    QList<QPair<QString, Failure>> falhas;
-    for (Responsavel r : kResponsaveis)
-        if (!copiaIsolada(r, bimReferencia)) falhas.append({textoErroCopia(r), Err()});
-    return falhas;
-}
-
-void frmControleMov::mostraFalhasDasCopias(const QList<QPair<QString, Failure>> &falhas)
-{
-    for (const auto &[texto, falha] : falhas) {
+    for (const auto &[responsavel, falha] : falhas) {
         Err() = falha;
-        MostraErro(texto);
+        MostraErro(textoErroCopia(responsavel));
     }
 }
 
 void frmControleMov::NovoMovimento()
 {
     const QString ano = QString::fromLatin1(kAnoColeta);
-    bool ok = false;
-    QString ultimo = scalar(dbOrgao(), QStringLiteral("SELECT MAX(BimReferencia) FROM tabControleMovimento"), {}, &ok)
-                         .toString()
-                         .trimmed();
-    if (!ok) {
+    const std::optional<QString> ultimo = movimento::maiorBimestre(dbOrgao());
+    if (!ultimo) {
         MostraFalhaDescricao(MsgIcon::Information);
         return;
     }
-    if (ultimo.left(4) != ano) ultimo = ano + QStringLiteral("00");
-    const int bimestre = ultimo.mid(4).toInt();
-    if (bimestre >= 6) {
+    const std::optional<QString> novo = movimento::proximoBimestre(*ultimo, ano);
+    if (!novo) {
         MostraMensagem(QStringLiteral("O último Bimestre de 2004 (06/2004) já foi criado."));
         return;
     }
-    const QString novo = ano + QString::number(bimestre + 1).rightJustified(2, u'0');
-    if (!askYesNo(QStringLiteral("Confirma abertura do novo movimento (") + FormataPeriodo(novo) + QStringLiteral(") ?"),
+    if (!askYesNo(QStringLiteral("Confirma abertura do novo movimento (") + FormataPeriodo(*novo) + QStringLiteral(") ?"),
                   QStringLiteral("Novo Movimento")))
         return;
-    SqlQuery abertos(dbOrgao(), QStringLiteral("SELECT 1 FROM tabControleMovimento WHERE NOT Situacao = 'FECHADO' LIMIT 1"));
-    if (!abertos.exec()) {
+    const std::optional<bool> aberto = movimento::existeAberto(dbOrgao());
+    if (!aberto) {
         MostraFalhaDescricao(MsgIcon::Information);
         return;
     }
-    if (abertos.next()) {
+    if (*aberto) {
         msgBox(QStringLiteral("Impossível abrir novo movimento: \nExiste bimestre em Aberto. Após a confirmação dos "
                               "dados, feche-o, e então abra o novo movimento."),
                kTituloErro, MsgIcon::Information);
         return;
     }
-    abertos.finish();
-    // The bimester and the copies of its responsible persons are stored together: an
-    // interruption between them would leave it open without them.
-    QList<QPair<QString, Failure>> falhasDasCopias;
-    const bool gravado = inTransaction(dbOrgao(), [&] {
-        if (!execSql(dbOrgao(),
-                     QStringLiteral("INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, Situacao) "
-                                    "VALUES (?, ?, 'ABERTO')"),
-                     {novo, hojeIso()}))
-            return false;
-        falhasDasCopias = copiaResponsaveis(novo);
-        return true;
-    });
-    if (!gravado) {
+    movimento::FalhasDasCopias falhasDasCopias;
+    if (!movimento::abre(dbOrgao(), *novo, hojeIso(), &falhasDasCopias)) {
         MostraFalhaDescricao(MsgIcon::Information);
         return;
     }
-    DefinePeriodo(novo);
+    DefinePeriodo(*novo);
     mostraFalhasDasCopias(falhasDasCopias);
-    msgBox(QStringLiteral("O novo bimestre ") + FormataPeriodo(novo) + QStringLiteral(" foi aberto com sucesso."),
+    msgBox(QStringLiteral("O novo bimestre ") + FormataPeriodo(*novo) + QStringLiteral(" foi aberto com sucesso."),
            kTituloColeta, MsgIcon::Information);
     PreencheGrid();
-    selecionaPeriodo(novo);
+    selecionaPeriodo(*novo);
 }
 
-bool frmControleMov::atualizaBimestre(const QString &sql, const QVariantList &valores, const QString &chave)
+bool frmControleMov::bimestreAtualizado(std::optional<bool> feito, const QString &chave)
 {
-    SqlQuery u(dbOrgao(), sql);
-    if (!u.execList(valores)) {
+    if (!feito) {
         MostraFalhaDescricao();
         return false;
     }
-    if (u.rowsAffected() == 1) return true;
+    if (*feito) return true;
     // The row went away behind the window's back: nothing is reported as done.
     Err().set(QString::fromLatin1(kFailureSource), 3021,
               QStringLiteral("O bimestre %1 não foi encontrado.").arg(FormataPeriodo(chave)));
@@ -355,10 +318,7 @@ void frmControleMov::FechaMovimento()
                MsgIcon::Information);
         return;
     }
-    if (!atualizaBimestre(QStringLiteral("UPDATE tabControleMovimento SET Situacao = 'FECHADO', DataFechamento = ? "
-                                         "WHERE BimReferencia = ?"),
-                          {hojeIso(), chave}, chave))
-        return;
+    if (!bimestreAtualizado(movimento::fecha(dbOrgao(), chave, hojeIso()), chave)) return;
     // The program stays on the closed bimester, but no annex window may go on writing under it.
     if (chave == gBimReferencia) FechaJanelasAnexos();
     msgBox(QStringLiteral("Fechamento efetuado com sucesso."), kTituloColeta, MsgIcon::Information);
@@ -390,35 +350,19 @@ void frmControleMov::ReabreMovimento()
                MsgIcon::Warning);
         return;
     }
-    bool ok = false;
-    const QVariant aberto = scalar(dbOrgao(),
-                                   QStringLiteral("SELECT MAX(BimReferencia) FROM tabControleMovimento "
-                                                  "WHERE Situacao <> 'FECHADO'"),
-                                   {}, &ok);
-    if (!ok) {
+    const std::optional<QString> aberto = movimento::maiorAberto(dbOrgao());
+    if (!aberto) {
         MostraFalhaDescricao();
         return;
     }
-    if (!aberto.isNull() && chave > aberto.toString().trimmed()) {
+    if (!movimento::reaberturaPermitida(chave, *aberto)) {
         msgBox(QStringLiteral("Impossível reabrir: \nJá existe(m) movimento(s) anterior(es) em aberto."), kTituloErro,
                MsgIcon::Information);
         return;
     }
     // The reopening and the copies of the responsible persons are stored together.
-    Transaction t(dbOrgao());
-    if (!t.started()) {
-        MostraFalhaDescricao();
-        return;
-    }
-    if (!atualizaBimestre(QStringLiteral("UPDATE tabControleMovimento SET Situacao = 'REABERTO', DataReabertura = ?, "
-                                         "DataFechamento = NULL, MotivoReabertura = ? WHERE BimReferencia = ?"),
-                          {hojeIso(), motivo, chave}, chave))
-        return;
-    const QList<QPair<QString, Failure>> falhasDasCopias = copiaResponsaveis(chave);
-    if (!t.commit()) {
-        MostraFalhaDescricao();
-        return;
-    }
+    movimento::FalhasDasCopias falhasDasCopias;
+    if (!bimestreAtualizado(movimento::reabre(dbOrgao(), chave, hojeIso(), motivo, &falhasDasCopias), chave)) return;
     DefinePeriodo(chave);
     mostraFalhasDasCopias(falhasDasCopias);
     msgBox(QStringLiteral("Reabertura efetuada com sucesso.\nApós correção dos dados, faça nova geração do disquete "

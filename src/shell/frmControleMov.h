@@ -2,12 +2,10 @@
 // Period control: the bimesters of the body. Opens the next bimester of the collection year,
 // closes a bimester, reopens a closed one with a reason; an opened or reopened bimester gets
 // the responsible persons of the latest earlier bimester.
-#include "Failure.h"
+#include "ControleMovimento.h"
 
 #include <QDialog>
-#include <QList>
-#include <QPair>
-#include <QVariant>
+#include <optional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -51,13 +49,11 @@ private:
     void selecionaPeriodo(const QString &bimReferencia);
     // Key and state of the current row; false when no bimester row is selected.
     bool linhaAtual(QString *chave, QString *situacao) const;
-    // The copies of the responsible persons into the bimester, inside the caller's transaction:
-    // each failed copy is undone alone and returned with its error text, to be shown once the
-    // transaction has ended.
-    QList<QPair<QString, Failure>> copiaResponsaveis(const QString &bimReferencia);
-    static void mostraFalhasDasCopias(const QList<QPair<QString, Failure>> &falhas);
-    // Runs an update of one bimester row; true only when exactly that row changed.
-    bool atualizaBimestre(const QString &sql, const QVariantList &valores, const QString &chave);
+    // The error box of each copy of a responsible person that failed.
+    static void mostraFalhasDasCopias(const movimento::FalhasDasCopias &falhas);
+    // The result of an update of one bimester row: true when it was made; a failure, or a row
+    // gone behind the window's back, is told (and the grid read again).
+    bool bimestreAtualizado(std::optional<bool> feito, const QString &chave);
 
     QString m_bimInicial;
 };

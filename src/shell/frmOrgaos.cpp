@@ -1,5 +1,6 @@
 #include "frmOrgaos.h"
 
+#include "CadastroOrgaos.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "Environment.h"
@@ -71,13 +72,11 @@ frmOrgaos::frmOrgaos(QWidget *parent) : QDialog(parent)
 void frmOrgaos::Form_Load()
 {
     CentralizaForm(this);
-    SqlQuery q(dbSistema(), QStringLiteral("SELECT Orgaos.Nome, Orgaos.Codigo, Orgaos.Sigla_Lrf FROM Orgaos INNER JOIN "
-                                           "OrgaosCad ON Orgaos.Sigla_Lrf = OrgaosCad.Codigo_Lrf ORDER BY Orgaos.Codigo"));
-    if (q.exec()) {
-        while (q.next()) {
-            auto *item = new QListWidgetItem(q.text(0).trimmed(), List1);
-            item->setData(kCodigoRole, q.text(1).trimmed());
-            item->setData(kSiglaRole, q.text(2).trimmed());
+    if (const std::optional<QList<orgaos::Orgao>> configurados = orgaos::configurados(dbSistema())) {
+        for (const orgaos::Orgao &o : *configurados) {
+            auto *item = new QListWidgetItem(o.nome.trimmed(), List1);
+            item->setData(kCodigoRole, o.codigo.trimmed());
+            item->setData(kSiglaRole, o.sigla.trimmed());
         }
     } else {
         MostraFalhaNumerada();
@@ -116,9 +115,7 @@ void frmOrgaos::Command1_Click()
                kTituloColeta, MsgIcon::Information);
         return;
     }
-    Find find(QStringLiteral("SELECT Codigo AS \"Código\", Nome AS \"Descrição\", Sigla_Lrf AS \"Sigla Kova\" "
-                             "FROM Orgaos ORDER BY Nome"),
-              this);
+    Find find(orgaos::consultaCatalogo(), this);
     m_find = &find;
     FormataCampos();
     find.ordena(Qt::AscendingOrder); // by name, in Portuguese order
@@ -129,14 +126,15 @@ void frmOrgaos::Command1_Click()
 
 void frmOrgaos::AbreRegistro(const QString &codigo, const QString &, const QString &, const QString &)
 {
-    SqlQuery q(dbSistema(), QStringLiteral("SELECT Nome, Codigo FROM Orgaos WHERE Codigo = ?"));
-    if (!q.exec({codigo})) {
+    bool ok = false;
+    const std::optional<orgaos::Orgao> o = orgaos::doCatalogo(dbSistema(), codigo, &ok);
+    if (!ok) {
         MostraFalhaDescricao();
         return;
     }
-    if (q.next()) {
-        auto *item = new QListWidgetItem(q.text(0).trimmed(), List1);
-        item->setData(kCodigoRole, q.text(1).trimmed());
+    if (o) {
+        auto *item = new QListWidgetItem(o->nome.trimmed(), List1);
+        item->setData(kCodigoRole, o->codigo.trimmed());
         List1->setCurrentItem(item);
         List1->setFocus(); // Return opens the body added
         m_novo = true;
@@ -151,12 +149,7 @@ bool frmOrgaos::bancoDoPrograma(const QString &arquivo)
     return ok;
 }
 
-bool frmOrgaos::orgaoConfigurado(const QString &codigo)
-{
-    SqlQuery q(dbSistema(), QStringLiteral("SELECT OrgaosCad.Codigo_Lrf FROM OrgaosCad INNER JOIN Orgaos "
-                                           "ON OrgaosCad.Codigo_Lrf = Orgaos.Sigla_Lrf WHERE Orgaos.Codigo = ?"));
-    return q.exec({codigo}) && q.next();
-}
+bool frmOrgaos::orgaoConfigurado(const QString &codigo) { return orgaos::configurado(dbSistema(), codigo); }
 
 void frmOrgaos::Command3_Click()
 {
@@ -186,18 +179,17 @@ void frmOrgaos::Command2_Click()
         for (int i = 0; i < List1->count(); ++i) {
             const QString codigo = List1->item(i)->data(kCodigoRole).toString();
             if (orgaoConfigurado(codigo)) continue;
-            SqlQuery cat(dbSistema(), QStringLiteral("SELECT Sigla_Lrf, Codigo, Nome FROM Orgaos WHERE Codigo = ?"));
-            if (!cat.exec({codigo})) {
+            bool lido = false;
+            const std::optional<orgaos::Orgao> cat = orgaos::doCatalogo(dbSistema(), codigo, &lido);
+            if (!lido) {
                 MostraFalhaNumerada();
                 return;
             }
-            if (!cat.next()) continue;
-            const QString sigla = cat.text(0);
-            const QString pasta = cat.text(1).trimmed();
-            const QString nome = cat.text(2).trimmed();
-            cat.finish();
+            if (!cat) continue;
+            const QString sigla = cat->sigla;
+            const QString pasta = cat->codigo.trimmed();
+            const QString nome = cat->nome.trimmed();
             const QString caminho = programPath(pasta);
-            const QString inserir = QStringLiteral("INSERT INTO OrgaosCad (Codigo_Lrf, Pasta_Dados) VALUES (?, ?)");
             const QDir dir(caminho);
             const bool existia = dir.exists();
             const QString banco = dir.filePath(kNomeBanco);
@@ -211,7 +203,7 @@ void frmOrgaos::Command2_Click()
                            kTituloErro, MsgIcon::Critical);
                     continue;
                 }
-                if (!execSql(dbSistema(), inserir, {sigla, pasta})) {
+                if (!orgaos::registra(dbSistema(), sigla, pasta)) {
                     MostraFalhaNumerada();
                     return;
                 }
@@ -246,7 +238,7 @@ void frmOrgaos::Command2_Click()
                 desfaz();
                 continue;
             }
-            if (!execSql(dbSistema(), inserir, {sigla, pasta})) {
+            if (!orgaos::registra(dbSistema(), sigla, pasta)) {
                 desfaz();
                 MostraFalhaNumerada();
                 return;
@@ -260,16 +252,16 @@ void frmOrgaos::Command2_Click()
             m_novo = false;
         }
     }
-    SqlQuery q(dbSistema(), QStringLiteral("SELECT OrgaosCad.Pasta_Dados, OrgaosCad.Codigo_Lrf FROM OrgaosCad "
-                                           "INNER JOIN Orgaos ON OrgaosCad.Codigo_Lrf = Orgaos.Sigla_Lrf "
-                                           "WHERE Orgaos.Codigo = ?"));
-    if (!q.exec({selecionado->data(kCodigoRole).toString()})) {
+    bool lido = false;
+    const std::optional<orgaos::Cadastro> escolhido =
+        orgaos::cadastro(dbSistema(), selecionado->data(kCodigoRole).toString(), &lido);
+    if (!lido) {
         MostraFalhaNumerada();
         return;
     }
-    if (q.next()) {
-        gPastaDados = pastaDadosDoCadastro(q.text(0));
-        gCodigoOrgao = q.text(1);
+    if (escolhido) {
+        gPastaDados = pastaDadosDoCadastro(escolhido->pasta);
+        gCodigoOrgao = escolhido->sigla;
         accept();
     }
 }

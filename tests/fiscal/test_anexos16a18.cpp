@@ -1,6 +1,7 @@
 // Annexes XVI, XVII and XVIII through their real windows: typing in each layout, the figures
 // that follow, the net current revenue taken from annex III, the display forms of the
 // percentages and limits, and what each layout stores.
+#include "CaixaReal.h"
 #include "FiscalTeste.h"
 #include "TestMain.h"
 #include "frmAnexo16.h"
@@ -206,6 +207,37 @@ private slots:
         const QStringList gravadas = armazenadas(QStringLiteral("tabAnexo17Movimento"), {QStringLiteral("SaldoAnterior")});
         QCOMPARE(gravadas.mid(0, 7), (QStringList{"1:922.337.203.685.476,00", "2:922.337.203.685.476,00", "3:0,00", "4:1,00",
                                                   "5:1,00", "6:0,00", "7:922.337.203.685.477,00"}));
+    }
+
+    // A value refused as its box is left ("Valor Inválido." in a real box, closed with Return)
+    // keeps the user in that box, row 3 column (a): an amount with more digits than one holds,
+    // or one whose total leaves the range.
+    void refusedValueKeepsTheFocus_data()
+    {
+        QTest::addColumn<QString>("antes"); // typed in row 2 first
+        QTest::addColumn<QString>("digitado");
+        QTest::newRow("more digits than an amount holds") << "" << "99999999999999999999";
+        QTest::newRow("total out of range") << "922337203685476" << "922337203685476";
+    }
+    void refusedValueKeepsTheFocus()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, digitado);
+        QVERIFY(corpo.abre(QStringLiteral("200401"), QStringLiteral("P001"), QStringLiteral("A")));
+        QVERIFY(abre<frmAnexo17>());
+        if (!antes.isEmpty()) QVERIFY(digita(w, QStringLiteral("txt1a2"), antes));
+        QLineEdit *b = w->caixa(QStringLiteral("txt1a3"));
+        b->setFocus();
+        CaixaReal caixas;
+        QVERIFY(type(digitado));
+        QVERIFY(key(Qt::Key_Tab));
+        QWidget *janela = w->window();
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela));
+        QApplication::processEvents();
+        QCOMPARE(caixas.textos, QStringList{QStringLiteral("Valor Inválido.")});
+        QCOMPARE(QApplication::focusWidget(), b);
+        QCOMPARE(b->text(), QStringLiteral("0,00"));
     }
 
     // Amounts stored whose total leaves the range: the total shows "Valor Inválido." and

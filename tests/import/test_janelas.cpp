@@ -8,6 +8,7 @@
 #include "Gerador.h"
 #include "MenuImportacao.h"
 #include "TestMain.h"
+#include "Typing.h"
 #include "JanelasImportacao.h"
 #include "JanelasOrcamento.h"
 #include "WindowRegistry.h"
@@ -343,6 +344,39 @@ private slots:
                                                                   "Suprimentos de Fundos: 1 registro(s) copiado(s).\n"
                                                                   "Prestações de Contas: 0 registro(s) copiado(s).")});
         QCOMPARE(f->conta(QStringLiteral("tabAnexo25Movimento"), kAnterior), 1);
+    }
+
+    // A line of annex II changed and not yet stored when another installation's database is
+    // chosen: the window is named before anything is copied, and "Não" copies nothing.
+    void digitacaoAntesDoBanco()
+    {
+        QVERIFY(f->sql(QStringLiteral("INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, "
+                                      "Codigo_tabDespFuncSubFuncao, ValorDotInicial) VALUES ('200402', '04', '122', 10000)")));
+        const QString outro = outroBanco({QStringLiteral("INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, "
+                                                         "Codigo_tabDespFuncSubFuncao, ValorDotInicial) VALUES ('200402', '10', '301', 20000)")});
+        QVERIFY(!outro.isEmpty());
+        m->item(QStringLiteral("mnuRegistrar"), 1)->trigger();
+        QMdiSubWindow *s = moldura(*m, QStringLiteral("frmAnexo02"));
+        QVERIFY(s);
+        auto *g = s->widget()->findChild<DataGrid *>(QStringLiteral("GridDespesas"));
+        QVERIFY(g && g->setCurrentCell(0, despesa::DotInicial));
+        g->setFocus();
+        QVERIFY(type(QStringLiteral("555")));
+        g->commitCellEditor();
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            f->mensagens.answerNo();
+            escolhe(j, outro);
+            clica(j.cmdFechar);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 1)->trigger();
+        QCOMPARE(f->mensagens.texts(),
+                 QStringList{QStringLiteral("A importação alterará os dados das janelas abaixo, que serão lidas novamente; o que "
+                                            "nelas está digitado e ainda não gravado será descartado:\n"
+                                            "- Anexo II - Despesas por Função\n\nDeseja continuar a importação?")});
+        QCOMPARE(f->conta(QStringLiteral("tabDespFuncMovimento")), 1);
+        QCOMPARE(g->editRow(), 0);
+        QCOMPARE(g->text(0, despesa::DotInicial), QStringLiteral("555,00"));
     }
 
     // A file whose table is a view without end is refused at once, naming what is wrong; one

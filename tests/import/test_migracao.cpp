@@ -15,6 +15,8 @@
 #include "frmMenu.h"
 #include "DataGrid.h"
 #include "JanelasOrcamento.h"
+#include "TextBoxAnnex.h"
+#include "Typing.h"
 #include "frmAnexo02.h"
 
 #include <QAction>
@@ -442,6 +444,36 @@ private slots:
         QCOMPARE(g->rowCount(), 1);
         QCOMPARE(g->text(0, despesa::DotInicial), QStringLiteral("123,45"));
         QCOMPARE(f->mensagens.texts(), QStringList());
+    }
+
+    // A value typed in annex V and not yet stored: before any step runs the window is named,
+    // and "Não" runs none of them, the value kept as typed.
+    void digitacaoAntesDosPassos()
+    {
+        cria2003(QStringLiteral("P001"));
+        m->item(QStringLiteral("mnuRegistrar"), 4)->trigger();
+        QMdiSubWindow *anexo5 = moldura(*m, QStringLiteral("frmAnexo05"));
+        QVERIFY(anexo5);
+        auto *w = qobject_cast<TextBoxAnnex *>(anexo5->widget());
+        QVERIFY(w);
+        QLineEdit *caixa = w->caixa(QStringLiteral("txt1a"));
+        QVERIFY(caixa);
+        caixa->setFocus();
+        QVERIFY(type(QStringLiteral("123")));
+        frmImpDados2003 *j = abre();
+        QVERIFY(j);
+        QTRY_COMPARE(j->txtArquivo->text(), QDir::toNativeSeparators(banco2003()));
+        marcaSo(*j, {QStringLiteral("02"), QStringLiteral("05")});
+        f->mensagens.answerNo();
+        QTest::mouseClick(j->cmdImportar, Qt::LeftButton);
+        QCOMPARE(f->mensagens.texts(),
+                 QStringList{QStringLiteral("A importação alterará os dados das janelas abaixo, que serão lidas novamente; o que "
+                                            "nelas está digitado e ainda não gravado será descartado:\n"
+                                            "- Anexo V - Demonstrativo do Resultado Nominal\n\nDeseja continuar a importação?")});
+        QVERIFY(lista(*j).isEmpty());
+        QCOMPARE(f->conta(QStringLiteral("tabDespFuncMovimento"), QStringLiteral("200401")), 0);
+        QVERIFY(ImportFixture::linhas(QStringLiteral("SELECT * FROM tabAnexo05Movimento WHERE BimReferencia = '200401'")).isEmpty());
+        QCOMPARE(caixa->text(), QStringLiteral("123,00"));
     }
 
     // A database of another body, or one whose key table is empty, is refused before any step.

@@ -1,7 +1,8 @@
 // The annex windows left open during an import: annex XIII open on the participants of a process
 // while a bids file replaces the bimester. The question tells how many commitments of annex XIV
 // the replacement leaves without their process, the log lists them, the window lists the
-// imported processes, and a participant typed under the process that is gone is refused.
+// imported processes, and a participant typed under the process that is gone is refused. A row
+// being typed in annex XIV is given up only when the user says so, before the import writes.
 #include "DataGrid.h"
 #include "FileDialogs.h"
 #include "Gerador.h"
@@ -12,6 +13,7 @@
 #include "Typing.h"
 #include "WindowRegistry.h"
 #include "frmAnexo13.h"
+#include "frmAnexo14.h"
 #include "frmImportacao.h"
 #include "frmMenu.h"
 
@@ -148,6 +150,62 @@ private slots:
         QCOMPARE(f->mensagens.texts(), QStringList{QStringLiteral("Selecione um Processo de Licitação.")});
         QCOMPARE(f->linhas(QStringLiteral("SELECT COUNT(*) FROM tabAnexo13ItensMovimento")), (QList<QVariantList>{{0}}));
         QVERIFY(key(Qt::Key_Escape));
+    }
+    // A commitment half-typed in annex XIV while an EMPENHO file is imported into a bimester with
+    // no rows: before anything is written the window is named and the user may stop. "Não"
+    // writes nothing and keeps the row as typed; "Sim" imports and the window shows the file.
+    void digitacaoAntesDaImportacao_data()
+    {
+        QTest::addColumn<bool>("continua");
+        QTest::newRow("Não") << false;
+        QTest::newRow("Sim") << true;
+    }
+    void digitacaoAntesDaImportacao()
+    {
+        QFETCH(bool, continua);
+        const QString caminho = f->escreve(QStringLiteral("empenho.txt"),
+                                           arquivo(cabecalho(QStringLiteral("EMPENHO"), kPeriodo, QStringLiteral("P001")),
+                                                   {kova::test::empenho(QStringLiteral("E1"))}));
+        m->item(QStringLiteral("mnuRegistrar"), 13)->trigger();
+        QMdiSubWindow *s = moldura(*m, QStringLiteral("frmAnexo14"));
+        QVERIFY(s);
+        auto *w = qobject_cast<frmAnexo14 *>(s->widget());
+        QVERIFY(w);
+        DataGrid *emp = w->grade(frmAnexo14::Empenhos);
+        QVERIFY(celula(emp, 0, frmAnexo14::NumeroEmpenho, QStringLiteral("E9")));
+        QVERIFY(celula(emp, 0, frmAnexo14::NumeroProcesso, QStringLiteral("2786")));
+
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            setOpenFileAnswerer([&](const QString &, const QString &, const QString &) { return caminho; });
+            QTest::mouseClick(j.cmdAbrir, Qt::LeftButton);
+            setOpenFileAnswerer({});
+            f->mensagens.answer(continua ? MsgAnswer::Yes : MsgAnswer::No);
+            QTest::mouseClick(j.cmdOk, Qt::LeftButton);
+            QTest::mouseClick(j.cmdFechar, Qt::LeftButton);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 13)->trigger();
+        QStringList esperadas{QStringLiteral("A importação alterará os dados das janelas abaixo, que serão lidas novamente; o que "
+                                             "nelas está digitado e ainda não gravado será descartado:\n"
+                                             "- Anexo XIV - Empenhos e Notas de Pagamento\n\nDeseja continuar a importação?")};
+        if (continua)
+            esperadas << QStringLiteral("A importação alterou os dados das janelas abaixo, que foram lidas novamente; o que nelas "
+                                        "estava digitado e ainda não gravado foi descartado:\n"
+                                        "- Anexo XIV - Empenhos e Notas de Pagamento")
+                      << QStringLiteral("Importação efetuada com sucesso.");
+        QCOMPARE(f->mensagens.texts(), esperadas);
+        QCOMPARE(f->mensagens.shown().first().buttons, MsgButtons::YesNo);
+        QCOMPARE(f->linhas(QStringLiteral("SELECT Numero_Empenho FROM tabAnexo14Movimento")),
+                 continua ? QList<QVariantList>{{QStringLiteral("E1")}} : QList<QVariantList>{});
+        if (continua) {
+            QCOMPARE(emp->rowCount(), 1);
+            QCOMPARE(emp->editRow(), -1);
+            QCOMPARE(emp->text(0, frmAnexo14::NumeroEmpenho), QStringLiteral("E1"));
+        } else {
+            QCOMPARE(emp->rowCount(), 0);
+            QCOMPARE(emp->editRow(), 0);
+            QCOMPARE(emp->text(0, frmAnexo14::NumeroProcesso), QStringLiteral("2786"));
+        }
     }
 };
 

@@ -495,6 +495,59 @@ private slots:
         QCOMPARE(maskedText(&e), QStringLiteral("03/2004"));
     }
 
+    void firstFreePosition_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("position");
+        QTest::newRow("empty date") << "99/99/9999;_" << "__/__/____" << 0;
+        QTest::newRow("day typed") << "99/99/9999;_" << "12/__/____" << 3;
+        QTest::newRow("a gap before the end") << "99/99/9999;_" << "1_/03/2004" << 1;
+        QTest::newRow("full") << "99/99/9999;_" << "12/03/2004" << -1;
+        QTest::newRow("blank a space") << "99999-999" << "12345-   " << 6;
+        QTest::newRow("meta characters take no position") << ">AA-99;_" << "AB-__" << 3;
+        QTest::newRow("escaped code is a literal") << "\\9-99;_" << "9-__" << 2;
+        QTest::newRow("shown shorter than the mask") << "99/9999;_" << "" << 0;
+    }
+    void firstFreePosition()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QString, shown);
+        QFETCH(int, position);
+        QCOMPARE(kova::firstFreePosition(mask, shown), position);
+    }
+
+    // A click past the typed digits of a masked box leaves the cursor at the first free
+    // position, so the digits typed next are all taken; a click among them stays where it is.
+    void clickIntoMaskedBox_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("atEnd"); // clicked past the text, else on its first character
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("empty, clicked at the end") << "" << true << "01022004" << "01/02/2004";
+        QTest::newRow("day typed, clicked at the end") << "12" << true << "032004" << "12/03/2004";
+        QTest::newRow("full, clicked on the first digit") << "12032004" << false << "3" << "32/03/2004";
+    }
+    void clickIntoMaskedBox()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, atEnd);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QWidget w;
+        auto *e = new QLineEdit(&w);
+        e->setGeometry(10, 10, 200, 24);
+        applyInputMask(e, "##/##/####");
+        QTest::keyClicks(e, before);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // Past the text, or just inside the frame, before the first digit.
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(atEnd ? e->width() - 6 : 4, e->height() / 2));
+        QTest::keyClicks(e, typed);
+        QCOMPARE(e->text(), after);
+    }
+
     void updaterLaunch()
     {
         QTemporaryDir dir;

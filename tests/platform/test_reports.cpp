@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -616,6 +618,43 @@ private slots:
         QCOMPARE(seen[1].destination, ReportDestination::Printer);
         QCOMPARE(seen[1].copies, 1);
         QVERIFY(bodies[0].contains("Excluída"));
+    }
+
+    // A title as the print dialog's proposed file name: what a file name cannot hold becomes "-".
+    void fileNameFromTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("slash") << "Anexo II - Demonstrativo da Execução das Despesas por Função/Subfunção"
+                               << "Anexo II - Demonstrativo da Execução das Despesas por Função-Subfunção";
+        QTest::newRow("plain") << "Anexo XV - Demonstrativo da Despesa com Pessoal" << "Anexo XV - Demonstrativo da Despesa com Pessoal";
+        QTest::newRow("every refused character") << "a\\b:c*d?e\"f<g>h|i" << "a-b-c-d-e-f-g-h-i";
+        QTest::newRow("control character") << "a\tb" << "a-b";
+        QTest::newRow("blanks and dots at the ends") << " .Resumo. " << "Resumo";
+        QTest::newRow("empty") << "" << "";
+    }
+    void fileNameFromTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        QCOMPARE(kova::fileNameFromTitle(title), name);
+    }
+
+    // The preview's printer carries that name: "Imprimir para arquivo (PDF)" proposes it.
+    void previewProposesAFileName()
+    {
+        QString template_ = QString::fromUtf8(kLancamentos);
+        template_.replace(QStringLiteral("title = Lançamentos"), QStringLiteral("title = Débito/Crédito"));
+        const QString path = writeText(m_dir.filePath("barra.rpt"), template_);
+        QString nome;
+        queueModalScript([&](QDialog &d) {
+            if (auto *p = qobject_cast<QPrintPreviewDialog *>(&d)) nome = p->printer()->docName();
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY(r.setParameter("contaExcluida", ""));
+        QVERIFY(r.run());
+        QCOMPARE(nome, QStringLiteral("Débito-Crédito"));
     }
 
     // The preview opens from a small report window near the top of the screen: it is centred on

@@ -4,6 +4,7 @@
 #include "RegistroTeste.h"
 #include "CaixaReal.h"
 #include "Empenhos.h"
+#include "Principal.h"
 #include "frmAnexo14.h"
 
 #include <QHeaderView>
@@ -706,6 +707,73 @@ private slots:
         QCOMPARE(pag->rowCount(), 0);
         QVERIFY(rows(kPagamentos).isEmpty());
         QCOMPARE(w->lbSaldoP->text(), QStringLiteral("1.000,00"));
+    }
+    // Closing the window (Alt+F, as on the real window) with a commitment being edited: the
+    // question; Yes stores the row through its checks (a refused row keeps the window open),
+    // No drops it, Cancel keeps the window with the row as typed.
+    void closingWithARowBeingEdited_data()
+    {
+        QTest::addColumn<bool>("nova");       // a new row half-typed, else a stored row changed
+        QTest::addColumn<MsgAnswer>("resposta");
+        QTest::addColumn<bool>("fecha");
+        QTest::addColumn<QString>("gravado"); // the process stored afterwards; "" none
+        QTest::addColumn<QString>("mensagem"); // after the question; "" none
+        QTest::newRow("changed, Sim") << false << MsgAnswer::Yes << true << "2786-ALTERADO" << "";
+        QTest::newRow("changed, Não") << false << MsgAnswer::No << true << "P1" << "";
+        QTest::newRow("changed, Cancelar") << false << MsgAnswer::Cancel << false << "P1" << "";
+        QTest::newRow("new, Sim, refused") << true << MsgAnswer::Yes << false << "" << "Informe o Tipo.";
+        QTest::newRow("new, Não") << true << MsgAnswer::No << true << "" << "";
+    }
+    void closingWithARowBeingEdited()
+    {
+        QFETCH(bool, nova);
+        QFETCH(MsgAnswer, resposta);
+        QFETCH(bool, fecha);
+        QFETCH(QString, gravado);
+        QFETCH(QString, mensagem);
+        if (!nova) empenho("200402", "E1", "1000");
+        QVERIFY(abreJanela());
+        const int r = 0;
+        if (nova) QVERIFY(celula(emp, r, F::NumeroEmpenho, QStringLiteral("E9")));
+        // The process typed, its editor still open.
+        QVERIFY(emp->setCurrentCell(r, F::NumeroProcesso));
+        emp->setFocus();
+        QVERIFY(key(Qt::Key_F2));
+        if (auto *e = qobject_cast<QLineEdit *>(emp->cellEditor())) e->clear();
+        QVERIFY(type(QStringLiteral("2786-ALTERADO")));
+        rec->answer(resposta);
+        QVERIFY(key(Qt::Key_F, Qt::AltModifier));
+        QApplication::processEvents();
+        QVERIFY(rec->shown().size() >= 1);
+        QCOMPARE(rec->shown().first().text, QStringLiteral("Anexo XIV - Empenhos e Notas de Pagamento\n\nDeseja gravar as alterações ?"));
+        QCOMPARE(rec->shown().first().buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(rec->shown().size() > 1 ? rec->shown().last().text : QString(), mensagem);
+        QCOMPARE(janelas.last().isNull(), fecha);
+        const auto db = rows(QStringLiteral("SELECT Numero_Processo FROM tabAnexo14Movimento"));
+        QCOMPARE(db.isEmpty() ? QString() : db[0][0].toString(), gravado);
+        if (!fecha) {
+            // The row stays as typed, in edit, the grid ready to go on typing it.
+            QWidget *foco = QApplication::focusWidget();
+            QVERIFY(foco == emp || emp->isAncestorOf(foco));
+            QCOMPARE(emp->editRow(), r);
+            QCOMPARE(emp->text(r, F::NumeroProcesso), QStringLiteral("2786-ALTERADO"));
+        }
+    }
+
+    // The main window closes the register before a change of body or period: Yes or No only,
+    // and a refused row is dropped, the window closed all the same.
+    void obligatoryCloseWithARowBeingEdited()
+    {
+        QVERIFY(abreJanela());
+        QVERIFY(celula(emp, 0, F::NumeroEmpenho, QStringLiteral("E9")));
+        rec->answerYes();
+        w->setProperty(kFechamentoObrigatorio, true);
+        w->close();
+        QApplication::processEvents();
+        QCOMPARE(rec->shown().first().buttons, MsgButtons::YesNo);
+        QCOMPARE(rec->lastText(), QStringLiteral("Informe o Número do Processo."));
+        QVERIFY(janelas.last().isNull());
+        QVERIFY(rows(QStringLiteral("SELECT * FROM tabAnexo14Movimento")).isEmpty());
     }
 };
 

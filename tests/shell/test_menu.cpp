@@ -765,6 +765,44 @@ private slots:
         QVERIFY(rec.shown().isEmpty());
     }
 
+    // Return stores with "&Ok", as in the groups window, never opening the password window:
+    // after typing a new user (Return in the password box), and on a user chosen in the list.
+    void returnStores()
+    {
+        MessageRecorder rec;
+        frmUsuarios w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.cmdNovo, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.txtNome);
+        QVERIFY(test::type(QStringLiteral("Maria")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QVERIFY(test::type(QStringLiteral("maria")));
+        QVERIFY(test::key(Qt::Key_G, Qt::AltModifier));
+        QCOMPARE(QApplication::focusWidget(), w.cmbGrupo);
+        QVERIFY(test::key(Qt::Key_Down));
+        QVERIFY(test::key(Qt::Key_S, Qt::AltModifier));
+        QCOMPARE(QApplication::focusWidget(), w.txtSenha);
+        QVERIFY(test::type(QStringLiteral("abcd")));
+        QVERIFY(test::key(Qt::Key_Return));
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Informações registradas com sucesso.")});
+        QCOMPARE(scalar(dbOrgao(), "SELECT Codigo FROM tabUsuarios WHERE Username = 'MARIA'").toString(), QStringLiteral("002"));
+        QCOMPARE(unscriptedModalRuns(), 0);
+        // The password box, locked now, hands the focus to the name, not to "Alterar...".
+        QCOMPARE(QApplication::focusWidget(), w.txtNome);
+
+        // A user chosen in the list keeps the stored password: "&Ok" refuses, as clicked.
+        rec.clear();
+        QTest::mouseClick(w.grdUsuarios->viewport(), Qt::LeftButton, {},
+                          w.grdUsuarios->visualRect(w.grdUsuarios->model()->index(1, 1)).center());
+        QCOMPARE(w.txtCod->text(), QStringLiteral("002"));
+        w.grdUsuarios->setFocus();
+        QVERIFY(test::key(Qt::Key_Return));
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Impossível gravar: \nO campo 'Senha' não pode estar vazio.")});
+        QCOMPARE(unscriptedModalRuns(), 0);
+        w.close();
+    }
+
     void deletionRefusals()
     {
         addUser("002", "MARIA", "02");

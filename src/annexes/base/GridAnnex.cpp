@@ -436,6 +436,28 @@ bool GridAnnex::gravaTudo()
     return true;
 }
 
+bool GridAnnex::linhaAoFechar(QWidget *janela)
+{
+    const bool obrigatorio = fechamentoObrigatorio(janela);
+    m_grid->commitCellEditor();
+    // Rows kept in the grid until "&Gravar" are the window's own business.
+    if (!m_grid->rowDirty() || m_spec.store == StorePolicy::CacheOnly) return true;
+    bool fica = false;
+    if (m_spec.cellsStoredAtOnce) {
+        fica = !m_grid->commitRow();
+    } else {
+        const MsgAnswer a = perguntaGravarAoFechar(janela);
+        fica = a == MsgAnswer::Yes ? !m_grid->commitRow() : a != MsgAnswer::No;
+    }
+    if (fica && !obrigatorio) {
+        // Back to the row, to go on typing it (the close button had the focus).
+        m_grid->setFocus();
+        return false;
+    }
+    if (m_grid->editRow() >= 0) m_grid->cancelRowEdit();
+    return true;
+}
+
 // --- Notices of the grid -------------------------------------------------------------------
 
 bool GridAnnex::beforeEdit(DataGrid &, int row, int col)
@@ -688,31 +710,20 @@ void GridAnnexWindow::showEvent(QShowEvent *e)
 
 void GridAnnexWindow::closeEvent(QCloseEvent *e)
 {
-    const bool obrigatorio = fechamentoObrigatorio(this);
-    m_grid->commitCellEditor();
-    const GridAnnexSpec &decl = m_annex->decl();
-    if (m_grid->rowDirty() && decl.cellsStoredAtOnce) {
-        if (!m_grid->commitRow() && !obrigatorio) {
-            e->ignore();
-            return;
-        }
-    } else if (m_grid->rowDirty() && decl.store != StorePolicy::CacheOnly) {
-        const MsgAnswer a = perguntaGravarAoFechar(this);
-        const bool fica = a == MsgAnswer::Yes ? !m_grid->commitRow() : a != MsgAnswer::No;
-        if (fica && !obrigatorio) {
-            e->ignore();
-            return;
-        }
-        if (m_grid->editRow() >= 0) m_grid->cancelRowEdit();
+    if (!m_annex->linhaAoFechar(this)) {
+        e->ignore();
+        return;
     }
     QWidget::closeEvent(e);
 }
 
 QStringList GridAnnexWindow::tabelasMostradas() const { return {m_annex->decl().table}; }
 
+bool GridAnnexWindow::temDigitacao() const { return m_grid->rowDirty(); }
+
 JanelaDeTabelas::Recarga GridAnnexWindow::recarregaTabelas()
 {
-    const bool descartou = m_grid->editRow() >= 0 && m_grid->rowDirty();
+    const bool descartou = temDigitacao();
     if (m_grid->editRow() >= 0) m_grid->cancelRowEdit();
     if (!PreencheGrid()) return Recarga::Falhou;
     return descartou ? Recarga::Descartada : Recarga::Lida;

@@ -266,6 +266,11 @@ public:
     // CacheOnly: writes every cached row in place of the bimester's stored rows. Runs inside
     // the caller's transaction; false (Err() filled) on failure.
     bool gravaTudo();
+    // The row typed and not yet committed as the grid's window closes: a grid that stores each
+    // cell as it is left commits it; any other asks whether to store it (Yes commits it, No
+    // drops it, Cancel keeps it). false: the window stays open (Cancel, or the row refused),
+    // never when the main window must close it.
+    bool linhaAoFechar(QWidget *janela);
 
     // The column's value as stored in the table (a blank date NULL).
     QVariant dbValue(int col, const QVariant &cell) const;
@@ -335,6 +340,7 @@ public:
     // JanelaDeTabelas: the grid's table; its rows read again (a row being typed is dropped).
     QStringList tabelasMostradas() const override;
     Recarga recarregaTabelas() override;
+    bool temDigitacao() const override;
 
     DataGrid *grid() const { return m_grid; }
     GridAnnex *annex() const { return m_annex; }

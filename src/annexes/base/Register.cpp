@@ -12,6 +12,7 @@
 #include "Ui.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -696,14 +697,16 @@ QStringList RegisterWindow::tabelasMostradas() const
     return tabelas;
 }
 
+bool RegisterWindow::temDigitacao() const
+{
+    return std::any_of(m_grids.cbegin(), m_grids.cend(), [](const DataGrid *g) { return g->rowDirty(); });
+}
+
 JanelaDeTabelas::Recarga RegisterWindow::recarregaTabelas()
 {
-    bool descartou = false;
-    for (DataGrid *g : std::as_const(m_grids)) {
-        if (g->editRow() < 0) continue;
-        descartou = descartou || g->rowDirty();
-        g->cancelRowEdit();
-    }
+    const bool descartou = temDigitacao();
+    for (DataGrid *g : std::as_const(m_grids))
+        if (g->editRow() >= 0) g->cancelRowEdit();
     for (RegisterGrid *c : std::as_const(m_controles))
         if (!c->recarregaCatalogos()) return Recarga::Falhou;
     if (!PreencheGrid(0)) return Recarga::Falhou;
@@ -793,6 +796,20 @@ void RegisterWindow::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     if (DataGrid *g = grade(abaAtual())) g->setFocus();
+}
+
+void RegisterWindow::closeEvent(QCloseEvent *e)
+{
+    // The grid shown first (a row in edit lies there: leaving a tab commits its row), then the others.
+    QList<RegisterGrid *> grades{controle(abaAtual())};
+    for (RegisterGrid *c : std::as_const(m_controles))
+        if (!grades.contains(c)) grades << c;
+    for (RegisterGrid *c : std::as_const(grades))
+        if (c && !c->linhaAoFechar(this)) {
+            e->ignore();
+            return;
+        }
+    QWidget::closeEvent(e);
 }
 
 void RegisterWindow::cmdExcluir_Click()

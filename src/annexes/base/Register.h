@@ -302,6 +302,7 @@ public:
     // shown is read again), else none is (the details are empty); rows being typed are dropped.
     QStringList tabelasMostradas() const override;
     Recarga recarregaTabelas() override;
+    bool temDigitacao() const override;
 
     QTabWidget *SSTab1 = nullptr; // none in a single-list register
     QPushButton *cmdImportar = nullptr; // the copy from the previous bimester, where declared
@@ -347,6 +348,8 @@ protected:
     // A detail tab is entered: its upper row is selected, its grid not filled yet (header labels).
     virtual void abaEntrou(int aba) {}
     void showEvent(QShowEvent *e) override;
+    // A row typed and not yet stored is stored, dropped or kept as the user answers.
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void Form_Load();

@@ -461,10 +461,17 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
 
 bool TextBoxAnnex::leaveBox(QLineEdit *box)
 {
-    // A pasted text that the key filter would not have let through goes back to what it was.
+    // A refused value keeps the user in its box: the focus is still moving on, and is taken back
+    // once it has arrived.
+    const auto volta = [this](QLineEdit *b) { QTimer::singleShot(0, b, [this, b] { focaCaixa(b, Qt::OtherFocusReason); }); };
+    // A text that is no amount the box takes (pasted, or more digits than an amount holds) goes
+    // back to what it was.
     if (!box->text().trimmed().isEmpty() && !valorDigitavel(box->text())) {
         box->setText(m_textOnEntry.value(box, kZero));
+        takeText(box);
         MostraMensagem(textos::ValorInvalido);
+        volta(box);
+        return false;
     }
     FormataCampo(box);
     takeText(box);
@@ -479,8 +486,7 @@ bool TextBoxAnnex::leaveBox(QLineEdit *box)
             if (QLineEdit *back = refusal->box) {
                 back->setText(kZero);
                 takeText(back);
-                // The focus is still moving on; take it back once it has arrived.
-                QTimer::singleShot(0, back, [this, back] { focaCaixa(back, Qt::OtherFocusReason); });
+                volta(back);
             }
             return false;
         }
@@ -501,7 +507,7 @@ bool TextBoxAnnex::leaveBox(QLineEdit *box)
             totaliza();
         } else {
             MostraMensagem(textos::ValorInvalido);
-            QTimer::singleShot(0, box, [this, box] { focaCaixa(box, Qt::OtherFocusReason); });
+            volta(box);
             return false;
         }
     }

@@ -181,6 +181,7 @@ public:
     // values typed and not yet stored are dropped.
     QStringList tabelasMostradas() const override;
     Recarga recarregaTabelas() override;
+    bool temDigitacao() const override { return alterada(); }
 
     const StatementSpec &decl() const { return m_spec; }
 

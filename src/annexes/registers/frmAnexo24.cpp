@@ -160,6 +160,7 @@ frmAnexo24::frmAnexo24(QWidget *parent) : QWidget(parent)
     resize(sizeHint());
     CentralizaAoMostrar(this);
     PreencheCampos();
+    m_lido = digitado();
     Tab19->setCurrentIndex(0);
 }
 
@@ -211,7 +212,14 @@ void frmAnexo24::showEvent(QShowEvent *e)
     txtNumero_Habitantes->setFocus();
 }
 
-JanelaDeTabelas::Recarga frmAnexo24::recarregaTabelas() { return PreencheCampos() ? Recarga::Lida : Recarga::Falhou; }
+JanelaDeTabelas::Recarga frmAnexo24::recarregaTabelas()
+{
+    const bool digitou = temDigitacao();
+    const QStringList antes = digitado();
+    if (!PreencheCampos()) return Recarga::Falhou;
+    // A bimester still without a row leaves the boxes as they were.
+    return digitou && digitado() != antes ? Recarga::Descartada : Recarga::Lida;
+}
 
 bool frmAnexo24::PreencheCampos()
 {
@@ -238,6 +246,7 @@ bool frmAnexo24::PreencheCampos()
     }
     // The stored limit values are shown as stored.
     mostraLimites(*r);
+    m_lido = digitado();
     return true;
 }
 
@@ -314,6 +323,15 @@ bool frmAnexo24::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
+QStringList frmAnexo24::digitado() const
+{
+    const anexo24::Registro r = registro();
+    QStringList v{QString::number(r.habitantes), QString::number(r.vereadores), r.remuneracaoVereadores.format(),
+                  r.remuneracaoPresidente.format(), r.atoNormativo};
+    for (const anexo24::Limite &g : r.grupos) v << g.base.format() << g.despesa.format();
+    return v;
+}
+
 anexo24::Registro frmAnexo24::registro() const
 {
     anexo24::Registro r;
@@ -349,6 +367,7 @@ void frmAnexo24::cmdGravar_Click()
     txtAto_Normativo->setText(r.atoNormativo);
     DefineLimites();
     mostraLimites(r);
+    m_lido = digitado();
     msgBox(QStringLiteral("Registro gravado com sucesso!"));
 }
 

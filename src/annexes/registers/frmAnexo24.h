@@ -25,6 +25,7 @@ public:
     // JanelaDeTabelas: the bimester's row, shown again when one is stored.
     QStringList tabelasMostradas() const override { return {QStringLiteral("tabAnexo24Movimento")}; }
     Recarga recarregaTabelas() override;
+    bool temDigitacao() const override { return digitado() != m_lido; }
 
     QTabWidget *Tab19 = nullptr;
     QLineEdit *txtNumero_Habitantes = nullptr;
@@ -76,10 +77,13 @@ private:
     void vereadoresMudou();
     // The row the boxes hold.
     anexo24::Registro registro() const;
+    // What the typed boxes hold, as values (a box left and reformatted holds the same).
+    QStringList digitado() const;
     void mostraLimites(const anexo24::Registro &r);
 
     std::array<int, anexo24::kGrupos> m_percentuais{};
     bool m_formatando = false;
+    QStringList m_lido; // digitado() as last read or stored
 };
 
 } // namespace kova

@@ -129,19 +129,65 @@ qsizetype posicao(const QList<Coluna> &colunas, const QString &nome)
     return -1;
 }
 
+// The first words of an SQL text as SQLite's reader cuts them: blanks and comments ("--" to the
+// end of the line, "/*" to "*/") are skipped; a word is a name or keyword, a quoted name without
+// its quotes, or one sign. A character the reader would take otherwise ends the list early.
+QStringList primeirasPalavras(const QString &sql, int quantas)
+{
+    const auto letra = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() >= 0x80; };
+    QStringList palavras;
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (palavras.size() < quantas && i < n) {
+        const QChar c = sql[i];
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f') {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype fim = sql.indexOf(u'\n', i);
+            i = fim < 0 ? n : fim + 1;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype fim = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? n : fim + 2;
+        } else if (c == u'"' || c == u'`' || c == u'[' || c == u'\'') {
+            const QChar fecha = c == u'[' ? QChar(u']') : c;
+            const qsizetype fim = sql.indexOf(fecha, i + 1);
+            if (fim < 0) break;
+            palavras << sql.mid(i + 1, fim - i - 1);
+            i = fim + 1;
+        } else if (letra(c) && !c.isDigit()) {
+            const qsizetype inicio = i;
+            while (i < n && letra(sql[i])) ++i;
+            palavras << sql.mid(inicio, i - inicio);
+        } else if (c == u'(' || c == u'.') {
+            palavras << QString(c);
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return palavras;
+}
+
 // How the other file holds a table of this program: what is wrong with it, for the user ("" when
 // nothing is); nothing when the database failed. With `exata` the table must have exactly this
 // program's columns, of the same kinds; without, only those of `t`.
 std::optional<QStringList> examinaTabela(const QSqlDatabase &db, const Tabela &t, bool exata, QList<Coluna> *nossas)
 {
-    SqlQuery objeto(db, QStringLiteral("SELECT type, sql FROM outro.sqlite_master WHERE name = ? COLLATE NOCASE"));
+    // Only a table of rows stored in the file is read: a view or a virtual table runs code of
+    // the file (its query, its module) when it is read, and even when its columns are asked for.
+    // SQLite builds each object from its SQL text (the object of a name from the row of that
+    // name), so the text is what tells them apart, read as SQLite reads it: "CREATE TABLE"
+    // followed by the table's own name. Nothing of the file is compiled to find out.
+    SqlQuery objeto(db, QStringLiteral("SELECT type, rootpage, sql FROM outro.sqlite_master WHERE name = ? COLLATE NOCASE"));
     if (!objeto.exec({t.nome})) return std::nullopt;
     bool achou = false, tabela = true;
     while (objeto.next()) {
         achou = true;
-        // A view or a virtual table runs code of the file when it is read.
-        tabela = tabela && objeto.text(0) == QLatin1String("table") &&
-                 !objeto.text(1).trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive);
+        const QStringList palavras = primeirasPalavras(objeto.text(2), 4);
+        tabela = tabela && objeto.text(0) == QLatin1String("table") && objeto.value(1).toLongLong() > 0 &&
+                 palavras.size() == 4 && palavras[0].compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0 &&
+                 palavras[1].compare(QLatin1String("TABLE"), Qt::CaseInsensitive) == 0 &&
+                 palavras[2].compare(t.nome, Qt::CaseInsensitive) == 0 && palavras[3] == QLatin1String("(");
     }
     const QString prefixo = t.rotulo + QStringLiteral(": ");
     if (!achou) return QStringList{t.rotulo + kNaoEncontrada};

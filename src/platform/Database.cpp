@@ -415,6 +415,11 @@ Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QStrin
                   QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
         return;
     }
+    if (mode == Mode::ReadOnly) {
+        QSqlQuery q(m_db);
+        m_confiava = q.exec(QStringLiteral("PRAGMA trusted_schema")) && q.next() && q.value(0).toInt() != 0 &&
+                     q.exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
+    }
     // The alias is a fixed name of the code; the path is bound.
     const QString sql = withIdentifiers(QStringLiteral("ATTACH DATABASE ? AS {0}"), {alias});
     // The connections open URIs: a read-only file is named by its URI with mode=ro.
@@ -423,15 +428,22 @@ Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QStrin
                                    QStringLiteral("?mode=ro")
                              : QDir::toNativeSeparators(path);
     m_ok = !sql.isEmpty() && execSql(m_db, sql, {nome});
+    if (!m_ok) detach();
 }
 
 Attachment::~Attachment() { detach(); }
 
 bool Attachment::detach()
 {
-    if (!m_ok) return true;
+    const bool ok = !m_ok || execSql(m_db, withIdentifiers(QStringLiteral("DETACH DATABASE {0}"), {m_alias}));
     m_ok = false;
-    return execSql(m_db, withIdentifiers(QStringLiteral("DETACH DATABASE {0}"), {m_alias}));
+    // A file still attached keeps the connection distrustful.
+    if (ok && m_confiava) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("PRAGMA trusted_schema=ON"));
+        m_confiava = false;
+    }
+    return ok;
 }
 
 ProgressHandler::ProgressHandler(const QSqlDatabase &db, int instructions, std::function<bool()> tick)

@@ -33,6 +33,24 @@ QString outroBanco(ImportFixture &f, const QString &orgao, const QStringList &li
     return banco;
 }
 
+// Rewrites the file's schema as a crafted file holds it: each statement runs on sqlite_master
+// with writable_schema on.
+bool reescreveEsquema(const QString &banco, const QStringList &comandos)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("esquema"));
+        db.setDatabaseName(banco);
+        ok = db.open();
+        QSqlQuery q(db);
+        ok = ok && q.exec(QStringLiteral("PRAGMA writable_schema=ON"));
+        for (const QString &c : comandos)
+            if (ok && !(ok = q.exec(c))) qWarning("statement refused: %s: %s", qPrintable(c), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("esquema"));
+    return ok;
+}
+
 QByteArray resumo(const QString &arquivo)
 {
     QFile f(arquivo);
@@ -268,6 +286,77 @@ private slots:
         QCOMPARE(int(r.fim), fim);
         QCOMPARE(r.mensagem, mensagem);
         QCOMPARE(linhasNoOrgao(), 0);
+        QCOMPARE(ImportFixture::log(Anexo::Empenho), QString());
+    }
+
+    // Crafted files whose key table or commitments are a virtual table or a view, whatever the
+    // SQL text's spacing, comments or root page say: refused before anything of them is read or
+    // connected. A table named in quotes is a table.
+    void tabelasQueNaoSaoDeDados_data()
+    {
+        QTest::addColumn<QStringList>("comandos");
+        QTest::addColumn<QStringList>("esquema");
+        QTest::addColumn<int>("fim");
+        QTest::addColumn<QString>("mensagem");
+        const int recusado = int(ResultadoBanco::Fim::Recusado);
+        const QStringList chaveVirtual{QStringLiteral("DROP TABLE tabChave"),
+                                       QStringLiteral("CREATE VIRTUAL TABLE tabChave USING fts4(Codigo_tabOrgaos)"),
+                                       QStringLiteral("INSERT INTO tabChave VALUES ('P001')")};
+        const auto textoDaChave = [](const QString &sql, const QString &raiz = QString()) {
+            return QStringList{QStringLiteral("UPDATE sqlite_master SET sql = ") + sql +
+                               (raiz.isEmpty() ? QString() : QStringLiteral(", rootpage = (SELECT rootpage FROM sqlite_master WHERE name = '") +
+                                                                 raiz + QStringLiteral("')")) +
+                               QStringLiteral(" WHERE name = 'tabChave'")};
+        };
+        const QString chaveNaoE = kEstruturaDiferente + QStringLiteral("\nRegistro do Órgão: não é uma tabela de dados.");
+        QTest::newRow("chave virtual, CREATE  VIRTUAL")
+            << chaveVirtual << textoDaChave(QStringLiteral("'CREATE  VIRTUAL TABLE tabChave USING fts4(Codigo_tabOrgaos)'"))
+            << recusado << chaveNaoE;
+        QTest::newRow("chave virtual, CREATE/**/VIRTUAL, com página raiz")
+            << chaveVirtual
+            << textoDaChave(QStringLiteral("'CREATE/**/VIRTUAL TABLE tabChave USING fts4(Codigo_tabOrgaos)'"),
+                            QStringLiteral("tabChave_content"))
+            << recusado << chaveNaoE;
+        QTest::newRow("chave virtual, comentário até o fim da linha")
+            << chaveVirtual
+            << textoDaChave(QStringLiteral("'create -- a tabela' || char(10) || 'virtual table \"tabChave\" using fts4(Codigo_tabOrgaos)'"))
+            << recusado << chaveNaoE;
+        const QString colunas = QStringLiteral("BimReferencia, Numero_Empenho, Numero_Processo, Tipo, Processo_Licitacao, "
+                                               "Elemento_Despesa, Fonte_Recurso, Tipo_Documento, Numero_Documento, Nome_Credor, "
+                                               "Data_Empenho, Valor_Empenhado, Fundef");
+        QTest::newRow("empenhos virtuais, CREATE/**/VIRTUAL")
+            << QStringList{QStringLiteral("DROP TABLE tabAnexo14Movimento"),
+                           QStringLiteral("CREATE VIRTUAL TABLE tabAnexo14Movimento USING fts4(") + colunas + u')',
+                           empenho(QStringLiteral("E1"))}
+            << QStringList{QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE/**/VIRTUAL TABLE tabAnexo14Movimento USING fts4(") +
+                           colunas + QStringLiteral(")' WHERE name = 'tabAnexo14Movimento'")}
+            << recusado << kEstruturaDiferente + QStringLiteral("\nEmpenhos: não é uma tabela de dados.");
+        // SQLite itself refuses a schema whose row calls a view a table.
+        QTest::newRow("visão registrada como tabela")
+            << QStringList{QStringLiteral("DROP TABLE tabChave"), QStringLiteral("CREATE VIEW tabChave AS SELECT 'P001' AS Codigo_tabOrgaos")}
+            << QStringList{QStringLiteral("UPDATE sqlite_master SET type = 'table' WHERE name = 'tabChave'")} << recusado
+            << kBancoDanificado;
+        QTest::newRow("tabela de nome entre aspas")
+            << QStringList{}
+            << QStringList{QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE TABLE /* chave */ \"tabChave\"' || substr(sql, 22) "
+                                          "WHERE name = 'tabChave'")}
+            << int(ResultadoBanco::Fim::Sucesso) << QString();
+    }
+    void tabelasQueNaoSaoDeDados()
+    {
+        QFETCH(QStringList, comandos);
+        QFETCH(QStringList, esquema);
+        QFETCH(int, fim);
+        QFETCH(QString, mensagem);
+        ImportFixture f;
+        QVERIFY(f.ok());
+        const QString outro = outroBanco(f, QStringLiteral("P001"), kBons + comandos);
+        QVERIFY(!outro.isEmpty());
+        QVERIFY(reescreveEsquema(outro, esquema));
+        const ResultadoBanco r = importa(f, Anexo::Empenho, outro);
+        QCOMPARE(int(r.fim), fim);
+        QCOMPARE(r.mensagem, mensagem);
+        QCOMPARE(linhasNoOrgao(), fim == int(ResultadoBanco::Fim::Sucesso) ? 4 : 0);
         QCOMPARE(ImportFixture::log(Anexo::Empenho), QString());
     }
 

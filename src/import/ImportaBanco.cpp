@@ -240,6 +240,18 @@ bool periodoValido(const QString &p)
     return forma.match(p).hasMatch();
 }
 
+// A control character as the log names it.
+QString nomeControle(QChar c)
+{
+    switch (c.unicode()) {
+    case 0: return QStringLiteral("nulo");
+    case 9: return QStringLiteral("tabulação");
+    case 10:
+    case 13: return QStringLiteral("quebra de linha");
+    default: return QStringLiteral("código %1").arg(c.unicode());
+    }
+}
+
 // A row of the other installation's table, read by the layout's columns. Its texts were cut one
 // character beyond their column's length when read.
 class LinhaBanco : public Registro {
@@ -255,6 +267,15 @@ public:
             m_defeitos << QStringLiteral("Bimestre de Referência inválido.");
         for (qsizetype i = 0; i < m_valores.size(); ++i) {
             const Coluna &c = m_c.colunas[i];
+            // A text of any column: the text import takes no control character (a NUL, a tab, a
+            // line break) inside a field, nor does this one.
+            if (m_valores[i].typeId() == QMetaType::QString) {
+                const QString t = m_valores[i].toString();
+                const auto controle = std::find_if(t.cbegin(), t.cend(), [](QChar ch) { return ch.category() == QChar::Other_Control; });
+                if (controle != t.cend())
+                    m_defeitos << m_c.tabela->legenda(i) + QStringLiteral(" com caractere de controle (") + nomeControle(*controle) +
+                                      QStringLiteral(").");
+            }
             if (c.tipo != Afinidade::Texto || m_valores[i].isNull()) continue;
             if (m_valores[i].typeId() == QMetaType::QByteArray)
                 m_defeitos << m_c.tabela->legenda(i) + QStringLiteral(" não é um texto.");
@@ -303,7 +324,7 @@ public:
         for (int i : m_c.chave) {
             QString v = m_valores[i].typeId() == QMetaType::QByteArray ? QString() : m_valores[i].toString();
             for (QChar &ch : v)
-                if (ch.unicode() < 0x20) ch = u' ';
+                if (ch.category() == QChar::Other_Control) ch = u' ';
             const int largura = m_c.colunas[i].largura > 0 ? m_c.colunas[i].largura : 20;
             if (v.size() > largura) v = v.left(largura) + QStringLiteral("...");
             partes << (i == m_c.bimestre && periodoValido(v) ? v.mid(4, 2) + u'/' + v.left(4) : v);
@@ -335,16 +356,24 @@ private:
 // The column list that reads the other file's rows in the order of `colunas`: each text cut one
 // character beyond its column's length and each value that is no number of a numeric column cut
 // short, so that an endless value is never read whole. The lengths are bound, in order.
+// A text is cut by its bytes, so that a NUL in it comes along: SQLite's substr of a text stops
+// at the first NUL, which would make 'NE82', NUL, '00002' read as 'NE82'. Four bytes hold any
+// character, so the bytes kept hold the characters wanted.
 QString selecao(const QList<Coluna> &colunas, QVariantList *valores)
 {
+    const QString texto = QStringLiteral("CAST(substr(CAST({0} AS BLOB), 1, ?) AS TEXT)");
     QStringList l;
     for (const Coluna &c : colunas) {
         if (c.tipo == Afinidade::Texto && c.largura > 0) {
-            l << withIdentifiers(QStringLiteral("substr({0}, 1, ?)"), {c.nome});
-            *valores << c.largura + 1;
+            l << withIdentifiers(QStringLiteral("CASE WHEN typeof({0}) = 'text' THEN ") + texto +
+                                     QStringLiteral(" ELSE substr({0}, 1, ?) END"),
+                                 {c.nome});
+            *valores << 4 * (c.largura + 1) << c.largura + 1;
         } else if (c.tipo == Afinidade::Inteiro) {
-            l << withIdentifiers(QStringLiteral("IIF(typeof({0}) IN ('text', 'blob'), substr({0}, 1, ?), {0})"), {c.nome});
-            *valores << 32;
+            l << withIdentifiers(QStringLiteral("CASE typeof({0}) WHEN 'text' THEN ") + texto +
+                                     QStringLiteral(" WHEN 'blob' THEN substr({0}, 1, ?) ELSE {0} END"),
+                                 {c.nome});
+            *valores << 4 * 32 << 32;
         } else {
             l << withIdentifiers(QStringLiteral("{0}"), {c.nome});
         }
@@ -493,8 +522,11 @@ ResultadoBanco importaBanco(const Contexto &c, const QString &atual, const QStri
                     return recusa(ResultadoBanco::Fim::Recusado, kNaoEBanco);
                 return recusa(ResultadoBanco::Fim::Recusado, kEstruturaDiferente + u'\n' + defeitos->join(u'\n'));
             }
-            SqlQuery q(c.db, QStringLiteral("SELECT substr(Codigo_tabOrgaos, 1, 10) FROM outro.tabChave LIMIT 1"));
-            if (!q.exec()) return falha();
+            // Read as the rows are: a code with a NUL after it is not the body's code.
+            QVariantList larguras;
+            const QString coluna = selecao(colunas, &larguras);
+            SqlQuery q(c.db, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM outro.tabChave LIMIT 1"));
+            if (coluna.isEmpty() || !q.execList(larguras)) return falha();
             if (!q.next()) return q.raw().lastError().isValid() ? falha() : recusa(ResultadoBanco::Fim::Recusado, kSemRegistroOrgao);
             if (q.text(0).trimmed().compare(orgao.trimmed(), Qt::CaseInsensitive) != 0) return recusa(ResultadoBanco::Fim::OutroOrgao);
         }

@@ -469,6 +469,36 @@ private slots:
         QTest::newRow("texto binário")
             << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Nome_Credor"), QStringLiteral("x'00ff'"))}
             << QList<int>{2, 1, 1} << QStringList{QStringLiteral("E3 - Erro : Nome do Credor não é um texto.")};
+        // Texts with a control character: refused whole, never cut at a NUL (two keys that
+        // share what comes before it would become one) nor stored with a tab or a line break.
+        // (The file's keys differ in length: its NOCASE index takes two of one length that
+        // differ only after a NUL for one and the same.)
+        const auto controle = [](const char *coluna, const QString &valor) {
+            return QStringList{empenho(QStringLiteral("E3"), QString::fromLatin1(coluna), valor)};
+        };
+        QTest::newRow("números do empenho com NUL")
+            << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Numero_Empenho"), QStringLiteral("'NE82' || char(0) || '00002'")),
+                           empenho(QStringLiteral("E4"), QStringLiteral("Numero_Empenho"), QStringLiteral("'NE82' || char(0) || '000003'"))}
+            << QList<int>{2, 1, 2}
+            << QStringList{QStringLiteral("Empenhos - Chave : 01/2004 - NE82 00002 - Erro : Número do Empenho com caractere de controle (nulo)."),
+                           QStringLiteral("Empenhos - Chave : 01/2004 - NE82 000003 - Erro : Número do Empenho com caractere de controle (nulo).")};
+        QTest::newRow("credor com NUL") << controle("Nome_Credor", QStringLiteral("'AB' || char(0) || 'CD'")) << QList<int>{2, 1, 1}
+                                        << QStringList{QStringLiteral("E3 - Erro : Nome do Credor com caractere de controle (nulo).")};
+        QTest::newRow("credor com tabulação") << controle("Nome_Credor", QStringLiteral("'AB' || char(9) || 'CD'")) << QList<int>{2, 1, 1}
+                                              << QStringList{QStringLiteral("E3 - Erro : Nome do Credor com caractere de controle (tabulação).")};
+        QTest::newRow("credor com LF") << controle("Nome_Credor", QStringLiteral("'AB' || char(10) || 'CD'")) << QList<int>{2, 1, 1}
+                                       << QStringList{QStringLiteral("E3 - Erro : Nome do Credor com caractere de controle (quebra de linha).")};
+        QTest::newRow("credor com CR") << controle("Nome_Credor", QStringLiteral("'AB' || char(13)")) << QList<int>{2, 1, 1}
+                                       << QStringList{QStringLiteral("E3 - Erro : Nome do Credor com caractere de controle (quebra de linha).")};
+        QTest::newRow("bimestre com NUL") << controle("BimReferencia", QStringLiteral("'200401' || char(0) || '9'")) << QList<int>{2, 1, 1}
+                                          << QStringList{QStringLiteral("Erro : Bimestre de Referência inválido."),
+                                                         QStringLiteral("Erro : Bimestre de Referência com caractere de controle (nulo).")};
+        QTest::newRow("pagamento com NUL na chave")
+            << QStringList{QStringLiteral("INSERT INTO tabAnexo14Pagamentos VALUES ('200402', 'E1', 'OB1' || char(0) || '2', 'NP1', "
+                                          "NULL, NULL, NULL, 1)")}
+            << QList<int>{2, 1, 1}
+            << QStringList{QStringLiteral("Pagamentos - Chave : 02/2004 - E1 - OB1 2 - NP1 - Erro : Ordem Bancária ou Cheque com "
+                                          "caractere de controle (nulo).")};
         QTest::newRow("número já usado noutro bimestre")
             << QStringList{empenho(QStringLiteral("E1"), QStringLiteral("BimReferencia"), QStringLiteral("'200403'"))}
             << QList<int>{2, 0, 2}

@@ -5,6 +5,7 @@
 #include "Rotinas.h"
 
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +35,7 @@ enum CodigoSqlite : int {
     kEntradaSaida = 10,
     kCorrompido = 11,
     kCheio = 13,
+    kNaoAbre = 14,
     kGrandeDemais = 18,
     kRestricao = 19,
     kNaoEBancoSqlite = 26,
@@ -58,6 +60,35 @@ QString motivoFalha()
     case kNaoEBancoSqlite: return kBancoDanificado;
     default: return QStringLiteral("Falha do banco de dados (código %1).").arg(Err().number);
     }
+}
+
+// Why the other database cannot be opened where it lies, naming the file or the folder. A
+// database in WAL mode keeps two files of SQLite's beside it, "-wal" and "-shm", which even a
+// reader opens, or creates when they are missing: such a database is not read in a folder that
+// may not be written.
+QString semAcesso(const QString &caminho)
+{
+    const QFileInfo arquivo(caminho);
+    const QString nome = arquivo.fileName();
+    for (const QString &sufixo : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QFileInfo auxiliar(caminho + sufixo);
+        if (auxiliar.exists() && (!auxiliar.isReadable() || (sufixo == u"-shm" && !auxiliar.isWritable())))
+            return QStringLiteral("O banco de dados selecionado não pode ser aberto: o arquivo '%1', que o acompanha, não pode ser %2 "
+                                  "(sem permissão). Libere o acesso ao arquivo, ou copie o banco de dados para outra pasta, e tente "
+                                  "novamente.")
+                .arg(QDir::toNativeSeparators(auxiliar.absoluteFilePath()),
+                     auxiliar.isReadable() ? QStringLiteral("gravado") : QStringLiteral("lido"));
+    }
+    if (!QFileInfo(arquivo.absolutePath()).isWritable()) {
+        const bool log = QFileInfo::exists(caminho + QStringLiteral("-wal"));
+        return QStringLiteral("O banco de dados selecionado não pode ser aberto na pasta '%1': a pasta está protegida contra "
+                              "gravação (somente leitura), e o banco de dados precisa criar nela o arquivo '%2'. Copie o arquivo "
+                              "'%3'%4 para uma pasta com permissão de gravação e importe a cópia.")
+            .arg(QDir::toNativeSeparators(arquivo.absolutePath()), nome + QStringLiteral("-shm"), nome,
+                 log ? QStringLiteral(" junto com o arquivo '%1-wal'").arg(nome) : QString());
+    }
+    return QStringLiteral("Não foi possível abrir o banco de dados selecionado '%1'.")
+        .arg(QDir::toNativeSeparators(arquivo.absoluteFilePath()));
 }
 
 // The file's first bytes: what is no SQLite database at all, and a file shorter than the pages
@@ -502,6 +533,9 @@ ResultadoBanco importaBanco(const Contexto &c, const QString &atual, const QStri
 
     Attachment anexo(c.db, outro, kOutro, Attachment::Mode::ReadOnly);
     if (!anexo.ok()) {
+        // What SQLite could not open or write is the other file's or its folder's.
+        const int codigo = codigoSqlite();
+        if (codigo == kNaoAbre || codigo == kSomenteLeitura) return fim(ResultadoBanco::Fim::Falha, semAcesso(outro));
         falha();
         return r;
     }

@@ -7,7 +7,9 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QSqlDatabase>
 
 using namespace kova;
@@ -358,6 +360,73 @@ private slots:
         QCOMPARE(r.mensagem, mensagem);
         QCOMPARE(linhasNoOrgao(), fim == int(ResultadoBanco::Fim::Sucesso) ? 4 : 0);
         QCOMPARE(ImportFixture::log(Anexo::Empenho), QString());
+    }
+
+    // A database in WAL mode chosen in a folder that may not be written, or beside a "-wal"
+    // that may not be read, cannot be opened: the failure names the folder or the file, in the
+    // program's words. Run in a process of its own, as a user whom permissions bind.
+    void pastaProtegida_data()
+    {
+        QTest::addColumn<bool>("comLog");      // the database's "-wal" lies beside it
+        QTest::addColumn<bool>("pastaLivre");  // the folder may be written, the "-wal" may not be read
+        QTest::addColumn<QStringList>("ditos"); // what the message names, "%1" the folder
+        QTest::newRow("pasta somente leitura, sem o -wal")
+            << false << false << QStringList{QStringLiteral("na pasta '%1': a pasta está protegida contra gravação"), QStringLiteral("'Kova.mdb-shm'")};
+        QTest::newRow("pasta somente leitura, com o -wal")
+            << true << false
+            << QStringList{QStringLiteral("na pasta '%1': a pasta está protegida contra gravação"),
+                           QStringLiteral("junto com o arquivo 'Kova.mdb-wal'")};
+        QTest::newRow("-wal ilegível") << true << true
+                                       << QStringList{QStringLiteral("o arquivo '%1") + QDir::separator() +
+                                                      QStringLiteral("Kova.mdb-wal', que o acompanha, não pode ser lido")};
+    }
+    void pastaProtegida()
+    {
+        QFETCH(bool, comLog);
+        QFETCH(bool, pastaLivre);
+        QFETCH(QStringList, ditos);
+        ImportFixture f;
+        QVERIFY(f.ok());
+        QTemporaryDir raiz;
+        QVERIFY(raiz.isValid());
+        const auto todos = QFile::Permissions(0x7777);
+        const QString orgao = raiz.filePath(QStringLiteral("orgao")), preparo = raiz.filePath(QStringLiteral("preparo")),
+                      pasta = raiz.filePath(QStringLiteral("outra"));
+        for (const QString &p : {orgao, preparo, pasta}) QVERIFY(QDir().mkpath(p));
+        for (const QString &p : {raiz.path(), orgao, preparo, pasta}) QVERIFY(QFile::setPermissions(p, todos));
+        QVERIFY(QFile::copy(f.inst.file(QStringLiteral("data/Kova.mdb")), orgao + QStringLiteral("/Kova.mdb")));
+        QVERIFY(QFile::setPermissions(orgao + QStringLiteral("/Kova.mdb"), QFile::Permissions(0x6666)));
+        // The other database, in WAL mode; with its "-wal" copied while its writer still holds it.
+        const QString outro = outroBanco(f, QStringLiteral("P001"), kBons);
+        QVERIFY(QFile::copy(outro, preparo + QStringLiteral("/Kova.mdb")));
+        {
+            QVERIFY(Db::openExisting(QStringLiteral("wal"), preparo + QStringLiteral("/Kova.mdb"), Db::Journal::Wal));
+            const QSqlDatabase db = Db::get(QStringLiteral("wal"));
+            QVERIFY(execSql(db, QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+            QVERIFY(execSql(db, empenho(QStringLiteral("E5"))));
+            if (comLog)
+                for (const char *s : {"", "-wal"})
+                    QVERIFY(QFile::copy(preparo + QStringLiteral("/Kova.mdb") + QLatin1String(s), pasta + QStringLiteral("/Kova.mdb") + QLatin1String(s)));
+        }
+        Db::close(QStringLiteral("wal"));
+        if (!comLog) QVERIFY(QFile::copy(preparo + QStringLiteral("/Kova.mdb"), pasta + QStringLiteral("/Kova.mdb")));
+        QVERIFY(QFile::exists(pasta + QStringLiteral("/Kova.mdb-wal")) == comLog);
+        QVERIFY(!QFile::exists(pasta + QStringLiteral("/Kova.mdb-shm")));
+        QVERIFY(QFile::setPermissions(pasta + QStringLiteral("/Kova.mdb"), QFile::Permissions(0x4444)));
+        if (comLog) QVERIFY(QFile::setPermissions(pasta + QStringLiteral("/Kova.mdb-wal"), QFile::Permissions(pastaLivre ? 0 : 0x4444)));
+        QVERIFY(QFile::setPermissions(pasta, pastaLivre ? todos : QFile::Permissions(0x5555)));
+
+        QProcess filho;
+        filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        filho.start(QStringLiteral(IMPORT_PROTEGIDA),
+                    {orgao + QStringLiteral("/Kova.mdb"), pasta + QStringLiteral("/Kova.mdb"), raiz.filePath(QStringLiteral("EM.LOG"))});
+        QVERIFY(filho.waitForFinished(60000));
+        QVERIFY(QFile::setPermissions(pasta, todos));
+        const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
+        QVERIFY2(filho.exitStatus() == QProcess::NormalExit && filho.exitCode() == 0, qPrintable(saida));
+        const QStringList linhas = saida.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(linhas.value(0), QStringLiteral("FIM %1").arg(int(ResultadoBanco::Fim::Falha)));
+        for (const QString &d : ditos) QVERIFY2(linhas.value(1).contains(d.arg(QDir::toNativeSeparators(pasta))), qPrintable(saida));
     }
 
     // Files that are no database, damaged ones and the body's own file.

@@ -56,6 +56,15 @@ void devolveEspacoAposFalha(const QSqlDriver *driver)
     if (falhaDeDisco(Err())) devolveEspacoDoLog(handleDe(driver));
 }
 
+// The page cache of the body database (the one opened in WAL mode). Its pages are 64 KiB, and
+// SQLite's default of 2 MB holds 31 of them: a text import whose keys come in no order then reads
+// back and spills pages inside every search of its indexes, and each line costs more the larger
+// the bimester grows. A commitments import of 400,000 lines writes about 1,100 pages (71 MiB), of
+// which its indexes, searched at random, take about 470 (30 MiB): 64 MiB (1,024 pages) keeps the
+// searched pages and nearly all the written ones. The cache takes its memory only as pages are
+// read, so a small body costs no more than before.
+bool dimensionaCacheDoOrgao(QSqlQuery &q) { return q.exec(QStringLiteral("PRAGMA cache_size=-65536")); }
+
 } // namespace
 
 namespace Db {
@@ -155,6 +164,7 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
             good = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
                    q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
         if (good) good = q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (good && journal == Journal::Wal) good = dimensionaCacheDoOrgao(q);
         if (!good) {
             if (alheio)
                 Err().set(QString::fromLatin1(kFailureSource), 3343,

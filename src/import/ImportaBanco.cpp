@@ -74,16 +74,15 @@ QString semAcesso(const QString &caminho)
         const QFileInfo auxiliar(caminho + sufixo);
         if (auxiliar.exists() && (!auxiliar.isReadable() || (sufixo == u"-shm" && !auxiliar.isWritable())))
             return QStringLiteral("O banco de dados selecionado não pode ser aberto: o arquivo '%1', que o acompanha, não pode ser %2 "
-                                  "(sem permissão). Libere o acesso ao arquivo, ou copie o banco de dados para outra pasta, e tente "
-                                  "novamente.")
+                                  "(sem permissão). Libere o acesso a esse arquivo e tente novamente.")
                 .arg(QDir::toNativeSeparators(auxiliar.absoluteFilePath()),
                      auxiliar.isReadable() ? QStringLiteral("gravado") : QStringLiteral("lido"));
     }
     if (!QFileInfo(arquivo.absolutePath()).isWritable()) {
         const bool log = QFileInfo::exists(caminho + QStringLiteral("-wal"));
-        return QStringLiteral("O banco de dados selecionado não pode ser aberto na pasta '%1': a pasta está protegida contra "
-                              "gravação (somente leitura), e o banco de dados precisa criar nela o arquivo '%2'. Copie o arquivo "
-                              "'%3'%4 para uma pasta com permissão de gravação e importe a cópia.")
+        return QStringLiteral("O banco de dados selecionado não pode ser aberto na pasta '%1', que está protegida contra "
+                              "gravação (somente leitura): para lê-lo é preciso criar nela o arquivo '%2'. Copie o arquivo '%3'%4 "
+                              "para uma pasta com permissão de gravação e importe a cópia.")
             .arg(QDir::toNativeSeparators(arquivo.absolutePath()), nome + QStringLiteral("-shm"), nome,
                  log ? QStringLiteral(" junto com o arquivo '%1-wal'").arg(nome) : QString());
     }
@@ -535,7 +534,7 @@ ResultadoBanco importaBanco(const Contexto &c, const QString &atual, const QStri
     if (!anexo.ok()) {
         // What SQLite could not open or write is the other file's or its folder's.
         const int codigo = codigoSqlite();
-        if (codigo == kNaoAbre || codigo == kSomenteLeitura) return fim(ResultadoBanco::Fim::Falha, semAcesso(outro));
+        if (codigo == kNaoAbre || codigo == kSomenteLeitura) return fim(ResultadoBanco::Fim::Recusado, semAcesso(outro));
         falha();
         return r;
     }

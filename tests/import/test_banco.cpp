@@ -371,10 +371,10 @@ private slots:
         QTest::addColumn<bool>("pastaLivre");  // the folder may be written, the "-wal" may not be read
         QTest::addColumn<QStringList>("ditos"); // what the message names, "%1" the folder
         QTest::newRow("pasta somente leitura, sem o -wal")
-            << false << false << QStringList{QStringLiteral("na pasta '%1': a pasta está protegida contra gravação"), QStringLiteral("'Kova.mdb-shm'")};
+            << false << false << QStringList{QStringLiteral("na pasta '%1', que está protegida contra gravação"), QStringLiteral("'Kova.mdb-shm'")};
         QTest::newRow("pasta somente leitura, com o -wal")
             << true << false
-            << QStringList{QStringLiteral("na pasta '%1': a pasta está protegida contra gravação"),
+            << QStringList{QStringLiteral("na pasta '%1', que está protegida contra gravação"),
                            QStringLiteral("junto com o arquivo 'Kova.mdb-wal'")};
         QTest::newRow("-wal ilegível") << true << true
                                        << QStringList{QStringLiteral("o arquivo '%1") + QDir::separator() +
@@ -425,7 +425,7 @@ private slots:
         const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
         QVERIFY2(filho.exitStatus() == QProcess::NormalExit && filho.exitCode() == 0, qPrintable(saida));
         const QStringList linhas = saida.split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(linhas.value(0), QStringLiteral("FIM %1").arg(int(ResultadoBanco::Fim::Falha)));
+        QCOMPARE(linhas.value(0), QStringLiteral("FIM %1").arg(int(ResultadoBanco::Fim::Recusado)));
         for (const QString &d : ditos) QVERIFY2(linhas.value(1).contains(d.arg(QDir::toNativeSeparators(pasta))), qPrintable(saida));
     }
 

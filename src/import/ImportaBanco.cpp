@@ -5,6 +5,7 @@
 #include "Rotinas.h"
 
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +35,7 @@ enum CodigoSqlite : int {
     kEntradaSaida = 10,
     kCorrompido = 11,
     kCheio = 13,
+    kNaoAbre = 14,
     kGrandeDemais = 18,
     kRestricao = 19,
     kNaoEBancoSqlite = 26,
@@ -58,6 +60,34 @@ QString motivoFalha()
     case kNaoEBancoSqlite: return kBancoDanificado;
     default: return QStringLiteral("Falha do banco de dados (código %1).").arg(Err().number);
     }
+}
+
+// Why the other database cannot be opened where it lies, naming the file or the folder. A
+// database in WAL mode keeps two files of SQLite's beside it, "-wal" and "-shm", which even a
+// reader opens, or creates when they are missing: such a database is not read in a folder that
+// may not be written.
+QString semAcesso(const QString &caminho)
+{
+    const QFileInfo arquivo(caminho);
+    const QString nome = arquivo.fileName();
+    for (const QString &sufixo : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QFileInfo auxiliar(caminho + sufixo);
+        if (auxiliar.exists() && (!auxiliar.isReadable() || (sufixo == u"-shm" && !auxiliar.isWritable())))
+            return QStringLiteral("O banco de dados selecionado não pode ser aberto: o arquivo '%1', que o acompanha, não pode ser %2 "
+                                  "(sem permissão). Libere o acesso a esse arquivo e tente novamente.")
+                .arg(QDir::toNativeSeparators(auxiliar.absoluteFilePath()),
+                     auxiliar.isReadable() ? QStringLiteral("gravado") : QStringLiteral("lido"));
+    }
+    if (!QFileInfo(arquivo.absolutePath()).isWritable()) {
+        const bool log = QFileInfo::exists(caminho + QStringLiteral("-wal"));
+        return QStringLiteral("O banco de dados selecionado não pode ser aberto na pasta '%1', que está protegida contra "
+                              "gravação (somente leitura): para lê-lo é preciso criar nela o arquivo '%2'. Copie o arquivo '%3'%4 "
+                              "para uma pasta com permissão de gravação e importe a cópia.")
+            .arg(QDir::toNativeSeparators(arquivo.absolutePath()), nome + QStringLiteral("-shm"), nome,
+                 log ? QStringLiteral(" junto com o arquivo '%1-wal'").arg(nome) : QString());
+    }
+    return QStringLiteral("Não foi possível abrir o banco de dados selecionado '%1'.")
+        .arg(QDir::toNativeSeparators(arquivo.absoluteFilePath()));
 }
 
 // The file's first bytes: what is no SQLite database at all, and a file shorter than the pages
@@ -129,19 +159,65 @@ qsizetype posicao(const QList<Coluna> &colunas, const QString &nome)
     return -1;
 }
 
+// The first words of an SQL text as SQLite's reader cuts them: blanks and comments ("--" to the
+// end of the line, "/*" to "*/") are skipped; a word is a name or keyword, a quoted name without
+// its quotes, or one sign. A character the reader would take otherwise ends the list early.
+QStringList primeirasPalavras(const QString &sql, int quantas)
+{
+    const auto letra = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() >= 0x80; };
+    QStringList palavras;
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (palavras.size() < quantas && i < n) {
+        const QChar c = sql[i];
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f') {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype fim = sql.indexOf(u'\n', i);
+            i = fim < 0 ? n : fim + 1;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype fim = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? n : fim + 2;
+        } else if (c == u'"' || c == u'`' || c == u'[' || c == u'\'') {
+            const QChar fecha = c == u'[' ? QChar(u']') : c;
+            const qsizetype fim = sql.indexOf(fecha, i + 1);
+            if (fim < 0) break;
+            palavras << sql.mid(i + 1, fim - i - 1);
+            i = fim + 1;
+        } else if (letra(c) && !c.isDigit()) {
+            const qsizetype inicio = i;
+            while (i < n && letra(sql[i])) ++i;
+            palavras << sql.mid(inicio, i - inicio);
+        } else if (c == u'(' || c == u'.') {
+            palavras << QString(c);
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return palavras;
+}
+
 // How the other file holds a table of this program: what is wrong with it, for the user ("" when
 // nothing is); nothing when the database failed. With `exata` the table must have exactly this
 // program's columns, of the same kinds; without, only those of `t`.
 std::optional<QStringList> examinaTabela(const QSqlDatabase &db, const Tabela &t, bool exata, QList<Coluna> *nossas)
 {
-    SqlQuery objeto(db, QStringLiteral("SELECT type, sql FROM outro.sqlite_master WHERE name = ? COLLATE NOCASE"));
+    // Only a table of rows stored in the file is read: a view or a virtual table runs code of
+    // the file (its query, its module) when it is read, and even when its columns are asked for.
+    // SQLite builds each object from its SQL text (the object of a name from the row of that
+    // name), so the text is what tells them apart, read as SQLite reads it: "CREATE TABLE"
+    // followed by the table's own name. Nothing of the file is compiled to find out.
+    SqlQuery objeto(db, QStringLiteral("SELECT type, rootpage, sql FROM outro.sqlite_master WHERE name = ? COLLATE NOCASE"));
     if (!objeto.exec({t.nome})) return std::nullopt;
     bool achou = false, tabela = true;
     while (objeto.next()) {
         achou = true;
-        // A view or a virtual table runs code of the file when it is read.
-        tabela = tabela && objeto.text(0) == QLatin1String("table") &&
-                 !objeto.text(1).trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive);
+        const QStringList palavras = primeirasPalavras(objeto.text(2), 4);
+        tabela = tabela && objeto.text(0) == QLatin1String("table") && objeto.value(1).toLongLong() > 0 &&
+                 palavras.size() == 4 && palavras[0].compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0 &&
+                 palavras[1].compare(QLatin1String("TABLE"), Qt::CaseInsensitive) == 0 &&
+                 palavras[2].compare(t.nome, Qt::CaseInsensitive) == 0 && palavras[3] == QLatin1String("(");
     }
     const QString prefixo = t.rotulo + QStringLiteral(": ");
     if (!achou) return QStringList{t.rotulo + kNaoEncontrada};
@@ -194,6 +270,18 @@ bool periodoValido(const QString &p)
     return forma.match(p).hasMatch();
 }
 
+// A control character as the log names it.
+QString nomeControle(QChar c)
+{
+    switch (c.unicode()) {
+    case 0: return QStringLiteral("nulo");
+    case 9: return QStringLiteral("tabulação");
+    case 10:
+    case 13: return QStringLiteral("quebra de linha");
+    default: return QStringLiteral("código %1").arg(c.unicode());
+    }
+}
+
 // A row of the other installation's table, read by the layout's columns. Its texts were cut one
 // character beyond their column's length when read.
 class LinhaBanco : public Registro {
@@ -209,6 +297,15 @@ public:
             m_defeitos << QStringLiteral("Bimestre de Referência inválido.");
         for (qsizetype i = 0; i < m_valores.size(); ++i) {
             const Coluna &c = m_c.colunas[i];
+            // A text of any column: the text import takes no control character (a NUL, a tab, a
+            // line break) inside a field, nor does this one.
+            if (m_valores[i].typeId() == QMetaType::QString) {
+                const QString t = m_valores[i].toString();
+                const auto controle = std::find_if(t.cbegin(), t.cend(), [](QChar ch) { return ch.category() == QChar::Other_Control; });
+                if (controle != t.cend())
+                    m_defeitos << m_c.tabela->legenda(i) + QStringLiteral(" com caractere de controle (") + nomeControle(*controle) +
+                                      QStringLiteral(").");
+            }
             if (c.tipo != Afinidade::Texto || m_valores[i].isNull()) continue;
             if (m_valores[i].typeId() == QMetaType::QByteArray)
                 m_defeitos << m_c.tabela->legenda(i) + QStringLiteral(" não é um texto.");
@@ -257,7 +354,7 @@ public:
         for (int i : m_c.chave) {
             QString v = m_valores[i].typeId() == QMetaType::QByteArray ? QString() : m_valores[i].toString();
             for (QChar &ch : v)
-                if (ch.unicode() < 0x20) ch = u' ';
+                if (ch.category() == QChar::Other_Control) ch = u' ';
             const int largura = m_c.colunas[i].largura > 0 ? m_c.colunas[i].largura : 20;
             if (v.size() > largura) v = v.left(largura) + QStringLiteral("...");
             partes << (i == m_c.bimestre && periodoValido(v) ? v.mid(4, 2) + u'/' + v.left(4) : v);
@@ -289,16 +386,24 @@ private:
 // The column list that reads the other file's rows in the order of `colunas`: each text cut one
 // character beyond its column's length and each value that is no number of a numeric column cut
 // short, so that an endless value is never read whole. The lengths are bound, in order.
+// A text is cut by its bytes, so that a NUL in it comes along: SQLite's substr of a text stops
+// at the first NUL, which would make 'NE82', NUL, '00002' read as 'NE82'. Four bytes hold any
+// character, so the bytes kept hold the characters wanted.
 QString selecao(const QList<Coluna> &colunas, QVariantList *valores)
 {
+    const QString texto = QStringLiteral("CAST(substr(CAST({0} AS BLOB), 1, ?) AS TEXT)");
     QStringList l;
     for (const Coluna &c : colunas) {
         if (c.tipo == Afinidade::Texto && c.largura > 0) {
-            l << withIdentifiers(QStringLiteral("substr({0}, 1, ?)"), {c.nome});
-            *valores << c.largura + 1;
+            l << withIdentifiers(QStringLiteral("CASE WHEN typeof({0}) = 'text' THEN ") + texto +
+                                     QStringLiteral(" ELSE substr({0}, 1, ?) END"),
+                                 {c.nome});
+            *valores << 4 * (c.largura + 1) << c.largura + 1;
         } else if (c.tipo == Afinidade::Inteiro) {
-            l << withIdentifiers(QStringLiteral("IIF(typeof({0}) IN ('text', 'blob'), substr({0}, 1, ?), {0})"), {c.nome});
-            *valores << 32;
+            l << withIdentifiers(QStringLiteral("CASE typeof({0}) WHEN 'text' THEN ") + texto +
+                                     QStringLiteral(" WHEN 'blob' THEN substr({0}, 1, ?) ELSE {0} END"),
+                                 {c.nome});
+            *valores << 4 * 32 << 32;
         } else {
             l << withIdentifiers(QStringLiteral("{0}"), {c.nome});
         }
@@ -427,6 +532,9 @@ ResultadoBanco importaBanco(const Contexto &c, const QString &atual, const QStri
 
     Attachment anexo(c.db, outro, kOutro, Attachment::Mode::ReadOnly);
     if (!anexo.ok()) {
+        // What SQLite could not open or write is the other file's or its folder's.
+        const int codigo = codigoSqlite();
+        if (codigo == kNaoAbre || codigo == kSomenteLeitura) return fim(ResultadoBanco::Fim::Recusado, semAcesso(outro));
         falha();
         return r;
     }
@@ -447,8 +555,11 @@ ResultadoBanco importaBanco(const Contexto &c, const QString &atual, const QStri
                     return recusa(ResultadoBanco::Fim::Recusado, kNaoEBanco);
                 return recusa(ResultadoBanco::Fim::Recusado, kEstruturaDiferente + u'\n' + defeitos->join(u'\n'));
             }
-            SqlQuery q(c.db, QStringLiteral("SELECT substr(Codigo_tabOrgaos, 1, 10) FROM outro.tabChave LIMIT 1"));
-            if (!q.exec()) return falha();
+            // Read as the rows are: a code with a NUL after it is not the body's code.
+            QVariantList larguras;
+            const QString coluna = selecao(colunas, &larguras);
+            SqlQuery q(c.db, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM outro.tabChave LIMIT 1"));
+            if (coluna.isEmpty() || !q.execList(larguras)) return falha();
             if (!q.next()) return q.raw().lastError().isValid() ? falha() : recusa(ResultadoBanco::Fim::Recusado, kSemRegistroOrgao);
             if (q.text(0).trimmed().compare(orgao.trimmed(), Qt::CaseInsensitive) != 0) return recusa(ResultadoBanco::Fim::OutroOrgao);
         }

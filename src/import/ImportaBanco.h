@@ -25,7 +25,8 @@ struct ResultadoBanco {
         ComRecusas, // committed; some rows were refused and logged
         MesmoBanco, // the body's own database
         OutroOrgao, // another body's database
-        Recusado,   // not a database of this program, or a damaged one: `mensagem` says why
+        Recusado,   // not a database of this program, a damaged one, or one that cannot be opened where it
+                    // lies: `mensagem` says why
         Cancelado,  // the user stopped it: nothing was written
         Falha,      // the database failed: nothing was written, `mensagem` says why
     };

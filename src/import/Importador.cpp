@@ -658,6 +658,10 @@ class LeitorPessoal : public Leitor {
 public:
     using Leitor::Leitor;
 
+    // The registers of the file's lines "2", "3" and "4", in the order of their tables after the
+    // payroll and the persons.
+    enum Cadastro { Cargos, Lotacoes, Niveis };
+
     bool prepara() override
     {
         for (const Tabela &t : m_d.tabelas) {
@@ -670,6 +674,12 @@ public:
             !catalogo("tabAnexo27FormaAfastamento", &m_afastamentos) || !catalogo("tabAnexo27Cargo", &m_cargos) ||
             !catalogo("tabAnexo27Lotacao", &m_lotacoes) || !catalogo("tabAnexo27NivelFuncional", &m_niveis))
             return false;
+        for (Cadastro k : {Cargos, Lotacoes, Niveis}) {
+            SqlQuery q(m_c.db, withIdentifiers(QStringLiteral("SELECT Codigo FROM {0} WHERE BimReferencia = ?"),
+                                               {m_d.tabelas[qsizetype(k) + 2].nome}));
+            if (!q.exec({m_c.periodo})) return false;
+            while (q.next()) m_doBimestre[k].insert(dobra(q.text(0)));
+        }
         SqlQuery pessoas(m_c.db, QStringLiteral("SELECT CPF, BimReferencia = ? FROM tabAnexo27Pessoal"));
         if (!pessoas.exec({m_c.periodo})) return false;
         while (pessoas.next()) {
@@ -723,24 +733,21 @@ protected:
             if (descricao.isEmpty()) return recusa(QStringLiteral("Descrição do Cargo em Branco :  Linha ")), true;
             if (!m_tiposCargo.contains(dobra(tipoCargo)))
                 return recusa(QStringLiteral("Código do Tipo Cargo Inválido :  Linha ")), true;
-            m_cargos.insert(dobra(codigo));
-            return grava(2, {codigo, descricao, tipoCargo, m_c.periodo});
+            return gravaCodigo(Cargos, codigo, {codigo, descricao, tipoCargo, m_c.periodo});
         }
         case '3': {
             const QString codigo = campo(lotacao::Codigo);
             const QString descricao = campo(lotacao::Descricao);
             if (codigo.isEmpty()) return recusa(QStringLiteral("Código da Lotação em Branco :  Linha ")), true;
             if (descricao.isEmpty()) return recusa(QStringLiteral("Descrição da Lotação em Branco :  Linha ")), true;
-            m_lotacoes.insert(dobra(codigo));
-            return grava(3, {codigo, descricao, m_c.periodo});
+            return gravaCodigo(Lotacoes, codigo, {codigo, descricao, m_c.periodo});
         }
         case '4': {
             const QString codigo = campo(nivel::Codigo); // as read: "12" stays "12"
             const QString descricao = campo(nivel::Descricao);
             if (codigo.isEmpty()) return recusa(QStringLiteral("Código do Nível Funcional em Branco :  Linha ")), true;
             if (descricao.isEmpty()) return recusa(QStringLiteral("Descrição do Nível Funcional em Branco :  Linha ")), true;
-            m_niveis.insert(dobra(codigo));
-            return grava(4, {codigo, descricao, m_c.periodo});
+            return gravaCodigo(Niveis, codigo, {codigo, descricao, m_c.periodo});
         }
         case '7': {
             using namespace pessoa;
@@ -822,8 +829,31 @@ private:
         return grava(0, linha);
     }
 
-    // Writes into the table of that index; a row the database refuses (a code repeated) undoes
-    // the whole import, and the failure names the line.
+    // A position, workplace or level is stored once per bimester, by its code. A code the
+    // bimester held before the import (the user kept its rows) refuses the line, as a person
+    // already there does; a code an earlier line of the file wrote fails the whole import: the
+    // file repeats itself, and which of its lines is right is not known.
+    bool gravaCodigo(Cadastro cadastro, const QString &codigo, const QVariantList &valores)
+    {
+        static const char *const kDeQue[] = {"do Cargo", "da Lotação", "do Nível Funcional"};
+        const QString deQue = QString::fromUtf8(kDeQue[cadastro]);
+        const QString chave = dobra(codigo);
+        if (m_doBimestre[cadastro].contains(chave))
+            return recusa(QStringLiteral("Código ") + deQue + QStringLiteral(" Já Cadastrado :  Linha ")), true;
+        if (const auto linha = m_doArquivo[cadastro].constFind(chave); linha != m_doArquivo[cadastro].cend()) {
+            Err().set(QString::fromLatin1(kFailureSource), 3022,
+                      QStringLiteral("Linha %1: Código %2 %3 repetido no arquivo (linha %4).")
+                          .arg(QString::number(m_numero), deQue, codigo, QString::number(*linha)));
+            return false;
+        }
+        m_doArquivo[cadastro].insert(chave, m_numero);
+        QSet<QString> *const codigos[] = {&m_cargos, &m_lotacoes, &m_niveis}; // the codes a link may name
+        codigos[cadastro]->insert(chave);
+        return grava(size_t(cadastro) + 2, valores);
+    }
+
+    // Writes into the table of that index; a row the database refuses undoes the whole import,
+    // and the failure names the line.
     bool grava(size_t tabela, const QVariantList &valores)
     {
         if (Leitor::grava(*m_insere[tabela], valores)) return true;
@@ -833,6 +863,10 @@ private:
 
     std::vector<std::unique_ptr<SqlQuery>> m_insere; // payroll, persons, positions, workplaces, levels
     QSet<QString> m_tiposCargo, m_ingressos, m_afastamentos, m_cargos, m_lotacoes, m_niveis;
+    // By position, workplace and level: the codes the bimester held before the import, and those
+    // the file wrote with the line that wrote each.
+    QSet<QString> m_doBimestre[3];
+    QHash<QString, qsizetype> m_doArquivo[3];
     QSet<QString> m_cpfs, m_cpfsBimestre, m_vinculos;
     QMap<qsizetype, QList<qsizetype>> m_repetidas; // line -> the lines of its link
     qint64 m_id = 0;

@@ -51,6 +51,15 @@ void devolveEspacoAposFalha(const QSqlDriver *driver)
     if (falhaDeDisco(Err())) devolveEspacoDoLog(handleDe(driver));
 }
 
+// The page cache of the body database (the one opened in WAL mode). Its pages are 64 KiB, and
+// SQLite's default of 2 MB holds 31 of them: a text import whose keys come in no order then reads
+// back and spills pages inside every search of its indexes, and each line costs more the larger
+// the bimester grows. A commitments import of 400,000 lines writes about 1,100 pages (71 MiB), of
+// which its indexes, searched at random, take about 470 (30 MiB): 64 MiB (1,024 pages) keeps the
+// searched pages and nearly all the written ones. The cache takes its memory only as pages are
+// read, so a small body costs no more than before.
+bool dimensionaCacheDoOrgao(QSqlQuery &q) { return q.exec(QStringLiteral("PRAGMA cache_size=-65536")); }
+
 } // namespace
 
 namespace Db {
@@ -230,6 +239,7 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
             good = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
                    q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
         if (good) good = q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (good && journal == Journal::Wal) good = dimensionaCacheDoOrgao(q);
         if (!good) {
             if (refused) {
                 // accept said why
@@ -495,6 +505,11 @@ Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QStrin
                   QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
         return;
     }
+    if (mode == Mode::ReadOnly) {
+        QSqlQuery q(m_db);
+        m_confiava = q.exec(QStringLiteral("PRAGMA trusted_schema")) && q.next() && q.value(0).toInt() != 0 &&
+                     q.exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
+    }
     // The alias is a fixed name of the code; the path is bound.
     const QString sql = withIdentifiers(QStringLiteral("ATTACH DATABASE ? AS {0}"), {alias});
     // The connections open URIs: a read-only file is named by its URI with mode=ro.
@@ -513,15 +528,22 @@ Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QStrin
         default: break;
         }
     }
+    if (!m_ok) detach();
 }
 
 Attachment::~Attachment() { detach(); }
 
 bool Attachment::detach()
 {
-    if (!m_ok) return true;
+    const bool ok = !m_ok || execSql(m_db, withIdentifiers(QStringLiteral("DETACH DATABASE {0}"), {m_alias}));
     m_ok = false;
-    return execSql(m_db, withIdentifiers(QStringLiteral("DETACH DATABASE {0}"), {m_alias}));
+    // A file still attached keeps the connection distrustful.
+    if (ok && m_confiava) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("PRAGMA trusted_schema=ON"));
+        m_confiava = false;
+    }
+    return ok;
 }
 
 ProgressHandler::ProgressHandler(const QSqlDatabase &db, int instructions, std::function<bool()> tick)

@@ -184,7 +184,9 @@ private:
 bool inTransaction(const QSqlDatabase &db, const std::function<bool()> &steps);
 
 // ATTACH DATABASE ? AS alias for the guard's life; the path is bound, the alias is a fixed name.
-// A read-only attachment can never change the other file.
+// A read-only attachment can never change the other file, and while it lasts the connection
+// does not trust the schemas it reads (trusted_schema off): a function or virtual table that a
+// view, trigger, index or default names runs only when SQLite holds it harmless.
 class Attachment {
 public:
     enum class Mode { ReadWrite, ReadOnly };
@@ -199,6 +201,7 @@ private:
     QSqlDatabase m_db;
     QString m_alias;
     bool m_ok = false;
+    bool m_confiava = false; // trusted_schema was on before the attachment
 };
 
 // SQLite's progress handler on the connection, for the guard's life: `tick` is called after

@@ -7,7 +7,9 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QSqlDatabase>
 
 using namespace kova;
@@ -31,6 +33,24 @@ QString outroBanco(ImportFixture &f, const QString &orgao, const QStringList &li
             return QString();
         }
     return banco;
+}
+
+// Rewrites the file's schema as a crafted file holds it: each statement runs on sqlite_master
+// with writable_schema on.
+bool reescreveEsquema(const QString &banco, const QStringList &comandos)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("esquema"));
+        db.setDatabaseName(banco);
+        ok = db.open();
+        QSqlQuery q(db);
+        ok = ok && q.exec(QStringLiteral("PRAGMA writable_schema=ON"));
+        for (const QString &c : comandos)
+            if (ok && !(ok = q.exec(c))) qWarning("statement refused: %s: %s", qPrintable(c), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("esquema"));
+    return ok;
 }
 
 QByteArray resumo(const QString &arquivo)
@@ -271,6 +291,144 @@ private slots:
         QCOMPARE(ImportFixture::log(Anexo::Empenho), QString());
     }
 
+    // Crafted files whose key table or commitments are a virtual table or a view, whatever the
+    // SQL text's spacing, comments or root page say: refused before anything of them is read or
+    // connected. A table named in quotes is a table.
+    void tabelasQueNaoSaoDeDados_data()
+    {
+        QTest::addColumn<QStringList>("comandos");
+        QTest::addColumn<QStringList>("esquema");
+        QTest::addColumn<int>("fim");
+        QTest::addColumn<QString>("mensagem");
+        const int recusado = int(ResultadoBanco::Fim::Recusado);
+        const QStringList chaveVirtual{QStringLiteral("DROP TABLE tabChave"),
+                                       QStringLiteral("CREATE VIRTUAL TABLE tabChave USING fts4(Codigo_tabOrgaos)"),
+                                       QStringLiteral("INSERT INTO tabChave VALUES ('P001')")};
+        const auto textoDaChave = [](const QString &sql, const QString &raiz = QString()) {
+            return QStringList{QStringLiteral("UPDATE sqlite_master SET sql = ") + sql +
+                               (raiz.isEmpty() ? QString() : QStringLiteral(", rootpage = (SELECT rootpage FROM sqlite_master WHERE name = '") +
+                                                                 raiz + QStringLiteral("')")) +
+                               QStringLiteral(" WHERE name = 'tabChave'")};
+        };
+        const QString chaveNaoE = kEstruturaDiferente + QStringLiteral("\nRegistro do Órgão: não é uma tabela de dados.");
+        QTest::newRow("chave virtual, CREATE  VIRTUAL")
+            << chaveVirtual << textoDaChave(QStringLiteral("'CREATE  VIRTUAL TABLE tabChave USING fts4(Codigo_tabOrgaos)'"))
+            << recusado << chaveNaoE;
+        QTest::newRow("chave virtual, CREATE/**/VIRTUAL, com página raiz")
+            << chaveVirtual
+            << textoDaChave(QStringLiteral("'CREATE/**/VIRTUAL TABLE tabChave USING fts4(Codigo_tabOrgaos)'"),
+                            QStringLiteral("tabChave_content"))
+            << recusado << chaveNaoE;
+        QTest::newRow("chave virtual, comentário até o fim da linha")
+            << chaveVirtual
+            << textoDaChave(QStringLiteral("'create -- a tabela' || char(10) || 'virtual table \"tabChave\" using fts4(Codigo_tabOrgaos)'"))
+            << recusado << chaveNaoE;
+        const QString colunas = QStringLiteral("BimReferencia, Numero_Empenho, Numero_Processo, Tipo, Processo_Licitacao, "
+                                               "Elemento_Despesa, Fonte_Recurso, Tipo_Documento, Numero_Documento, Nome_Credor, "
+                                               "Data_Empenho, Valor_Empenhado, Fundef");
+        QTest::newRow("empenhos virtuais, CREATE/**/VIRTUAL")
+            << QStringList{QStringLiteral("DROP TABLE tabAnexo14Movimento"),
+                           QStringLiteral("CREATE VIRTUAL TABLE tabAnexo14Movimento USING fts4(") + colunas + u')',
+                           empenho(QStringLiteral("E1"))}
+            << QStringList{QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE/**/VIRTUAL TABLE tabAnexo14Movimento USING fts4(") +
+                           colunas + QStringLiteral(")' WHERE name = 'tabAnexo14Movimento'")}
+            << recusado << kEstruturaDiferente + QStringLiteral("\nEmpenhos: não é uma tabela de dados.");
+        // SQLite itself refuses a schema whose row calls a view a table.
+        QTest::newRow("visão registrada como tabela")
+            << QStringList{QStringLiteral("DROP TABLE tabChave"), QStringLiteral("CREATE VIEW tabChave AS SELECT 'P001' AS Codigo_tabOrgaos")}
+            << QStringList{QStringLiteral("UPDATE sqlite_master SET type = 'table' WHERE name = 'tabChave'")} << recusado
+            << kBancoDanificado;
+        QTest::newRow("tabela de nome entre aspas")
+            << QStringList{}
+            << QStringList{QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE TABLE /* chave */ \"tabChave\"' || substr(sql, 22) "
+                                          "WHERE name = 'tabChave'")}
+            << int(ResultadoBanco::Fim::Sucesso) << QString();
+    }
+    void tabelasQueNaoSaoDeDados()
+    {
+        QFETCH(QStringList, comandos);
+        QFETCH(QStringList, esquema);
+        QFETCH(int, fim);
+        QFETCH(QString, mensagem);
+        ImportFixture f;
+        QVERIFY(f.ok());
+        const QString outro = outroBanco(f, QStringLiteral("P001"), kBons + comandos);
+        QVERIFY(!outro.isEmpty());
+        QVERIFY(reescreveEsquema(outro, esquema));
+        const ResultadoBanco r = importa(f, Anexo::Empenho, outro);
+        QCOMPARE(int(r.fim), fim);
+        QCOMPARE(r.mensagem, mensagem);
+        QCOMPARE(linhasNoOrgao(), fim == int(ResultadoBanco::Fim::Sucesso) ? 4 : 0);
+        QCOMPARE(ImportFixture::log(Anexo::Empenho), QString());
+    }
+
+    // A database in WAL mode chosen in a folder that may not be written, or beside a "-wal"
+    // that may not be read, cannot be opened: the failure names the folder or the file, in the
+    // program's words. Run in a process of its own, as a user whom permissions bind.
+    void pastaProtegida_data()
+    {
+        QTest::addColumn<bool>("comLog");      // the database's "-wal" lies beside it
+        QTest::addColumn<bool>("pastaLivre");  // the folder may be written, the "-wal" may not be read
+        QTest::addColumn<QStringList>("ditos"); // what the message names, "%1" the folder
+        QTest::newRow("pasta somente leitura, sem o -wal")
+            << false << false << QStringList{QStringLiteral("na pasta '%1', que está protegida contra gravação"), QStringLiteral("'Kova.mdb-shm'")};
+        QTest::newRow("pasta somente leitura, com o -wal")
+            << true << false
+            << QStringList{QStringLiteral("na pasta '%1', que está protegida contra gravação"),
+                           QStringLiteral("junto com o arquivo 'Kova.mdb-wal'")};
+        QTest::newRow("-wal ilegível") << true << true
+                                       << QStringList{QStringLiteral("o arquivo '%1") + QDir::separator() +
+                                                      QStringLiteral("Kova.mdb-wal', que o acompanha, não pode ser lido")};
+    }
+    void pastaProtegida()
+    {
+        QFETCH(bool, comLog);
+        QFETCH(bool, pastaLivre);
+        QFETCH(QStringList, ditos);
+        ImportFixture f;
+        QVERIFY(f.ok());
+        QTemporaryDir raiz;
+        QVERIFY(raiz.isValid());
+        const auto todos = QFile::Permissions(0x7777);
+        const QString orgao = raiz.filePath(QStringLiteral("orgao")), preparo = raiz.filePath(QStringLiteral("preparo")),
+                      pasta = raiz.filePath(QStringLiteral("outra"));
+        for (const QString &p : {orgao, preparo, pasta}) QVERIFY(QDir().mkpath(p));
+        for (const QString &p : {raiz.path(), orgao, preparo, pasta}) QVERIFY(QFile::setPermissions(p, todos));
+        QVERIFY(QFile::copy(f.inst.file(QStringLiteral("data/Kova.mdb")), orgao + QStringLiteral("/Kova.mdb")));
+        QVERIFY(QFile::setPermissions(orgao + QStringLiteral("/Kova.mdb"), QFile::Permissions(0x6666)));
+        // The other database, in WAL mode; with its "-wal" copied while its writer still holds it.
+        const QString outro = outroBanco(f, QStringLiteral("P001"), kBons);
+        QVERIFY(QFile::copy(outro, preparo + QStringLiteral("/Kova.mdb")));
+        {
+            QVERIFY(Db::openExisting(QStringLiteral("wal"), preparo + QStringLiteral("/Kova.mdb"), Db::Journal::Wal));
+            const QSqlDatabase db = Db::get(QStringLiteral("wal"));
+            QVERIFY(execSql(db, QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+            QVERIFY(execSql(db, empenho(QStringLiteral("E5"))));
+            if (comLog)
+                for (const char *s : {"", "-wal"})
+                    QVERIFY(QFile::copy(preparo + QStringLiteral("/Kova.mdb") + QLatin1String(s), pasta + QStringLiteral("/Kova.mdb") + QLatin1String(s)));
+        }
+        Db::close(QStringLiteral("wal"));
+        if (!comLog) QVERIFY(QFile::copy(preparo + QStringLiteral("/Kova.mdb"), pasta + QStringLiteral("/Kova.mdb")));
+        QVERIFY(QFile::exists(pasta + QStringLiteral("/Kova.mdb-wal")) == comLog);
+        QVERIFY(!QFile::exists(pasta + QStringLiteral("/Kova.mdb-shm")));
+        QVERIFY(QFile::setPermissions(pasta + QStringLiteral("/Kova.mdb"), QFile::Permissions(0x4444)));
+        if (comLog) QVERIFY(QFile::setPermissions(pasta + QStringLiteral("/Kova.mdb-wal"), QFile::Permissions(pastaLivre ? 0 : 0x4444)));
+        QVERIFY(QFile::setPermissions(pasta, pastaLivre ? todos : QFile::Permissions(0x5555)));
+
+        QProcess filho;
+        filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        filho.start(QStringLiteral(IMPORT_PROTEGIDA),
+                    {orgao + QStringLiteral("/Kova.mdb"), pasta + QStringLiteral("/Kova.mdb"), raiz.filePath(QStringLiteral("EM.LOG"))});
+        QVERIFY(filho.waitForFinished(60000));
+        QVERIFY(QFile::setPermissions(pasta, todos));
+        const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
+        QVERIFY2(filho.exitStatus() == QProcess::NormalExit && filho.exitCode() == 0, qPrintable(saida));
+        const QStringList linhas = saida.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(linhas.value(0), QStringLiteral("FIM %1").arg(int(ResultadoBanco::Fim::Recusado)));
+        for (const QString &d : ditos) QVERIFY2(linhas.value(1).contains(d.arg(QDir::toNativeSeparators(pasta))), qPrintable(saida));
+    }
+
     // Files that are no database, damaged ones and the body's own file.
     void arquivosDanificados_data()
     {
@@ -380,6 +538,36 @@ private slots:
         QTest::newRow("texto binário")
             << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Nome_Credor"), QStringLiteral("x'00ff'"))}
             << QList<int>{2, 1, 1} << QStringList{QStringLiteral("E3 - Erro : Nome do Credor não é um texto.")};
+        // Texts with a control character: refused whole, never cut at a NUL (two keys that
+        // share what comes before it would become one) nor stored with a tab or a line break.
+        // (The file's keys differ in length: its NOCASE index takes two of one length that
+        // differ only after a NUL for one and the same.)
+        const auto controle = [](const char *coluna, const QString &valor) {
+            return QStringList{empenho(QStringLiteral("E3"), QString::fromLatin1(coluna), valor)};
+        };
+        QTest::newRow("números do empenho com NUL")
+            << QStringList{empenho(QStringLiteral("E3"), QStringLiteral("Numero_Empenho"), QStringLiteral("'NE82' || char(0) || '00002'")),
+                           empenho(QStringLiteral("E4"), QStringLiteral("Numero_Empenho"), QStringLiteral("'NE82' || char(0) || '000003'"))}
+            << QList<int>{2, 1, 2}
+            << QStringList{QStringLiteral("Empenhos - Chave : 01/2004 - NE82 00002 - Erro : Número do Empenho com caractere de controle (nulo)."),
+                           QStringLiteral("Empenhos - Chave : 01/2004 - NE82 000003 - Erro : Número do Empenho com caractere de controle (nulo).")};
+        QTest::newRow("credor com NUL") << controle("Nome_Credor", QStringLiteral("'AB' || char(0) || 'CD'")) << QList<int>{2, 1, 1}
+                                        << QStringList{QStringLiteral("E3 - Erro : Nome do Credor com caractere de controle (nulo).")};
+        QTest::newRow("credor com tabulação") << controle("Nome_Credor", QStringLiteral("'AB' || char(9) || 'CD'")) << QList<int>{2, 1, 1}
+                                              << QStringList{QStringLiteral("E3 - Erro : Nome do Credor com caractere de controle (tabulação).")};
+        QTest::newRow("credor com LF") << controle("Nome_Credor", QStringLiteral("'AB' || char(10) || 'CD'")) << QList<int>{2, 1, 1}
+                                       << QStringList{QStringLiteral("E3 - Erro : Nome do Credor com caractere de controle (quebra de linha).")};
+        QTest::newRow("credor com CR") << controle("Nome_Credor", QStringLiteral("'AB' || char(13)")) << QList<int>{2, 1, 1}
+                                       << QStringList{QStringLiteral("E3 - Erro : Nome do Credor com caractere de controle (quebra de linha).")};
+        QTest::newRow("bimestre com NUL") << controle("BimReferencia", QStringLiteral("'200401' || char(0) || '9'")) << QList<int>{2, 1, 1}
+                                          << QStringList{QStringLiteral("Erro : Bimestre de Referência inválido."),
+                                                         QStringLiteral("Erro : Bimestre de Referência com caractere de controle (nulo).")};
+        QTest::newRow("pagamento com NUL na chave")
+            << QStringList{QStringLiteral("INSERT INTO tabAnexo14Pagamentos VALUES ('200402', 'E1', 'OB1' || char(0) || '2', 'NP1', "
+                                          "NULL, NULL, NULL, 1)")}
+            << QList<int>{2, 1, 1}
+            << QStringList{QStringLiteral("Pagamentos - Chave : 02/2004 - E1 - OB1 2 - NP1 - Erro : Ordem Bancária ou Cheque com "
+                                          "caractere de controle (nulo).")};
         QTest::newRow("número já usado noutro bimestre")
             << QStringList{empenho(QStringLiteral("E1"), QStringLiteral("BimReferencia"), QStringLiteral("'200403'"))}
             << QList<int>{2, 0, 2}

@@ -108,6 +108,17 @@ private slots:
         QTest::newRow("person already in the bimester")
             << QStringList{"INSERT INTO tabAnexo27Pessoal (BimReferencia, CPF, Nome) VALUES ('200402', '" + kCpf2 + "', 'X')"}
             << pessoa(kCpf2).bytes() << "CPF Já Cadastrado :  Linha 4" << "tabAnexo27Pessoal";
+        // The bimester's rows kept ("No" to the delete question): a code stored before is refused
+        // as a person already there is, whatever its case.
+        QTest::newRow("position already in the bimester")
+            << QStringList{"INSERT INTO tabAnexo27Cargo (Codigo, Descricao, CodTipoCargo, BimReferencia) VALUES ('c5', 'Vigia', '04', '200402')"}
+            << cargo(QStringLiteral("C5")).bytes() << "Código do Cargo Já Cadastrado :  Linha 4" << "tabAnexo27Cargo";
+        QTest::newRow("workplace already in the bimester")
+            << QStringList{"INSERT INTO tabAnexo27Lotacao (Codigo, Descricao, BimReferencia) VALUES ('L2', 'Escola', '200402')"}
+            << lotacao(QStringLiteral("L2")).bytes() << "Código da Lotação Já Cadastrado :  Linha 4" << "tabAnexo27Lotacao";
+        QTest::newRow("level already in the bimester")
+            << QStringList{"INSERT INTO tabAnexo27NivelFuncional (Codigo, Descricao, BimReferencia) VALUES ('7', 'Nível', '200402')"}
+            << nivel(QStringLiteral("7")).bytes() << "Código do Nível Funcional Já Cadastrado :  Linha 4" << "tabAnexo27NivelFuncional";
         QTest::newRow("person without name") << QStringList() << pessoa(kCpf2, QString()).bytes()
                                              << "Nome da Pessoa em Branco :  Linha 4" << "tabAnexo27Pessoal";
         QTest::newRow("link with a bad CPF") << QStringList() << vinculo(QStringLiteral("00000000000")).bytes()
@@ -260,28 +271,32 @@ private slots:
         QCOMPARE(f.conta(QStringLiteral("tabAnexo27Pessoal")), 3);
     }
 
-    // A failure undoes everything: a position repeated in the file, or one typed in the
-    // bimester, fails its row and the import is rolled back, with the deletion asked for.
+    // A failure undoes everything: a position or level repeated in the file fails the import,
+    // told in the program's words, and it is rolled back with the deletion asked for.
     void falhaDesfazTudo_data()
     {
         QTest::addColumn<bool>("excluir");
         QTest::addColumn<QByteArrayList>("linhas");
+        QTest::addColumn<QString>("falha");
         QTest::newRow("position twice in the file, after Yes")
-            << true << QByteArrayList{pessoa(kCpf1), cargo(QStringLiteral("C1")), cargo(QStringLiteral("c1"))};
-        QTest::newRow("position typed in the bimester, after No")
-            << false << QByteArrayList{pessoa(kCpf1), cargo(QStringLiteral("C5"))};
+            << true << QByteArrayList{pessoa(kCpf1), cargo(QStringLiteral("C1")), cargo(QStringLiteral("c1"))}
+            << "Linha 4: Código do Cargo c1 repetido no arquivo (linha 3).";
+        QTest::newRow("level twice in the file, after No")
+            << false << QByteArrayList{nivel(QStringLiteral("12")), pessoa(kCpf1), nivel(QStringLiteral("12"), QStringLiteral("Outro"))}
+            << "Linha 4: Código do Nível Funcional 12 repetido no arquivo (linha 2).";
     }
     void falhaDesfazTudo()
     {
         QFETCH(bool, excluir);
         QFETCH(QByteArrayList, linhas);
+        QFETCH(QString, falha);
         ImportFixture f;
         QVERIFY(f.ok());
         QVERIFY(f.sql("INSERT INTO tabAnexo27Cargo (Codigo, Descricao, CodTipoCargo, BimReferencia) VALUES ('C5', 'Vigia', '04', '200402')"));
         QVERIFY(f.sql("INSERT INTO tabAnexo27Pessoal (BimReferencia, CPF, Nome) VALUES ('200402', ?, 'Ana')", {kCpf2}));
         const Resultado r = f.importa(Anexo::Pessoal, folha(linhas), excluir);
         QCOMPARE(int(r.fim), int(Resultado::Fim::Fatal));
-        QVERIFY2(r.falha.startsWith(QStringLiteral("Linha ")), qPrintable(r.falha));
+        QCOMPARE(r.falha, falha);
         QCOMPARE(r.gravadas, 0);
         QCOMPARE(ImportFixture::comoTexto(f.linhas("SELECT Codigo FROM tabAnexo27Cargo")), QStringList{"C5"});
         QCOMPARE(ImportFixture::comoTexto(f.linhas("SELECT CPF FROM tabAnexo27Pessoal")), QStringList{kCpf2});
@@ -417,8 +432,40 @@ private slots:
         QCOMPARE(linhas[0], QStringLiteral("Erro ao tentar importar Registros."));
         QCOMPARE(linhas[1], QStringLiteral("Verifique o arquivo de importação e confira se os dados estão de acordo com o layout."));
         QCOMPARE(linhas[2], QStringLiteral("Nenhum registro do arquivo foi gravado: o bimestre ficou como estava."));
-        QVERIFY2(linhas[3].startsWith(QStringLiteral("Linha 3: ")), qPrintable(linhas[3]));
+        QCOMPARE(linhas[3], QStringLiteral("Linha 3: Código do Cargo C1 repetido no arquivo (linha 2)."));
         QCOMPARE(f->conta(QStringLiteral("tabAnexo27Cargo")), 0);
+    }
+
+    // The same payroll imported again, answering "Não" to the delete question: the bimester's
+    // rows stay as they were, and each line that repeats one of them is refused and logged,
+    // as a person already there is; the import ends with the log's question, never with the
+    // database's own text.
+    void naoMantemOBimestre()
+    {
+        const QString caminho = f->escreve(QStringLiteral("folha.txt"), folha({cargo(QStringLiteral("C1")), lotacao(QStringLiteral("L1")),
+                                                                              nivel(QStringLiteral("12")), pessoa(kCpf1), vinculo(kCpf1)}));
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            escolhe(j, caminho);
+            QTest::mouseClick(j.cmdOk, Qt::LeftButton);
+            f->mensagens.answerNo(); // keep the bimester's rows
+            f->mensagens.answerNo(); // do not open the log
+            QTest::mouseClick(j.cmdOk, Qt::LeftButton);
+            QTest::mouseClick(j.cmdFechar, Qt::LeftButton);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 26)->trigger();
+        const QString log = f->inst.file(QStringLiteral("PE022004.LOG"));
+        QCOMPARE(f->mensagens.texts(),
+                 (QStringList{QStringLiteral("Importação efetuada com sucesso."),
+                              QStringLiteral("Já existem dados deste movimento gravados no banco.\nDeseja excluir todos os registros do bimestre?"),
+                              QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos.\n"
+                                             "Verifique o(s) erro(s) no arquivo ") +
+                                  QDir::toNativeSeparators(log) + QStringLiteral(". Deseja abrí-lo ? ")}));
+        QCOMPARE(recusas(), (QStringList{"Código do Cargo Já Cadastrado :  Linha 2", "Código da Lotação Já Cadastrado :  Linha 3",
+                                         "Código do Nível Funcional Já Cadastrado :  Linha 4", "CPF Já Cadastrado :  Linha 5",
+                                         "Matrícula, CPF e Vínculo já cadastrados no bimestre:  Linha 6"}));
+        for (const char *t : {"tabAnexo27Cargo", "tabAnexo27Lotacao", "tabAnexo27NivelFuncional", "tabAnexo27Pessoal", "tabAnexo27Movimento"})
+            QCOMPARE(f->conta(QString::fromLatin1(t)), 1);
     }
 
     // A header whose kind is written in small letters is taken; a link whose base pay reads

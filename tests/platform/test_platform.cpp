@@ -453,6 +453,23 @@ private slots:
         QVERIFY(!evil.ok());
         QCOMPARE(scalar(db, "SELECT count(*) FROM tabMensagem WHERE codigo IN (1, 2)").toInt(), 2);
 
+        // A read-only attachment does not trust the other file's schema: its view cannot run a
+        // virtual table that SQLite does not hold harmless. The trust comes back once detached.
+        QVERIFY(test::Installation::execOn(other, "CREATE VIRTUAL TABLE textos USING fts4(texto)"));
+        QVERIFY(test::Installation::execOn(other, "CREATE VIEW todos AS SELECT texto FROM textos"));
+        {
+            Attachment lido(db, other, "z", Attachment::Mode::ReadOnly);
+            QVERIFY(lido.ok());
+            QVERIFY(!execSql(db, "SELECT count(*) FROM z.todos"));
+            QCOMPARE(scalar(db, "PRAGMA trusted_schema").toInt(), 0);
+        }
+        QCOMPARE(scalar(db, "PRAGMA trusted_schema").toInt(), 1);
+        {
+            Attachment escrito(db, other, "z");
+            QVERIFY(escrito.ok());
+            QVERIFY(execSql(db, "SELECT count(*) FROM z.todos"));
+        }
+
         // Compaction replaces the file by a compact copy; a leftover temporary is not an obstacle.
         QFile leftover(other + ".compact");
         QVERIFY(leftover.open(QIODevice::WriteOnly));

@@ -1,12 +1,15 @@
-// bench_import: a commitments file (EMPENHO) of 100,000 detail lines -- 40,000 commitments,
-// 40,000 payments and 20,000 annulments -- imported into an empty body database, against a
-// bare prepared insert of the same rows in one transaction, side by side in fresh copies of the
-// template database, several rounds each:
+// bench_import: commitments files (EMPENHO) of 10,000, 100,000 and 400,000 detail lines, as
+// accounting systems write them -- commitment numbers, bank orders and payment notes drawn at
+// random, one to five payments per commitment, an annulment for every other one -- each imported
+// into an empty body database, against a bare prepared insert of the same rows in one
+// transaction on a connection opened the same way (the body's, with its cache), side by side in
+// fresh copies of the template database, several rounds each:
 //   import: reading the file, the whole-file check, every line's checks, the writes, the commit;
 //   bare:   three prepared INSERTs of the values already in memory, one transaction.
-// Prints both medians and their ratio. Usage: bench_import [rounds]
+// Prints, for each size, both medians, their ratio and the cost of a line, then how each grows
+// from 100,000 to 400,000 lines. Usage: bench_import [rounds] [lines ...]
 //
-// bench_import [rounds] banco: the same 100,000 rows in another installation's body database,
+// bench_import [rounds] banco: 100,000 rows in another installation's body database,
 // imported whole (every row read, checked and written as the database import does), against
 // the copy that takes the rows unchecked (one INSERT OR IGNORE ... SELECT per table, one
 // transaction), alternating, in fresh copies of the template database.
@@ -21,6 +24,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -39,34 +44,55 @@ constexpr int kEmpenhos = 40000;
     std::exit(1);
 }
 
-QString numero(int k) { return QStringLiteral("2004%1").arg(k, 6, 10, QLatin1Char('0')); }
-
-// The file and, beside it, the rows it holds, as the bare insert binds them.
+// A file of `linhas` detail lines and, beside it, the rows it holds, as the bare insert binds them.
 struct Dados {
     QByteArray arquivo;
     QList<QVariantList> empenhos, pagamentos, anulacoes;
+    QByteArray ordem; // the table of each line in file order: 0 a commitment, 1 a payment, 2 an annulment
 };
 
-Dados gera()
+// A number of `digitos` digits drawn at random, none drawn twice in the set.
+QString sorteia(QRandomGenerator &g, QSet<QString> &usados, int digitos)
+{
+    for (;;) {
+        QString n;
+        for (int i = 0; i < digitos; ++i) n += QChar(u'0' + g.bounded(10));
+        if (!usados.contains(n)) {
+            usados.insert(n);
+            return n;
+        }
+    }
+}
+
+Dados gera(int linhas)
 {
     Dados d;
-    QByteArrayList linhas;
-    for (int k = 0; k < kEmpenhos; ++k) {
-        const QString n = numero(k);
-        const qint64 valor = 100000 + k;
-        linhas << test::empenho(n, valor);
+    QRandomGenerator g(2004); // the same files in every run
+    QSet<QString> empenhos, ordens, notas;
+    QByteArrayList texto;
+    while (texto.size() < linhas) {
+        const QString n = sorteia(g, empenhos, 12);
+        const qint64 valor = 1000000 + g.bounded(1000000);
+        texto << test::empenho(n, valor);
+        d.ordem += '\0';
         d.empenhos << QVariantList{kBim, n, QStringLiteral("PA-") + n, QStringLiteral("1"), Db::nullText(), QStringLiteral("339030"),
                                    QStringLiteral("001"), QStringLiteral("0"), QStringLiteral("11222333000181"),
                                    QStringLiteral("Papelaria Central Ltda"), QStringLiteral("2004-02-05"), valor * 100, QStringLiteral("40")};
-        linhas << test::pagamento(n, QStringLiteral("OB") + QString::number(k), QStringLiteral("NP") + QString::number(k), 40000);
-        d.pagamentos << QVariantList{kBim, n, QStringLiteral("OB") + QString::number(k), QStringLiteral("NP") + QString::number(k),
-                                     QStringLiteral("2004-02-15"), QStringLiteral("A"), QStringLiteral("4567"), qint64(40000) * 100};
-        if (k % 2 == 0) {
-            linhas << test::anulacao(n, QStringLiteral("NA") + QString::number(k), 10000);
-            d.anulacoes << QVariantList{kBim, n, QStringLiteral("NA") + QString::number(k), qint64(10000) * 100};
+        for (int p = 1 + g.bounded(5); p > 0 && texto.size() < linhas; --p) {
+            const QString ordem = sorteia(g, ordens, 10), nota = sorteia(g, notas, 10);
+            texto << test::pagamento(n, ordem, nota, 40000);
+            d.ordem += '\1';
+            d.pagamentos << QVariantList{kBim, n, ordem, nota, QStringLiteral("2004-02-15"), QStringLiteral("A"), QStringLiteral("4567"),
+                                         qint64(40000) * 100};
+        }
+        if (g.bounded(2) == 0 && texto.size() < linhas) {
+            const QString nota = sorteia(g, notas, 12);
+            texto << test::anulacao(n, nota, 10000);
+            d.ordem += '\2';
+            d.anulacoes << QVariantList{kBim, n, nota, qint64(10000) * 100};
         }
     }
-    d.arquivo = test::arquivo(test::cabecalho(QStringLiteral("EMPENHO"), kBim, QStringLiteral("P001")), linhas);
+    d.arquivo = test::arquivo(test::cabecalho(QStringLiteral("EMPENHO"), kBim, QStringLiteral("P001")), texto);
     return d;
 }
 
@@ -78,6 +104,13 @@ QSqlDatabase abre(const QTemporaryDir &dir, const QString &nome)
     QFile(banco).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     if (!Db::openExisting(nome, banco, Db::Journal::Wal)) die("open " + banco);
     return Db::get(nome);
+}
+
+// Closes a copy and removes it with its journals: the large ones would fill the disk.
+void descarta(const QTemporaryDir &dir, const QString &nome)
+{
+    Db::close(nome);
+    for (const char *sufixo : {"", "-wal", "-shm"}) QFile::remove(dir.filePath(nome + QLatin1String(sufixo)));
 }
 
 qint64 importa(const QTemporaryDir &dir, const QString &caminho, int rodada)
@@ -98,13 +131,14 @@ qint64 importa(const QTemporaryDir &dir, const QString &caminho, int rodada)
     const qint64 ms = t.elapsed();
     if (r.fim != Resultado::Fim::Sucesso || r.gravadas != a.total() - 1) die(QStringLiteral("import: %1 lines written").arg(r.gravadas));
     c.db = QSqlDatabase();
-    Db::close(nome + QStringLiteral(".mdb"));
+    descarta(dir, nome + QStringLiteral(".mdb"));
     return ms;
 }
 
 qint64 insere(const QTemporaryDir &dir, const Dados &dados, int rodada)
 {
     const QString nome = QStringLiteral("bare%1.mdb").arg(rodada);
+    qint64 ms = 0;
     {
         const QSqlDatabase db = abre(dir, nome);
         const Definicao &d = definicao(Anexo::Empenho);
@@ -114,15 +148,15 @@ qint64 insere(const QTemporaryDir &dir, const Dados &dados, int rodada)
         SqlQuery e(db, insercao(d.tabelas[0])), p(db, insercao(d.tabelas[1])), a(db, insercao(d.tabelas[2]));
         const QList<QVariantList> *fontes[] = {&dados.empenhos, &dados.pagamentos, &dados.anulacoes};
         SqlQuery *alvos[] = {&e, &p, &a};
-        // In file order: a commitment, its payment and, every other one, its annulment.
-        for (int k = 0; k < kEmpenhos; ++k) {
-            if (!alvos[0]->execList((*fontes[0])[k]) || !alvos[1]->execList((*fontes[1])[k])) die("insert");
-            if (k % 2 == 0 && !alvos[2]->execList((*fontes[2])[k / 2])) die("insert");
-        }
+        qsizetype proxima[3] = {0, 0, 0};
+        // In file order.
+        for (const char tabela : dados.ordem)
+            if (!alvos[int(tabela)]->execList((*fontes[int(tabela)])[proxima[int(tabela)]++])) die("insert");
         if (!tr.commit()) die("commit");
-        const qint64 ms = t.elapsed();
-        return ms;
+        ms = t.elapsed();
     }
+    descarta(dir, nome);
+    return ms;
 }
 
 qint64 mediana(QList<qint64> v)
@@ -230,25 +264,41 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     if (argc > 2 && QByteArray(argv[2]) == "banco") return bancos(rodadas);
+    QList<int> tamanhos;
+    for (int i = 2; i < argc; ++i) tamanhos << std::max(1, atoi(argv[i]));
+    if (tamanhos.isEmpty()) tamanhos = {10000, 100000, 400000};
     QTemporaryDir dir;
     if (!dir.isValid()) die("temporary folder");
-    const Dados dados = gera();
-    const QString caminho = dir.filePath(QStringLiteral("empenho.txt"));
-    {
-        QFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly) || f.write(dados.arquivo) != dados.arquivo.size()) die("write");
+    QHash<int, std::pair<qint64, qint64>> medianas;
+    for (const int linhas : std::as_const(tamanhos)) {
+        const Dados dados = gera(linhas);
+        const QString caminho = dir.filePath(QStringLiteral("empenho.txt"));
+        {
+            QFile f(caminho);
+            if (!f.open(QIODevice::WriteOnly) || f.write(dados.arquivo) != dados.arquivo.size() || !f.flush()) die("write");
+        }
+        QList<qint64> imp, bare;
+        for (int r = 0; r < rodadas; ++r) {
+            imp << importa(dir, caminho, r);
+            bare << insere(dir, dados, r);
+            std::printf("%d lines, round %d: import %lld ms, bare insert %lld ms\n", linhas, r + 1,
+                        static_cast<long long>(imp.last()), static_cast<long long>(bare.last()));
+            std::fflush(stdout);
+        }
+        const qint64 mi = mediana(imp), mb = mediana(bare);
+        medianas.insert(linhas, {mi, mb});
+        std::printf("%d lines (%lld commitments, %lld payments, %lld annulments), %d rounds: median import %lld ms "
+                    "(%.1f us a line), median bare insert %lld ms, ratio %.2f\n",
+                    linhas, static_cast<long long>(dados.empenhos.size()), static_cast<long long>(dados.pagamentos.size()),
+                    static_cast<long long>(dados.anulacoes.size()), rodadas, static_cast<long long>(mi), 1000.0 * double(mi) / linhas,
+                    static_cast<long long>(mb), mb > 0 ? double(mi) / double(mb) : 0.0);
+        std::fflush(stdout);
     }
-    QList<qint64> imp, bare;
-    for (int r = 0; r < rodadas; ++r) {
-        imp << importa(dir, caminho, r);
-        bare << insere(dir, dados, r);
-        std::printf("round %d: import %lld ms, bare insert %lld ms\n", r + 1, static_cast<long long>(imp.last()),
-                    static_cast<long long>(bare.last()));
+    if (medianas.contains(100000) && medianas.contains(400000)) {
+        const auto [i1, b1] = medianas.value(100000);
+        const auto [i4, b4] = medianas.value(400000);
+        std::printf("growth from 100,000 to 400,000 lines: import %.2fx, bare insert %.2fx\n", i1 > 0 ? double(i4) / double(i1) : 0.0,
+                    b1 > 0 ? double(b4) / double(b1) : 0.0);
     }
-    const qint64 mi = mediana(imp), mb = mediana(bare);
-    std::printf("100,000 lines (%d commitments, %d payments, %d annulments), %d rounds\n", kEmpenhos, kEmpenhos,
-                kEmpenhos / 2, rodadas);
-    std::printf("median import %lld ms, median bare insert %lld ms, ratio %.2f\n", static_cast<long long>(mi),
-                static_cast<long long>(mb), mb > 0 ? double(mi) / double(mb) : 0.0);
     return 0;
 }

@@ -128,6 +128,40 @@ protected:
     }
 };
 
+// --- A user's key or click ------------------------------------------------------------------
+
+// A key or a click that the grid or its frozen view handles. A row that the move stores is told
+// to the owner once the view has finished the move (the current cell, its selection, the editor
+// it opens): a cell the owner makes current then is the cell shown as current and the one the
+// next keys go to.
+class DataGridInput {
+public:
+    explicit DataGridInput(DataGrid *grid) : m_grid(grid) { ++grid->m_input; }
+    ~DataGridInput()
+    {
+        if (m_grid && --m_grid->m_input == 0) m_grid->afterMove();
+    }
+    DataGridInput(const DataGridInput &) = delete;
+    DataGridInput &operator=(const DataGridInput &) = delete;
+
+    static bool isInput(QEvent::Type t)
+    {
+        switch (t) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<DataGrid> m_grid;
+};
+
 // --- Model ---------------------------------------------------------------------------------
 
 class DataGridModel : public QAbstractTableModel {
@@ -332,7 +366,8 @@ public:
             return;
         }
         QItemSelectionModel::setCurrentIndex(index, command);
-        m_grid->afterMove();
+        // Within a key or a click the notice waits for the view to finish the move.
+        if (m_grid->m_input == 0) m_grid->afterMove();
     }
 
 private:
@@ -499,8 +534,21 @@ protected:
     // on to the grid (or to the editor that the move opened there).
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
     {
+        const DataGridInput input(m_grid);
         QTableView::closeEditor(editor, hint);
         if (!m_grid->cellEditor() && m_grid->isVisible()) m_grid->setFocus();
+    }
+    bool event(QEvent *e) override
+    {
+        if (!DataGridInput::isInput(e->type())) return QTableView::event(e);
+        const DataGridInput input(m_grid);
+        return QTableView::event(e);
+    }
+    bool viewportEvent(QEvent *e) override
+    {
+        if (!DataGridInput::isInput(e->type())) return QTableView::viewportEvent(e);
+        const DataGridInput input(m_grid);
+        return QTableView::viewportEvent(e);
     }
 
 private:
@@ -758,8 +806,19 @@ void DataGrid::alinhaRolagem(int valor)
     m_rolagemAnterior = barra->value();
 }
 
+bool DataGrid::event(QEvent *event)
+{
+    if (!DataGridInput::isInput(event->type())) return QTableView::event(event);
+    const DataGridInput input(this);
+    return QTableView::event(event);
+}
+
 bool DataGrid::viewportEvent(QEvent *event)
 {
+    if (DataGridInput::isInput(event->type())) {
+        const DataGridInput input(this);
+        return QTableView::viewportEvent(event);
+    }
     // A cell whose text does not fit in its column shows the whole text when the mouse rests on it.
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
@@ -1470,6 +1529,7 @@ void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     // window has not been given back the activation): else the next keys (Esc for the row) would
     // reach no widget of the grid.
     const bool tinhaTeclas = editor && editor->window()->focusWidget() == editor;
+    const DataGridInput input(this);
     QTableView::closeEditor(editor, hint);
     if (tinhaTeclas && !cellEditor() && isVisible()) setFocus();
 }
@@ -1516,7 +1576,6 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
             QTableView::keyPressEvent(&tab);
-            afterMove();
             event->accept();
             return;
         }

@@ -270,6 +270,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
@@ -281,6 +282,7 @@ private:
     friend class DataGridDelegate;
     friend class DataGridSelection;
     friend class DataGridFrozenView;
+    friend class DataGridInput;
 
     bool beforeCurrentChange(const QModelIndex &target);
     void applyColumn(int col);
@@ -311,6 +313,7 @@ private:
     bool m_allowDelete = false;
     int m_frozen = 0;
     int m_storedPending = -1; // row stored by the last commit; its notice follows the move
+    int m_input = 0;          // keys and clicks being handled (DataGridInput)
     bool m_committing = false;
     bool m_alinhando = false;
     int m_rolagemAnterior = 0;

@@ -636,6 +636,30 @@ private slots:
         QCOMPARE(pag->rowCount(), 1);
     }
 
+    // Process numbers typed down their column, each commitment left with Down: the highlighted
+    // cell of the next commitment is where the keys go, and every number is stored.
+    void processosDigitadosDescendo()
+    {
+        const QStringList numeros = {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8"};
+        for (const QString &n : numeros) empenho("200402", qPrintable(n), "100");
+        QVERIFY(abreJanela());
+        QVERIFY(emp->setCurrentCell(0, F::NumeroProcesso));
+        emp->setFocus();
+        for (int r = 0; r < numeros.size(); ++r) {
+            QCOMPARE(emp->currentIndex(), emp->model()->index(r, F::NumeroProcesso));
+            QCOMPARE(emp->selectionModel()->selectedIndexes(), QModelIndexList{emp->currentIndex()});
+            QVERIFY(type(QStringLiteral("PA-%1").arg(r + 1)));
+            QVERIFY(key(Qt::Key_Down));
+        }
+        QCOMPARE(rec->texts(), QStringList());
+        // Down from the last one waits on the new row's key.
+        QCOMPARE(emp->currentIndex(), emp->model()->index(numeros.size(), F::NumeroEmpenho));
+        QCOMPARE(emp->selectionModel()->selectedIndexes(), QModelIndexList{emp->currentIndex()});
+        const auto db = rows(QStringLiteral("SELECT Numero_Processo FROM tabAnexo14Movimento ORDER BY Numero_Empenho"));
+        QCOMPARE(db.size(), numeros.size());
+        for (int r = 0; r < numeros.size(); ++r) QCOMPARE(db[r][0].toString(), QStringLiteral("PA-%1").arg(r + 1));
+    }
+
     // Two windows with different commitments selected store under their own, whatever the
     // other selected last (and whatever the program state says).
     void twoWindowsKeepTheirOwnSelection()

@@ -643,6 +643,13 @@ void GridAnnex::doubleClick(DataGrid &, int row, int col)
 
 QString GridAnnex::rowStyle(const DataGrid &, int row) { return m_spec.rowStyle ? m_spec.rowStyle(*this, row) : QString(); }
 
+void GridAnnex::voltaAColuna(int linhaGravada, int coluna)
+{
+    const int r = m_grid->currentRow();
+    if (r < 0 || m_grid->currentColumn() == coluna || (r != linhaGravada && !m_grid->isNewRow(r))) return;
+    m_grid->setCurrentCell(r, coluna);
+}
+
 // --- The standard window -------------------------------------------------------------------
 
 GridAnnexWindow::GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec decl, QWidget *parent)

@@ -285,6 +285,11 @@ public:
     void doubleClick(DataGrid &, int row, int col) override;
     QString rowStyle(const DataGrid &, int row) override;
 
+    // After a row is stored: the grid waits on the column given, ready for the next new row, when
+    // it stands on the new-row line or stayed on the stored row; a move to another stored row
+    // keeps the cell the user went to, where the next keys go.
+    void voltaAColuna(int linhaGravada, int coluna);
+
 private:
     void buildStatements();
     bool nextSeq(GridRow &row);

@@ -590,9 +590,12 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::alinhaRolagem);
     connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this,
             [this] { alinhaRolagem(horizontalScrollBar()->value()); });
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
-        if (m_events) m_events->headerClick(*this, col);
-    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
+}
+
+void DataGrid::headerClicked(int col)
+{
+    if (m_events) m_events->headerClick(*this, col);
 }
 
 DataGrid::~DataGrid()
@@ -720,8 +723,11 @@ void DataGrid::setFrozenColumns(int n)
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozenView->verticalScrollBar(),
                 &QAbstractSlider::setValue);
-        // The frozen columns are widened or narrowed in the frozen view's own header.
+        // The frozen columns are widened or narrowed in the frozen view's own header, and their
+        // headings are clicked there and look as the others.
         connect(m_frozenView->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateFrozenGeometry(); });
+        connect(m_frozenView->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
+        m_frozenView->horizontalHeader()->setHighlightSections(horizontalHeader()->highlightSections());
         // The frozen columns keep no width in the grid, even when its header lays its sections
         // out again (a stretched last column).
         horizontalHeader()->setMinimumSectionSize(0);

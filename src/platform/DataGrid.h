@@ -285,6 +285,8 @@ private:
     friend class DataGridInput;
 
     bool beforeCurrentChange(const QModelIndex &target);
+    // A heading was clicked, beside the frozen columns or over them.
+    void headerClicked(int col);
     void applyColumn(int col);
     // The width a column is given: the declared one, widened to show its heading whole.
     int declaredWidth(int col) const;

@@ -770,6 +770,30 @@ private slots:
         QCOMPARE(nav.moves.last(), QStringLiteral("header 2"));
         grid->setEvents(&rec);
     }
+
+    // A click on a heading reaches the owner where the user sees the heading: over the frozen
+    // columns as over the others.
+    void headingClicksReachTheOwner()
+    {
+        build();
+        seed();
+        grid->setFrozenColumns(2);
+        struct Headings : Recorder {
+            QList<int> clicked;
+            void headerClick(DataGrid &, int c) override { clicked << c; }
+        } owner;
+        grid->setEvents(&owner);
+        auto *frozen = grid->findChild<QTableView *>(QStringLiteral("DataGridFrozen"));
+        QVERIFY(frozen && frozen->isVisible());
+        for (int col : {1, 0, 2, 3}) {
+            QHeaderView *h = col < 2 ? frozen->horizontalHeader() : grid->horizontalHeader();
+            QVERIFY(h->sectionSize(col) > 0);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+        }
+        QCOMPARE(owner.clicked, (QList<int>{1, 0, 2, 3}));
+        grid->setEvents(&rec);
+    }
 };
 
 KOVA_TEST_CLASS(TestDataGrid)

@@ -190,6 +190,7 @@ public:
         case Qt::BackgroundRole: {
             QString style;
             if (m_grid->m_events && !m_grid->isNewRow(r)) style = m_grid->m_events->rowStyle(*m_grid, r);
+            if (style.isEmpty() && m_grid->m_events) style = m_grid->m_events->cellStyle(*m_grid, r, c);
             if (style.isEmpty()) style = columns[c].style;
             if (style.isEmpty()) return {};
             const QColor color = m_grid->styleColor(style);

@@ -115,6 +115,8 @@ public:
     virtual int newRowColumn(const DataGrid &) { return -1; }
     // The style of a whole row ("" for none); it wins over the column styles.
     virtual QString rowStyle(const DataGrid &, int row) { return {}; }
+    // The style of one cell ("" for none), after the row's and before the column's.
+    virtual QString cellStyle(const DataGrid &, int row, int col) { return {}; }
     // The text a cell shows (forEditor: the text its editor starts with) in place of the
     // column's own formatting of the value; nothing keeps that formatting (a CPF shown masked,
     // a code shown with its description).

@@ -123,6 +123,9 @@ private:
     bool accessKey(QKeyEvent *k)
     {
         if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+        // An open menu or list has the keys: Alt with a letter goes on in the menus, never to a
+        // control of the window behind them.
+        if (QApplication::activePopupWidget()) return false;
         QWidget *focus = QApplication::focusWidget();
         if (!focus) return false;
         const QList<AccessKeyHolder> holders = accessKeyHolders(focus, QKeySequence(int(Qt::ALT) | k->key()));

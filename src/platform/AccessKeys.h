@@ -8,7 +8,8 @@
 // checked, and is pressed; a label's buddy takes the focus; a page is shown). Several holders
 // share the key: it moves the focus to the next of them in the window's focus order and never
 // presses a button. Ctrl+Tab also changes the page of a tab widget from any control inside it. In
-// an open menu a letter counts only the enabled items.
+// an open menu a letter counts only the enabled items, and while a menu or a list is open no
+// window's access key acts behind it.
 #include <QKeySequence>
 #include <QList>
 

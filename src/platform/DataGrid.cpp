@@ -1,38 +1,32 @@
 #include "DataGrid.h"
 
-#include "ComboSearch.h"
-#include "DataGridCache.h"
-#include "Database.h"
+#include "DataGridDelegate.h"
+#include "DataGridFrozenView.h"
+#include "DataGridInput.h"
+#include "DataGridInternal.h"
+#include "DataGridModel.h"
+#include "DataGridRowHeader.h"
+#include "DataGridSelection.h"
 #include "Dates.h"
 
-#include <QAbstractTableModel>
-#include <functional>
 #include <utility>
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QSqlResult>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTimer>
-#include <QVarLengthArray>
 #include <QToolTip>
 #include <algorithm>
-#include <cstring>
-#include <sqlite3.h>
 
 namespace kova {
+
+using datagrid::kRowHeight;
+using datagrid::kRowMarkWidth;
+using datagrid::moneyOf;
 
 int keyCodeOf(const QKeyEvent *e)
 {
@@ -57,455 +51,14 @@ QColor corBGR(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xF
 
 namespace {
 
-constexpr int kRowHeight = 20;
-// Width of the row marks (current row, row in edit, new-row line) at the left of each row.
-constexpr int kRowMarkWidth = 24;
-
-bool isMoneyFormat(GridFormat f) { return f == GridFormat::Standard || f == GridFormat::Fixed; }
-
-bool isNumberFormat(GridFormat f) { return isMoneyFormat(f) || f == GridFormat::Integer; }
-
 // The owner's column where a new row begins, when it is shown; -1 for none.
-int inicioDaLinhaNova(DataGrid &g)
+int newRowStartColumn(DataGrid &g)
 {
     const int col = g.events() ? g.events()->newRowColumn(g) : -1;
     return col >= 0 && col < g.columnCountDefined() && !g.isColumnHidden(col) ? col : -1;
 }
 
-// The SQLite statement behind a query of the SQLite driver that was executed and not read yet;
-// nullptr for any other.
-sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
-{
-    if (!query.isActive() || !query.isSelect() || query.at() != QSql::BeforeFirstRow || !query.result()) return nullptr;
-    const QVariant h = query.result()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return nullptr;
-    return *static_cast<sqlite3_stmt *const *>(h.constData());
-}
-
-// A cell's amount; nothing for an empty cell or a text that is no amount.
-std::optional<Money> moneyOf(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid()) return std::nullopt;
-    if (v.metaType().id() == QMetaType::QString) return Money::parse(v.toString());
-    return Money::fromVariant(v);
-}
-
-QIcon ellipsisIcon()
-{
-    static QIcon icon = [] {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setPen(Qt::black);
-        p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("..."));
-        return QIcon(pm);
-    }();
-    return icon;
-}
-
 } // namespace
-
-// --- Row headers ---------------------------------------------------------------------------
-
-// The row headers of the grid. With frozen columns the header is as wide as the row marks and
-// the frozen columns together, and the frozen view lies over its right part: so the frozen view
-// never covers the grid's own cells, and a scroll of the cells by one line moves their pixels
-// instead of painting the whole view again. The marks are painted at the header's left.
-class DataGridRowHeader : public QHeaderView {
-public:
-    explicit DataGridRowHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
-    {
-        // As the table view's own row headers.
-        setSectionsClickable(true);
-        setHighlightSections(true);
-    }
-
-protected:
-    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
-    {
-        QHeaderView::paintSection(painter, QRect(rect.x(), rect.y(), std::min(rect.width(), kRowMarkWidth), rect.height()),
-                                  logicalIndex);
-    }
-};
-
-// --- Model ---------------------------------------------------------------------------------
-
-class DataGridModel : public QAbstractTableModel {
-public:
-    explicit DataGridModel(DataGrid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : cache.rows() + (m_grid->m_allowAddNew ? 1 : 0);
-    }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(columns.size()); }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        const int r = index.row(), c = index.column();
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-            return m_grid->text(r, c);
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(alignment(c));
-        case Qt::ToolTipRole:
-            // A text cut by its column is read whole under the pointer.
-            if (columns[c].format == GridFormat::Text) return m_grid->text(r, c);
-            return {};
-        case Qt::BackgroundRole: {
-            QString style;
-            if (m_grid->m_events && !m_grid->isNewRow(r)) style = m_grid->m_events->rowStyle(*m_grid, r);
-            if (style.isEmpty()) style = columns[c].style;
-            if (style.isEmpty()) return {};
-            const QColor color = m_grid->styleColor(style);
-            return color.isValid() ? QVariant(color) : QVariant();
-        }
-        default:
-            return {};
-        }
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-        if (index.isValid() && columns[index.column()].editKind != GridEditKind::None) f |= Qt::ItemIsEditable;
-        return f;
-    }
-
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (role == Qt::DisplayRole) {
-            if (o == Qt::Horizontal) return section < columns.size() ? columns[section].caption : QString();
-            if (section == editRow) return QStringLiteral("\u270E");
-            if (section == m_grid->currentRow()) return QStringLiteral("\u25B6");
-            if (m_grid->isNewRow(section)) return QStringLiteral("*");
-            return QString();
-        }
-        if (role == Qt::TextAlignmentRole && o == Qt::Horizontal) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-        return {};
-    }
-
-    Qt::Alignment alignment(int c) const
-    {
-        const DataGridColumn &col = columns[c];
-        if (col.alignment) return col.alignment;
-        return (isNumberFormat(col.format) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    }
-
-    void reset(const std::function<void()> &change)
-    {
-        beginResetModel();
-        change();
-        endResetModel();
-    }
-
-    // Starts the edit of a row: its buffer is a copy of the cached row, or the defaults.
-    void startEdit(int row)
-    {
-        editRow = row;
-        dirty = false;
-        if (m_grid->isNewRow(row)) {
-            buffer = DataGrid::Row(columns.size());
-            for (int c = 0; c < columns.size(); ++c) buffer[c] = m_grid->normalize(c, columns[c].defaultValue);
-        } else {
-            buffer = cache.row(row);
-        }
-        emit headerDataChanged(Qt::Vertical, row, row);
-    }
-
-    // Ends the edit of the row; with keep, the buffer becomes the cached row.
-    void endEdit(bool keep)
-    {
-        const int row = editRow;
-        if (row < 0) return;
-        if (keep && row < cache.rows()) cache.setRow(row, buffer);
-        editRow = -1;
-        dirty = false;
-        buffer.clear();
-        emitRowChanged(row);
-    }
-
-    // The new-row line was stored: its values become the last cached row.
-    void appendEditedRow()
-    {
-        const int row = editRow;
-        const int n = cache.rows();
-        beginInsertRows(QModelIndex(), n + 1, n + 1);
-        cache.append(buffer);
-        editRow = -1;
-        dirty = false;
-        buffer.clear();
-        endInsertRows();
-        emitRowChanged(row);
-    }
-
-    int appendColumn(const DataGridColumn &column)
-    {
-        const int c = int(columns.size());
-        beginInsertColumns(QModelIndex(), c, c);
-        columns.append(column);
-        cache.setColumnCount(c + 1);
-        if (editRow >= 0) buffer.resize(c + 1);
-        endInsertColumns();
-        return c;
-    }
-
-    void removeCachedRow(int row)
-    {
-        beginRemoveRows(QModelIndex(), row, row);
-        cache.remove(row);
-        endRemoveRows();
-    }
-
-    // Puts the stored rows in a new order (element i: the present place of the row that goes to
-    // place i). The rows keep their cells, edit buffer and selection: the current cell, the
-    // selection and a row in edit follow their row to its new place; the new-row line stays last.
-    void reorder(const std::vector<int> &order)
-    {
-        const int n = cache.rows();
-        if (int(order.size()) != n || n < 2) return;
-        std::vector<int> place(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) place[size_t(order[size_t(i)])] = i;
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        cache.permute(order);
-        if (editRow >= 0 && editRow < n) editRow = place[size_t(editRow)];
-        const QModelIndexList from = persistentIndexList();
-        QModelIndexList to;
-        to.reserve(from.size());
-        for (const QModelIndex &i : from)
-            to << (i.row() < n ? index(place[size_t(i.row())], i.column()) : i);
-        changePersistentIndexList(from, to);
-        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    }
-
-    // Replaces the cache; the edit buffer is dropped.
-    void replaceCache(DataGridCache &&rows)
-    {
-        reset([&] {
-            cache = std::move(rows);
-            editRow = -1;
-            buffer.clear();
-            dirty = false;
-        });
-    }
-
-    void emitRowChanged(int row)
-    {
-        if (row < 0 || columns.isEmpty() || row >= rowCount()) return;
-        emit dataChanged(index(row, 0), index(row, int(columns.size()) - 1));
-        emit headerDataChanged(Qt::Vertical, row, row);
-    }
-
-    void emitCellChanged(int row, int col)
-    {
-        if (row < 0 || row >= rowCount() || col < 0 || col >= columns.size()) return;
-        const QModelIndex i = index(row, col);
-        emit dataChanged(i, i);
-    }
-
-    QVector<DataGridColumn> columns;
-    DataGridCache cache;
-    int editRow = -1;
-    DataGrid::Row buffer;
-    bool dirty = false;
-
-private:
-    DataGrid *m_grid;
-};
-
-// --- Selection model: leaving a row commits it ---------------------------------------------
-
-class DataGridSelection : public QItemSelectionModel {
-public:
-    DataGridSelection(QAbstractItemModel *model, DataGrid *grid) : QItemSelectionModel(model), m_grid(grid) {}
-
-    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
-    {
-        if (!m_grid->beforeCurrentChange(index)) {
-            // The row stays current; put the selection back on it.
-            QPointer<DataGrid> g(m_grid);
-            QTimer::singleShot(0, m_grid, [g] {
-                if (g && g->currentIndex().isValid())
-                    g->selectionModel()->select(g->currentIndex(), QItemSelectionModel::ClearAndSelect);
-            });
-            return;
-        }
-        QItemSelectionModel::setCurrentIndex(index, command);
-        m_grid->afterMove();
-    }
-
-private:
-    DataGrid *m_grid;
-};
-
-// --- Delegate: the cell editors ------------------------------------------------------------
-
-class DataGridDelegate : public QStyledItemDelegate {
-public:
-    explicit DataGridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
-    {
-        const DataGridColumn &col = m_grid->column(index.column());
-        QWidget *editor = nullptr;
-        if (col.editKind == GridEditKind::ValueList) {
-            auto *cb = new QComboBox(parent);
-            for (const auto &[stored, shown] : col.valueList) cb->addItem(shown, stored);
-            enableShownTextSearch(cb);
-            editor = cb;
-        } else {
-            auto *le = new QLineEdit(parent);
-            if (col.maxLength > 0) le->setMaxLength(col.maxLength);
-            le->setAlignment(m_grid->m_model->alignment(index.column()));
-            if (col.button) {
-                QAction *a = le->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
-                a->setObjectName(QStringLiteral("btnReticencias"));
-                a->setText(QStringLiteral("..."));
-                QPointer<DataGrid> g(m_grid);
-                QObject::connect(a, &QAction::triggered, m_grid, [g] {
-                    if (g) g->clickButton();
-                });
-            }
-            le->installEventFilter(const_cast<DataGridDelegate *>(this));
-            editor = le;
-        }
-        editor->setObjectName(QStringLiteral("DataGridEditor"));
-        m_editor = editor;
-        m_index = index;
-        return editor;
-    }
-
-    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (m_editor == editor) m_editor = nullptr;
-        QStyledItemDelegate::destroyEditor(editor, index);
-    }
-
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (auto *cb = qobject_cast<QComboBox *>(editor)) {
-            const QVariant v = m_grid->value(index.row(), index.column());
-            int found = -1;
-            for (int i = 0; i < cb->count() && !v.isNull(); ++i)
-                if (cb->itemData(i).toString().compare(v.toString(), Qt::CaseInsensitive) == 0) found = i;
-            cb->setCurrentIndex(found);
-        } else if (auto *le = qobject_cast<QLineEdit *>(editor)) {
-            le->setText(m_grid->editText(index.row(), index.column()));
-            le->selectAll();
-        }
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
-    {
-        if (auto *cb = qobject_cast<QComboBox *>(editor)) {
-            const QVariant v = cb->currentIndex() >= 0 ? cb->currentData() : QVariant();
-            m_grid->acceptEdit(index.row(), index.column(), cb->currentText(), &v);
-        } else if (auto *le = qobject_cast<QLineEdit *>(editor)) {
-            m_grid->acceptEdit(index.row(), index.column(), le->text(), nullptr);
-        }
-    }
-
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
-    {
-        editor->setGeometry(option.rect);
-    }
-
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        auto *le = qobject_cast<QLineEdit *>(object);
-        // A double click on a cell whose editor is open (a cell with a button, or one opened by
-        // a click) is a double click on the cell: when the owner shows something else for it (a
-        // register's detail tab), the editor gives way.
-        if (le && event->type() == QEvent::MouseButtonDblClick && m_index.isValid() && m_grid->m_events) {
-            m_grid->m_events->doubleClick(*m_grid, m_index.row(), m_index.column());
-            if (!m_grid->isVisible()) return true;
-        }
-        if (le && event->type() == QEvent::KeyPress) {
-            auto *ke = static_cast<QKeyEvent *>(event);
-            if (isPickerKey(ke) && m_index.isValid() && m_grid->column(m_index.column()).button) {
-                m_grid->clickButton();
-                return true;
-            }
-            // Enter moves on like Tab; the row is committed when the move leaves it.
-            if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
-                emit commitData(le);
-                emit closeEditor(le, QAbstractItemDelegate::EditNextItem);
-                return true;
-            }
-            const int code = keyCodeOf(ke);
-            if (code != 0 && code != 13 && m_index.isValid()) {
-                const int r = m_grid->filterKey(m_index.row(), m_index.column(), code);
-                if (r == 0) return true;
-                if (r != code) {
-                    if (r != 8) le->insert(QString(QChar(r)));
-                    return true;
-                }
-            }
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-    QWidget *editor() const { return m_editor; }
-    QModelIndex editorIndex() const { return m_index; }
-
-private:
-    DataGrid *m_grid;
-    mutable QPointer<QWidget> m_editor;
-    mutable QPersistentModelIndex m_index;
-};
-
-// --- Frozen leading columns: a second view over the same model on top of the grid -----------
-
-class DataGridFrozenView : public QTableView {
-public:
-    explicit DataGridFrozenView(DataGrid *grid) : QTableView(grid), m_grid(grid)
-    {
-        setObjectName(QStringLiteral("DataGridFrozen"));
-        setFocusPolicy(Qt::NoFocus);
-        verticalHeader()->hide();
-        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        verticalHeader()->setDefaultSectionSize(kRowHeight);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFrameShape(QFrame::NoFrame);
-        setEditTriggers(grid->editTriggers());
-        setSelectionMode(grid->selectionMode());
-    }
-
-    bool openEditor(const QModelIndex &index, EditTrigger trigger, QEvent *event)
-    {
-        return QTableView::edit(index, trigger, event);
-    }
-
-protected:
-    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
-    {
-        return m_grid->edit(index, trigger, event);
-    }
-    // Tab and Enter from an editor of a frozen column move as in the grid itself (the columns
-    // past the frozen ones are hidden here, so this view alone would jump to the next row).
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
-    {
-        return m_grid->moveCursor(action, modifiers);
-    }
-    void mouseDoubleClickEvent(QMouseEvent *event) override
-    {
-        const QModelIndex i = indexAt(event->position().toPoint());
-        if (i.isValid() && m_grid->m_events) m_grid->m_events->doubleClick(*m_grid, i.row(), i.column());
-        if (isVisible()) QTableView::mouseDoubleClickEvent(event);
-    }
-    // This view takes no focus of its own: when an editor of a frozen cell closes, the keys go
-    // on to the grid (or to the editor that the move opened there).
-    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        QTableView::closeEditor(editor, hint);
-        if (!m_grid->cellEditor() && m_grid->isVisible()) m_grid->setFocus();
-    }
-
-private:
-    DataGrid *m_grid;
-};
 
 // --- The grid ------------------------------------------------------------------------------
 
@@ -542,9 +95,12 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::alinhaRolagem);
     connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this,
             [this] { alinhaRolagem(horizontalScrollBar()->value()); });
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
-        if (m_events) m_events->headerClick(*this, col);
-    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
+}
+
+void DataGrid::headerClicked(int col)
+{
+    if (m_events) m_events->headerClick(*this, col);
 }
 
 DataGrid::~DataGrid()
@@ -672,8 +228,11 @@ void DataGrid::setFrozenColumns(int n)
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozenView->verticalScrollBar(),
                 &QAbstractSlider::setValue);
-        // The frozen columns are widened or narrowed in the frozen view's own header.
+        // The frozen columns are widened or narrowed in the frozen view's own header, and their
+        // headings are clicked there and look as the others.
         connect(m_frozenView->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateFrozenGeometry(); });
+        connect(m_frozenView->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
+        m_frozenView->horizontalHeader()->setHighlightSections(horizontalHeader()->highlightSections());
         // The frozen columns keep no width in the grid, even when its header lays its sections
         // out again (a stretched last column).
         horizontalHeader()->setMinimumSectionSize(0);
@@ -758,8 +317,19 @@ void DataGrid::alinhaRolagem(int valor)
     m_rolagemAnterior = barra->value();
 }
 
+bool DataGrid::event(QEvent *event)
+{
+    if (!DataGridInput::isInput(event->type())) return QTableView::event(event);
+    const DataGridInput input(this);
+    return QTableView::event(event);
+}
+
 bool DataGrid::viewportEvent(QEvent *event)
 {
+    if (DataGridInput::isInput(event->type())) {
+        const DataGridInput input(this);
+        return QTableView::viewportEvent(event);
+    }
     // A cell whose text does not fit in its column shows the whole text when the mouse rests on it.
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
@@ -829,7 +399,7 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
             if (action == MoveNext) {
                 col = 0;
                 while (col < lastVisible && isColumnHidden(col)) ++col;
-            } else if (const int k = inicioDaLinhaNova(*this); k >= 0) {
+            } else if (const int k = newRowStartColumn(*this); k >= 0) {
                 col = k;
             }
             return m_model->index(m_model->rowCount() - 1, col);
@@ -839,7 +409,7 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     // Moving down onto the new-row line begins a new row: the owner may say in which column.
     if (cur.isValid() && target.isValid() && target.row() != cur.row() && isNewRow(target.row()) &&
         (action == MoveDown || action == MovePageDown))
-        if (const int col = inicioDaLinhaNova(*this); col >= 0) return m_model->index(target.row(), col);
+        if (const int col = newRowStartColumn(*this); col >= 0) return m_model->index(target.row(), col);
     // Home shows the start of the row: beside frozen columns, moving onto one of them alone
     // would leave the grid scrolled sideways.
     if (action == MoveHome && m_frozenView && target.isValid() && target.column() < m_frozen)
@@ -901,230 +471,6 @@ QVariant DataGrid::normalize(int col, const QVariant &v) const
     return column(col).editKind == GridEditKind::ValueList ? v : QVariant(v.toString());
 }
 
-namespace {
-
-// A code folded as SQLite's NOCASE folds it (ASCII letters to lower case), in `out`.
-QByteArrayView codigoDobrado(QByteArrayView code, QVarLengthArray<char, 64> &out)
-{
-    out.resize(code.size());
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const char ch = code[i];
-        out[i] = (ch >= 'A' && ch <= 'Z') ? char(ch + ('a' - 'A')) : ch;
-    }
-    return QByteArrayView(out.constData(), out.size());
-}
-
-QByteArrayView textoDe(sqlite3_stmt *st, int field)
-{
-    const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, field));
-    return QByteArrayView(t, sqlite3_column_bytes(st, field));
-}
-
-// The first row of a statement read directly: the driver may have stepped onto it already.
-int primeiraLinha(sqlite3_stmt *st) { return sqlite3_data_count(st) > 0 ? SQLITE_ROW : sqlite3_step(st); }
-
-// A statement read directly that stopped before its end: the failure in Err(), the statement reset.
-bool falhaAoLer(sqlite3_stmt *st, int rc)
-{
-    sqlite3 *db = sqlite3_db_handle(st);
-    const char *file = sqlite3_db_filename(db, "main");
-    // The step's own code, in its extended form when the connection keeps the same failure.
-    const int extended = sqlite3_extended_errcode(db);
-    Db::setEngineFailure((extended & 0xff) == (rc & 0xff) ? extended : rc, QString::fromUtf8(sqlite3_errmsg(db)),
-                         file ? QString::fromUtf8(file) : QString());
-    sqlite3_reset(st);
-    return false;
-}
-
-} // namespace
-
-namespace {
-constexpr int kPedacoBits = 16;
-constexpr qsizetype kPedaco = qsizetype(1) << kPedacoBits;
-} // namespace
-
-const char *DataGrid::FillLookup::at(qint32 record) const
-{
-    return m_pieces[size_t(record >> kPedacoBits)].constData() + (record & (kPedaco - 1));
-}
-
-QByteArrayView DataGrid::FillLookup::codeAt(qint32 record) const
-{
-    qint32 size = 0;
-    std::memcpy(&size, at(record), sizeof size);
-    return QByteArrayView(at(record) + 2 * sizeof(qint32), size);
-}
-
-qsizetype DataGrid::FillLookup::slotOf(QByteArrayView folded, size_t hash) const
-{
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const qint32 e = m_slots[i];
-        if (e == 0 || codeAt(e - 1) == folded) return qsizetype(i);
-    }
-}
-
-void DataGrid::FillLookup::grow()
-{
-    std::vector<qint32> old = std::exchange(m_slots, std::vector<qint32>(std::max<size_t>(1024, m_slots.size() * 2), 0));
-    for (const qint32 e : old)
-        if (e != 0) {
-            const QByteArrayView code = codeAt(e - 1);
-            m_slots[size_t(slotOf(code, qHash(code)))] = e;
-        }
-}
-
-void DataGrid::FillLookup::add(QByteArrayView code, QByteArrayView text, bool textNull)
-{
-    // At most three quarters of the slots in use.
-    if (4 * (m_count + 1) > 3 * qsizetype(m_slots.size())) grow();
-    QVarLengthArray<char, 64> buffer;
-    const QByteArrayView folded = codigoDobrado(code, buffer);
-    const qsizetype slot = slotOf(folded, qHash(folded));
-    if (m_slots[size_t(slot)] != 0) return;
-    const qint32 sizes[2] = {qint32(folded.size()), textNull ? -1 : qint32(text.size())};
-    const qsizetype bytes = qsizetype(sizeof sizes) + folded.size() + (textNull ? 0 : text.size());
-    if (m_pieces.empty() || m_used + bytes > kPedaco) {
-        m_pieces.emplace_back(std::max(bytes, kPedaco), Qt::Uninitialized);
-        m_used = 0;
-    }
-    const qint32 record = qint32(((m_pieces.size() - 1) << kPedacoBits) | size_t(m_used));
-    char *out = m_pieces.back().data() + m_used;
-    std::memcpy(out, sizes, sizeof sizes);
-    std::memcpy(out + sizeof sizes, folded.data(), size_t(folded.size()));
-    if (!textNull) std::memcpy(out + sizeof sizes + folded.size(), text.data(), size_t(text.size()));
-    // A record larger than a piece fills its own.
-    m_used = bytes > kPedaco ? kPedaco : m_used + bytes;
-    m_slots[size_t(slot)] = record + 1;
-    ++m_count;
-}
-
-bool DataGrid::FillLookup::find(QByteArrayView code, QByteArrayView *text, bool *textNull) const
-{
-    if (m_slots.empty()) return false;
-    QVarLengthArray<char, 64> buffer;
-    const QByteArrayView folded = codigoDobrado(code, buffer);
-    const qint32 e = m_slots[size_t(slotOf(folded, qHash(folded)))];
-    if (e == 0) return false;
-    const char *r = at(e - 1);
-    qint32 sizes[2];
-    std::memcpy(sizes, r, sizeof sizes);
-    *textNull = sizes[1] < 0;
-    *text = QByteArrayView(r + sizeof sizes + sizes[0], std::max(sizes[1], 0));
-    return true;
-}
-
-bool DataGrid::readLookup(QSqlQuery &query, FillLookup &lookup)
-{
-    if (sqlite3_stmt *st = sqliteStatement(query)) {
-        int rc = primeiraLinha(st);
-        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-            // A NULL code matches no row.
-            if (sqlite3_column_type(st, 0) == SQLITE_NULL) continue;
-            const bool nulo = sqlite3_column_type(st, 1) == SQLITE_NULL;
-            lookup.add(textoDe(st, 0), nulo ? QByteArrayView() : textoDe(st, 1), nulo);
-        }
-        if (rc != SQLITE_DONE) return falhaAoLer(st, rc);
-        return true;
-    }
-    while (query.next()) {
-        if (query.isNull(0)) continue;
-        lookup.add(query.value(0).toString().toUtf8(), query.value(1).toString().toUtf8(), query.isNull(1));
-    }
-    if (query.lastError().isValid()) {
-        Db::setFailure(query.lastError(), query.driver());
-        return false;
-    }
-    return true;
-}
-
-bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero, const QList<FillLookup> &lookups)
-{
-    const int nc = columnCountDefined();
-    QVector<GridFormat> formats(nc);
-    for (int c = 0; c < nc; ++c) formats[c] = column(c).format;
-    DataGridCache cache;
-    cache.reset(nc);
-    auto putNull = [&](int row, int c) {
-        if (nullsAsZero && isNumberFormat(formats[c]))
-            cache.put(row, c, formats[c] == GridFormat::Integer ? QVariant(qlonglong(0)) : QVariant::fromValue(Money()));
-    };
-    // A text as read from the database: plain ASCII without a QString between, else converted
-    // to the column's format.
-    const auto putText = [&](int row, int c, const char *t, int n) {
-        const bool plain = formats[c] == GridFormat::Text || formats[c] == GridFormat::Date;
-        if (plain && std::all_of(t, t + n, [](char ch) { return (ch & 0x80) == 0; }))
-            cache.putLatin1(row, c, t, formats[c] == GridFormat::Date ? std::min(n, 10) : n);
-        else
-            cache.put(row, c, normalize(c, QVariant(QString::fromUtf8(t, n))));
-    };
-    // The text of a row's code (none: no such code, or a NULL text).
-    const auto procura = [&](int row, const FillLookup &l, QByteArrayView codigo) {
-        QByteArrayView texto;
-        bool nulo = false;
-        if (l.find(codigo, &texto, &nulo) && !nulo) putText(row, l.column, texto.data(), int(texto.size()));
-    };
-    if (sqlite3_stmt *st = sqliteStatement(query)) {
-        // The statement is read directly: each row's values go into the cache as they are, with
-        // no QVariant or QString made per cell where the text is plain ASCII or a number.
-        const int fields = std::min(nc, sqlite3_column_count(st));
-        int rc = primeiraLinha(st);
-        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-            cache.appendNullRow();
-            const int row = cache.rows() - 1;
-            for (int c = 0; c < fields; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_NULL:
-                    putNull(row, c);
-                    break;
-                case SQLITE_INTEGER: {
-                    const qint64 n = sqlite3_column_int64(st, c);
-                    // An integer column keeps the number, an amount column reads it as its raw value.
-                    if (formats[c] == GridFormat::Integer) cache.putNumber(row, c, n, false);
-                    else if (formats[c] == GridFormat::Standard || formats[c] == GridFormat::Fixed) cache.putNumber(row, c, n, true);
-                    else cache.put(row, c, normalize(c, QVariant(qlonglong(n))));
-                    break;
-                }
-                case SQLITE_FLOAT:
-                    cache.put(row, c, normalize(c, QVariant(sqlite3_column_double(st, c))));
-                    break;
-                case SQLITE_BLOB:
-                    cache.put(row, c, normalize(c, QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)),
-                                                                      sqlite3_column_bytes(st, c)))));
-                    break;
-                default:
-                    putText(row, c, reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
-                }
-            }
-            // The codes are read last: reading one as text may change how its field is given.
-            for (const FillLookup &l : lookups)
-                if (l.keyColumn < fields && sqlite3_column_type(st, l.keyColumn) != SQLITE_NULL)
-                    procura(row, l, textoDe(st, l.keyColumn));
-        }
-        if (rc != SQLITE_DONE) return falhaAoLer(st, rc);
-    } else {
-        const int fields = std::min(nc, query.record().count());
-        while (query.next()) {
-            cache.appendNullRow();
-            const int row = cache.rows() - 1;
-            for (int c = 0; c < fields; ++c) {
-                const QVariant v = query.value(c);
-                if (v.isNull()) putNull(row, c);
-                else cache.put(row, c, normalize(c, v));
-            }
-            for (const FillLookup &l : lookups)
-                if (l.keyColumn < fields && !query.isNull(l.keyColumn)) {
-                    procura(row, l, query.value(l.keyColumn).toString().toUtf8());
-                }
-        }
-        if (query.lastError().isValid()) {
-            Db::setFailure(query.lastError(), query.driver());
-            return false;
-        }
-    }
-    m_model->replaceCache(std::move(cache));
-    return true;
-}
 
 DataGrid::Row DataGrid::cachedRow(int row) const { return m_model->cache.row(row); }
 
@@ -1474,6 +820,7 @@ void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     // window has not been given back the activation): else the next keys (Esc for the row) would
     // reach no widget of the grid.
     const bool tinhaTeclas = editor && editor->window()->focusWidget() == editor;
+    const DataGridInput input(this);
     QTableView::closeEditor(editor, hint);
     if (tinhaTeclas && !cellEditor() && isVisible()) setFocus();
 }
@@ -1520,7 +867,6 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
             QTableView::keyPressEvent(&tab);
-            afterMove();
             event->accept();
             return;
         }

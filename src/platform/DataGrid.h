@@ -115,6 +115,8 @@ public:
     virtual int newRowColumn(const DataGrid &) { return -1; }
     // The style of a whole row ("" for none); it wins over the column styles.
     virtual QString rowStyle(const DataGrid &, int row) { return {}; }
+    // The style of one cell ("" for none), after the row's and before the column's.
+    virtual QString cellStyle(const DataGrid &, int row, int col) { return {}; }
     // The text a cell shows (forEditor: the text its editor starts with) in place of the
     // column's own formatting of the value; nothing keeps that formatting (a CPF shown masked,
     // a code shown with its description).
@@ -270,6 +272,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
@@ -281,8 +284,11 @@ private:
     friend class DataGridDelegate;
     friend class DataGridSelection;
     friend class DataGridFrozenView;
+    friend class DataGridInput;
 
     bool beforeCurrentChange(const QModelIndex &target);
+    // A heading was clicked, beside the frozen columns or over them.
+    void headerClicked(int col);
     void applyColumn(int col);
     // The width a column is given: the declared one, widened to show its heading whole.
     int declaredWidth(int col) const;
@@ -311,6 +317,7 @@ private:
     bool m_allowDelete = false;
     int m_frozen = 0;
     int m_storedPending = -1; // row stored by the last commit; its notice follows the move
+    int m_input = 0;          // keys and clicks being handled (DataGridInput)
     bool m_committing = false;
     bool m_alinhando = false;
     int m_rolagemAnterior = 0;

@@ -5,16 +5,11 @@
 #include <QString>
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <mutex>
-#include <new>
+#include <memory>
 #include <numeric>
 #include <utility>
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace kova {
 
@@ -33,11 +28,6 @@ constexpr qsizetype kMaxLength = (qsizetype(1) << kLengthBits) - 1;
 constexpr int kPieceBits = 16;
 constexpr qsizetype kPiece = qsizetype(1) << kPieceBits;
 constexpr qint64 kMaxNumber = (qint64(1) << (63 - kKindBits)) - 1;
-// A block of this size or more is mapped apart, in huge pages where the system offers them.
-constexpr size_t kHugePage = size_t(2) << 20;
-// Growing cells past this size go straight to a mapped block, with this much room in all.
-constexpr size_t kMapFrom = size_t(256) << 10;
-constexpr size_t kCellRoom = size_t(64) << 20;
 
 Kind kindOf(quint64 c) { return Kind(c & 0xF); }
 qsizetype lengthOf(quint64 c) { return qsizetype((c >> kKindBits) & quint64(kMaxLength)); }
@@ -49,10 +39,6 @@ quint64 textCell(Kind k, qsizetype offset, qsizetype length)
 bool fitsNumber(qint64 n) { return n >= -kMaxNumber - 1 && n <= kMaxNumber; }
 quint64 numberCell(Kind k, qint64 n) { return k | (quint64(n) << kKindBits); }
 qint64 numberOf(quint64 c) { return qint64(c) >> kKindBits; }
-
-// The pieces of the pool's n-th slab: a small list keeps to one piece, a long one soon takes
-// slabs of a huge page.
-int piecesOfSlab(size_t n) { return n == 0 ? 1 : n == 1 ? 4 : int(kHugePage / kPiece); }
 
 // Latin-1 characters case-folded, as QString folds them to compare without regard to case.
 const std::array<char16_t, 256> &latin1Folded()
@@ -67,184 +53,45 @@ const std::array<char16_t, 256> &latin1Folded()
 
 } // namespace
 
-// --- Memory --------------------------------------------------------------------------------
-
-#ifdef __linux__
-namespace {
-
-// Mapped blocks given back, kept for the next blocks of about their size: their pages are there
-// already (the system may still take them back while they wait, MADV_FREE). A few at most.
-struct Guardados {
-    std::mutex mutex;
-    std::vector<std::pair<void *, size_t>> blocos;
-};
-constexpr size_t kGuardadosMax = 8;
-
-Guardados &guardados()
-{
-    // Never destroyed: a block may be given back while the program ends.
-    static Guardados *g = new Guardados;
-    return *g;
-}
-
-// A kept block of at least `size` bytes and at most twice that; its size, 0 for none.
-void *tomaGuardado(size_t size, size_t *tamanho)
-{
-    Guardados &g = guardados();
-    const std::lock_guard<std::mutex> trava(g.mutex);
-    auto melhor = g.blocos.end();
-    for (auto i = g.blocos.begin(); i != g.blocos.end(); ++i)
-        if (i->second >= size && i->second <= 2 * size && (melhor == g.blocos.end() || i->second < melhor->second)) melhor = i;
-    if (melhor == g.blocos.end()) return nullptr;
-    void *p = melhor->first;
-    *tamanho = melhor->second;
-    g.blocos.erase(melhor);
-    return p;
-}
-
-// Keeps a block given back; false when there is no place (the caller unmaps it).
-bool guarda(void *p, size_t size)
-{
-    Guardados &g = guardados();
-    const std::lock_guard<std::mutex> trava(g.mutex);
-    if (g.blocos.size() >= kGuardadosMax || madvise(p, size, MADV_FREE) != 0) return false;
-    g.blocos.emplace_back(p, size);
-    return true;
-}
-
-} // namespace
-#endif
-
-DataGridCache::Block::Block(qsizetype bytes, qsizetype room)
-{
-#ifdef __linux__
-    if (size_t(bytes) >= kHugePage || room > 0) {
-        const size_t size = (size_t(std::max(bytes, room)) + kHugePage - 1) & ~(kHugePage - 1);
-        size_t tamanho = 0;
-        if (void *kept = tomaGuardado(size, &tamanho)) {
-            m_mapped = kept;
-            m_mappedSize = tamanho;
-            m_data = static_cast<char *>(kept);
-            m_size = qsizetype(tamanho);
-            return;
-        }
-        // The pages of the room are only counted when used (MAP_NORESERVE).
-        void *p = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (p != MAP_FAILED) {
-            // Aligned to a huge page; what lies before and after is given back.
-            const uintptr_t start = (uintptr_t(p) + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
-            const size_t head = start - uintptr_t(p);
-            if (head > 0) munmap(p, head);
-            if (kHugePage - head > 0) munmap(reinterpret_cast<char *>(start) + size, kHugePage - head);
-            m_mapped = reinterpret_cast<void *>(start);
-            m_mappedSize = size;
-            madvise(m_mapped, size, MADV_HUGEPAGE);
-            m_data = static_cast<char *>(m_mapped);
-            m_size = qsizetype(size);
-            return;
-        }
-    }
-#else
-    (void)room;
-#endif
-    m_data = static_cast<char *>(std::malloc(size_t(std::max<qsizetype>(bytes, 1))));
-    if (!m_data) throw std::bad_alloc();
-    m_size = bytes;
-}
-
-DataGridCache::Block::Block(Block &&other) noexcept
-    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
-      m_mapped(std::exchange(other.m_mapped, nullptr)), m_mappedSize(std::exchange(other.m_mappedSize, 0))
-{
-}
-
-DataGridCache::Block &DataGridCache::Block::operator=(Block &&other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_data = std::exchange(other.m_data, nullptr);
-        m_size = std::exchange(other.m_size, 0);
-        m_mapped = std::exchange(other.m_mapped, nullptr);
-        m_mappedSize = std::exchange(other.m_mappedSize, 0);
-    }
-    return *this;
-}
-
-DataGridCache::Block::~Block() { release(); }
-
-void DataGridCache::Block::release()
-{
-#ifdef __linux__
-    if (m_mapped) {
-        if (!guarda(m_mapped, m_mappedSize)) munmap(m_mapped, m_mappedSize);
-    } else
-#endif
-        std::free(m_data);
-    m_data = nullptr;
-    m_size = 0;
-    m_mapped = nullptr;
-    m_mappedSize = 0;
-}
+// --- Rows ----------------------------------------------------------------------------------
 
 DataGridCache::DataGridCache(DataGridCache &&other) noexcept { *this = std::move(other); }
 
 DataGridCache &DataGridCache::operator=(DataGridCache &&other) noexcept
 {
     if (this == &other) return *this;
-    m_cellBlock = std::move(other.m_cellBlock);
-    m_cells = std::exchange(other.m_cells, nullptr);
-    m_capacity = std::exchange(other.m_capacity, 0);
-    m_slabs = std::move(other.m_slabs);
-    m_pool = std::move(other.m_pool);
-    m_slabPieces = std::exchange(other.m_slabPieces, 0);
+    m_blocks = std::exchange(other.m_blocks, {});
+    m_pool = std::exchange(other.m_pool, {});
     m_used = std::exchange(other.m_used, 0);
-    m_others = std::move(other.m_others);
+    m_others = std::exchange(other.m_others, {});
     m_rows = std::exchange(other.m_rows, 0);
     m_columns = std::exchange(other.m_columns, 0);
-    other.m_slabs.clear();
-    other.m_pool.clear();
-    other.m_others.clear();
     return *this;
 }
 
 DataGridCache::~DataGridCache() = default;
 
-DataGridCache::Block DataGridCache::cellBlock(qsizetype cells)
-{
-    // A large block is mapped with room to grow into: a list that keeps growing is not copied.
-    const size_t bytes = size_t(std::max<qsizetype>(cells, 1)) * sizeof(Cell);
-    return Block{qsizetype(bytes), bytes > kMapFrom ? qsizetype(kCellRoom) : 0};
-}
-
-void DataGridCache::ensureRows(qsizetype rows)
-{
-    const qsizetype needed = rows * m_columns;
-    if (needed <= m_capacity) return;
-    Block block = cellBlock(std::max({needed, 2 * m_capacity, qsizetype(64) * m_columns}));
-    Cell *cells = reinterpret_cast<Cell *>(block.data());
-    if (m_rows > 0) std::memcpy(cells, m_cells, size_t(m_rows) * size_t(m_columns) * sizeof(Cell));
-    m_capacity = block.size() / qsizetype(sizeof(Cell));
-    m_cellBlock = std::move(block);
-    m_cells = cells;
-}
-
-// --- Rows ----------------------------------------------------------------------------------
-
 void DataGridCache::reset(int columns)
 {
-    m_cellBlock = Block();
-    m_cells = nullptr;
-    m_capacity = 0;
-    m_slabs.clear();
+    m_blocks.clear();
     m_pool.clear();
-    m_slabPieces = 0;
     m_used = 0;
     m_others = {};
     m_rows = 0;
     m_columns = columns;
 }
 
-void DataGridCache::reserve(int rows) { ensureRows(std::max(rows, m_rows)); }
+void DataGridCache::reserve(int rows) { ensureRows(rows); }
+
+void DataGridCache::ensureRows(int rows)
+{
+    // Each block doubles the room: the rows of all the blocks before it, 64 for the first.
+    while (firstRowOf(int(m_blocks.size())) < rows) {
+        const int b = int(m_blocks.size());
+        const qsizetype blockRows = b == 0 ? qsizetype(1) << kFirstRowsBits : firstRowOf(b);
+        m_blocks.push_back(std::make_unique_for_overwrite<Cell[]>(size_t(blockRows) * size_t(m_columns)));
+    }
+}
 
 void DataGridCache::assign(const QVector<Row> &rows, int columns)
 {
@@ -259,14 +106,16 @@ void DataGridCache::assign(const QVector<Row> &rows, int columns)
 void DataGridCache::setColumnCount(int columns)
 {
     if (columns == m_columns) return;
+    DataGridCache to;
+    to.m_columns = columns;
+    to.ensureRows(m_rows);
     const int kept = std::min(columns, m_columns);
-    Block block = cellBlock(qsizetype(m_rows) * columns);
-    Cell *cells = reinterpret_cast<Cell *>(block.data());
-    for (int r = 0; r < m_rows; ++r)
-        for (int c = 0; c < columns; ++c) cells[qsizetype(r) * columns + c] = c < kept ? cell(r, c) : Cell(Invalid);
-    m_capacity = block.size() / qsizetype(sizeof(Cell));
-    m_cellBlock = std::move(block);
-    m_cells = cells;
+    for (int r = 0; r < m_rows; ++r) {
+        Cell *row = to.rowCells(r);
+        std::copy_n(rowCells(r), kept, row);
+        std::fill(row + kept, row + columns, Cell(Invalid));
+    }
+    m_blocks = std::move(to.m_blocks);
     m_columns = columns;
 }
 
@@ -290,21 +139,20 @@ void DataGridCache::append(const Row &values)
 
 void DataGridCache::remove(int row)
 {
-    Cell *at = m_cells + qsizetype(row) * m_columns;
-    std::memmove(at, at + m_columns, size_t(m_rows - row - 1) * size_t(m_columns) * sizeof(Cell));
+    for (int r = row; r + 1 < m_rows; ++r) std::copy_n(rowCells(r + 1), m_columns, rowCells(r));
     --m_rows;
 }
 
 void DataGridCache::appendNullRow()
 {
-    ensureRows(qsizetype(m_rows) + 1);
-    std::fill_n(m_cells + qsizetype(m_rows) * m_columns, m_columns, Cell(Invalid));
+    ensureRows(m_rows + 1);
+    std::fill_n(rowCells(m_rows), m_columns, Cell(Invalid));
     ++m_rows;
 }
 
 void DataGridCache::put(int row, int col, const QVariant &v)
 {
-    Cell &cell = m_cells[qsizetype(row) * m_columns + col];
+    Cell &cell = this->cell(row, col);
     if (v.metaType().id() == QMetaType::QString && !v.isNull()) {
         const QString *s = static_cast<const QString *>(v.constData());
         if (!s->isNull()) {
@@ -319,12 +167,12 @@ void DataGridCache::put(int row, int col, const QVariant &v)
 void DataGridCache::putLatin1(int row, int col, const char *text, qsizetype size)
 {
     const qsizetype used = m_used;
-    m_cells[qsizetype(row) * m_columns + col] = shareAbove(row, col, encodeLatin1(text, size), used);
+    cell(row, col) = shareAbove(row, col, encodeLatin1(text, size), used);
 }
 
 void DataGridCache::putNumber(int row, int col, qint64 n, bool amount)
 {
-    Cell &cell = m_cells[qsizetype(row) * m_columns + col];
+    Cell &cell = this->cell(row, col);
     if (fitsNumber(n)) cell = numberCell(amount ? Amount : Integer, n);
     else cell = encode(amount ? QVariant::fromValue(Money::fromRaw(n)) : QVariant(qlonglong(n)));
 }
@@ -333,7 +181,7 @@ DataGridCache::Cell DataGridCache::shareAbove(int row, int col, Cell written, qs
 {
     const Kind k = kindOf(written);
     if (row <= 0 || (k != Latin1 && k != Utf16) || lengthOf(written) == 0) return written;
-    const Cell above = m_cells[qsizetype(row - 1) * m_columns + col];
+    const Cell above = cell(row - 1, col);
     if (kindOf(above) != k || lengthOf(above) != lengthOf(written)) return written;
     const qsizetype bytes = lengthOf(written) * (k == Utf16 ? 2 : 1);
     if (std::memcmp(at(offsetOf(above)), at(offsetOf(written)), size_t(bytes)) != 0) return written;
@@ -346,23 +194,17 @@ char *DataGridCache::room(qsizetype bytes, bool align2, qsizetype *offset)
 {
     qsizetype start = m_used + (align2 && (m_used & 1) ? 1 : 0);
     if (m_pool.empty() || start + bytes > kPiece) {
-        if (m_slabPieces == 0) {
-            m_slabPieces = piecesOfSlab(m_slabs.size());
-            m_slabs.emplace_back(m_slabPieces * kPiece);
-        }
-        const int slab = piecesOfSlab(m_slabs.size() - 1);
-        m_pool.push_back(m_slabs.back().data() + (slab - m_slabPieces) * kPiece);
-        --m_slabPieces;
+        m_pool.push_back(std::make_unique_for_overwrite<char[]>(size_t(kPiece)));
         start = 0;
     }
     m_used = start + bytes;
     *offset = (qsizetype(m_pool.size() - 1) << kPieceBits) | start;
-    return m_pool.back() + start;
+    return m_pool.back().get() + start;
 }
 
 const char *DataGridCache::at(qsizetype offset) const
 {
-    return m_pool[size_t(offset >> kPieceBits)] + (offset & (kPiece - 1));
+    return m_pool[size_t(offset >> kPieceBits)].get() + (offset & (kPiece - 1));
 }
 
 DataGridCache::Cell DataGridCache::encodeLatin1(const char *text, qsizetype size)
@@ -575,14 +417,11 @@ std::vector<int> DataGridCache::sortedOrder(int col, Compare how, bool descendin
 void DataGridCache::permute(const std::vector<int> &order)
 {
     if (qsizetype(order.size()) != m_rows || m_rows == 0) return;
-    const qsizetype cells = qsizetype(m_rows) * m_columns;
-    Block block = cellBlock(cells);
-    Cell *to = reinterpret_cast<Cell *>(block.data());
-    for (int r = 0; r < m_rows; ++r)
-        std::memcpy(to + qsizetype(r) * m_columns, m_cells + qsizetype(order[size_t(r)]) * m_columns, size_t(m_columns) * sizeof(Cell));
-    m_capacity = block.size() / qsizetype(sizeof(Cell));
-    m_cellBlock = std::move(block);
-    m_cells = to;
+    DataGridCache to;
+    to.m_columns = m_columns;
+    to.ensureRows(m_rows);
+    for (int r = 0; r < m_rows; ++r) std::copy_n(rowCells(order[size_t(r)]), m_columns, to.rowCells(r));
+    m_blocks = std::move(to.m_blocks);
 }
 
 } // namespace kova

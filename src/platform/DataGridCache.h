@@ -1,21 +1,17 @@
 #pragma once
-// DataGridCache: the row cache of the DataGrid. Every cell is 8 bytes, row after row in one
-// block, and the texts lie in a pool of 64 KB pieces (one byte a character where every character
-// fits in one, else two): a list of 50,000 rows is a few dozen blocks instead of one heap object
-// per row and per text, so it is read, kept and dropped with few allocations and a fraction of
-// the memory, and the pool grows without being copied. Values go in and come out as QVariant, of
-// the same type and value as given.
-//
-// The memory of a large cache is mapped apart, in huge pages where the system offers them: a
-// fresh process touches a few pages instead of thousands (each first touch of a page costs a
-// fault), so the first list read in a program is as quick as the later ones. The cells of a
-// large cache get room to grow into (pages cost nothing until used), so a growing list is not
-// copied; a mapped block given back is kept for the next one (a list read again, another
-// window), whose pages are then there already instead of being faulted and zeroed again.
+// DataGridCache: the row cache of the DataGrid. Every cell is 8 bytes, row after row in blocks
+// that double (the first holds 64 rows, each next one as many as all before it), and the texts
+// lie in a pool of 64 KB pieces (one byte a character where every character fits in one, else
+// two): a list of 50,000 rows is a few dozen allocations instead of one heap object per row and
+// per text, so it is read, kept and dropped quickly and in a fraction of the memory. Neither the
+// cells nor the pool are copied as the list grows: a growing list touches its memory once.
+// Values go in and come out as QVariant, of the same type and value as given.
 #include <QList>
 #include <QStringView>
 #include <QVariant>
 #include <QVector>
+#include <bit>
+#include <memory>
 #include <vector>
 
 namespace kova {
@@ -73,36 +69,19 @@ public:
 private:
     using Cell = quint64;
 
-    // A block of memory of the cache: a large one is mapped apart (in huge pages where offered),
-    // a small one comes from the heap.
-    class Block {
-    public:
-        Block() = default;
-        // At least `bytes`; a mapped block also reserves `room` bytes in all to grow into.
-        explicit Block(qsizetype bytes, qsizetype room = 0);
-        Block(Block &&other) noexcept;
-        Block &operator=(Block &&other) noexcept;
-        Block(const Block &) = delete;
-        Block &operator=(const Block &) = delete;
-        ~Block();
-        char *data() const { return m_data; }
-        // The bytes the block holds (all its room when mapped).
-        qsizetype size() const { return m_size; }
-
-    private:
-        void release();
-        char *m_data = nullptr;
-        qsizetype m_size = 0;
-        void *m_mapped = nullptr; // the mapping, when mapped apart
-        size_t m_mappedSize = 0;
-    };
-
-    Cell &cell(int row, int col) { return m_cells[qsizetype(row) * m_columns + col]; }
-    const Cell &cell(int row, int col) const { return m_cells[qsizetype(row) * m_columns + col]; }
-    // Room for rows in all; the cells kept.
-    void ensureRows(qsizetype rows);
-    // A block for this many cells at least.
-    static Block cellBlock(qsizetype cells);
+    // Block 0 holds rows 0 to 63, block k > 0 the rows from 64 << (k - 1) on, as many.
+    static constexpr int kFirstRowsBits = 6;
+    static int blockOf(int row) { return std::bit_width(unsigned(row) >> kFirstRowsBits); }
+    static qsizetype firstRowOf(int block) { return block == 0 ? 0 : qsizetype(1) << (kFirstRowsBits + block - 1); }
+    Cell *rowCells(int row) const
+    {
+        const int b = blockOf(row);
+        return m_blocks[size_t(b)].get() + size_t(row - firstRowOf(b)) * size_t(m_columns);
+    }
+    Cell &cell(int row, int col) { return rowCells(row)[col]; }
+    const Cell &cell(int row, int col) const { return rowCells(row)[col]; }
+    // Room for this many rows in all; the cells kept.
+    void ensureRows(int rows);
     Cell encode(const QVariant &v);
     Cell encodeText(QStringView text);
     Cell encodeLatin1(const char *text, qsizetype size);
@@ -116,14 +95,10 @@ private:
     // A cell as an amount to order by (its raw value).
     qint64 amount(Cell c) const;
 
-    Block m_cellBlock;
-    Cell *m_cells = nullptr;
-    qsizetype m_capacity = 0;        // cells the block holds
-    std::vector<Block> m_slabs;      // the pool's memory, a slab of one or more pieces each
-    std::vector<char *> m_pool;      // the pool's pieces, in order
-    int m_slabPieces = 0;            // pieces left in the last slab
-    qsizetype m_used = 0;            // bytes used in the last piece of the pool
-    QList<QVariant> m_others;        // values of other types, held whole
+    std::vector<std::unique_ptr<Cell[]>> m_blocks; // the cells, row by row (blockOf)
+    std::vector<std::unique_ptr<char[]>> m_pool;   // the pool's pieces, in order
+    qsizetype m_used = 0;                          // bytes used in the last piece of the pool
+    QList<QVariant> m_others;                      // values of other types, held whole
     int m_rows = 0;
     int m_columns = 0;
 };

@@ -172,6 +172,42 @@ private slots:
         QCOMPARE(scalar(dbOrgao(), QStringLiteral("SELECT COUNT(*) FROM tabDespFuncMovimento")).toInt(), 0);
     }
 
+    // Settlements typed down the column, each line left with Down: the cell highlighted on the
+    // next line is the one the keys go to, and every amount is stored. A new line left with Down
+    // waits on the fresh line's code, highlighted there.
+    void liquidacoesDigitadasDescendo()
+    {
+        QVERIFY(abre(QStringLiteral("200401")));
+        for (const char *codigo : {"01031", "01032", "04122"})
+            QVERIFY(insereFuncao("200401", QString::fromLatin1(codigo), {100000, 100000, 50000, 50000, 0, 0}));
+        QVERIFY(abreJanela());
+        const auto realcada = [&] { return g->selectionModel()->selectedIndexes(); };
+        QVERIFY(g->setCurrentCell(0, LiqBimestre));
+        g->setFocus();
+        for (const char *valor : {"10", "6471,98", "3.5"}) {
+            const int r = g->currentRow();
+            QVERIFY(test::type(QString::fromLatin1(valor)));
+            QVERIFY(test::key(Qt::Key_Down));
+            QCOMPARE(g->currentRow(), r + 1);
+            QCOMPARE(realcada(), QModelIndexList{g->currentIndex()});
+            if (r + 1 < g->rowCount()) QCOMPARE(g->currentColumn(), int(LiqBimestre));
+        }
+        QCOMPARE(rec->texts(), QStringList());
+        QCOMPARE(armazenado("200401", "01031")[4], 1000);
+        QCOMPARE(armazenado("200401", "01032")[4], 647198);
+        QCOMPARE(armazenado("200401", "04122")[4], 350);
+        // The new-row line: typed and left with Down, the grid waits on the next line's code.
+        QVERIFY(digita(g, 3, Codigo, QStringLiteral("10301")));
+        QVERIFY(digita(g, 3, DotAtualizada, QStringLiteral("9")));
+        QVERIFY(g->setCurrentCell(3, DotAtualizada));
+        g->setFocus();
+        QVERIFY(test::key(Qt::Key_Down));
+        QCOMPARE(rec->texts(), QStringList{QStringLiteral("Registro incluído com sucesso!")});
+        QCOMPARE(g->rowCount(), 4);
+        QCOMPARE(g->currentIndex(), g->model()->index(4, Codigo));
+        QCOMPARE(realcada(), QModelIndexList{g->currentIndex()});
+    }
+
     // A code the bimester has already is refused in the program's words before the insert, and
     // the typed row stays for correction.
     void codigoRepetido()

@@ -238,6 +238,13 @@ private slots:
         for (int c : {C::Inicial, C::Atualizada, C::NoBimestre}) QVERIFY(!a.beforeEdit(*g, agg, c));
         QCOMPARE(a.rowStyle(*g, agg), QStringLiteral("Cinza"));
         QCOMPARE(a.rowStyle(*g, mov), QString());
+        // A locked "Inicial" is painted grey, as every locked cell; the cells typed are not.
+        const auto fundo = [&](int row, int col) {
+            return g->model()->index(row, col).data(Qt::BackgroundRole).value<QColor>();
+        };
+        QCOMPARE(fundo(mov, C::Inicial), inicial ? QColor() : QColor(224, 224, 224));
+        QCOMPARE(fundo(mov, C::Atualizada), QColor());
+        QCOMPARE(fundo(agg, C::Atualizada), QColor(224, 224, 224));
         // Typing on an aggregate line changes nothing.
         QVERIFY(g->setCurrentCell(agg, C::NoBimestre));
         QVERIFY(test::type(QStringLiteral("9")));

@@ -293,6 +293,60 @@ private slots:
         QCOMPARE(grid->currentColumn(), 0);
     }
 
+    // The cell the owner makes current once a row is stored (here the code column, as a window
+    // that waits on its key) is the cell shown as current, the only one selected, and the one
+    // the next keys are typed into: however the row was left, beside frozen columns or not.
+    void cellMadeCurrentAfterAStoreTakesTheKeys_data()
+    {
+        QTest::addColumn<int>("frozen");
+        QTest::addColumn<QString>("leave");
+        for (int frozen : {0, 1})
+            for (const char *leave : {"Down from the editor", "Down from the grid", "click", "new row, Down"})
+                QTest::addRow("%d frozen, %s", frozen, leave) << frozen << QString::fromLatin1(leave);
+    }
+    void cellMadeCurrentAfterAStoreTakesTheKeys()
+    {
+        QFETCH(int, frozen);
+        QFETCH(QString, leave);
+        build();
+        seed();
+        grid->setFrozenColumns(frozen);
+        struct BackToTheCode : Recorder {
+            void afterRowStored(DataGrid &g, int r) override
+            {
+                Recorder::afterRowStored(g, r);
+                g.setCurrentCell(g.currentRow(), 0);
+            }
+        } owner;
+        owner.keyCol = 1;
+        grid->setEvents(&owner);
+        const bool newRow = leave.startsWith(QLatin1String("new row"));
+        const int from = newRow ? 2 : 0;
+        QVERIFY(grid->setCurrentCell(from, 1));
+        grid->setFocus();
+        QVERIFY(test::type(QStringLiteral("7")));
+        if (leave == QLatin1String("Down from the grid")) {
+            grid->commitCellEditor();
+            QCOMPARE(QApplication::focusWidget(), grid);
+        }
+        if (leave == QLatin1String("click"))
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
+        else
+            QVERIFY(test::key(Qt::Key_Down));
+        const int to = newRow ? 3 : 1;
+        QVERIFY2(owner.log.contains(QStringLiteral("stored %1 at %2").arg(from).arg(to)), qPrintable(owner.log.join(u';')));
+        const QModelIndex current = grid->model()->index(to, 0);
+        QCOMPARE(grid->currentIndex(), current);
+        QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{current});
+        QVERIFY(test::type(QStringLiteral("Z")));
+        grid->commitCellEditor();
+        QCOMPARE(grid->text(to, 0), QStringLiteral("Z"));
+        QCOMPARE(grid->editRow(), to);
+        for (int c = 1; c < 4; ++c) QCOMPARE(grid->text(to, c), newRow ? grid->formatValue(c, grid->column(c).defaultValue)
+                                                                         : grid->formatValue(c, grid->cachedValue(to, c)));
+        grid->setEvents(&rec);
+    }
+
     void refusedRowCheckKeepsUserOnRow()
     {
         build();
@@ -714,6 +768,30 @@ private slots:
         QVERIFY(nav.moves.contains(QStringLiteral("double 0,1")));
         emit grid->horizontalHeader()->sectionClicked(2);
         QCOMPARE(nav.moves.last(), QStringLiteral("header 2"));
+        grid->setEvents(&rec);
+    }
+
+    // A click on a heading reaches the owner where the user sees the heading: over the frozen
+    // columns as over the others.
+    void headingClicksReachTheOwner()
+    {
+        build();
+        seed();
+        grid->setFrozenColumns(2);
+        struct Headings : Recorder {
+            QList<int> clicked;
+            void headerClick(DataGrid &, int c) override { clicked << c; }
+        } owner;
+        grid->setEvents(&owner);
+        auto *frozen = grid->findChild<QTableView *>(QStringLiteral("DataGridFrozen"));
+        QVERIFY(frozen && frozen->isVisible());
+        for (int col : {1, 0, 2, 3}) {
+            QHeaderView *h = col < 2 ? frozen->horizontalHeader() : grid->horizontalHeader();
+            QVERIFY(h->sectionSize(col) > 0);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+        }
+        QCOMPARE(owner.clicked, (QList<int>{1, 0, 2, 3}));
         grid->setEvents(&rec);
     }
 };

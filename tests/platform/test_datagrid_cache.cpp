@@ -122,9 +122,8 @@ private slots:
         QCOMPARE(c.value(2, 0).toString(), QStringLiteral("200402"));
     }
 
-    // A cache filled row by row far past its first block and its pool's first slabs (where its
-    // memory moves to blocks of its own) keeps every cell, also after it is moved, a row is
-    // removed and a column added.
+    // A cache filled row by row far past its first room for cells and many pieces of its pool
+    // keeps every cell, also after it is moved, a row is removed and a column added.
     void growingFillKeepsEveryCell_data()
     {
         QTest::addColumn<int>("linhas");
@@ -162,8 +161,8 @@ private slots:
         }
     }
 
-    // A large cache made after another was dropped (its memory kept for reuse, not cleared)
-    // holds its own cells only: nulls where nothing was put, the new texts where they were.
+    // A large cache made after another was dropped (its memory given back for reuse, not
+    // cleared) holds its own cells only: nulls where nothing was put, the new texts where they were.
     void aCacheAfterADroppedOneHoldsOnlyItsOwnCells()
     {
         constexpr int linhas = 60000;

@@ -68,6 +68,23 @@ class TestAnexo14 : public RegistroTeste {
         clicaAba(w, aba);
         QCOMPARE(w->abaAtual(), aba);
     }
+    // The commitments in the order the grid lists them.
+    QString empenhos() const
+    {
+        QStringList n;
+        for (int r = 0; r < emp->rowCount(); ++r) n << emp->text(r, F::NumeroEmpenho);
+        return n.join(u',');
+    }
+    // Clicks a heading of the commitments where the user sees it: over the frozen columns, or
+    // beside them.
+    void clicaCabecalho(int col)
+    {
+        QHeaderView *h = emp->horizontalHeader();
+        if (col < emp->frozenColumns()) h = emp->findChild<QTableView *>(QStringLiteral("DataGridFrozen"))->horizontalHeader();
+        QVERIFY(h->isVisible() && h->sectionSize(col) > 0);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+    }
     // The grid holds what the table holds for the selected commitment in this bimester.
     void confereDetalhe(DataGrid *g, const QString &tabela, int colunaValor)
     {
@@ -599,17 +616,6 @@ private slots:
         empenho("200402", "E4", "9", "ana");
         pagamento("200402", "E2", "OB2", "1");
         QVERIFY(abreJanela());
-        const auto empenhos = [&] {
-            QStringList n;
-            for (int r = 0; r < emp->rowCount(); ++r) n << emp->text(r, F::NumeroEmpenho);
-            return n.join(u',');
-        };
-        const auto clicaCabecalho = [&](int col) {
-            QHeaderView *h = emp->horizontalHeader();
-            QVERIFY(h->sectionSize(col) > 0);
-            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                              QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
-        };
         QVERIFY(emp->setCurrentCell(1, F::NomeCredor));
         clicaCabecalho(F::NomeCredor);
         QCOMPARE(empenhos(), QStringLiteral("E2,E4,E1,E3"));
@@ -635,6 +641,49 @@ private slots:
         clicaAba(w, F::Pagamentos);
         QCOMPARE(w->mestre(F::NumeroEmpenho).toString(), QStringLiteral("E2"));
         QCOMPARE(pag->rowCount(), 1);
+    }
+
+    // The heading of the commitment number lies over the frozen columns: after a sort by the
+    // process, a click on it sorts by the commitment again, and a second click the other way.
+    void cabecalhoCongeladoOrdena()
+    {
+        empenho("200402", "E1", "10");
+        empenho("200402", "E2", "10");
+        empenho("200402", "E3", "10");
+        QVERIFY(exec(QStringLiteral("UPDATE tabAnexo14Movimento SET Numero_Processo = CASE Numero_Empenho "
+                                    "WHEN 'E1' THEN 'P3' WHEN 'E2' THEN 'P1' ELSE 'P2' END")));
+        QVERIFY(abreJanela());
+        QVERIFY(F::NumeroEmpenho < emp->frozenColumns());
+        clicaCabecalho(F::NumeroProcesso);
+        QCOMPARE(empenhos(), QStringLiteral("E2,E3,E1"));
+        clicaCabecalho(F::NumeroEmpenho);
+        QCOMPARE(empenhos(), QStringLiteral("E1,E2,E3"));
+        clicaCabecalho(F::NumeroEmpenho);
+        QCOMPARE(empenhos(), QStringLiteral("E3,E2,E1"));
+    }
+
+    // Process numbers typed down their column, each commitment left with Down: the highlighted
+    // cell of the next commitment is where the keys go, and every number is stored.
+    void processosDigitadosDescendo()
+    {
+        const QStringList numeros = {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8"};
+        for (const QString &n : numeros) empenho("200402", qPrintable(n), "100");
+        QVERIFY(abreJanela());
+        QVERIFY(emp->setCurrentCell(0, F::NumeroProcesso));
+        emp->setFocus();
+        for (int r = 0; r < numeros.size(); ++r) {
+            QCOMPARE(emp->currentIndex(), emp->model()->index(r, F::NumeroProcesso));
+            QCOMPARE(emp->selectionModel()->selectedIndexes(), QModelIndexList{emp->currentIndex()});
+            QVERIFY(type(QStringLiteral("PA-%1").arg(r + 1)));
+            QVERIFY(key(Qt::Key_Down));
+        }
+        QCOMPARE(rec->texts(), QStringList());
+        // Down from the last one waits on the new row's key.
+        QCOMPARE(emp->currentIndex(), emp->model()->index(numeros.size(), F::NumeroEmpenho));
+        QCOMPARE(emp->selectionModel()->selectedIndexes(), QModelIndexList{emp->currentIndex()});
+        const auto db = rows(QStringLiteral("SELECT Numero_Processo FROM tabAnexo14Movimento ORDER BY Numero_Empenho"));
+        QCOMPARE(db.size(), numeros.size());
+        for (int r = 0; r < numeros.size(); ++r) QCOMPARE(db[r][0].toString(), QStringLiteral("PA-%1").arg(r + 1));
     }
 
     // Two windows with different commitments selected store under their own, whatever the

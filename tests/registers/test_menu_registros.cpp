@@ -1,6 +1,7 @@
 // The registers open from their items of the real main window after the login and the "P03"
 // check, once each, in their own size or maximised.
 #include "BudgetFixture.h"
+#include "DataGrid.h"
 #include "Desktop.h"
 #include "HelpWindow.h"
 #include "JanelasRegistros.h"
@@ -8,6 +9,7 @@
 #include "Messages.h"
 #include "Register.h"
 #include "TestMain.h"
+#include "Typing.h"
 #include "WindowRegistry.h"
 #include "frmMenu.h"
 
@@ -22,6 +24,19 @@ using namespace kova;
 using test::BudgetFixture;
 
 namespace {
+// A letter typed with Alt held down since the key before it: its shortcut check and its press
+// as the system sends them, without a second press of Alt (QTest::keyClick presses Alt again,
+// and Alt pressed alone closes an open menu).
+void letraComAlt(QWidget *alvo, Qt::Key k)
+{
+    const QString texto(QChar(k).toLower());
+    if (qt_sendShortcutOverrideEvent(alvo, 0, k, Qt::AltModifier, texto)) return;
+    QKeyEvent press(QEvent::KeyPress, k, Qt::AltModifier, texto);
+    QApplication::sendEvent(alvo, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::AltModifier, texto);
+    QApplication::sendEvent(alvo, &release);
+}
+
 struct Item {
     int indice;
     const char *janela;
@@ -118,6 +133,59 @@ private slots:
         QCOMPARE(w->SSTab1->currentIndex(), 0);
         QApplication::processEvents();
         QCOMPARE(m.mdiArea()->activeSubWindow(), sub);
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+    // While a menu is open the keys are the menus': with a row half typed in a register, Alt with
+    // a letter held by a button of the window behind the menus (the payroll's "&Importar do
+    // Bimestre Anterior", annex XIV's "E&xcluir") acts in the menus, never on that button. The
+    // row stays as typed: nothing is checked, stored or dropped.
+    void openMenusKeepTheirKeys_data()
+    {
+        QTest::addColumn<QString>("array");
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("payroll, Alt+I") << "mnuAnexo27" << 1 << "frmAnexo27" << 2 << int(Qt::Key_I);
+        QTest::newRow("annex XIV, Alt+X") << "mnuRegistrar" << 13 << "frmAnexo14" << 1 << int(Qt::Key_X);
+    }
+    void openMenusKeepTheirKeys()
+    {
+        QFETCH(QString, array);
+        QFETCH(int, indice);
+        QFETCH(QString, janela);
+        QFETCH(int, coluna);
+        QFETCH(int, tecla);
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        m.item(array, indice)->trigger();
+        QMdiSubWindow *sub = test::moldura(m, janela);
+        QVERIFY(sub);
+        auto *w = qobject_cast<RegisterWindow *>(sub->widget());
+        QVERIFY(w);
+        DataGrid *g = w->grade(0);
+        QVERIFY(g->setCurrentCell(g->rowCount(), coluna));
+        g->setFocus();
+        QTRY_VERIFY(g->hasFocus());
+        QVERIFY(test::type(QStringLiteral("M1")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        letraComAlt(QApplication::activePopupWidget(), Qt::Key(tecla));
+        QApplication::processEvents();
+        QCOMPARE(rec.texts(), QStringList());
+        QVERIFY(QApplication::activePopupWidget());
+        while (QWidget *aberto = QApplication::activePopupWidget()) aberto->close();
+        QApplication::processEvents();
+        QVERIFY(test::moldura(m, janela));
+        g->commitCellEditor();
+        QCOMPARE(g->editRow(), g->rowCount());
+        QCOMPARE(g->text(g->rowCount(), coluna), QStringLiteral("M1"));
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT COUNT(*) FROM ") + w->controle(0)->decl().table),
+                 (QList<QVariantList>{{QVariant(qlonglong(0))}}));
+        g->cancelRowEdit();
         m.mdiArea()->closeAllSubWindows();
         QApplication::processEvents();
     }

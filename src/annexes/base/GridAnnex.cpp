@@ -665,6 +665,21 @@ void GridAnnex::doubleClick(DataGrid &, int row, int col)
 
 QString GridAnnex::rowStyle(const DataGrid &, int row) { return m_spec.rowStyle ? m_spec.rowStyle(*this, row) : QString(); }
 
+QString GridAnnex::cellStyle(const DataGrid &g, int row, int col)
+{
+    // A cell that the window's rule keeps from typing in a column typed elsewhere (an amount of
+    // an earlier bimester) is grey, as every locked cell.
+    if (!m_spec.canEdit || g.isNewRow(row) || m_spec.columns[col].grid.editKind == GridEditKind::None) return {};
+    return m_spec.canEdit(*this, row, col) ? QString() : textos::EstiloCinza;
+}
+
+void GridAnnex::voltaAColuna(int linhaGravada, int coluna)
+{
+    const int r = m_grid->currentRow();
+    if (r < 0 || m_grid->currentColumn() == coluna || (r != linhaGravada && !m_grid->isNewRow(r))) return;
+    m_grid->setCurrentCell(r, coluna);
+}
+
 // --- The standard window -------------------------------------------------------------------
 
 GridAnnexWindow::GridAnnexWindow(const GridAnnexWindowInfo &info, GridAnnexSpec decl, QWidget *parent)

@@ -289,6 +289,12 @@ public:
     void buttonClick(DataGrid &, int row, int col) override;
     void doubleClick(DataGrid &, int row, int col) override;
     QString rowStyle(const DataGrid &, int row) override;
+    QString cellStyle(const DataGrid &, int row, int col) override;
+
+    // After a row is stored: the grid waits on the column given, ready for the next new row, when
+    // it stands on the new-row line or stayed on the stored row; a move to another stored row
+    // keeps the cell the user went to, where the next keys go.
+    void voltaAColuna(int linhaGravada, int coluna);
 
 private:
     void buildStatements();

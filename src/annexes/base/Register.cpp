@@ -404,8 +404,7 @@ void RegisterGrid::headerClick(DataGrid &g, int col)
 
 void RegisterGrid::afterRowStored(DataGrid &g, int row)
 {
-    if (m_reg.afterStoreColumn >= 0 && g.currentRow() >= 0 && g.currentColumn() != m_reg.afterStoreColumn)
-        g.setCurrentCell(g.currentRow(), m_reg.afterStoreColumn);
+    if (m_reg.afterStoreColumn >= 0) voltaAColuna(row, m_reg.afterStoreColumn);
     GridAnnex::afterRowStored(g, row);
 }
 

@@ -170,8 +170,9 @@ struct RegisterGridSpec {
 
     bool earlierReadOnly = false; // rows of another bimester (grid.periodColumn) are read-only
     bool sortOnHeader = false;    // a header click sorts by the column, again reverses it
-    // The column where a new row begins: after a row is stored, and down onto the new row. -1:
-    // after a store the column stays; down onto the new row, its first shown key typed there.
+    // The column where a new row begins: after a row is stored (GridAnnex::voltaAColuna), and
+    // down onto the new row. -1: after a store the column stays; down onto the new row, its first
+    // shown key typed there.
     int afterStoreColumn = -1;
     // Columns shown wide enough for a text of their widest usual form (column, text).
     QList<QPair<int, QString>> samples;

@@ -53,11 +53,8 @@ GridAnnexSpec frmAnexo02::definicao()
         const QString repetido = codigoRepetido(tabelaDespFunc(), r, QStringLiteral("código de Função/Subfunção"));
         return repetido.isEmpty() ? ordemDosValores(valores(r)) : repetido;
     };
-    // After a row is written the current column returns to the code.
-    s.afterStored = [](GridAnnex &a, int) {
-        DataGrid &g = *a.grid();
-        if (g.currentRow() >= 0 && g.currentColumn() != Codigo) g.setCurrentCell(g.currentRow(), Codigo);
-    };
+    // After a row is written the current column returns to the code for the next line.
+    s.afterStored = [](GridAnnex &a, int row) { a.voltaAColuna(row, Codigo); };
     s.afterDelete = [](GridAnnex &a) { a.PreencheGrid(); };
     s.texts.inclusao.clear(); // a refused insert shows the database's description
     s.texts.incluido = QStringLiteral("Registro incluído com sucesso!");

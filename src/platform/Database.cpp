@@ -58,7 +58,7 @@ void devolveEspacoAposFalha(const QSqlDriver *driver)
 // which its indexes, searched at random, take about 470 (30 MiB): 64 MiB (1,024 pages) keeps the
 // searched pages and nearly all the written ones. The cache takes its memory only as pages are
 // read, so a small body costs no more than before.
-bool dimensionaCacheDoOrgao(QSqlQuery &q) { return q.exec(QStringLiteral("PRAGMA cache_size=-65536")); }
+bool sizeBodyPageCache(QSqlQuery &q) { return q.exec(QStringLiteral("PRAGMA cache_size=-65536")); }
 
 } // namespace
 
@@ -239,7 +239,7 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
             good = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
                    q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
         if (good) good = q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        if (good && journal == Journal::Wal) good = dimensionaCacheDoOrgao(q);
+        if (good && journal == Journal::Wal) good = sizeBodyPageCache(q);
         if (!good) {
             if (refused) {
                 // accept said why

@@ -592,6 +592,7 @@ ResultadoBanco importaBanco(const Contexto &c, const QString &atual, const QStri
         }
         if (!andamento.relata(true)) return falha();
 
+        const BulkWriteCache cache(c.db);
         Transaction transacao(c.db);
         if (!transacao.started()) return falha();
         Verificador verificador(d, c, log.linhas());

@@ -981,6 +981,7 @@ Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c,
     QStringList logOrfaos;
     leitor->examina(arquivo, arquivo.primeiraLinha, arquivo.quantidade() - 1);
     {
+        const BulkWriteCache cache(c.db);
         Transaction t(c.db);
         bool ok = t.started();
         // The commitments that the replacement leaves naming a process that is gone: logged

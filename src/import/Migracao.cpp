@@ -243,6 +243,7 @@ std::optional<bool> temLinhas(const QSqlDatabase &db, std::string_view nome, Fil
 Resultado executa(const QSqlDatabase &db, const Passo &p, Variante variante)
 {
     Resultado r;
+    const BulkWriteCache cache(db);
     Transaction t(db);
     if (!t.started()) {
         falha(&r);

@@ -51,14 +51,6 @@ void devolveEspacoAposFalha(const QSqlDriver *driver)
     if (falhaDeDisco(Err())) devolveEspacoDoLog(handleDe(driver));
 }
 
-// The page cache of the body database (the one opened in WAL mode). Its pages are 64 KiB, and
-// SQLite's default of 2 MB holds 31 of them: a text import whose keys come in no order then reads
-// back and spills pages inside every search of its indexes, and each line costs more the larger
-// the bimester grows. A commitments import of 400,000 lines writes about 1,100 pages (71 MiB), of
-// which its indexes, searched at random, take about 470 (30 MiB): 64 MiB (1,024 pages) keeps the
-// searched pages and nearly all the written ones. The cache takes its memory only as pages are
-// read, so a small body costs no more than before.
-bool sizeBodyPageCache(QSqlQuery &q) { return q.exec(QStringLiteral("PRAGMA cache_size=-65536")); }
 
 } // namespace
 
@@ -239,7 +231,6 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
             good = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
                    q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
         if (good) good = q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        if (good && journal == Journal::Wal) good = sizeBodyPageCache(q);
         if (!good) {
             if (refused) {
                 // accept said why
@@ -458,6 +449,24 @@ void Transaction::rollback()
     m_db.rollback();
     m_active = false;
     devolveEspacoAposFalha(m_db.driver());
+}
+
+BulkWriteCache::BulkWriteCache(const QSqlDatabase &db) : m_db(db)
+{
+    // A cache that cannot be enlarged leaves the write slower, not wrong.
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("PRAGMA cache_size")) && q.next()) {
+        const qint64 previous = q.value(0).toLongLong();
+        if (q.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kKibibytes))) m_previous = previous;
+    }
+}
+
+BulkWriteCache::~BulkWriteCache()
+{
+    if (!m_previous || !m_db.isOpen()) return;
+    // Shrinking the cache gives its pages back.
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("PRAGMA cache_size=%1").arg(*m_previous));
 }
 
 DeferredCheckpoint::DeferredCheckpoint(const QSqlDatabase &db) : m_db(db)

@@ -179,6 +179,28 @@ private:
     int m_previous = -1;
 };
 
+// A page cache large enough for a bulk write, for as long as it lasts; the connection's former
+// size afterwards. The body database's pages are 64 KiB and SQLite's default cache of 2 MB holds
+// 31 of them: an import whose keys come in no order then reads back and spills pages inside every
+// search of its indexes, and each line costs more the larger the bimester grows. A commitments
+// import of 400,000 lines writes about 1,100 pages (71 MiB), of which its indexes, searched at
+// random, take about 470 (30 MiB): 64 MiB (1,024 pages) keeps the searched pages and nearly all
+// the written ones. Only for the write: a window that reads a bimester's rows once would take
+// fresh memory for every page it reads into a large cache, which costs its first opening more
+// than the cache gives back. Construct it before the transaction.
+class BulkWriteCache {
+public:
+    explicit BulkWriteCache(const QSqlDatabase &db);
+    ~BulkWriteCache();
+    BulkWriteCache(const BulkWriteCache &) = delete;
+    BulkWriteCache &operator=(const BulkWriteCache &) = delete;
+    static constexpr int kKibibytes = 65536;
+
+private:
+    QSqlDatabase m_db;
+    std::optional<qint64> m_previous;
+};
+
 // Runs the steps in one transaction: committed when they all succeed (true), else rolled back,
 // with Err() telling the failure of the step (or of the commit).
 bool inTransaction(const QSqlDatabase &db, const std::function<bool()> &steps);

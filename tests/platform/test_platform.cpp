@@ -263,6 +263,21 @@ private slots:
     // No text of the database engine reaches the user: every failure is told in the program's
     // words, naming the folder of a full disk and a file that is no database; the number (the
     // engine's code) and the kind of storage fault stay as the engine gave them.
+    // A bulk write runs with the large page cache and gives the connection its own size back;
+    // the body's connection itself keeps the small one that a window's first reading wants.
+    void bulkWriteCacheLastsForTheWrite()
+    {
+        QVERIFY(Db::openExisting("t", inst->file("data/Kova.mdb"), Db::Journal::Wal));
+        const QSqlDatabase db = Db::get("t");
+        const qint64 proprio = scalar(db, "PRAGMA cache_size").toLongLong();
+        QVERIFY(proprio != -BulkWriteCache::kKibibytes);
+        {
+            const BulkWriteCache cache(db);
+            QCOMPARE(scalar(db, "PRAGMA cache_size").toLongLong(), qint64(-BulkWriteCache::kKibibytes));
+        }
+        QCOMPARE(scalar(db, "PRAGMA cache_size").toLongLong(), proprio);
+    }
+
     void engineFailuresInTheProgramsWords_data()
     {
         QTest::addColumn<QString>("caso");

@@ -2,8 +2,8 @@
 // accounting systems write them -- commitment numbers, bank orders and payment notes drawn at
 // random, one to five payments per commitment, an annulment for every other one -- each imported
 // into an empty body database, against a bare prepared insert of the same rows in one
-// transaction on a connection opened the same way (the body's, with its cache), side by side in
-// fresh copies of the template database, several rounds each:
+// transaction on a connection opened the same way (the body's, with the import's page cache),
+// side by side in fresh copies of the template database, several rounds each:
 //   import: reading the file, the whole-file check, every line's checks, the writes, the commit;
 //   bare:   three prepared INSERTs of the values already in memory, one transaction.
 // Prints, for each size, both medians, their ratio and the cost of a line, then how each grows
@@ -144,6 +144,7 @@ qint64 insere(const QTemporaryDir &dir, const Dados &dados, int rodada)
         const Definicao &d = definicao(Anexo::Empenho);
         QElapsedTimer t;
         t.start();
+        const BulkWriteCache cache(db);
         Transaction tr(db);
         SqlQuery e(db, insercao(d.tabelas[0])), p(db, insercao(d.tabelas[1])), a(db, insercao(d.tabelas[2]));
         const QList<QVariantList> *fontes[] = {&dados.empenhos, &dados.pagamentos, &dados.anulacoes};
@@ -223,6 +224,7 @@ qint64 copiaSemCriticas(const QTemporaryDir &dir, const QString &outro, int roda
         t.start();
         Attachment anexo(db, outro, QStringLiteral("outro"), Attachment::Mode::ReadOnly);
         if (!anexo.ok()) die("attach");
+        const BulkWriteCache cache(db);
         Transaction tr(db);
         for (const Tabela &tabela : definicao(Anexo::Empenho).tabelas) {
             const QString colunas = tabela.colunas.join(QStringLiteral(", "));

@@ -8,8 +8,12 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <numeric>
 #include <utility>
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 namespace kova {
 
@@ -89,8 +93,31 @@ void DataGridCache::ensureRows(int rows)
     while (firstRowOf(int(m_blocks.size())) < rows) {
         const int b = int(m_blocks.size());
         const qsizetype blockRows = b == 0 ? qsizetype(1) << kFirstRowsBits : firstRowOf(b);
-        m_blocks.push_back(std::make_unique_for_overwrite<Cell[]>(size_t(blockRows) * size_t(m_columns)));
+        m_blocks.push_back(allocateCells(size_t(blockRows) * size_t(m_columns)));
     }
+}
+
+// A block of cells from the heap. A block of 2 MiB or more is aligned to 2 MiB and, on Linux,
+// offered to the kernel's transparent huge pages: a large list then takes a page fault per 2 MiB
+// instead of one per 4 KiB, and where a page's first touch is dear (a virtual machine) those
+// faults were most of the first opening of a list of 40,000 rows. Only a hint: the memory is
+// the heap's, freed with its block.
+DataGridCache::CellBlock DataGridCache::allocateCells(size_t count)
+{
+    constexpr size_t kHugePage = size_t(2) << 20;
+    const size_t bytes = std::max<size_t>(count, 1) * sizeof(Cell);
+    if (bytes < kHugePage) {
+        void *cells = std::malloc(bytes);
+        if (!cells) throw std::bad_alloc();
+        return CellBlock(static_cast<Cell *>(cells));
+    }
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void *cells = std::aligned_alloc(kHugePage, rounded);
+    if (!cells) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(cells, rounded, MADV_HUGEPAGE);
+#endif
+    return CellBlock(static_cast<Cell *>(cells));
 }
 
 void DataGridCache::assign(const QVector<Row> &rows, int columns)

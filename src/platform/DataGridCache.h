@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVector>
 #include <bit>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,11 @@ public:
 
 private:
     using Cell = quint64;
+    struct FreeCells {
+        void operator()(Cell *cells) const noexcept { std::free(cells); }
+    };
+    using CellBlock = std::unique_ptr<Cell[], FreeCells>;
+    static CellBlock allocateCells(size_t count);
 
     // Block 0 holds rows 0 to 63, block k > 0 the rows from 64 << (k - 1) on, as many.
     static constexpr int kFirstRowsBits = 6;
@@ -95,7 +101,7 @@ private:
     // A cell as an amount to order by (its raw value).
     qint64 amount(Cell c) const;
 
-    std::vector<std::unique_ptr<Cell[]>> m_blocks; // the cells, row by row (blockOf)
+    std::vector<CellBlock> m_blocks;               // the cells, row by row (blockOf)
     std::vector<std::unique_ptr<char[]>> m_pool;   // the pool's pieces, in order
     qsizetype m_used = 0;                          // bytes used in the last piece of the pool
     QList<QVariant> m_others;                      // values of other types, held whole

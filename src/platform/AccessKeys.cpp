@@ -1,4 +1,5 @@
 #include "AccessKeys.h"
+#include "Messages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -107,11 +108,22 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             auto *k = static_cast<QKeyEvent *>(e);
-            if (m_swallow && k->key() == m_swallow) {
-                if (e->type() == QEvent::KeyRelease && !k->isAutoRepeat()) m_swallow = 0;
-                return true; // the key that acted goes nowhere else
+            // The key that acted goes nowhere else: neither its press, which follows the action,
+            // nor its release. A window opened by the action (a message, a file dialog) may take
+            // the release in its own loop, or lose it: the press that comes after is still the
+            // key's (it carries Alt) and would type its letter into a box that the action left
+            // the focus in, while a press of the letter alone is the user's next key.
+            if (e->type() == QEvent::KeyPress) {
+                if (m_swallowPress && k->key() == m_swallowPress && (k->modifiers() & Qt::AltModifier)) {
+                    m_swallowPress = 0;
+                    return true;
+                }
+                return menuMnemonic(object, k) || pageFromInside(object, k);
             }
-            if (e->type() == QEvent::KeyPress) return menuMnemonic(object, k) || pageFromInside(object, k);
+            if (m_swallow && k->key() == m_swallow) {
+                if (!k->isAutoRepeat()) m_swallow = 0;
+                return true;
+            }
             return false;
         }
         case QEvent::ShortcutOverride: return accessKey(static_cast<QKeyEvent *>(e));
@@ -131,7 +143,7 @@ private:
         const QList<AccessKeyHolder> holders = accessKeyHolders(focus, QKeySequence(int(Qt::ALT) | k->key()));
         if (holders.isEmpty()) return false; // the main menu's, or nobody's
         k->accept();
-        m_swallow = k->key();
+        m_swallow = m_swallowPress = k->key();
         if (holders.size() == 1) {
             act(holders.front());
             return true;
@@ -157,11 +169,16 @@ private:
         if (h.target->focusPolicy() != Qt::NoFocus) h.target->setFocus(Qt::ShortcutFocusReason);
     }
 
+    // A button is pressed only when the focus could leave the control it was in: leaving it
+    // refused with a box (an amount out of range, a number that fails its check) keeps the user
+    // there, and the button's action (a save) does not run behind the refusal, as a click with
+    // the mouse would not.
     static void act(const AccessKeyHolder &h)
     {
+        const int boxes = boxesShown();
         moveTo(h);
         auto *b = qobject_cast<QAbstractButton *>(h.target);
-        if (b && h.presses && b->isEnabled()) b->click();
+        if (b && h.presses && b->isEnabled() && boxesShown() == boxes) b->click();
     }
 
     // In an open menu a letter counts only the items that can be chosen: the one enabled item
@@ -220,7 +237,8 @@ private:
         return false;
     }
 
-    int m_swallow = 0;
+    int m_swallow = 0;      // the key whose release is still to come
+    int m_swallowPress = 0; // the key whose press is still to come
 };
 
 } // namespace

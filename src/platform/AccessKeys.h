@@ -5,11 +5,11 @@
 // whose keys come before the main menu's. Within it, the visible and enabled controls whose
 // caption gives the key are its holders: buttons, the buddies of labels and the pages of tab
 // bars. One holder acts as a click does (a button takes the focus, so the box being left is
-// checked, and is pressed; a label's buddy takes the focus; a page is shown). Several holders
-// share the key: it moves the focus to the next of them in the window's focus order and never
-// presses a button. Ctrl+Tab also changes the page of a tab widget from any control inside it. In
-// an open menu a letter counts only the enabled items, and while a menu or a list is open no
-// window's access key acts behind it.
+// checked, and is pressed unless leaving that box was refused with a message; a label's buddy
+// takes the focus; a page is shown). Several holders share the key: it moves the focus to the
+// next of them in the window's focus order and never presses a button. Ctrl+Tab also changes the
+// page of a tab widget from any control inside it. In an open menu a letter counts only the
+// enabled items, and while a menu or a list is open no window's access key acts behind it.
 #include <QKeySequence>
 #include <QList>
 

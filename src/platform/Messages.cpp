@@ -93,6 +93,7 @@ public:
 };
 
 MessageService *g_service = nullptr;
+int g_boxesShown = 0;
 
 } // namespace
 
@@ -113,8 +114,11 @@ MsgAnswer msgBox(const QString &text, const QString &title, MsgIcon icon, MsgBut
                  MsgAnswer defaultAnswer)
 {
     MessageService *s = g_service ? g_service : &realMessageService();
+    ++g_boxesShown;
     return s->show(text, title, icon, buttons, defaultAnswer);
 }
+
+int boxesShown() { return g_boxesShown; }
 
 bool askYesNo(const QString &text, const QString &title, MsgAnswer defaultAnswer)
 {

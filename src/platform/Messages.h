@@ -30,6 +30,10 @@ MsgAnswer msgBox(const QString &text, const QString &title = QString::fromLatin1
                  MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok,
                  MsgAnswer defaultAnswer = MsgAnswer::Ok);
 
+// How many boxes have been shown so far, through any service: tells a caller whether what it
+// set going showed one (a refusal on leaving a box, say).
+int boxesShown();
+
 // Yes/No question with the question icon; true when answered Yes.
 bool askYesNo(const QString &text, const QString &title = QString::fromLatin1(kProgramTitle),
               MsgAnswer defaultAnswer = MsgAnswer::Yes);

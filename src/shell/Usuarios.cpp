@@ -330,9 +330,10 @@ bool frmUsuarios::GravaUsuario()
         gUsuario = usuario;
         if (JanelaPrincipal *p = janelaPrincipal()) p->mostraUsuario();
     }
-    // The password box is locked now: a focus left there would pass to "Alterar...", which the
-    // next Return would press.
-    if (txtSenha->hasFocus()) txtNome->setFocus();
+    // The next user is typed from the name, wherever the save was pressed; the password box,
+    // locked now, must not keep the focus either: it would pass to "Alterar...", which the next
+    // Return would press.
+    txtNome->setFocus();
     mostraSenhaGuardada();
     msgBox(QStringLiteral("Informações registradas com sucesso."), kTituloColeta, MsgIcon::Information);
     PreencheGrid();

@@ -191,6 +191,25 @@ private slots:
         QCOMPARE(linhas.value(3).value(1).toLongLong(), 0LL);
     }
 
+    // The same amount typed and Alt+G pressed at once, without leaving the box: "Valor Inválido."
+    // and nothing stored behind it, never a success box after the refusal.
+    void altGOnAnOutOfRangeBoxStoresNothing()
+    {
+        QVERIFY(fx.abre(QStringLiteral("200401")));
+        MessageRecorder rec;
+        QVERIFY(abre());
+        digita(QStringLiteral("txt3a"), QStringLiteral("922337203685476"));
+        QLineEdit *b = box(QStringLiteral("txt4a"));
+        b->setFocus();
+        QVERIFY(test::type(QStringLiteral("922337203685476")));
+        QVERIFY(test::key(Qt::Key_G, Qt::AltModifier));
+        QApplication::processEvents();
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Valor Inválido.")});
+        QVERIFY(BudgetFixture::rows(kRows, {gBimReferencia}).isEmpty());
+        QCOMPARE(QApplication::focusWidget(), b);
+        QCOMPARE(b->text(), QStringLiteral("0,00"));
+    }
+
     void pastedTextIsRefusedOnLeaving()
     {
         QVERIFY(fx.abre(QStringLiteral("200401")));

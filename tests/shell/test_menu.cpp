@@ -803,6 +803,29 @@ private slots:
         w.close();
     }
 
+    // Saved with Return from the group, the last box filled: the focus goes to the name as well,
+    // ready for the next user, wherever the Return was pressed.
+    void returnFromTheGroupLeavesTheFocusOnTheName()
+    {
+        MessageRecorder rec;
+        frmUsuarios w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.cmdNovo, Qt::LeftButton);
+        QVERIFY(test::type(QStringLiteral("Joana")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QVERIFY(test::type(QStringLiteral("joana")));
+        QVERIFY(test::key(Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), w.txtSenha);
+        QVERIFY(test::type(QStringLiteral("abcd")));
+        QVERIFY(test::key(Qt::Key_G, Qt::AltModifier));
+        QVERIFY(test::key(Qt::Key_Down));
+        QVERIFY(test::key(Qt::Key_Return));
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Informações registradas com sucesso.")});
+        QCOMPARE(QApplication::focusWidget(), w.txtNome);
+        w.close();
+    }
+
     void deletionRefusals()
     {
         addUser("002", "MARIA", "02");

@@ -184,17 +184,19 @@ private:
 // 31 of them: an import whose keys come in no order then reads back and spills pages inside every
 // search of its indexes, and each line costs more the larger the bimester grows. A commitments
 // import of 400,000 lines writes about 1,100 pages (71 MiB), of which its indexes, searched at
-// random, take about 470 (30 MiB): 64 MiB (1,024 pages) keeps the searched pages and nearly all
-// the written ones. Only for the write: a window that reads a bimester's rows once would take
-// fresh memory for every page it reads into a large cache, which costs its first opening more
-// than the cache gives back. Construct it before the transaction.
+// random, take about 470 (30 MiB): 128 MiB (2,048 pages) keeps every page such a write touches,
+// where 64 MiB spilled written pages and took about half as long again. The memory is taken only
+// as pages are read or written, and given back when the write ends. Only for the write: a window
+// that reads a bimester's rows once would take fresh memory for every page it reads into a large
+// cache, which costs its first opening more than the cache gives back. Construct it before the
+// transaction.
 class BulkWriteCache {
 public:
     explicit BulkWriteCache(const QSqlDatabase &db);
     ~BulkWriteCache();
     BulkWriteCache(const BulkWriteCache &) = delete;
     BulkWriteCache &operator=(const BulkWriteCache &) = delete;
-    static constexpr int kKibibytes = 65536;
+    static constexpr int kKibibytes = 131072;
 
 private:
     QSqlDatabase m_db;

@@ -87,19 +87,13 @@ void frmGerarDisquete::CarregaLista()
     m_grd->setColumnCount(2);
     m_grd->setHorizontalHeaderLabels({QStringLiteral("Anexo"), QStringLiteral("Situação")});
     m_grd->setVisible(true);
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM tabIndice WHERE Anexo = ?"));
-    for (int slot = 1; slot <= 28; ++slot) {
-        if (!gAnexoObrigatorio[slot]) continue;
-        if (!q.exec({QStringLiteral("%1").arg(slot, 2, 10, QLatin1Char('0'))})) {
-            MostraErro(QStringLiteral("Erro ao Carregar Lista"));
-            break;
-        }
-        if (!q.next()) continue; // a slot without a title has no row
+    const std::optional<QList<AnexoDevido>> devidos = AnexosDevidos();
+    if (!devidos) MostraErro(kErroCarregarLista);
+    for (const AnexoDevido &a : devidos.value_or(QList<AnexoDevido>())) {
         const int r = m_grd->rowCount();
         m_grd->insertRow(r);
-        m_grd->setItem(r, 0, new QTableWidgetItem(q.text(0).trimmed()));
+        m_grd->setItem(r, 0, new QTableWidgetItem(a.descricao));
         m_grd->setItem(r, 1, new QTableWidgetItem(QString()));
-        q.finish();
     }
     // No annex due: not even the heading row.
     m_grd->horizontalHeader()->setVisible(m_grd->rowCount() > 0);

@@ -11,6 +11,7 @@
 #include "Recarga.h"
 #include "Rotinas.h"
 #include "State.h"
+#include "SystemErrors.h"
 #include "Ui.h"
 
 #include <QApplication>
@@ -163,13 +164,13 @@ bool frmImportacao::verificaTexto(Arquivo *arquivo)
         const WaitCursor ampulheta;
         QFile f(m_caminho);
         if (!f.open(QIODevice::ReadOnly)) {
-            Err().set(QString::fromLatin1(kFailureSource), 53, f.errorString());
+            Err().set(QString::fromLatin1(kFailureSource), 53, fileErrorText(f));
             MostraFalhaDescricao(MsgIcon::Warning);
             return false;
         }
         dados = f.readAll();
         if (f.error() != QFileDevice::NoError) {
-            Err().set(QString::fromLatin1(kFailureSource), 57, f.errorString());
+            Err().set(QString::fromLatin1(kFailureSource), 57, fileErrorText(f));
             MostraFalhaDescricao(MsgIcon::Warning);
             return false;
         }

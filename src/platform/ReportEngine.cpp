@@ -5,6 +5,8 @@
 #include "Environment.h"
 #include "Failure.h"
 #include "ReportLayout.h"
+#include "SafeWrite.h"
+#include "SystemErrors.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -318,16 +321,24 @@ int ReportDocument::writePdf(QIODevice *out) const
 
 bool ReportDocument::writePdf(const QString &path, int *pages) const
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return reportError(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, f.errorString()));
+    // Written under a temporary name: a file of that name stays as it was unless the disk took
+    // the whole new one.
+    QSaveFile f(path);
+    if (pages) *pages = 0;
+    if (!openTemporary(f))
+        return reportError(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, fileErrorText(f)));
     const int n = writePdf(&f);
-    f.close();
-    if (pages) *pages = n;
     if (n == 0) {
-        QFile::remove(path);
+        discardWriting(f);
         return false;
     }
+    QString reason;
+    if (f.error() != QFileDevice::NoError) reason = fileErrorText(f);
+    if (!reason.isEmpty() || !commitChecked(f, &reason)) {
+        discardWriting(f);
+        return reportError(61, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, reason));
+    }
+    if (pages) *pages = n;
     return true;
 }
 

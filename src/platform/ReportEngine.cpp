@@ -539,9 +539,11 @@ std::optional<ReportDocument> Report::fill()
             ++s.count;
             for (auto sIt = s.sums.begin(); sIt != s.sums.end(); ++sIt) {
                 sIt->add(current.value(filler.columns.value(sIt.key())));
-                // A total that leaves the range of the amounts is never printed.
+                // A total that leaves the range of the amounts is never printed: the report says
+                // which one cannot be made.
                 if (sIt->overflow) {
-                    reportError(6, QStringLiteral("Valor Inválido."));
+                    reportError(6, QStringLiteral("Soma dos valores do relatório '%1' fora da faixa de valores aceita.")
+                                       .arg(t.title.isEmpty() ? t.name : t.title));
                     return std::nullopt;
                 }
             }

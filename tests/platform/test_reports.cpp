@@ -445,7 +445,7 @@ private slots:
     }
 
     // A total that leaves the range of the amounts fails the report instead of printing a number
-    // wrapped around.
+    // wrapped around, and the failure names the report.
     void totalOutOfRangeFailsTheReport()
     {
         const QString path = writeText(m_dir.filePath("lanc.rpt"), kLancamentos);
@@ -459,7 +459,7 @@ private slots:
         QVERIFY(q.exec("DELETE FROM lancamentos WHERE Conta = 'Z'"));
         QVERIFY(!doc.has_value());
         QCOMPARE(Err().number, 6);
-        QCOMPARE(Err().description, QStringLiteral("Valor Inválido."));
+        QCOMPARE(Err().description, QStringLiteral("Soma dos valores do relatório 'Lançamentos' fora da faixa de valores aceita."));
     }
 
     void selectionIsBound()

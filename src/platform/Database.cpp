@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "Messages.h"
 #include "SafeWrite.h"
+#include "SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -367,7 +368,7 @@ bool syncFile(const QString &path)
     // diskette that fails) shows only here: such a file must never replace another.
     QFile f(path);
     QString reason;
-    const bool synced = f.open(QIODevice::ReadOnly) ? syncToDisk(f.handle(), path, &reason) : (reason = f.errorString(), false);
+    const bool synced = f.open(QIODevice::ReadOnly) ? syncToDisk(f.handle(), path, &reason) : (reason = fileErrorText(f), false);
     f.close();
     if (!synced) {
         QFile::remove(path);

@@ -723,7 +723,7 @@ private slots:
                 QDialog *c = caixa.get();
                 QTimer::singleShot(0, c, [this, c, text] {
                     for (QWidget *w : QApplication::topLevelWidgets())
-                        if (auto *p = qobject_cast<QProgressDialog *>(w)) QTest::qWaitFor([p] { return p->isVisible(); }, 5000);
+                        if (auto *p = qobject_cast<QProgressDialog *>(w)) (void)QTest::qWaitFor([p] { return p->isVisible(); }, 5000);
                     QTest::keyClick(c->windowHandle(), Qt::Key_Return);
                     if (c->isVisible()) { // the key did not reach it: closed here, so that the test goes on
                         semResposta << text;

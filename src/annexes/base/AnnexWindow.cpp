@@ -70,4 +70,10 @@ MsgAnswer perguntaGravarAoFechar(const QWidget *janela)
                   fechamentoObrigatorio(janela) ? MsgButtons::YesNo : MsgButtons::YesNoCancel, MsgAnswer::Yes);
 }
 
+bool podeFecharDigitado(const QWidget *janela, const std::function<bool()> &grava)
+{
+    const MsgAnswer a = perguntaGravarAoFechar(janela);
+    return (a == MsgAnswer::No || (a == MsgAnswer::Yes && grava())) || fechamentoObrigatorio(janela);
+}
+
 } // namespace kova

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -43,5 +44,9 @@ bool fechamentoObrigatorio(const QWidget *janela);
 // Asks, as an annex window with typed values not yet stored closes, whether to store them:
 // Yes, No or Cancel (only Yes or No when the close is obligatory).
 MsgAnswer perguntaGravarAoFechar(const QWidget *janela);
+// The close of a window whose typed values are not yet stored: the question above, and `grava`
+// on Yes. True when the window may close (No, Yes with the values stored, or an obligatory
+// close); false keeps it open (Cancel, or a save refused).
+bool podeFecharDigitado(const QWidget *janela, const std::function<bool()> &grava);
 
 } // namespace kova

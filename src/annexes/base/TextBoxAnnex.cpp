@@ -731,12 +731,9 @@ void TextBoxAnnex::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (alterada()) {
-        const MsgAnswer a = perguntaGravarAoFechar(this);
-        if ((a == MsgAnswer::Cancel || (a == MsgAnswer::Yes && !grava())) && !obrigatorio) {
-            event->ignore();
-            return;
-        }
+    if (alterada() && !podeFecharDigitado(this, [this] { return grava(); })) {
+        event->ignore();
+        return;
     }
     QWidget::closeEvent(event);
 }

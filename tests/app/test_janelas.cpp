@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -161,7 +162,8 @@ private slots:
 
     // A cell that takes no typing (a column computed or shown only, a key of a stored row, a
     // cell the window's rule locks) is grey in every grid of every window, on the stored rows and
-    // on the new-row line: never white beside the cells that are typed.
+    // on the new-row line, and so is a box that is only written: never white beside the cells and
+    // boxes that are typed.
     void lockedCellsAreGrey()
     {
         MessageRecorder rec;
@@ -172,10 +174,15 @@ private slots:
         for (const QString &nome : WindowRegistry::names()) {
             QWidget *janela = WindowRegistry::create(nome);
             if (!janela) continue;
-            if (qobject_cast<QDialog *>(janela) || janela->findChildren<DataGrid *>().isEmpty()) {
+            if (qobject_cast<QDialog *>(janela)) {
                 delete janela;
                 continue;
             }
+            // The annex windows' boxes that are only written.
+            if (nome.startsWith(QLatin1String("frmAnexo")))
+                for (QLineEdit *caixa : janela->findChildren<QLineEdit *>())
+                    if (caixa->isReadOnly() && caixa->isEnabled())
+                        brancas << QStringLiteral("%1 box %2").arg(nome, caixa->objectName());
             QMdiSubWindow *sub = menu.mdiArea()->addSubWindow(janela);
             sub->show();
             QApplication::processEvents();

@@ -4,8 +4,10 @@
 #include "Principal.h"
 #include "Ui.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -53,6 +55,15 @@ BotoesAnexo montaBotoes(QBoxLayout *layout, QWidget *janela, const QString &nome
     row->addWidget(b.fechar);
     layout->addLayout(row);
     return b;
+}
+
+void trancaCaixa(QLineEdit *caixa, bool trancada)
+{
+    caixa->setEnabled(!trancada);
+    QPalette p = caixa->palette();
+    p.setColor(QPalette::Disabled, QPalette::Base, QApplication::palette("QMenu").color(QPalette::Window));
+    p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
+    caixa->setPalette(p);
 }
 
 void fechaJanela(QWidget *janela)

@@ -9,6 +9,7 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -34,6 +35,10 @@ struct BotoesAnexo {
     QPushButton *fechar = nullptr;
 };
 BotoesAnexo montaBotoes(QBoxLayout *layout, QWidget *janela, const QString &nomePrimeiro, const QString &textoPrimeiro);
+
+// A box that takes no typing (a computed figure, a locked one) looks as every locked cell: dark
+// text on the shaded ground. `trancada` false opens it to typing again.
+void trancaCaixa(QLineEdit *caixa, bool trancada = true);
 
 // Closes a window shown inside an MDI child frame together with its frame.
 void fechaJanela(QWidget *janela);

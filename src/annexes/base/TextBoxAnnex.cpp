@@ -256,11 +256,7 @@ void TextBoxAnnex::build()
                 box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 box->setFixedWidth(boxWidth);
                 if (cell.kind == BoxKind::Derived) {
-                    box->setEnabled(false);
-                    QPalette p = box->palette();
-                    p.setColor(QPalette::Disabled, QPalette::Base, derivedBack);
-                    p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
-                    box->setPalette(p);
+                    trancaCaixa(box);
                 } else {
                     box->installEventFilter(this);
                     SelecionaAoEntrar(box);

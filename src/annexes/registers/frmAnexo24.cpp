@@ -189,8 +189,8 @@ void frmAnexo24::montaAba(int aba, const QString &titulo, const QString &nota, a
     auto *atingido = new QGroupBox(QStringLiteral("Limite Atingido"), pagina);
     auto *ga = new QGridLayout(atingido);
     grupo.atingido = caixa(atingido, QStringLiteral("txt") + prefixo + QStringLiteral("_Limite_Atingido_Perc"), QStringLiteral("0"));
-    grupo.atingido->setReadOnly(true);
-    grupo.atingido->setFocusPolicy(Qt::NoFocus);
+    // Written only: shaded as every box that takes no typing.
+    trancaCaixa(grupo.atingido);
     grupo.atingido->setMinimumWidth(120);
     ga->addWidget(new QLabel(QStringLiteral("Percentual"), atingido), 0, 0);
     ga->addWidget(grupo.atingido, 1, 0);

@@ -1,7 +1,7 @@
 #include "Anexo11Dados.h"
 
 #include "Database.h"
-#include "Rotinas.h"
+#include "Periodo.h"
 #include "SomaSql.h"
 
 #include <QSqlError>

@@ -1,7 +1,8 @@
 #include "Anexo27Dados.h"
 
 #include "Database.h"
-#include "Rotinas.h"
+#include "Documentos.h"
+#include "Periodo.h"
 
 namespace kova::anexo27 {
 

@@ -1,5 +1,5 @@
 #include "Database.h"
-#include "Messages.h"
+#include "Environment.h"
 #include "SafeWrite.h"
 
 #include <QDir>

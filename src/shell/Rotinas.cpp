@@ -199,10 +199,6 @@ QString FormataValor(const QString &texto)
     return m->format();
 }
 
-QString FormataValor(Money valor) { return valor.format(); }
-
-bool EhValor(const QString &texto) { return Money::parse(texto).has_value(); }
-
 QString ValorPadrao(const QVariant &valor, const QString &padrao)
 {
     if (valor.isNull() || !valor.isValid()) return padrao;

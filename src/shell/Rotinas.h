@@ -66,9 +66,6 @@ Money ConverteValor(const QString &texto);
 // Amount text formatted "#,##0.00" (Brazilian form); "" for a blank text; "Valor Inválido."
 // and "0,00" for a text that is not an amount.
 QString FormataValor(const QString &texto);
-QString FormataValor(Money valor);
-// True when the text reads as an amount in the Brazilian form.
-bool EhValor(const QString &texto);
 // The value as text, or the default when it is null or empty.
 QString ValorPadrao(const QVariant &valor, const QString &padrao);
 // "dd/mm/yyyy" of a typed date; "" for a blank text; for a bad date or one before 1900, after a

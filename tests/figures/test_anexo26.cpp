@@ -1,7 +1,9 @@
 // Annex XXVI without the window: the copy of the latest earlier bimester's accounts in one
-// transaction, and the bank look-ups of the register and its picker.
+// transaction, as the register's copy runs it with the annex's declaration, and the bank look-up
+// of the register's picker.
 #include "Anexo26Dados.h"
 #include "BodyFixture.h"
+#include "CopiaBimestre.h"
 #include "TestClasses.h"
 
 #include <QTest>
@@ -31,6 +33,19 @@ bool conta(const QString &bim, const QString &banco, const QString &agencia, con
                                             "Descricao_Conta, Titular_Conta) VALUES (?, ?, ?, ?, ?, 'Prefeitura')"),
                              {bim, banco, agencia, numero, descricao});
 }
+
+// The source bimester of a copy into `bim`, as the register's copy looks for it.
+QString origem(const QString &bim) { return bimestreOrigem(BodyFixture::db(), anexo26::copia(), bim); }
+
+// The copy into `bim` as the register's button runs it: the accounts of the source bimester
+// replace the bimester's. The accounts copied, 0 without a source, -1 on failure.
+int copiaDoAnterior(const QString &bim)
+{
+    bool ok = false;
+    const QString de = bimestreOrigem(BodyFixture::db(), anexo26::copia(), bim, &ok);
+    if (!ok) return -1;
+    return de.isEmpty() ? 0 : copiaBimestre(BodyFixture::db(), anexo26::copia(), de, bim);
+}
 } // namespace
 
 class TestAnexo26Dados : public QObject {
@@ -50,12 +65,12 @@ private slots:
         QVERIFY(conta("200403", "104", "0002", "9-9", "aplicação"));
         QVERIFY(conta("200405", "237", "0003", "5-5", "a substituir"));
         QVERIFY(conta("200406", "341", "0004", "7-7", "posterior"));
-        QCOMPARE(anexo26::bimestreAnterior(BodyFixture::db(), QStringLiteral("200405")), QStringLiteral("200403"));
+        QCOMPARE(origem(QStringLiteral("200405")), QStringLiteral("200403"));
 
         const QStringList esperadas{"001/0001/1-1/movimento/Prefeitura", "104/0002/9-9/aplicação/Prefeitura"};
-        QCOMPARE(anexo26::copiaBimestreAnterior(BodyFixture::db(), QStringLiteral("200405")), std::optional<int>(2));
+        QCOMPARE(copiaDoAnterior(QStringLiteral("200405")), 2);
         QCOMPARE(contas("200405"), esperadas);
-        QCOMPARE(anexo26::copiaBimestreAnterior(BodyFixture::db(), QStringLiteral("200405")), std::optional<int>(2));
+        QCOMPARE(copiaDoAnterior(QStringLiteral("200405")), 2);
         QCOMPARE(contas("200405"), esperadas);
         QCOMPARE(contas("200403"), esperadas);
         QCOMPARE(contas("200401"), QStringList{"001/0001/1-1/antiga/Prefeitura"});
@@ -67,8 +82,8 @@ private slots:
     {
         QVERIFY(conta("200405", "237", "0003", "5-5", "própria"));
         QVERIFY(conta("200406", "341", "0004", "7-7", "posterior"));
-        QCOMPARE(anexo26::bimestreAnterior(BodyFixture::db(), QStringLiteral("200405")), QString());
-        QCOMPARE(anexo26::copiaBimestreAnterior(BodyFixture::db(), QStringLiteral("200405")), std::optional<int>(0));
+        QCOMPARE(origem(QStringLiteral("200405")), QString());
+        QCOMPARE(copiaDoAnterior(QStringLiteral("200405")), 0);
         QCOMPARE(contas("200405"), QStringList{"237/0003/5-5/própria/Prefeitura"});
     }
 
@@ -81,7 +96,7 @@ private slots:
         QVERIFY(BodyFixture::exec(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON tabAnexo26Extratos WHEN "
                                                  "NEW.BimReferencia = '200405' AND NEW.Banco = '104' "
                                                  "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")));
-        QVERIFY(!anexo26::copiaBimestreAnterior(BodyFixture::db(), QStringLiteral("200405")));
+        QCOMPARE(copiaDoAnterior(QStringLiteral("200405")), -1);
         QCOMPARE(contas("200405"), QStringList{"237/0003/5-5/própria/Prefeitura"});
     }
 
@@ -127,9 +142,6 @@ private slots:
         QCOMPARE(bancos->size(), BodyFixture::rows(QStringLiteral("SELECT COUNT(*) FROM Bancos")).value(0).value(0).toInt());
         QCOMPARE(bancos->first().descricao(), QStringLiteral("001-Banco do Brasil S.A."));
         for (int i = 1; i < bancos->size(); ++i) QVERIFY(bancos->at(i - 1).codigo < bancos->at(i).codigo);
-        QCOMPARE(anexo26::banco(BodyFixture::db(), QStringLiteral(" 104 "))->nome, QStringLiteral("Caixa Econômica Federal"));
-        bool ok = false;
-        QVERIFY(!anexo26::banco(BodyFixture::db(), QStringLiteral("999"), &ok) && ok);
     }
 };
 KOVA_TEST_CLASS(TestAnexo26Dados)

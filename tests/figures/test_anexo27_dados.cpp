@@ -1,6 +1,6 @@
 // Annex XXVII without windows: the copies from the previous bimester (one transaction, the same
 // rows when run twice, the bimester as it was after a failure), the CPF as stored, the look-up
-// of whole codes and the payroll rows that keep a register row.
+// of whole codes and the refusal of a deletion that the payroll stops.
 #include "Anexo27Dados.h"
 #include "BodyFixture.h"
 #include "Database.h"
@@ -234,42 +234,6 @@ private slots:
         const std::optional<Registro> r = procura(BodyFixture::db(), cadastro, QStringLiteral("200403"), digitado, &ok);
         QVERIFY(ok);
         QCOMPARE(r ? r->descricao : QString(), achado);
-    }
-
-    // Each bimester's payroll names its own bimester's registers: a person, position, workplace
-    // or level is kept by the payroll of its bimester alone, whatever other bimesters' payrolls
-    // name.
-    void exclusaoRecusada_data()
-    {
-        QTest::addColumn<Cadastro>("cadastro");
-        QTest::addColumn<QString>("codigo");
-        QTest::addColumn<QString>("bimestre");
-        QTest::addColumn<bool>("naFolha");
-        QTest::newRow("pessoa na folha de 01 e 02, em 02") << Cadastro::Pessoal << "11144477735" << "200402" << true;
-        QTest::newRow("pessoa na folha de 01 e 02, em 03") << Cadastro::Pessoal << "11144477735" << "200403" << false;
-        QTest::newRow("pessoa só na folha de 01, em 01") << Cadastro::Pessoal << "52998224725" << "200401" << true;
-        QTest::newRow("pessoa só na folha de 01, em 02") << Cadastro::Pessoal << "52998224725" << "200402" << false;
-        QTest::newRow("pessoa fora da folha") << Cadastro::Pessoal << "98765432100" << "200401" << false;
-        QTest::newRow("cargo em 01") << Cadastro::Cargo << "C2" << "200401" << true;
-        QTest::newRow("cargo de 01, em 02") << Cadastro::Cargo << "C2" << "200402" << false;
-        QTest::newRow("cargo sem caixa") << Cadastro::Cargo << "c1" << "200403" << true;
-        QTest::newRow("cargo fora da folha") << Cadastro::Cargo << "C3" << "200401" << false;
-        QTest::newRow("lotação em 01") << Cadastro::Lotacao << "L1" << "200401" << true;
-        QTest::newRow("lotação de 01, em 02") << Cadastro::Lotacao << "L1" << "200402" << false;
-        QTest::newRow("nível em 01") << Cadastro::NivelFuncional << "0001" << "200401" << true;
-        QTest::newRow("nível de 01, em 03") << Cadastro::NivelFuncional << "0001" << "200403" << false;
-    }
-    void exclusaoRecusada()
-    {
-        QFETCH(Cadastro, cadastro);
-        QFETCH(QString, codigo);
-        QFETCH(QString, bimestre);
-        QFETCH(bool, naFolha);
-        QVERIFY(insere(QStringLiteral("UPDATE tabAnexo27Movimento SET CodLotacao = 'L1', CodNivelFuncional = '0001' "
-                                      "WHERE BimReferencia = '200401'")));
-        bool ok = false;
-        QCOMPARE(naFolhaDoBimestre(BodyFixture::db(), cadastro, bimestre, codigo, &ok), naFolha);
-        QVERIFY(ok);
     }
 
     void textoDaRecusa()

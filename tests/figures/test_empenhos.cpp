@@ -58,8 +58,7 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(anexo14::saldoEmpenho(BodyFixture::db(), QStringLiteral("E1"), &ok), cents(10000));
         QVERIFY(ok);
-        QCOMPARE(anexo14::saldoEmpenho(BodyFixture::db(), QStringLiteral("E1"), cents(89999)), cents(-1));
-        QCOMPARE(anexo14::saldoEmpenho(BodyFixture::db(), QStringLiteral("E9"), cents(5000)), cents(5000));
+        QCOMPARE(anexo14::pagoEAnulado(BodyFixture::db(), QStringLiteral("E9")), Money());
         QCOMPARE(anexo14::saldoEmpenho(BodyFixture::db(), QStringLiteral("E9")), Money());
     }
 

@@ -133,9 +133,8 @@ private slots:
         const std::optional<Folha> vi = anexo06::statement().load(db, QStringLiteral("200403"), nullptr, {37, 39});
         QVERIFY(vi);
         QCOMPARE(vi->campos(), (QList<int>{37, 39}));
+        QCOMPARE(vi->valor(37, anexo06::kColC), reais(37));
         QCOMPARE(vi->valor(39, anexo06::kColC), reais(39));
-        QCOMPARE(anexo06::statement().figure(db, QStringLiteral("200403"), 37, anexo06::kColC, &ok), reais(37));
-        QVERIFY(ok);
         Db::close(QStringLiteral("outro"));
     }
 };

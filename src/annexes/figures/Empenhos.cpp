@@ -38,14 +38,6 @@ Money pagoEAnulado(const QSqlDatabase &db, const QString &numeroEmpenho, bool *o
     return done ? somaLida(q.value(0)) : Money();
 }
 
-Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, Money valor, bool *ok)
-{
-    bool done = false;
-    const Money gasto = pagoEAnulado(db, numeroEmpenho, &done);
-    marca(ok, done);
-    return done ? valor - gasto : Money();
-}
-
 Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, bool *ok)
 {
     SqlQuery q(db, QStringLiteral("SELECT COALESCE((SELECT Valor_Empenhado FROM tabAnexo14Movimento WHERE Numero_Empenho = ? "

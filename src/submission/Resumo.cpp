@@ -5,7 +5,7 @@
 #include "Exportacao.h"
 #include "ReportEngine.h"
 #include "Rotinas.h"
-#include "SomaSql.h"
+#include "SqlSum.h"
 #include "State.h"
 
 #include <QStringList>
@@ -78,8 +78,8 @@ QString consulta(const Figura &f)
     case Tipo::Valor: colunas << QString::fromLatin1(f.expressao); break;
     case Tipo::Soma:
     case Tipo::SomaNI:
-        colunas << somaSql(QString::fromLatin1(f.expressao));
-        if (f.outra) colunas << somaSql(QString::fromLatin1(f.outra));
+        colunas << sqlSum(QString::fromLatin1(f.expressao));
+        if (f.outra) colunas << sqlSum(QString::fromLatin1(f.outra));
         break;
     }
     colunas << QString::fromLatin1(f.tipo == Tipo::Valor ? "1" : "count(*)");
@@ -111,8 +111,8 @@ bool FigurasResumo(const QSqlDatabase &db, const QString &bimReferencia, const i
             if (linhas == 0) rotulo += QStringLiteral(" (NI)");
             [[fallthrough]];
         case Tipo::Soma: {
-            Money soma = linha ? somaLida(q.value(0)) : Money();
-            if (f.outra && linha) soma += somaLida(q.value(1)) * f.sinal;
+            Money soma = linha ? readSqlSum(q.value(0)) : Money();
+            if (f.outra && linha) soma += readSqlSum(q.value(1)) * f.sinal;
             texto = soma.format(2, true);
             break;
         }

@@ -143,6 +143,8 @@ class TestDataGridCongeladasLinhaNova : public QObject {
 private slots:
     void linhasAlinhadasAoDescer()
     {
+        // Outlives the window: closing it commits the open editor through the events.
+        NaChave eventos;
         QWidget janela;
         auto *layout = new QVBoxLayout(&janela);
         auto *g = new DataGrid(&janela);
@@ -158,7 +160,6 @@ private slots:
         }
         g->setFrozenColumns(2);
         g->setAllowAddNew(true);
-        NaChave eventos;
         g->setEvents(&eventos);
         QVector<DataGrid::Row> rows;
         for (int i = 0; i < 8; ++i)

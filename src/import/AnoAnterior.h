@@ -1,11 +1,7 @@
 #pragma once
 // The previous year's installation of the program, from which the configuration and the
 // opening data are carried over.
-#include "Database.h"
-
-#include <QSqlDatabase>
 #include <QString>
-#include <memory>
 #include <optional>
 
 class QWidget;
@@ -27,11 +23,5 @@ std::optional<QString> bancoPadraoAnterior(const QString &codigoOrgao, bool *ok)
 QString pedeBancoAnterior(QWidget *janela, const QString &padrao);
 // The open-file dialog for the previous year's database; "" when the user cancels.
 QString escolheBancoAnterior(QWidget *janela);
-
-// Attaches the previous year's body database under the alias. Refuses, with Err() filled, a
-// missing file, the current body's own database and a file that is not a body database of this
-// program (no key table): nullptr then.
-std::unique_ptr<Attachment> anexaBancoAnterior(const QSqlDatabase &db, const QString &caminho, const QString &alias,
-                                               Attachment::Mode modo);
 
 } // namespace kova

@@ -1032,4 +1032,29 @@ Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c,
     return r;
 }
 
+void LogRecusas::depoisDaLinha(bool recusada)
+{
+    if (m_escritas >= kMaximo) {
+        if (recusada) ++m_omitidas;
+        m_linhas.clear();
+    } else if (m_linhas.size() >= kLote) {
+        escreve();
+    }
+}
+
+void LogRecusas::fecha()
+{
+    if (m_omitidas)
+        m_linhas << LinhaLog(m_rotulo, QStringLiteral("Mais %1 registro(s) recusado(s), não listado(s) neste arquivo.").arg(m_omitidas));
+    escreve();
+}
+
+void LogRecusas::escreve()
+{
+    if (m_linhas.isEmpty()) return;
+    if (m_ok) m_ok = anexaLog(m_caminho, m_linhas, &m_falha);
+    m_escritas += m_linhas.size();
+    m_linhas.clear();
+}
+
 } // namespace kova::importacao

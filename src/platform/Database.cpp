@@ -159,6 +159,8 @@ void setFailureNaming(const QSqlError &error, const QString &databaseFile)
 
 void setFailure(const QSqlError &error, const QSqlDriver *driver) { setFailureNaming(error, mainFileOf(handleDe(driver))); }
 
+QString databaseFile(const QSqlDatabase &db) { return mainFileOf(handleDe(db.driver())); }
+
 StorageFault storageFault(const Failure &failure)
 {
     if (failure.source != QLatin1String("SQLite")) return StorageFault::None;
@@ -514,18 +516,19 @@ Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QStrin
                   QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    if (mode == Mode::ReadOnly) {
+    if (mode != Mode::ReadWrite) {
         QSqlQuery q(m_db);
         m_confiava = q.exec(QStringLiteral("PRAGMA trusted_schema")) && q.next() && q.value(0).toInt() != 0 &&
                      q.exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
     }
     // The alias is a fixed name of the code; the path is bound.
     const QString sql = withIdentifiers(QStringLiteral("ATTACH DATABASE ? AS {0}"), {alias});
-    // The connections open URIs: a read-only file is named by its URI with mode=ro.
-    const QString nome = mode == Mode::ReadOnly
-                             ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                                   QStringLiteral("?mode=ro")
-                             : QDir::toNativeSeparators(path);
+    // The connections open URIs: a file read only is named by its URI with its parameters.
+    const QString nome = mode == Mode::ReadWrite
+                             ? QDir::toNativeSeparators(path)
+                             : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                                   (mode == Mode::Immutable ? QStringLiteral("?mode=ro&immutable=1")
+                                                            : QStringLiteral("?mode=ro&readonly_shm=1"));
     m_ok = !sql.isEmpty() && execSql(m_db, sql, {nome});
     // A file that cannot be attached is the attached one, not the connection's own.
     if (!m_ok && Err().source == QLatin1String("SQLite")) {

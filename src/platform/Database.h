@@ -40,6 +40,8 @@ QSqlDatabase get(const QString &connection);
 void setFailure(const class QSqlError &error, const class QSqlDriver *driver = nullptr);
 // The same from the engine's result code and text, naming the database file when known.
 void setEngineFailure(qint64 code, const QString &engineText, const QString &databaseFile);
+// The file of the connection's main database ("" when it has none).
+QString databaseFile(const QSqlDatabase &db);
 // The program's words for a body folder that may not be written.
 QString textoPastaSomenteLeitura(const QString &pasta);
 
@@ -208,12 +210,18 @@ private:
 bool inTransaction(const QSqlDatabase &db, const std::function<bool()> &steps);
 
 // ATTACH DATABASE ? AS alias for the guard's life; the path is bound, the alias is a fixed name.
-// A read-only attachment can never change the other file, and while it lasts the connection
-// does not trust the schemas it reads (trusted_schema off): a function or virtual table that a
-// view, trigger, index or default names runs only when SQLite holds it harmless.
+// ReadOnly and Immutable never change the other file nor anything beside it. ReadOnly opens it
+// read-only, and its shared-memory index (-shm) read-only too: a file in WAL mode is read with
+// the pages of its -wal through the -shm beside it (SQLite would create a missing -wal, and
+// without a -shm the attach fails with SQLITE_CANTOPEN); a hot journal, which only a writer may
+// roll back, fails the reads with SQLITE_READONLY_ROLLBACK. Immutable reads the file as it
+// lies, looking at no journal and no -wal and taking no lock: for a file in WAL mode whose -wal
+// holds no page. While such an attachment lasts the connection does not trust the schemas it
+// reads (trusted_schema off): a function or virtual table that a view, trigger, index or default
+// names runs only when SQLite holds it harmless.
 class Attachment {
 public:
-    enum class Mode { ReadWrite, ReadOnly };
+    enum class Mode { ReadWrite, ReadOnly, Immutable };
     Attachment(const QSqlDatabase &db, const QString &path, const QString &alias, Mode mode = Mode::ReadWrite);
     ~Attachment();
     Attachment(const Attachment &) = delete;

@@ -5,6 +5,7 @@
 #include "Leiautes.h"
 #include "Registros.h"
 #include "Rotinas.h"
+#include "SystemErrors.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -944,12 +945,12 @@ bool anexaLog(const QString &caminho, const QStringList &linhas, QString *falha)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        *falha = f.errorString();
+        *falha = fileErrorText(f);
         return false;
     }
     const QByteArray bytes = linhas.join(QString()).toUtf8();
     if (f.write(bytes) != bytes.size() || !f.flush()) {
-        *falha = f.errorString();
+        *falha = fileErrorText(f);
         return false;
     }
     f.close();

@@ -9,6 +9,7 @@
 #include "Importador.h"
 #include "Messages.h"
 #include "Recarga.h"
+#include "RegularFile.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "Ui.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -36,6 +36,8 @@ const QString kErroFatal = QStringLiteral("Ocorreu um erro fatal na importação
 const QString kConfiraLayout =
     QStringLiteral("Verifique o arquivo de importação e confira se os dados estão de acordo com o layout.");
 const QString kSucesso = QStringLiteral("Importação efetuada com sucesso.");
+// The largest text file that is read for an import (a year's commitments take a few tens of MB).
+constexpr qint64 kMaiorArquivoTexto = 512LL * 1024 * 1024;
 
 // The names of the tables the window writes.
 QStringList tabelas(const Definicao &d)
@@ -161,15 +163,8 @@ bool frmImportacao::verificaTexto(Arquivo *arquivo)
     QByteArray dados;
     {
         const WaitCursor ampulheta;
-        QFile f(m_caminho);
-        if (!f.open(QIODevice::ReadOnly)) {
-            Err().set(QString::fromLatin1(kFailureSource), 53, f.errorString());
-            MostraFalhaDescricao(MsgIcon::Warning);
-            return false;
-        }
-        dados = f.readAll();
-        if (f.error() != QFileDevice::NoError) {
-            Err().set(QString::fromLatin1(kFailureSource), 57, f.errorString());
+        // Only a regular file, of a bounded size: the name may stand for a pipe or a device by now.
+        if (!readRegularFile(m_caminho, kMaiorArquivoTexto, &dados)) {
             MostraFalhaDescricao(MsgIcon::Warning);
             return false;
         }

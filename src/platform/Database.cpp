@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "Messages.h"
 #include "SafeWrite.h"
+#include "SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,6 +186,105 @@ StorageFault storageFault(const Failure &failure)
 
 QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
 
+namespace {
+
+// What the schema checks of an opening found.
+enum class SchemaCheck { Good, Alien, Refused, Failed };
+
+// Touches the schema (a file that is not a database or a locked one fails here), looks for the
+// required table and lets `accept` read the database. Reading writes nothing of the file.
+SchemaCheck checkSchema(const QSqlDatabase &db, const QString &file, const QString &requiredTable,
+                        const std::function<bool(const QSqlDatabase &)> &accept)
+{
+    QSqlQuery q(db);
+    bool good = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (good && !requiredTable.isEmpty()) {
+        good = q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                        "COLLATE NOCASE"));
+        if (good) {
+            q.addBindValue(requiredTable);
+            good = q.exec() && q.next();
+        }
+        if (good && q.value(0).toInt() == 0) return SchemaCheck::Alien;
+    }
+    if (!good) {
+        if (q.lastError().isValid())
+            setFailureNaming(q.lastError(), file);
+        else
+            setEngineFailure(SQLITE_BUSY, QStringLiteral("database is locked"), file);
+        return SchemaCheck::Failed;
+    }
+    q.finish();
+    if (accept && !accept(db)) return SchemaCheck::Refused;
+    return SchemaCheck::Good;
+}
+
+void setAlienFailure(const QString &path)
+{
+    Err().set(QString::fromLatin1(kFailureSource), 3343,
+              QStringLiteral("O arquivo '%1' não é um banco de dados do %2.")
+                  .arg(QDir::toNativeSeparators(path), QString::fromLatin1(kProgramTitle)));
+}
+
+// The address that reads a database file as it stands without writing into it or beside it. A
+// log with frames is read through its index opened for reading only (an index that no
+// connection holds is rebuilt in this connection's memory, not in the file); without an index
+// file, SQLite must make one, the only file it writes (the database and its log keep their
+// bytes). Without a log nor a rollback journal, the file alone is the database.
+QString readOnlyUri(const QFileInfo &fi)
+{
+    const QString path = fi.absoluteFilePath();
+    const QString base = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+        return base + (QFileInfo::exists(path + QStringLiteral("-shm")) ? QStringLiteral("?mode=ro&readonly_shm=1")
+                                                                         : QStringLiteral("?mode=ro"));
+    if (QFileInfo(path + QStringLiteral("-journal")).size() > 0) return base + QStringLiteral("?mode=ro");
+    return base + QStringLiteral("?mode=ro&immutable=1");
+}
+
+void dropConnection(QSqlDatabase &db, const QString &connection)
+{
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection);
+}
+
+} // namespace
+
+Inspection inspect(const QString &path, const QString &requiredTable,
+                   const std::function<bool(const QSqlDatabase &)> &read)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile()) {
+        Err().set(QString::fromLatin1(kFailureSource), 3024,
+                  QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
+        return Inspection::Unreadable;
+    }
+    static int serial = 0;
+    const QString connection = QStringLiteral("kova_inspect_%1").arg(++serial);
+    Inspection result = Inspection::Unreadable;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(readOnlyUri(fi));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000"));
+        if (!db.open()) {
+            setFailureNaming(db.lastError(), fi.absoluteFilePath());
+        } else {
+            switch (checkSchema(db, fi.absoluteFilePath(), requiredTable, read)) {
+            case SchemaCheck::Good: result = Inspection::Accepted; break;
+            case SchemaCheck::Alien:
+                setAlienFailure(path);
+                result = Inspection::Refused;
+                break;
+            case SchemaCheck::Refused: result = Inspection::Refused; break; // read said why
+            case SchemaCheck::Failed: break;
+            }
+        }
+        dropConnection(db, connection);
+    }
+    return result;
+}
+
 bool openExisting(const QString &connection, const QString &path, Journal journal, const QString &requiredTable,
                   const std::function<bool(const QSqlDatabase &)> &accept)
 {
@@ -195,6 +295,10 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
                   QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
         return false;
     }
+    // A database that `accept` refuses is refused on a connection that cannot write: a connection
+    // that may write would, on closing, copy a log left by another program into the file and
+    // remove the log. What cannot be read so is left to the checks below.
+    if (accept && inspect(path, requiredTable, accept) == Inspection::Refused) return false;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     // Open the existing file only: mode=rw never creates a new empty database.
     const QString uri = QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) +
@@ -207,51 +311,30 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
         QSqlDatabase::removeDatabase(connection);
         return false;
     }
-    // Touch the schema: a file that is not a database or a locked one fails here. Reading writes
-    // nothing: a database of another kind is refused before the journal mode is set.
-    {
+    sqlite3 *handle = handleDe(db.driver());
+    // Until the database is accepted, its closing copies nothing of a log into it.
+    if (handle && accept) sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A database of another kind is refused before the journal mode is set.
+    const SchemaCheck check = checkSchema(db, fi.absoluteFilePath(), requiredTable, accept);
+    bool good = check == SchemaCheck::Good;
+    if (good && handle && accept) sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (check == SchemaCheck::Alien) setAlienFailure(path);
+    if (good) {
         QSqlQuery q(db);
-        bool good = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        bool alheio = false;
-        if (good && !requiredTable.isEmpty()) {
-            good = q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
-                                            "COLLATE NOCASE"));
-            if (good) {
-                q.addBindValue(requiredTable);
-                good = q.exec() && q.next();
-            }
-            alheio = good && q.value(0).toInt() == 0;
-            good = good && !alheio;
-        }
-        bool refused = false;
-        if (good && accept) {
-            q.finish();
-            refused = !accept(db);
-            good = !refused;
-        }
-        if (good && journal == Journal::Wal)
+        if (journal == Journal::Wal)
             good = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
                    q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
         if (good) good = q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
         if (!good) {
-            if (refused) {
-                // accept said why
-            } else if (alheio) {
-                Err().set(QString::fromLatin1(kFailureSource), 3343,
-                          QStringLiteral("O arquivo '%1' não é um banco de dados do %2.")
-                              .arg(QDir::toNativeSeparators(path), QString::fromLatin1(kProgramTitle)));
-            } else if (q.lastError().isValid()) {
+            if (q.lastError().isValid())
                 setFailureNaming(q.lastError(), fi.absoluteFilePath());
-            } else {
+            else
                 setEngineFailure(SQLITE_BUSY, QStringLiteral("database is locked"), fi.absoluteFilePath());
-            }
-            q.finish();
-            q = QSqlQuery();
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connection);
-            return false;
         }
+    }
+    if (!good) {
+        dropConnection(db, connection);
+        return false;
     }
     return true;
 }
@@ -287,7 +370,7 @@ bool syncFile(const QString &path)
     // diskette that fails) shows only here: such a file must never replace another.
     QFile f(path);
     QString reason;
-    const bool synced = f.open(QIODevice::ReadOnly) ? syncToDisk(f.handle(), path, &reason) : (reason = f.errorString(), false);
+    const bool synced = f.open(QIODevice::ReadOnly) ? syncToDisk(f.handle(), path, &reason) : (reason = fileErrorText(f), false);
     f.close();
     if (!synced) {
         QFile::remove(path);

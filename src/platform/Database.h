@@ -24,10 +24,23 @@ enum class Journal { Default, Wal };
 // A missing file, a file that is not a database and a locked database all fail: Err() says why.
 // With a required table, a database without it (an empty file, another program's database) is
 // refused before anything is written into it; so is one that `accept` refuses (it fills Err()),
-// which reads the database before its journal mode is set.
+// which reads the database through `inspect` first: a refused database and its log keep their
+// bytes.
 bool openExisting(const QString &connection, const QString &path, Journal journal = Journal::Default,
                   const QString &requiredTable = QString(),
                   const std::function<bool(const QSqlDatabase &)> &accept = {});
+// How a database file read by `inspect` was found.
+enum class Inspection {
+    Accepted,  // read, with the required table, and `read` accepted it
+    Refused,   // read, and not wanted: without the required table, or `read` refused it (Err() says why)
+    Unreadable // not read (missing, not a database, locked, a journal to roll back first): Err() says why
+};
+// Reads an existing database file on a connection that cannot write, without changing its bytes
+// nor those of its log (the log's index is read, or made when there is none, never changed): a
+// log that another program left is read, not copied into the file. `read` may run statements
+// that read.
+Inspection inspect(const QString &path, const QString &requiredTable = QString(),
+                   const std::function<bool(const QSqlDatabase &)> &read = {});
 // Closes and forgets the connection.
 void close(const QString &connection);
 bool isOpen(const QString &connection);

@@ -7,12 +7,14 @@ namespace kova::usuarios {
 namespace {
 const QString kSelectUsuario = QStringLiteral("SELECT Codigo, Nome, Username, Codigo_tabGrupos FROM tabUsuarios");
 const QString kSelectGrupo = QStringLiteral("SELECT Codigo, Descricao, Permissoes FROM tabGrupos");
+// Codes in the order of their numbers ("99" before "100").
+const QString kPorCodigo = QStringLiteral(" ORDER BY CAST(Codigo AS INTEGER), Codigo");
 
 Usuario usuarioDe(const SqlQuery &q) { return {q.text(0), q.text(1), q.text(2), q.text(3)}; }
 Grupo grupoDe(const SqlQuery &q) { return {q.text(0), q.text(1), q.text(2)}; }
 
 // The next code of a table and the row stored under it, in one transaction, so that two stores
-// never take one code.
+// never take one code. The codes are texts: the greatest is taken by number ("100" after "99").
 std::optional<QString> insereComCodigo(const QSqlDatabase &db, const QString &maior, int digitos, const QString &insert,
                                        const QVariantList &valores)
 {
@@ -37,12 +39,12 @@ QString codigoSeguinte(const QVariant &maior, int digitos)
 
 std::optional<QList<Usuario>> lista(const QSqlDatabase &db)
 {
-    return readRows<Usuario>(db, kSelectUsuario + QStringLiteral(" ORDER BY Codigo"), {}, usuarioDe);
+    return readRows<Usuario>(db, kSelectUsuario + kPorCodigo, {}, usuarioDe);
 }
 
 std::optional<QList<Grupo>> grupos(const QSqlDatabase &db)
 {
-    return readRows<Grupo>(db, kSelectGrupo + QStringLiteral(" ORDER BY Codigo"), {}, grupoDe);
+    return readRows<Grupo>(db, kSelectGrupo + kPorCodigo, {}, grupoDe);
 }
 
 std::optional<QList<Permissao>> permissoes(const QSqlDatabase &db)
@@ -78,7 +80,7 @@ bool ultimoDoGrupoTotal(const QSqlDatabase &db, const QString &codigo)
 
 std::optional<QString> insere(const QSqlDatabase &db, const Usuario &u, const QString &hash)
 {
-    return insereComCodigo(db, QStringLiteral("SELECT MAX(Codigo) FROM tabUsuarios"), 3,
+    return insereComCodigo(db, QStringLiteral("SELECT MAX(CAST(Codigo AS INTEGER)) FROM tabUsuarios"), 3,
                            QStringLiteral("INSERT INTO tabUsuarios (Nome, Username, Senha, Codigo_tabGrupos, Codigo) "
                                           "VALUES (?, ?, ?, ?, ?)"),
                            {u.nome, u.username, hash, u.grupo});
@@ -120,7 +122,7 @@ std::optional<int> usuariosDoGrupo(const QSqlDatabase &db, const QString &codigo
 
 std::optional<QString> insereGrupo(const QSqlDatabase &db, const QString &descricao, const QString &permissoes)
 {
-    return insereComCodigo(db, QStringLiteral("SELECT MAX(Codigo) FROM tabGrupos"), 2,
+    return insereComCodigo(db, QStringLiteral("SELECT MAX(CAST(Codigo AS INTEGER)) FROM tabGrupos"), 2,
                            QStringLiteral("INSERT INTO tabGrupos (Descricao, Permissoes, Codigo) VALUES (?, ?, ?)"),
                            {descricao, permissoes});
 }

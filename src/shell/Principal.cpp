@@ -6,6 +6,8 @@
 #include "State.h"
 #include "frmAnexosdoBim.h"
 
+#include <QHash>
+
 namespace kova {
 
 namespace {
@@ -51,6 +53,22 @@ void CarregaAnexosObrigatorios()
         Err().set(QString::fromLatin1(kFailureSource), 3021, QStringLiteral("Nenhum registro atual."));
         MostraErro(QStringLiteral("Erro ao tentar Carregar Anexos."));
     }
+}
+
+std::optional<QList<AnexoDevido>> AnexosDevidos()
+{
+    // One read of the titles, looked up by the slot in two digits.
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Anexo, descricao FROM tabIndice"));
+    if (!q.exec()) return std::nullopt;
+    QHash<QString, QString> titulos;
+    while (q.next()) titulos.insert(q.text(0), q.text(1).trimmed());
+    QList<AnexoDevido> devidos;
+    for (int slot = 1; slot < int(gAnexoObrigatorio.size()); ++slot) {
+        if (gAnexoObrigatorio[slot] != 1) continue;
+        const auto titulo = titulos.constFind(QString::number(slot).rightJustified(2, u'0'));
+        if (titulo != titulos.cend()) devidos.append({slot, *titulo});
+    }
+    return devidos;
 }
 
 void HabilitaMenu()

@@ -1,7 +1,9 @@
 #pragma once
 // What other windows use of the main window: menu enabling by the due annexes, the due-annex
 // window, closing the annex windows before a change of body or period, and opening windows.
+#include <QList>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -9,6 +11,17 @@ namespace kova {
 
 // Fills gAnexoObrigatorio and gDescricaoOrgao for the current body and bimester.
 void CarregaAnexosObrigatorios();
+
+// An annex due in the current bimester and its title.
+struct AnexoDevido {
+    int slot = 0;
+    QString descricao; // tabIndice.descricao, trimmed
+};
+// The annexes that gAnexoObrigatorio marks as due, in slot order, each with its title (a slot
+// without a row in tabIndice is left out); nullopt (Err() filled) when the titles cannot be read.
+std::optional<QList<AnexoDevido>> AnexosDevidos();
+// What a window that lists the annexes due says when their titles cannot be read.
+inline const QString kErroCarregarLista = QStringLiteral("Erro ao Carregar Lista");
 
 // Property set (true) on an annex window that the main window closes before a change of body or
 // period: the window may ask what to do with what was typed, but may not stay open.

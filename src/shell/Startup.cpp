@@ -28,7 +28,6 @@ namespace kova {
 
 namespace {
 const QString kConexaoRevisao = QStringLiteral("kova_revisao");
-const QString kConexaoVerifica = QStringLiteral("kova_verifica_revisao");
 const QString kAtualizaRevisao = QStringLiteral("UPDATE tabChave SET RevisaoAtual = ?");
 
 // A stamp as the program writes it: three digits.
@@ -202,9 +201,7 @@ bool OrgaoPodeSerAberto()
     case Trava::Falha: return true; // AbreBancoOrgao says why
     }
     QString maisNova;
-    Db::openExisting(kConexaoVerifica, arquivoOrgao(gNomeBanco), Db::Journal::Default, QStringLiteral("tabChave"),
-                     recusaRevisaoMaisNova(&maisNova));
-    Db::close(kConexaoVerifica);
+    Db::inspect(arquivoOrgao(gNomeBanco), QStringLiteral("tabChave"), recusaRevisaoMaisNova(&maisNova));
     if (maisNova.isEmpty()) return true;
     if (!jaTravada) LiberaPastaOrgao(pasta);
     avisaRevisaoMaisNova(pasta, maisNova);
@@ -302,10 +299,19 @@ void CarregaPeriodo()
 }
 
 namespace {
+// Tells the bodies listed, if any, after the text (whose %1 is this program's revision).
+void avisaOrgaos(const QString &texto, const QStringList &orgaos, MsgIcon icone)
+{
+    if (orgaos.isEmpty()) return;
+    msgBox(texto.arg(QString::fromLatin1(kRevisaoTexto)) + QStringLiteral("\n\n") + orgaos.join(u'\n'), kTituloColeta,
+           icone);
+}
+
 // Stamps the revision into every configured body database, each under its folder's lock. A body
 // that another program holds is left untouched (the user is told which, where and since when) and
-// is stamped when this program next opens it; one made by a newer revision is never stamped down.
-// A body whose database fails is reported and skipped, the others are still stamped.
+// is stamped when this program next opens it; one made by a newer revision is never stamped down
+// nor written (the user is told which, where and by which revision). A body whose database fails
+// is reported and skipped, the others are still stamped.
 void carimbaTodosOsOrgaos()
 {
     SqlQuery q(dbSistema(), QStringLiteral("SELECT OrgaosCad.Pasta_Dados, OrgaosCad.Codigo_Lrf, Orgaos.Nome FROM "
@@ -320,7 +326,7 @@ void carimbaTodosOsOrgaos()
         orgaos.append({q.text(0).trimmed(), nome.isEmpty() ? q.text(1).trimmed() : nome});
     }
     q.finish();
-    QStringList emUso;
+    QStringList emUso, maisNovos;
     for (const auto &[pasta, nome] : orgaos) {
         const QString dir = programPath(pasta);
         std::unique_ptr<FolderLock> trava;
@@ -341,14 +347,18 @@ void carimbaTodosOsOrgaos()
                                    QStringLiteral("tabChave"), recusaRevisaoMaisNova(&maisNova));
         if (ok) ok = execSql(Db::get(kConexaoRevisao), kAtualizaRevisao, {QString::fromLatin1(kRevisaoTexto)});
         Db::close(kConexaoRevisao);
-        if (!ok && maisNova.isEmpty()) MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
+        if (!maisNova.isEmpty())
+            maisNovos << QStringLiteral("- %1, pasta '%2': revisão %3").arg(nome, QDir::toNativeSeparators(dir), maisNova);
+        else if (!ok)
+            MostraErro(QStringLiteral("Erro ao tentar Verificar Versão."));
     }
-    if (!emUso.isEmpty())
-        msgBox(QStringLiteral("Os dados dos órgãos abaixo estão em uso por outro programa e não foram atualizados para "
-                              "a revisão %1 do KOVA 2004. Eles serão atualizados quando forem abertos por este "
-                              "programa.\n\n%2")
-                   .arg(QString::fromLatin1(kRevisaoTexto), emUso.join(u'\n')),
-               kTituloColeta, MsgIcon::Information);
+    avisaOrgaos(QStringLiteral("Os dados dos órgãos abaixo foram gravados por uma revisão do KOVA 2004 mais nova que a "
+                               "deste programa (revisão %1) e não foram alterados. Instale a revisão mais nova do KOVA "
+                               "2004 para abrir estes órgãos."),
+                maisNovos, MsgIcon::Warning);
+    avisaOrgaos(QStringLiteral("Os dados dos órgãos abaixo estão em uso por outro programa e não foram atualizados para "
+                               "a revisão %1 do KOVA 2004. Eles serão atualizados quando forem abertos por este programa."),
+                emUso, MsgIcon::Information);
 }
 } // namespace
 

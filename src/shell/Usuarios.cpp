@@ -103,8 +103,7 @@ frmUsuarios::frmUsuarios(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     layout->addWidget(grdUsuarios);
     auto *form = new QFormLayout;
     txtCod = criaControle<QLineEdit>(this, QStringLiteral("txtCod"));
-    txtCod->setReadOnly(true);
-    txtCod->setMaxLength(3);
+    txtCod->setReadOnly(true); // the stored code whole, also one past its usual width ("100")
     txtCod->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
     txtNome = criaControle<QLineEdit>(this, QStringLiteral("txtNome"));
     txtNome->setMaxLength(50);
@@ -421,8 +420,7 @@ frmGrupos::frmGrupos(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Customi
     layout->addWidget(grdGrupos);
     auto *form = new QFormLayout;
     txtCod = criaControle<QLineEdit>(this, QStringLiteral("txtCod"));
-    txtCod->setReadOnly(true);
-    txtCod->setMaxLength(2);
+    txtCod->setReadOnly(true); // the stored code whole, also one past its usual width ("100")
     txtCod->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
     txtDesc = criaControle<QLineEdit>(this, QStringLiteral("txtDesc"));
     lstPermissoes = criaControle<QListWidget>(this, QStringLiteral("lstPermissoes"));

@@ -70,16 +70,15 @@ void frmAnexosdoBim::PreencheLista()
     grd->setColumnCount(2);
     grd->setRowCount(0);
     grd->setHorizontalHeaderLabels({QStringLiteral("Anexo"), QStringLiteral("Obrigatoriedade")});
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM tabIndice WHERE Anexo = ?"));
+    const std::optional<QList<AnexoDevido>> devidos = AnexosDevidos();
+    if (!devidos) MostraErro(kErroCarregarLista);
     static const QList<int> seOcorreu = {9, 13, 14, 16, 20, 21, 23, 25};
-    for (int slot = 1; slot <= 28; ++slot) {
-        if (gAnexoObrigatorio[slot] != 1) continue;
-        if (!q.exec({QString::number(slot).rightJustified(2, u'0')}) || !q.next()) continue;
+    for (const AnexoDevido &a : devidos.value_or(QList<AnexoDevido>())) {
         const int r = grd->rowCount();
         grd->insertRow(r);
-        grd->setItem(r, 0, new QTableWidgetItem(q.text(0).trimmed()));
-        grd->setItem(r, 1, new QTableWidgetItem(seOcorreu.contains(slot) ? QStringLiteral("Obrigatório (se ocorreu no período)")
-                                                                        : QStringLiteral("Obrigatório")));
+        grd->setItem(r, 0, new QTableWidgetItem(a.descricao));
+        grd->setItem(r, 1, new QTableWidgetItem(seOcorreu.contains(a.slot) ? QStringLiteral("Obrigatório (se ocorreu no período)")
+                                                                          : QStringLiteral("Obrigatório")));
     }
     grd->setVisible(grd->rowCount() > 0);
     grd->setColumnWidth(0, twips(6500));

@@ -221,24 +221,6 @@ void frmControleMov::MostraLinhaSelecionada()
     txtMotivo->setPlainText(*motivo);
 }
 
-void frmControleMov::CopiaResponsavelInformacao()
-{
-    if (!movimento::copiaResponsavel(dbOrgao(), Responsavel::Informacao, gBimReferencia))
-        MostraErro(textoErroCopia(Responsavel::Informacao));
-}
-
-void frmControleMov::CopiaResponsavelPreenchimento()
-{
-    if (!movimento::copiaResponsavel(dbOrgao(), Responsavel::Preenchimento, gBimReferencia))
-        MostraErro(textoErroCopia(Responsavel::Preenchimento));
-}
-
-void frmControleMov::CopiaResponsavelContabilidade()
-{
-    if (!movimento::copiaResponsavel(dbOrgao(), Responsavel::Contabilidade, gBimReferencia))
-        MostraErro(textoErroCopia(Responsavel::Contabilidade));
-}
-
 void frmControleMov::mostraFalhasDasCopias(const movimento::FalhasDasCopias &falhas)
 {
     for (const auto &[responsavel, falha] : falhas) {
@@ -319,8 +301,13 @@ void frmControleMov::FechaMovimento()
         return;
     }
     if (!bimestreAtualizado(movimento::fecha(dbOrgao(), chave, hojeIso()), chave)) return;
-    // The program stays on the closed bimester, but no annex window may go on writing under it.
-    if (chave == gBimReferencia) FechaJanelasAnexos();
+    // Nothing may be written under the closed bimester: no annex window goes on with it, and the
+    // program goes on with the bimester the start would take (the earliest one not closed) once
+    // this window closes.
+    if (chave == gBimReferencia) {
+        FechaJanelasAnexos();
+        m_atualFechado = true;
+    }
     msgBox(QStringLiteral("Fechamento efetuado com sucesso."), kTituloColeta, MsgIcon::Information);
     PreencheGrid();
     selecionaPeriodo(chave);
@@ -375,10 +362,13 @@ void frmControleMov::ReabreMovimento()
 void frmControleMov::done(int r)
 {
     QDialog::done(r);
-    if (gBimReferencia == m_bimInicial) return;
-    // Another period is current: the due annexes and the menus follow it.
-    m_bimInicial = gBimReferencia;
+    if (gBimReferencia == m_bimInicial && !m_atualFechado) return;
+    // Another period is current, or the current one was closed: the due-annex window takes the
+    // current period again from the table (the earliest bimester not closed), and the due annexes
+    // and the menus follow it.
+    m_atualFechado = false;
     MostraAnexosDoBimestre();
+    m_bimInicial = gBimReferencia;
     HabilitaMenu();
 }
 

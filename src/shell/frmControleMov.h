@@ -1,7 +1,9 @@
 #pragma once
 // Period control: the bimesters of the body. Opens the next bimester of the collection year,
 // closes a bimester, reopens a closed one with a reason; an opened or reopened bimester gets
-// the responsible persons of the latest earlier bimester.
+// the responsible persons of the latest earlier bimester (movimento::abre, movimento::reabre).
+// When the current bimester is closed, the program goes on, once the window closes, with the
+// earliest bimester not closed, as the start does.
 #include "ControleMovimento.h"
 
 #include <QDialog>
@@ -34,9 +36,6 @@ public:
     void NovoMovimento();
     void FechaMovimento();
     void ReabreMovimento();
-    void CopiaResponsavelInformacao();
-    void CopiaResponsavelPreenchimento();
-    void CopiaResponsavelContabilidade();
 
     // Grid row (0 = first bimester shown) of a period key; -1 when it is not listed.
     int linhaDoPeriodo(const QString &bimReferencia) const;
@@ -56,6 +55,7 @@ private:
     bool bimestreAtualizado(std::optional<bool> feito, const QString &chave);
 
     QString m_bimInicial;
+    bool m_atualFechado = false; // the current bimester was closed here
 };
 
 } // namespace kova

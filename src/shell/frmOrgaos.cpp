@@ -143,10 +143,7 @@ void frmOrgaos::AbreRegistro(const QString &codigo, const QString &, const QStri
 
 bool frmOrgaos::bancoDoPrograma(const QString &arquivo)
 {
-    const QString conexao = QStringLiteral("kova_verifica_orgao");
-    const bool ok = Db::openExisting(conexao, arquivo, Db::Journal::Default, QStringLiteral("tabChave"));
-    Db::close(conexao);
-    return ok;
+    return Db::inspect(arquivo, QStringLiteral("tabChave")) == Db::Inspection::Accepted;
 }
 
 bool frmOrgaos::orgaoConfigurado(const QString &codigo) { return orgaos::configurado(dbSistema(), codigo); }

@@ -7,6 +7,7 @@
 #include "Environment.h"
 #include "Messages.h"
 #include "Principal.h"
+#include "ReportEngine.h"
 #include "Resumo.h"
 #include "Rotinas.h"
 #include "Startup.h"
@@ -87,19 +88,13 @@ void frmGerarDisquete::CarregaLista()
     m_grd->setColumnCount(2);
     m_grd->setHorizontalHeaderLabels({QStringLiteral("Anexo"), QStringLiteral("Situação")});
     m_grd->setVisible(true);
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM tabIndice WHERE Anexo = ?"));
-    for (int slot = 1; slot <= 28; ++slot) {
-        if (!gAnexoObrigatorio[slot]) continue;
-        if (!q.exec({QStringLiteral("%1").arg(slot, 2, 10, QLatin1Char('0'))})) {
-            MostraErro(QStringLiteral("Erro ao Carregar Lista"));
-            break;
-        }
-        if (!q.next()) continue; // a slot without a title has no row
+    const std::optional<QList<AnexoDevido>> devidos = AnexosDevidos();
+    if (!devidos) MostraErro(kErroCarregarLista);
+    for (const AnexoDevido &a : devidos.value_or(QList<AnexoDevido>())) {
         const int r = m_grd->rowCount();
         m_grd->insertRow(r);
-        m_grd->setItem(r, 0, new QTableWidgetItem(q.text(0).trimmed()));
+        m_grd->setItem(r, 0, new QTableWidgetItem(a.descricao));
         m_grd->setItem(r, 1, new QTableWidgetItem(QString()));
-        q.finish();
     }
     // No annex due: not even the heading row.
     m_grd->horizontalHeader()->setVisible(m_grd->rowCount() > 0);
@@ -129,8 +124,12 @@ void frmGerarDisquete::GravarInformacoes()
     ListaProblemas lista;
     {
         WaitCursor espera;
-        Criticas criticas(dbOrgao(), gBimReferencia, &lista);
+        Criticas criticas(dbOrgao(), gBimReferencia, &lista, QString(), [](const QString &pergunta) { return askYesNo(pergunta); });
         criticas.criticaTudo(gAnexoObrigatorio.data());
+        for (const Criticas::Falha &f : criticas.falhas()) {
+            Err() = f.erro;
+            MostraErro(f.texto);
+        }
     }
     if (lista.isEmpty()) {
         GeraArquivos();
@@ -178,9 +177,33 @@ void frmGerarDisquete::GeraArquivos()
         if (r == CopyResult::Skipped)
             MostraMensagem(QStringLiteral("O arquivo %1 não foi copiado para A:\\.").arg(NomeArquivoRemessa(gBimReferencia)));
     }
-    GeraResumo(this);
+    MostraResumo();
     status(copiado ? QStringLiteral("Informações gravadas com sucesso.")
                    : QStringLiteral("Arquivo gravado na pasta do órgão, mas não copiado para A:\\."));
+}
+
+void frmGerarDisquete::MostraResumo()
+{
+    status(QStringLiteral("Gerando relatório das informações..."));
+    int anexos = 0;
+    bool ok = GravaResumo(dbOrgao(), gBimReferencia, gAnexoObrigatorio.data(), &anexos);
+    if (ok) {
+        Report relatorio(dbOrgao());
+        ok = relatorio.open(arquivoOrgao(QStringLiteral("resumo.rpt"))) && relatorio.select(QStringLiteral("BimReferencia"), gBimReferencia) &&
+             relatorio.setParameter(QStringLiteral("pOrgao"), gDescricaoOrgao) &&
+             relatorio.setParameter(QStringLiteral("pBim"), FormataPeriodo(gBimReferencia)) &&
+             relatorio.setParameter(QStringLiteral("pVersion"), QString::fromLatin1(kRevisaoTexto));
+        // The number of annexes written (slot 1 gives two rows); the template of an installation
+        // made before it counted its rows, and does not take it.
+        if (ok && relatorio.reportTemplate().declaresParameter(QStringLiteral("pAnexos")))
+            ok = relatorio.setParameter(QStringLiteral("pAnexos"), anexos);
+        if (ok) {
+            relatorio.setDestination(ReportDestination::Preview);
+            relatorio.setCopies(2);
+            ok = relatorio.run();
+        }
+    }
+    if (!ok) MostraErro(QStringLiteral("Erro ao Gerar Resumo"));
 }
 
 void frmGerarDisquete::MarcaAnexoGravado(int slot, qint64 linhas)

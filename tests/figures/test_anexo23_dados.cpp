@@ -9,12 +9,14 @@
 #include "TestMain.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace kova;
 using namespace kova::anexo23;
@@ -220,6 +222,36 @@ private slots:
         Err().clear();
         QVERIFY(!anexo23::leArquivo(dir.filePath(QStringLiteral("falta.jpg"))));
         QVERIFY(Err().description.contains(QStringLiteral("falta.jpg")));
+    }
+
+    // Only a regular file of a photo's size is read: a link to a device or to a pipe without a
+    // writer is refused at once (neither read without end nor waited on), and so is a file larger
+    // than a photo may be, without its bytes being read.
+    void leArquivoSoDeArquivoComum_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("link to /dev/zero") << "zero.jpg" << "não é um arquivo comum";
+        QTest::newRow("link to a FIFO") << "fifo.jpg" << "não é um arquivo comum";
+        QTest::newRow("a folder") << "pasta.jpg" << "não é um arquivo comum";
+        QTest::newRow("one byte more than a photo may have") << "grande.jpg" << "tem 65 MB, mais que os 64 MB";
+    }
+    void leArquivoSoDeArquivoComum()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, motivo);
+        QTemporaryDir dir;
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("canal")).constData(), 0600) == 0);
+        QVERIFY(QFile::link(dir.filePath("canal"), dir.filePath("fifo.jpg")));
+        QVERIFY(QFile::link("/dev/zero", dir.filePath("zero.jpg")));
+        QVERIFY(QDir(dir.path()).mkdir("pasta.jpg"));
+        QFile grande(dir.filePath("grande.jpg"));
+        QVERIFY(grande.open(QIODevice::WriteOnly) && grande.resize(anexo23::kMaiorFoto + 1)); // sparse: nothing written
+        grande.close();
+        Err().clear();
+        QVERIFY(!anexo23::leArquivo(dir.filePath(nome)));
+        QVERIFY2(Err().description.contains(motivo), qPrintable(Err().description));
+        QVERIFY(Err().description.contains(nome));
     }
 };
 

@@ -290,6 +290,24 @@ private slots:
         QCOMPARE(f->linhas(QStringLiteral("SELECT Numero_Empenho FROM tabAnexo14Movimento")), (QList<QVariantList>{{QStringLiteral("E0")}}));
     }
 
+    // A text file larger than an import reads is refused by its size, before a byte of it is read
+    // (the file here is sparse: nothing of it is on the disk).
+    void arquivoGrandeDemais()
+    {
+        const QString caminho = f->escreve(QStringLiteral("empenho.txt"), QByteArray());
+        QFile grande(caminho);
+        QVERIFY(grande.resize(512LL * 1024 * 1024 + 1));
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            escolhe(j, caminho);
+            QVERIFY(!j.cmdOk->isEnabled());
+            clica(j.cmdFechar);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 13)->trigger();
+        QCOMPARE(f->mensagens.texts(), QStringList{"O arquivo '" + QDir::toNativeSeparators(caminho) +
+                                                   "' tem 513 MB, mais que os 512 MB que podem ser lidos."});
+    }
+
     // "No" keeps the bimester: every line is refused as stored. The header's "R" asks in an
     // empty bimester; a reinforcements file never asks.
     void perguntaDeExclusao()

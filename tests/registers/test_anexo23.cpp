@@ -17,9 +17,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace kova;
 using namespace kova::test;
@@ -286,6 +289,70 @@ private slots:
         QCOMPARE(escolhido(), QStringLiteral("b.jpg"));
         QTest::keyClick(p.File1, Qt::Key_Up);
         QCOMPARE(escolhido(), QStringLiteral("a.jpg"));
+    }
+
+    // The picker on names that stand for no regular file: a link to /dev/zero (read, it would fill
+    // the memory without end), one to a FIFO without a writer (opened, it would wait forever) and
+    // a file larger than a photo may be. Clicked in the list, none is read: the box says that the
+    // photo cannot be shown and the path is the one clicked. The picker runs in a child process
+    // (this test, told by KOVA_PICKER_FOLDER where the files are) that is ended when it does not
+    // answer in time, since a picker that read such a file would never come back.
+    void pickerReadsOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("link to /dev/zero") << "zero.jpg";
+        QTest::newRow("link to a FIFO") << "fifo.jpg";
+        QTest::newRow("larger than a photo") << "grande.jpg";
+    }
+    void pickerReadsOnlyRegularFiles()
+    {
+        QFETCH(QString, nome);
+        const QString pastaDoFilho = qEnvironmentVariable("KOVA_PICKER_FOLDER");
+        if (!pastaDoFilho.isEmpty()) {
+            frmLocalizarFigura p;
+            p.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&p));
+            p.mudaPasta(pastaDoFilho);
+            const QList<QListWidgetItem *> itens = p.File1->findItems(nome, Qt::MatchExactly);
+            QCOMPARE(itens.size(), 1);
+            QTest::mouseClick(p.File1->viewport(), Qt::LeftButton, {}, p.File1->visualItemRect(itens[0]).center());
+            QCOMPARE(p.txtFigura->text(), QDir::toNativeSeparators(QDir(pastaDoFilho).filePath(nome)));
+            QVERIFY(p.Dir1->findItems(nome, Qt::MatchEndsWith).isEmpty()); // no folder of that name
+            QCOMPARE(p.imgFotoObra->text(), QStringLiteral("Não foi possível exibir esta foto."));
+            QVERIFY(p.imgFotoObra->pixmap().isNull());
+            QVERIFY(rec->texts().isEmpty());
+            return;
+        }
+        QTemporaryDir pasta;
+        QVERIFY(::mkfifo(QFile::encodeName(pasta.filePath("canal")).constData(), 0600) == 0);
+        QVERIFY(QFile::link(pasta.filePath("canal"), pasta.filePath("fifo.jpg")));
+        QVERIFY(QFile::link("/dev/zero", pasta.filePath("zero.jpg")));
+        QFile grande(pasta.filePath("grande.jpg"));
+        QVERIFY(grande.open(QIODevice::WriteOnly) && grande.resize(anexo23::kMaiorFoto + 1)); // sparse
+        grande.close();
+        QProcess filho;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("KOVA_PICKER_FOLDER", pasta.path());
+        filho.setProcessEnvironment(ambiente);
+        filho.setProcessChannelMode(QProcess::MergedChannels);
+#ifndef __SANITIZE_ADDRESS__
+        // A picker reading /dev/zero stops at 2 GB of address space rather than the machine's memory.
+        filho.setChildProcessModifier([] {
+            const rlimit limite{2048ul << 20, 2048ul << 20};
+            ::setrlimit(RLIMIT_AS, &limite);
+        });
+#endif
+        filho.start(QCoreApplication::applicationFilePath(),
+                    {"-class", "TestAnexo23", QStringLiteral("pickerReadsOnlyRegularFiles:") + QTest::currentDataTag()});
+        const bool terminou = filho.waitForFinished(60000);
+        if (!terminou) {
+            filho.kill();
+            filho.waitForFinished();
+        }
+        const QByteArray saida = filho.readAll();
+        QVERIFY2(terminou, "the picker did not come back from the click");
+        QVERIFY2(filho.exitStatus() == QProcess::NormalExit && filho.exitCode() == 0, saida.constData());
+        QVERIFY2(saida.contains("PASS   : TestAnexo23::pickerReadsOnlyRegularFiles"), saida.constData());
     }
 
     // Process "P-10/2004" is registered in annex XIII in the first bimester only.

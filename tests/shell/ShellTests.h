@@ -70,6 +70,8 @@ private slots:
     void revisionStampLeavesABodyInUse();
     void newerRevisionIsRefused_data();
     void newerRevisionIsRefused();
+    void newerRevisionInTheLogKeepsItsBytes_data();
+    void newerRevisionInTheLogKeepsItsBytes();
     void exitAtLoginEndsOnceLoginPainted();
     void splashShowsTitleAndVersion();
 };

@@ -26,6 +26,36 @@ private slots:
         QCOMPARE(usuarios::codigoSeguinte(maior, digitos), codigo);
     }
 
+    // The codes are texts: past "99" (a group) or "999" (a user) the next code is the greatest by
+    // number plus one, never one that exists.
+    void codesPastTheirWidth_data()
+    {
+        QTest::addColumn<bool>("grupo");
+        QTest::addColumn<QStringList>("existentes");
+        QTest::addColumn<QString>("seguinte");
+        QTest::newRow("group after 99 and 100") << true << QStringList{"99", "100"} << "101";
+        QTest::newRow("user after 999 and 1000") << false << QStringList{"999", "1000"} << "1001";
+        QTest::newRow("user after 100 and 099") << false << QStringList{"099", "100"} << "101";
+    }
+    void codesPastTheirWidth()
+    {
+        QFETCH(bool, grupo);
+        QFETCH(QStringList, existentes);
+        QFETCH(QString, seguinte);
+        const QSqlDatabase db = dbOrgao();
+        for (const QString &c : existentes)
+            QVERIFY(grupo ? execSql(db, "INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES (?, 'G', 'P03;')", {c})
+                          : execSql(db, "INSERT INTO tabUsuarios (Codigo, Nome, Username, Senha, Codigo_tabGrupos) "
+                                        "VALUES (?, 'U', ?, 'h', '01')",
+                                    {c, "U" + c}));
+        const std::optional<QString> codigo = grupo ? usuarios::insereGrupo(db, "Nova", "P05;")
+                                                    : usuarios::insere(db, {QString(), "Novo", "NOVO", "01"}, "h");
+        QCOMPARE(codigo, std::optional<QString>(seguinte));
+        QCOMPARE(scalar(db, grupo ? "SELECT Descricao FROM tabGrupos WHERE Codigo = ?" : "SELECT Nome FROM tabUsuarios WHERE Codigo = ?",
+                        {seguinte}).toString(),
+                 QString(grupo ? "Nova" : "Novo"));
+    }
+
     // A group and a user stored under the next codes, read back, changed and deleted.
     void usuariosEGrupos()
     {

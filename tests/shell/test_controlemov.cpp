@@ -215,11 +215,12 @@ private slots:
         }
     }
 
-    void fechaMovimentoKeepsThePeriod()
+    void fechaMovimentoOfTheCurrentBimester()
     {
         periodos({{"200401", "FECHADO"}, {"200402", "ABERTO"}});
         QCOMPARE(gBimReferencia, QStringLiteral("200402"));
         MessageRecorder rec;
+        int anexos = 0;
         abre([&](frmControleMov &w) {
             QCOMPARE(w.Grid->item(0, 1)->text(), QStringLiteral("02/2004")); // newest first
             seleciona(w, "200401");
@@ -245,14 +246,35 @@ private slots:
             QCOMPARE(w.Grid->item(linha, 3)->text(), QStringLiteral("FECHADO"));
             QCOMPARE(w.Grid->item(linha, 4)->text(), QStringLiteral("03/05/2004"));
             QCOMPARE(w.txtDtFechamento->text(), QStringLiteral("03/05/2004"));
-        });
+            // The program is still on it while the window is open.
+            QCOMPARE(gBimReferencia, QStringLiteral("200402"));
+        }, &anexos);
         QCOMPARE(texto("SELECT Situacao || ' ' || DataFechamento FROM tabControleMovimento WHERE BimReferencia = '200402'"),
                  QStringLiteral("FECHADO 2004-05-03"));
-        // The program stays on the closed bimester: no due-annex window, no menu change; the annex
-        // windows that were open on it close, so that nothing is written under a closed key.
-        QCOMPARE(gBimReferencia, QStringLiteral("200402"));
+        // The annex windows that were open on the closed bimester closed at once, so that nothing is
+        // written under a closed key; once the window closes, the program takes the current period as
+        // the start would (here none is left open): the due-annex window, then the menus.
+        QVERIFY(principal->fechamentos >= 1);
+        QCOMPARE(anexos, 1);
+        QCOMPARE(gBimReferencia, QString());
+        QCOMPARE(principal->menus, 1);
+    }
+
+    // Closing a bimester that is not the current one changes nothing of the period.
+    void fechaMovimentoOfAnotherBimester()
+    {
+        periodos({{"200401", "ABERTO"}, {"200402", "REABERTO"}});
+        QCOMPARE(gBimReferencia, QStringLiteral("200401"));
+        MessageRecorder rec;
+        rec.answerYes();
+        abre([&](frmControleMov &w) {
+            seleciona(w, "200402");
+            w.cmdFecharMov->click();
+            QCOMPARE(rec.lastText(), QStringLiteral("Fechamento efetuado com sucesso."));
+        });
+        QCOMPARE(gBimReferencia, QStringLiteral("200401"));
         QCOMPARE(principal->menus, 0);
-        QCOMPARE(principal->fechamentos, 1);
+        QCOMPARE(principal->fechamentos, 0);
     }
 
     void fechaMovimentoNeedsItsRow()

@@ -12,7 +12,9 @@
 #include "Typing.h"
 #include "Usuarios.h"
 #include "WindowRegistry.h"
+#include "MenuTeste.h"
 #include "frmAnexosdoBim.h"
+#include "frmControleMov.h"
 #include "frmMenu.h"
 
 #include <QAction>
@@ -22,6 +24,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -325,6 +328,23 @@ private slots:
         }
         QCOMPARE(m.windowTitle(), QStringLiteral("KOVA Coleta 2004 - R3 - PREFEITURA DE TESTE - "));
     }
+
+    // Titles that cannot be read: the due-annex window says so (as the submission window does)
+    // instead of showing a shorter list.
+    void dueWindowSaysWhenTheListFails()
+    {
+        MessageRecorder rec;
+        QVERIFY(execSql(dbOrgao(), "ALTER TABLE tabIndice RENAME TO tabIndiceGuardada"));
+        frmAnexosdoBim w;
+        QCOMPARE(rec.shown().size(), 1);
+        QVERIFY2(rec.lastText().startsWith("Erro ao Carregar Lista\n"), qPrintable(rec.lastText()));
+        QCOMPARE(w.grd->rowCount(), 0);
+        QVERIFY(execSql(dbOrgao(), "ALTER TABLE tabIndiceGuardada RENAME TO tabIndice"));
+        rec.clear();
+        frmAnexosdoBim lista;
+        QVERIFY(rec.shown().isEmpty());
+        QCOMPARE(lista.grd->rowCount(), 5);
+    }
 };
 
 class TestMenus : public QObject {
@@ -528,6 +548,89 @@ private slots:
         QVERIFY(execSql(dbOrgao(), "UPDATE tabControleMovimento SET Situacao = 'FECHADO'"));
         queueModalScript([](QDialog &d) { d.accept(); });
         m.item("mnuAjuda", 2)->trigger();
+        QVERIFY(gBimReferencia.isEmpty());
+        QTRY_COMPARE(filhosAbertos(m, "frmAnexo07"), 0);
+    }
+
+    // Bimesters 01 to 03 closed, 04 open: 03 reopened and closed again in the period control, by
+    // clicks and keys on the shown windows. Once the control closes, the program goes on with the
+    // open bimester as the start would: the due-annex window of 04/2004, the caption with it, and
+    // the annexes open under it.
+    void closingTheCurrentBimesterGoesOnWithTheOpenOne()
+    {
+        QVERIFY(execSql(dbOrgao(), "DELETE FROM tabControleMovimento"));
+        for (const char *b : {"200401", "200402", "200403"})
+            QVERIFY(execSql(dbOrgao(), "INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, DataFechamento, Situacao) "
+                                       "VALUES (?, '2004-01-05', '2004-02-05', 'FECHADO')",
+                            {QString::fromLatin1(b)}));
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, Situacao) "
+                                   "VALUES ('200404', '2004-07-05', 'ABERTO')"));
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::mostraMenu(m));
+        QString bimestre;
+        // The due-annex window: what it says of the bimester, then "&Ok" clicked.
+        const auto anexosDoBimestre = [&bimestre](QDialog &d) {
+            auto &w = dynamic_cast<frmAnexosdoBim &>(d);
+            bimestre = w.lblbimestre->isVisibleTo(&w) ? w.lblbimestre->text() : w.lblmensagem->text();
+            QTest::mouseClick(w.findChild<QPushButton *>("cmdOk"), Qt::LeftButton);
+        };
+        queueModalScript(anexosDoBimestre);
+        login(m, "ADMIN", kSenha);
+        QCOMPARE(bimestre, QStringLiteral("4º bimestre do ano 2004"));
+        QCOMPARE(m.windowTitle(), QStringLiteral("KOVA Coleta 2004 - R3 - PREFEITURA DE TESTE - 04/2004"));
+        // The period control on bimester 03 (the second row, newest first), by keys.
+        const auto noBimestre3 = [](frmControleMov &w) {
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            w.Grid->setFocus();
+            QTest::keyClick(w.Grid, Qt::Key_Down);
+            QCOMPARE(w.Grid->item(w.Grid->currentRow(), 1)->text(), QStringLiteral("03/2004"));
+        };
+        rec.answerYes();
+        queueModalScript([&](QDialog &d) {
+            auto &w = dynamic_cast<frmControleMov &>(d);
+            noBimestre3(w);
+            w.txtMotivo->setFocus();
+            QTest::keyClicks(w.txtMotivo, "Anexo VII corrigido");
+            QTest::mouseClick(w.cmdReabrir, Qt::LeftButton);
+            QTest::mouseClick(w.cmdFechar, Qt::LeftButton);
+        });
+        queueModalScript(anexosDoBimestre);
+        m.item("mnuArquivo", 5)->trigger();
+        QCOMPARE(bimestre, QStringLiteral("3º bimestre do ano 2004"));
+        QCOMPARE(m.windowTitle(), QStringLiteral("KOVA Coleta 2004 - R3 - PREFEITURA DE TESTE - 03/2004"));
+        bimestre.clear();
+        queueModalScript([&](QDialog &d) {
+            auto &w = dynamic_cast<frmControleMov &>(d);
+            noBimestre3(w);
+            QTest::mouseClick(w.cmdFecharMov, Qt::LeftButton);
+            QTest::mouseClick(w.cmdFechar, Qt::LeftButton);
+        });
+        queueModalScript(anexosDoBimestre);
+        rec.clear();
+        rec.answerYes();
+        m.item("mnuArquivo", 5)->trigger();
+        QCOMPARE(rec.texts(), (QStringList{"Confirma fechamento do bimestre 03/2004 ?", "Fechamento efetuado com sucesso."}));
+        QCOMPARE(bimestre, QStringLiteral("4º bimestre do ano 2004"));
+        QCOMPARE(gBimReferencia, QStringLiteral("200404"));
+        QCOMPARE(m.windowTitle(), QStringLiteral("KOVA Coleta 2004 - R3 - PREFEITURA DE TESTE - 04/2004"));
+        rec.clear();
+        m.item("mnuRegistrar", 6)->trigger();
+        QCOMPARE(filhosAbertos(m, "frmAnexo07"), 1);
+        QCOMPARE(rec.texts(), QStringList());
+
+        // The only bimester not closed closed too: the due-annex window says that none is open.
+        queueModalScript([](QDialog &d) {
+            auto &w = dynamic_cast<frmControleMov &>(d);
+            w.Grid->setFocus();
+            QCOMPARE(w.Grid->item(w.Grid->currentRow(), 1)->text(), QStringLiteral("04/2004"));
+            QTest::mouseClick(w.cmdFecharMov, Qt::LeftButton);
+            QTest::mouseClick(w.cmdFechar, Qt::LeftButton);
+        });
+        queueModalScript(anexosDoBimestre);
+        rec.answerYes();
+        m.item("mnuArquivo", 5)->trigger();
+        QVERIFY2(bimestre.startsWith("     Sr. Usuário,  não existe nenhum movimento aberto"), qPrintable(bimestre));
         QVERIFY(gBimReferencia.isEmpty());
         QTRY_COMPARE(filhosAbertos(m, "frmAnexo07"), 0);
     }
@@ -848,6 +951,31 @@ private slots:
         rec.answerYes();
         w.cmdExcluir_Click();
         QCOMPARE(scalar(dbOrgao(), "SELECT count(*) FROM tabUsuarios").toInt(), 1);
+    }
+
+    // A group after "99", typed and stored by keys: the window shows its code "100" whole and
+    // lists it after "99"; stored again, it is the same group (not a new one under a cut code).
+    void groupPastNinetyNine()
+    {
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('99', 'Auditores', 'P05;')"));
+        MessageRecorder rec;
+        frmGrupos g;
+        g.show();
+        QVERIFY(QTest::qWaitForWindowActive(&g));
+        QTest::keyClick(&g, Qt::Key_N, Qt::AltModifier); // "&Novo"
+        QTest::keyClicks(g.txtDesc, "Digitadores");
+        QTest::keyClick(g.txtDesc, Qt::Key_Tab);
+        QVERIFY(g.lstPermissoes->hasFocus());
+        QTest::keyClick(g.lstPermissoes, Qt::Key_Down);
+        QTest::keyClick(g.lstPermissoes, Qt::Key_Space);
+        QTest::keyClick(&g, Qt::Key_O, Qt::AltModifier); // "&Ok"
+        QCOMPARE(rec.lastText(), QStringLiteral("Informações registradas com sucesso."));
+        QCOMPARE(g.txtCod->text(), QStringLiteral("100"));
+        QCOMPARE(g.grdGrupos->item(1, 0)->text(), QStringLiteral("99"));
+        QCOMPARE(g.grdGrupos->item(2, 0)->text(), QStringLiteral("100"));
+        QTest::keyClick(&g, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(scalar(dbOrgao(), "SELECT count(*) FROM tabGrupos").toInt(), 3);
+        QCOMPARE(scalar(dbOrgao(), "SELECT Descricao FROM tabGrupos WHERE Codigo = '100'").toString(), QStringLiteral("Digitadores"));
     }
 
     void groups()

@@ -58,6 +58,14 @@ void travaDeOutroComputador(const QString &arquivo)
         QTest::qFail("cannot write the lock file", __FILE__, __LINE__);
 }
 
+// What the revision stamp of the other bodies says of those a newer revision made.
+QString maisNovosNaoAlterados(const QString &lista)
+{
+    return "Os dados dos órgãos abaixo foram gravados por uma revisão do KOVA 2004 mais nova que a deste programa "
+           "(revisão 003) e não foram alterados. Instale a revisão mais nova do KOVA 2004 para abrir estes órgãos.\n\n" +
+           lista;
+}
+
 QByteArray bytesDe(const QString &arquivo)
 {
     QFile f(arquivo);
@@ -718,15 +726,75 @@ void TestStartup::newerRevisionIsRefused()
     QCOMPARE(bytesDe(banco), antes);
     QCOMPARE(QDir(inst->file("10001")).entryList({"Kova.mdb*"}, QDir::Files), QStringList{"Kova.mdb"});
 
-    // Another body opened: its earlier stamp is brought up, the newer one is left alone.
+    // Another body opened: its earlier stamp is brought up, the newer one is left alone and named.
     resetProgramState();
     rec.clear();
     QVERIFY(inst->openBody("P002", "10002"));
     QCOMPARE(VerificaVersao(), false);
-    QCOMPARE(rec.texts(), QStringList());
+    QCOMPARE(rec.texts(), QStringList{maisNovosNaoAlterados("- PREFEITURA MUNICIPAL DE ALTO DO VALE, pasta '" +
+                                                            QDir::toNativeSeparators(inst->file("10001")) +
+                                                            "': revisão " + mostrado)});
+    QCOMPARE(rec.shown()[0].icon, MsgIcon::Warning);
     QCOMPARE(stampOf(*inst, "10002"), QStringLiteral("003"));
     QCOMPARE(stampOf(*inst, "10001"), carimbo);
     QCOMPARE(bytesDe(banco), antes);
+}
+
+// A newer revision's body whose last commit is still in its log (the program that wrote it gone
+// without closing it): wherever the program looks at it (the start, the configuration window
+// choosing it, the revision stamp of the other bodies), it is refused without a byte of the
+// database, its log or the log's index changed, and the log keeps the commit.
+void TestStartup::newerRevisionInTheLogKeepsItsBytes_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::newRow("start") << "start";
+    QTest::newRow("configuration window") << "configuration";
+    QTest::newRow("revision stamp of the other bodies") << "stamp";
+}
+void TestStartup::newerRevisionInTheLogKeepsItsBytes()
+{
+    QFETCH(QString, porta);
+    inst->addBody("P001", "10001");
+    inst->addBody("P002", "10002");
+    const QString banco = bodyDb(*inst, "10001");
+    QVERIFY(test::Installation::execOn(bodyDb(*inst, "10002"), "UPDATE tabChave SET RevisaoAtual = '002'"));
+    QVERIFY(test::Installation::commitInLogAndDie(
+        banco, "UPDATE tabChave SET RevisaoAtual = '004'; CREATE TABLE tabAnexo28Movimento (Id INTEGER)"));
+    const QStringList arquivos{banco, banco + "-wal", banco + "-shm"};
+    QVERIFY(QFileInfo(banco + "-wal").size() > 0);
+    QVERIFY(QFileInfo::exists(banco + "-shm"));
+    QList<QByteArray> antes;
+    for (const QString &a : arquivos) antes << bytesDe(a);
+    const QString recusa = "Os dados deste órgão foram gravados pela revisão 004 do KOVA 2004, mais nova que a deste "
+                           "programa (revisão 003).\nPasta: " +
+                           QDir::toNativeSeparators(inst->file("10001")) +
+                           "\n\nInstale a revisão mais nova do KOVA 2004 para abrir este órgão.";
+    MessageRecorder rec;
+    if (porta == "start") {
+        queueModalScript([](QDialog &d) {
+            auto &o = dynamic_cast<frmOrgaos &>(d);
+            o.List1->setCurrentRow(0); // ordered by catalogue code: 10001 first
+            QTest::keyClick(o.List1, Qt::Key_Return);
+        });
+        QCOMPARE(AbreBancos(), Abertura::Encerrar);
+        QCOMPARE(rec.texts(), QStringList{recusa});
+    } else if (porta == "configuration") {
+        QVERIFY(inst->openBody("P002", "10002"));
+        gPastaDados = "/10001/";
+        QVERIFY(!OrgaoPodeSerAberto());
+        QCOMPARE(rec.texts(), QStringList{recusa});
+    } else {
+        QVERIFY(inst->openBody("P002", "10002"));
+        QCOMPARE(VerificaVersao(), false);
+        QCOMPARE(rec.texts(), QStringList{maisNovosNaoAlterados("- PREFEITURA MUNICIPAL DE ALTO DO VALE, pasta '" +
+                                                                QDir::toNativeSeparators(inst->file("10001")) +
+                                                                "': revisão 004")});
+        FechaBancoOrgao();
+        QCOMPARE(stampOf(*inst, "10002"), QStringLiteral("003"));
+    }
+    for (int i = 0; i < arquivos.size(); ++i) QVERIFY2(bytesDe(arquivos[i]) == antes[i], qPrintable(arquivos[i]));
+    // The log still holds the newer revision's commit.
+    QCOMPARE(stampOf(*inst, "10001"), QStringLiteral("004"));
 }
 
 // Timing the start as a whole process: with KOVA_EXIT_AT_LOGIN the start runs as for the user
@@ -846,7 +914,7 @@ void TestOrgaos::cancelledCopyLeavesNoRow()
 // file by that name; and a failed copy takes away only what it added.
 void TestOrgaos::existingFolder_data()
 {
-    QTest::addColumn<QString>("banco");     // Kova.mdb in the folder: "" none, "modelo", "alheio"
+    QTest::addColumn<QString>("banco");     // Kova.mdb in the folder: "" none, "modelo", "log", "alheio"
     QTest::addColumn<bool>("modeloCopia");  // the template folder has its files
     QTest::addColumn<bool>("aceito");
     QTest::addColumn<QStringList>("depois"); // files of the folder afterwards (of those that matter)
@@ -854,6 +922,9 @@ void TestOrgaos::existingFolder_data()
     QTest::newRow("with its body database") << "modelo" << true << true << QStringList{"Kova.mdb", "notas.txt"}
                                             << "75 - Erro de acesso à arquivo ou pasta.\nInformações para órgão "
                                                "possivelmente já existentes.";
+    QTest::newRow("with its body database, a commit left in its log")
+        << "log" << true << true << QStringList{"Kova.mdb", "notas.txt"}
+        << "75 - Erro de acesso à arquivo ou pasta.\nInformações para órgão possivelmente já existentes.";
     QTest::newRow("without a body database") << "" << true << true
                                              << QStringList{"Kova.mdb", "export.mdb", "notas.txt"}
                                              << "O programa KOVA criou uma pasta";
@@ -875,7 +946,11 @@ void TestOrgaos::existingFolder()
     notas.write("do usuário");
     notas.close();
     const QString kova = inst->file("10001/Kova.mdb");
-    if (banco == "modelo") QVERIFY(QFile::copy(inst->file("data/Kova.mdb"), kova));
+    if (banco == "modelo" || banco == "log") QVERIFY(QFile::copy(inst->file("data/Kova.mdb"), kova));
+    // Looking at the folder's database writes nothing of it, nor of a log another program left.
+    if (banco == "log") QVERIFY(test::Installation::commitInLogAndDie(kova, "CREATE TABLE tabNova (Id INTEGER)"));
+    QList<QByteArray> antes;
+    for (const char *sufixo : {"", "-wal", "-shm"}) antes << bytesDe(kova + sufixo);
     if (banco == "alheio") {
         QFile f(kova);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -896,6 +971,11 @@ void TestOrgaos::existingFolder()
     QVERIFY2(rec.contains(mensagem), qPrintable(rec.texts().join("|")));
     QVERIFY(notas.open(QIODevice::ReadOnly));
     QCOMPARE(notas.readAll(), QByteArray("do usuário"));
+    if (banco == "log") {
+        QCOMPARE(bytesDe(kova), antes[0]);
+        QCOMPARE(bytesDe(kova + "-wal"), antes[1]);
+        QCOMPARE(bytesDe(kova + "-shm"), antes[2]);
+    }
     if (banco == "alheio") {
         QFile f(kova);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QUuid>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kova::test {
 
@@ -87,6 +90,23 @@ QVariant Installation::queryOn(const QString &dbFile, const QString &sql, const 
     QVariant v;
     runOn(dbFile, sql, binds, &v);
     return v;
+}
+
+bool Installation::commitInLogAndDie(const QString &dbFile, const QString &script)
+{
+    const QByteArray file = QFile::encodeName(dbFile);
+    const QByteArray sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; BEGIN; " + script.toUtf8() + "; COMMIT;";
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        // The child only runs SQLite and leaves without closing anything (no checkpoint).
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+        _exit(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 3);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 QString Installation::addBody(const QString &sigla, const QString &pasta, bool keyRow, const QString &periodo)

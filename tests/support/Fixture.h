@@ -30,6 +30,10 @@ public:
     // Runs SQL on a database file directly (fixture rows), outside the program's connections.
     static bool execOn(const QString &dbFile, const QString &sql, const QVariantList &binds = {});
     static QVariant queryOn(const QString &dbFile, const QString &sql, const QVariantList &binds = {});
+    // Commits the statements (one script) into the database's log in another process that then
+    // ends without closing the database, as a program killed or gone: the log keeps the commit,
+    // the database file does not hold it yet. The database is put in WAL mode first.
+    static bool commitInLogAndDie(const QString &dbFile, const QString &script);
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

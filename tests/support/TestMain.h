@@ -5,6 +5,7 @@
 #include "Desktop.h"
 #include "Encerramento.h"
 #include "HelpWindow.h"
+#include "IconeAdiado.h"
 #include "Messages.h"
 
 #include <QApplication>
@@ -46,6 +47,8 @@ public:
 inline int runRegisteredTests(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The program's style, as the program sets it.
+    QApplication::setStyle(new EstiloDoPrograma(QApplication::style()->name()));
     setModalTestMode(true);
     installAccessKeys();
     static UnexpectedMessages unexpected;

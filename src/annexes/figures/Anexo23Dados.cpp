@@ -2,11 +2,9 @@
 
 #include "Database.h"
 #include "Failure.h"
+#include "RegularFile.h"
 #include "Registros.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <array>
 
 namespace kova::anexo23 {
@@ -20,12 +18,6 @@ const std::array<Tabela, 5> kTabelas = {{
     {QStringLiteral("tabAnexo23Acompanhamentos"), QStringLiteral("idAcompanhamento"), QStringLiteral("idServico")},
     {QStringLiteral("tabAnexo23Fotos"), QStringLiteral("idFoto"), QStringLiteral("idAcompanhamento")},
 }};
-
-void falhaArquivo(qint64 numero, const QString &texto, const QString &caminho)
-{
-    Err().set(QString::fromLatin1(kFailureSource), numero, texto + QStringLiteral(" '") + QDir::toNativeSeparators(caminho) +
-                                                               QStringLiteral("'."));
-}
 
 } // namespace
 
@@ -95,22 +87,8 @@ QString justificativaExigida(const QString &situacao)
 
 std::optional<QByteArray> leArquivo(const QString &caminho)
 {
-    QFile f(caminho);
-    if (!QFileInfo(caminho).isFile()) {
-        falhaArquivo(53, QStringLiteral("Arquivo não encontrado:"), caminho);
-        return std::nullopt;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        falhaArquivo(75, QStringLiteral("Erro de acesso ao arquivo:"), caminho);
-        return std::nullopt;
-    }
-    const qint64 tamanho = f.size();
-    QByteArray bytes = f.readAll();
-    // A read that gives fewer bytes than the file holds is a failure, never a shorter photo.
-    if (f.error() != QFileDevice::NoError || bytes.size() != tamanho) {
-        falhaArquivo(75, QStringLiteral("Erro de leitura do arquivo:"), caminho);
-        return std::nullopt;
-    }
+    QByteArray bytes;
+    if (!readRegularFile(caminho, kMaiorFoto, &bytes)) return std::nullopt;
     return bytes;
 }
 

@@ -72,7 +72,10 @@ QString justificativaExigida(const QString &situacao);
 inline constexpr int kLimiteFotos = 5;
 inline const QString kLimiteFotosMensagem = QStringLiteral("Permitido 5 fotos por Acompanhamento.");
 
-// The bytes of a file, all of them ("" with Err() filled when it cannot be read whole).
+// The largest photo file that is shown or stored.
+inline constexpr qint64 kMaiorFoto = 64 * 1024 * 1024;
+// The bytes of a regular file of at most kMaiorFoto bytes, all of them (nullopt with Err() filled
+// when it is not one, or cannot be read whole).
 std::optional<QByteArray> leArquivo(const QString &caminho);
 
 struct NovaFoto {

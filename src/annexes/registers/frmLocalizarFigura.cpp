@@ -1,5 +1,6 @@
 #include "frmLocalizarFigura.h"
 
+#include "Anexo23Dados.h"
 #include "Desktop.h"
 #include "Environment.h"
 #include "Rotinas.h"
@@ -10,7 +11,6 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -144,8 +144,13 @@ void frmLocalizarFigura::Form_Load()
         return;
     }
     if (caminhoFoto.isEmpty()) return;
-    QFile f(caminhoFoto);
-    if (!f.open(QIODevice::ReadOnly) || !exibe(f.readAll())) MostraErro(QStringLiteral("Erro ao tentar Abrir Imagem."));
+    const std::optional<QByteArray> bytes = anexo23::leArquivo(caminhoFoto);
+    if (!bytes) {
+        exibe(QByteArray());
+        MostraErro(QStringLiteral("Erro ao tentar Abrir Imagem."));
+    } else if (!exibe(*bytes)) {
+        MostraErro(QStringLiteral("Erro ao tentar Abrir Imagem."));
+    }
 }
 
 void frmLocalizarFigura::mudaPasta(const QString &pasta)
@@ -169,9 +174,11 @@ void frmLocalizarFigura::mudaPasta(const QString &pasta)
         ++nivel;
     }
     Dir1->setCurrentRow(Dir1->count() - 1);
-    for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto *item = new QListWidgetItem(QString(nivel * 2, u' ') + sub, Dir1);
-        item->setData(kPasta, dir.absoluteFilePath(sub));
+    // Folders only: the filter of folders also lets through a link to a device or a pipe.
+    for (const QFileInfo &sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        if (!sub.isDir()) continue;
+        auto *item = new QListWidgetItem(QString(nivel * 2, u' ') + sub.fileName(), Dir1);
+        item->setData(kPasta, sub.absoluteFilePath());
     }
     // File1: the folder's pictures, whatever the case of their extension.
     File1->blockSignals(true);
@@ -189,9 +196,9 @@ void frmLocalizarFigura::File1_Click(QListWidgetItem *item)
     const QString caminho = QDir(m_pasta).absoluteFilePath(item->text());
     txtFigura->setText(QDir::toNativeSeparators(caminho));
     // A picture that cannot be shown leaves the box empty with a line saying so; the file can
-    // still be saved.
-    QFile f(caminho);
-    exibe(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    // still be saved. Only a regular file of a photo's size is read: a link to a device or to a
+    // pipe is not (it would be read without end, or wait for a writer).
+    exibe(anexo23::leArquivo(caminho).value_or(QByteArray()));
 }
 
 bool frmLocalizarFigura::exibe(const QByteArray &bytes)

@@ -1,0 +1,108 @@
+#include "RegularFile.h"
+
+#include "Failure.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kova {
+
+namespace {
+
+void fail(qint64 number, const QString &text, const QString &path)
+{
+    Err().set(QString::fromLatin1(kFailureSource), number, text.arg(QDir::toNativeSeparators(path)));
+}
+
+bool refuseType(const struct stat &st, qint64 maxBytes, const QString &path)
+{
+    if (!S_ISREG(st.st_mode)) {
+        fail(75, QStringLiteral("O arquivo '%1' não é um arquivo comum (é uma pasta, um dispositivo ou um canal) e não "
+                                "pode ser lido."),
+             path);
+        return true;
+    }
+    if (st.st_size > maxBytes) {
+        const qint64 mega = 1024 * 1024;
+        Err().set(QString::fromLatin1(kFailureSource), 7,
+                  QStringLiteral("O arquivo '%1' tem %2 MB, mais que os %3 MB que podem ser lidos.")
+                      .arg(QDir::toNativeSeparators(path))
+                      .arg((st.st_size + mega - 1) / mega)
+                      .arg(maxBytes / mega));
+        return true;
+    }
+    return false;
+}
+
+void failOpen(int error, const QString &path)
+{
+    qWarning("open %s: %s", qUtf8Printable(path), std::strerror(error));
+    if (error == ENOENT || error == ENOTDIR)
+        fail(53, QStringLiteral("Arquivo não encontrado: '%1'."), path);
+    else if (error == EACCES || error == EPERM)
+        fail(75, QStringLiteral("Sem permissão para ler o arquivo '%1'."), path);
+    else
+        fail(75, QStringLiteral("Não foi possível abrir o arquivo '%1'."), path);
+}
+
+} // namespace
+
+bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes)
+{
+    bytes->clear();
+    const QByteArray name = QFile::encodeName(path);
+    // The type first, so that nothing but a regular file is ever opened...
+    struct stat before {};
+    if (::stat(name.constData(), &before) != 0) {
+        failOpen(errno, path);
+        return false;
+    }
+    if (refuseType(before, maxBytes, path)) return false;
+    // ... and again on what was opened (the name may have been given to a pipe in between): an
+    // opening that does not wait returns at once, whatever the name now stands for.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        failOpen(errno, path);
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    int error = ok ? 0 : errno;
+    if (ok && refuseType(st, maxBytes, path)) {
+        ::close(fd);
+        return false;
+    }
+    if (ok) {
+        // The size the file has, and not a byte more: a file that grows while it is read is not
+        // taken as it was.
+        bytes->resize(qsizetype(st.st_size) + 1);
+        qint64 read = 0;
+        while (ok && read < bytes->size()) {
+            const ssize_t n = ::read(fd, bytes->data() + read, size_t(bytes->size() - read));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = errno;
+                ok = false;
+            }
+            if (n <= 0) break;
+            read += n;
+        }
+        ok = ok && read == st.st_size;
+        bytes->resize(qsizetype(std::min<qint64>(read, st.st_size)));
+    }
+    ::close(fd);
+    if (!ok) {
+        qWarning("read %s: %s", qUtf8Printable(path), error ? std::strerror(error) : "not the bytes its size says");
+        bytes->clear();
+        fail(57, QStringLiteral("Erro de leitura do arquivo: '%1'."), path);
+    }
+    return ok;
+}
+
+} // namespace kova

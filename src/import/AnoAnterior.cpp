@@ -2,8 +2,6 @@
 
 #include "Database.h"
 #include "Environment.h"
-#include "FileDialogs.h"
-#include "Messages.h"
 #include "State.h"
 
 #include <QDir>
@@ -33,21 +31,6 @@ std::optional<QString> bancoPadraoAnterior(const QString &codigoOrgao, bool *ok)
     *ok = true;
     if (pastas.size() != 1) return std::nullopt;
     return bancoKovaAnterior(pastas.front());
-}
-
-QString escolheBancoAnterior(QWidget *janela)
-{
-    const QString anterior = pastaKovaAnterior();
-    return askOpenFileName(janela, QStringLiteral("Selecionar Banco de Dados do KOVA 2003"),
-                           QFileInfo(anterior).isDir() ? anterior : QDir::rootPath(),
-                           QStringLiteral("Banco de Dados do Access (*.mdb)"));
-}
-
-QString pedeBancoAnterior(QWidget *janela, const QString &padrao)
-{
-    msgBox(QStringLiteral("O Banco de Dados do KOVA 2003 não está na pasta padrão\n'") + QDir::toNativeSeparators(padrao) +
-           QStringLiteral("'.\nSelecione a localização do banco de dados do kova 2003."));
-    return escolheBancoAnterior(janela);
 }
 
 } // namespace kova

@@ -1,10 +1,8 @@
 #pragma once
 // The previous year's installation of the program, from which the configuration and the
-// opening data are carried over.
+// opening data are carried over. Widget-free: the choosing of the file is in JanelaAnoAnterior.h.
 #include <QString>
 #include <optional>
-
-class QWidget;
 
 namespace kova {
 
@@ -18,10 +16,5 @@ QString bancoKovaAnterior(const QString &pastaDados);
 // nullopt when the installation has no row or several rows for the body. ok false (Err()
 // filled) when the program database cannot be read.
 std::optional<QString> bancoPadraoAnterior(const QString &codigoOrgao, bool *ok);
-// Tells the user that the previous year's database is not at `padrao`, then asks for the file;
-// "" when the user cancels.
-QString pedeBancoAnterior(QWidget *janela, const QString &padrao);
-// The open-file dialog for the previous year's database; "" when the user cancels.
-QString escolheBancoAnterior(QWidget *janela);
 
 } // namespace kova

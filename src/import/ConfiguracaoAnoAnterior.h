@@ -5,9 +5,9 @@
 // responsible persons. The previous year's database is read through importacao::OutroBanco,
 // never written: it must be a body database of the program, with real tables, naming the
 // current body; a row at fault (a control character, a CNPJ or CPF that is no number, a date
-// that is none) is not imported, and the report says why.
-#include "ConfiguracaoAnterior.h"
-
+// that is none) is not imported, and the report says why. Widget-free: the configuration
+// window's side (the file's location, the messages) is JanelaConfiguracaoAnterior
+// (JanelaAnoAnterior.h).
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -38,22 +38,5 @@ Resultado importa(const QSqlDatabase &db, const QString &caminho, const QString 
                   const QStringList &colunasChave);
 
 } // namespace configuracaoanterior
-
-class ConfiguracaoAnoAnterior : public ImportadorConfiguracao {
-public:
-    // The columns of the key row that the import copies (those the configuration window shows).
-    explicit ConfiguracaoAnoAnterior(QStringList colunasChave);
-
-    std::optional<QStringList> importa(QWidget *janela) override;
-    QString caminho() const override { return m_caminho; }
-
-    // The default location of the body's previous year's database; asks for the file when it
-    // is not there.
-    void LocalizaBanco2003(QWidget *janela);
-
-private:
-    QStringList m_colunasChave;
-    QString m_caminho;
-};
 
 } // namespace kova

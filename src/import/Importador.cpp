@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "Leiautes.h"
 #include "Registros.h"
+#include "RegularFile.h"
 #include "Rotinas.h"
 #include "SystemErrors.h"
 
@@ -943,9 +944,11 @@ std::optional<bool> existeMovimento(const QSqlDatabase &db, const Definicao &d, 
 
 bool anexaLog(const QString &caminho, const QStringList &linhas, QString *falha)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        *falha = fileErrorText(f);
+    // The log's name may stand for a pipe or a device: only a regular file is written, and the
+    // opening never waits.
+    QFile f;
+    if (!openRegularFileToAppend(caminho, &f)) {
+        *falha = Err().description;
         return false;
     }
     const QByteArray bytes = linhas.join(QString()).toUtf8();

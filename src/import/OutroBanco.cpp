@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "Importador.h"
+#include "RegularFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -56,6 +57,13 @@ QString textoCompanheiroIlegivel(const QString &caminho, const QString &companhe
         .arg(nativo(caminho), nativo(companheiro));
 }
 
+QString textoCompanheiroIrregular(const QString &caminho, const QString &companheiro)
+{
+    return QStringLiteral("O banco de dados '%1' não pode ser aberto: o arquivo '%2', que o acompanha, não é um arquivo comum "
+                          "(é uma pasta, um dispositivo ou um canal).")
+        .arg(nativo(caminho), nativo(companheiro));
+}
+
 QString textoNaoAbre(const QString &caminho)
 {
     return QStringLiteral("Não foi possível abrir o banco de dados '%1'.").arg(nativo(caminho));
@@ -74,9 +82,9 @@ struct PrimeirosBytes {
 };
 PrimeirosBytes lePrimeirosBytes(const QString &caminho, const QString &programa)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return {QStringLiteral("Não foi possível ler o arquivo '%1'.").arg(nativo(caminho))};
+    // Only a regular file, opened without waiting: the name may stand for a pipe by now.
+    QFile f;
+    if (!openRegularFile(caminho, &f)) return {Err().description};
     const QByteArray h = f.read(100);
     if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return {textoNaoEBanco(caminho, programa)};
     const auto numero = [&h](int inicio, int bytes) {
@@ -437,7 +445,7 @@ bool OutroBanco::recusa(Estado estado, const QString &mensagem)
 void OutroBanco::abre()
 {
     const QFileInfo arquivo(m_caminho);
-    if (!arquivo.isFile()) {
+    if (!arquivo.exists()) {
         recusa(Estado::Recusado, QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(nativo(m_caminho)));
         return;
     }
@@ -452,15 +460,22 @@ void OutroBanco::abre()
             return;
         }
     }
+    // SQLite would open a log, index or journal beside the file that is a pipe or a device, and
+    // wait on it.
+    for (const char *sufixo : {"-wal", "-shm", "-journal"}) {
+        const QFileInfo companheiro(m_caminho + QLatin1String(sufixo));
+        if (companheiro.exists() && !companheiro.isFile()) {
+            recusa(Estado::Recusado, textoCompanheiroIrregular(m_caminho, companheiro.absoluteFilePath()));
+            return;
+        }
+    }
     const PrimeirosBytes cabecalho = lePrimeirosBytes(m_caminho, m_programa);
     if (cabecalho.recusa) {
         recusa(Estado::Recusado, *cabecalho.recusa);
         return;
     }
-    // SQLite would create a missing -wal or -shm beside a file in WAL mode even to read it, and
-    // changes the -shm it opens for writing: the -shm is opened read-only, and a file without
-    // pages in its -wal is read as it lies.
-    Attachment::Mode modo = Attachment::Mode::ReadOnly;
+    // The pages of a -wal are read through the -shm beside it, opened read-only (creating one
+    // would change the folder); a file without pages in its -wal is read as it lies.
     if (cabecalho.wal) {
         const QFileInfo log(m_caminho + QStringLiteral("-wal")), indice(m_caminho + QStringLiteral("-shm"));
         if (log.exists() && !log.isReadable()) {
@@ -476,11 +491,9 @@ void OutroBanco::abre()
                 recusa(Estado::Recusado, textoCompanheiroIlegivel(m_caminho, indice.absoluteFilePath()));
                 return;
             }
-        } else {
-            modo = Attachment::Mode::Immutable;
         }
     }
-    auto anexo = std::make_unique<Attachment>(m_db, m_caminho, kAlias, modo);
+    auto anexo = std::make_unique<Attachment>(m_db, m_caminho, kAlias, Attachment::Mode::ReadOnly);
     if (!anexo->ok()) {
         const Failure f = Err();
         if (f.source != QLatin1String("SQLite")) {

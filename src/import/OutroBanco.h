@@ -7,12 +7,13 @@
 // Opening. The body's own database is refused, by its path and by the file's identity (a hard
 // or symbolic link to it). A file that is no SQLite database, or one cut short, is refused from
 // its header before SQLite opens it. Then it is attached to the body's connection so that
-// nothing of it or beside it is ever written: read-only, with its shared-memory index read-only
-// too; a file in WAL mode without pages in its -wal is read as it lies (immutable), one whose
-// -wal holds pages is read through its -shm, and without a -shm it is refused, naming the files
-// (those pages cannot be read without creating it); a hot journal, which only a writer may roll
-// back into the file, is refused naming the journal. The connection does not trust the file's
-// schema while it is attached.
+// nothing of it or beside it is ever written (Db::readOnlyUri): read-only, with its
+// shared-memory index read-only too; a file without pages in a -wal nor bytes in a journal is
+// read as it lies (immutable), one whose -wal holds pages is read through its -shm, and without
+// a -shm it is refused, naming the files (those pages cannot be read without creating it); a hot
+// journal, which only a writer may roll back into the file, is refused naming the journal. The
+// file, and a -wal, -shm or journal beside it, must be regular files (SQLite would wait on a
+// pipe). The connection does not trust the file's schema while it is attached.
 //
 // Examining. Only real tables are read, told by their schema row: type 'table', a root page and
 // an SQL text that, read as SQLite's tokenizer reads it, begins "CREATE TABLE <name> (". Nothing
@@ -182,7 +183,9 @@ public:
     LinhasOutroBanco linhas(const Tabela &tabela, const QString &condicao = {}, const QVariantList &valores = {},
                             const QString &resto = {}, bool confereValores = true);
 
-    // The progress: the rows to read in all, and a report now (false once cancelled).
+    // The progress: the rows read so far, the rows to read in all, and a report now (false
+    // once cancelled).
+    qint64 feitos() const { return m_feitos; }
     void somaTotal(qint64 linhas) { m_total += linhas; }
     bool relata(bool agora = false);
     // What runs from now on (a commit) is no longer stopped by the progress.

@@ -2,6 +2,7 @@
 
 #include "Ajuda.h"
 #include "AnoAnterior.h"
+#include "JanelaAnoAnterior.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "Environment.h"
@@ -238,7 +239,8 @@ bool frmImpDados2003::AbreBanco2003()
 bool frmImpDados2003::andamento(qint64 lidas)
 {
     if (!m_dialogo) return true;
-    m_dialogo->setLabelText(m_textoPasso + QStringLiteral("\n") + QString::number(lidas) + QStringLiteral(" registro(s) lido(s)"));
+    m_dialogo->setLabelText(m_textoPasso + QStringLiteral("\n") + QString::number(lidas - m_lidasAntes) +
+                            QStringLiteral(" registro(s) lido(s)"));
     // This runs inside a statement of the body's connection: until the dialog shows (and, modal,
     // takes the input) no click or key may reach a window that would use the connection.
     QCoreApplication::processEvents(m_dialogo->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
@@ -345,6 +347,7 @@ bool frmImpDados2003::executaPasso(const Passo &p, Variante variante, importacao
         dialogo.setValue(0);
         m_dialogo = &dialogo;
         m_textoPasso = dialogo.labelText();
+        m_lidasAntes = m_banco->feitos();
         const WaitCursor ampulheta;
         r = executa(*m_banco, p, variante, log);
         m_dialogo = nullptr;

@@ -72,6 +72,7 @@ private:
     std::optional<importacao::OutroBanco::Chave> m_chave;
     QPointer<QProgressDialog> m_dialogo;
     QString m_textoPasso;
+    qint64 m_lidasAntes = 0; // the rows the run read before the step
     bool m_executando = false;
     bool m_ativacaoPendente = false;
     bool m_mostrada = false;

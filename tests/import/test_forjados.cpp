@@ -29,8 +29,12 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 using namespace kova;
 using namespace kova::importacao;
@@ -50,25 +54,39 @@ enum class Forja {
     LinkSimbolico,    // a symbolic link to the body's own database
     PaginaDanificada, // the root pages of annex V, annex XIV and the informant overwritten
     ColunaAusente,    // annex V without BimAtual, annex XIV without Fundef, the filler without Celular
+    CanalDiario,      // a pipe named as the file's journal
+    CanalIndice,      // WAL mode with pages in its -wal, and a pipe named as its -shm
 };
 
 // Longer than any bounded read of these small files may take.
 constexpr auto kPrazo = 20s;
 
 // Interrupts the body's connection over and over once the prazo is gone: a read that would run
-// forever fails instead of hanging the test, and the test knows it ran too long.
+// forever fails instead of hanging the test, and the test knows it ran too long. A pipe among
+// `canais` that someone opens for reading (and would wait on) is opened for writing and closed
+// at once, so that the opening returns and finds nothing: the test knows it was opened.
 class Vigia {
 public:
-    explicit Vigia(const QSqlDatabase &db)
+    explicit Vigia(const QSqlDatabase &db, const QStringList &canais = {})
     {
         const QVariant h = db.driver()->handle();
         m_conexao = *static_cast<sqlite3 *const *>(h.constData());
-        m_linha = std::thread([this] {
+        std::vector<QByteArray> nomes;
+        for (const QString &c : canais) nomes.push_back(QFile::encodeName(c));
+        m_linha = std::thread([this, nomes] {
+            const auto limite = std::chrono::steady_clock::now() + kPrazo;
             std::unique_lock trava(m_mutex);
-            if (m_sinal.wait_for(trava, kPrazo, [this] { return m_fim; })) return;
-            m_disparou = true;
-            do sqlite3_interrupt(m_conexao);
-            while (!m_sinal.wait_for(trava, 50ms, [this] { return m_fim; }));
+            while (!m_sinal.wait_for(trava, 20ms, [this] { return m_fim; })) {
+                for (const QByteArray &n : nomes) {
+                    const int fd = ::open(n.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd < 0) continue;
+                    m_disparou = true;
+                    ::close(fd);
+                }
+                if (std::chrono::steady_clock::now() < limite) continue;
+                m_disparou = true;
+                sqlite3_interrupt(m_conexao);
+            }
         });
     }
     ~Vigia()
@@ -164,12 +182,25 @@ void forja(Forja forja, const ImportFixture &f, const QString &destino)
         return;
     }
     const QString preparo = f.inst.file(QStringLiteral("preparo.mdb"));
-    criaBase(f.inst, forja == Forja::Wal || forja == Forja::Diario ? preparo : destino);
+    criaBase(f.inst, forja == Forja::Wal || forja == Forja::Diario || forja == Forja::CanalIndice ? preparo : destino);
     if (QTest::currentTestFailed()) return;
     const auto executa = [&](const QStringList &comandos) {
         for (const QString &c : comandos) QVERIFY2(Installation::execOn(destino, c), qPrintable(c));
     };
+    const auto canal = [](const QString &nome) {
+        QFile::remove(nome);
+        QVERIFY(::mkfifo(QFile::encodeName(nome).constData(), 0600) == 0);
+    };
     switch (forja) {
+    case Forja::CanalDiario: canal(destino + QStringLiteral("-journal")); break;
+    case Forja::CanalIndice:
+        copiaAberto(preparo, destino,
+                    {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA wal_autocheckpoint=0"),
+                     empenho(QStringLiteral("'E5'"))},
+                    {QString(), QStringLiteral("-wal")});
+        QVERIFY(QFileInfo(destino + QStringLiteral("-wal")).size() > 0);
+        canal(destino + QStringLiteral("-shm"));
+        break;
     case Forja::Wal:
         copiaAberto(preparo, destino,
                     {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA wal_autocheckpoint=0"),
@@ -238,13 +269,26 @@ void forja(Forja forja, const ImportFixture &f, const QString &destino)
     }
 }
 
-// The bytes of the file and of each companion that lies beside it.
+// The bytes of the file and of each companion that lies beside it (a pipe is only named).
 QMap<QString, QByteArray> estado(const QString &banco)
 {
     QMap<QString, QByteArray> m;
-    for (const char *s : {"", "-wal", "-shm", "-journal"})
-        if (QFileInfo::exists(banco + QLatin1String(s))) m.insert(QString::fromLatin1(s), resumo(banco + QLatin1String(s)));
+    for (const char *s : {"", "-wal", "-shm", "-journal"}) {
+        const QFileInfo fi(banco + QLatin1String(s));
+        if (fi.exists()) m.insert(QString::fromLatin1(s), fi.isFile() ? resumo(fi.filePath()) : QByteArrayLiteral("canal"));
+    }
     return m;
+}
+
+// The pipes beside the file, named as its companions.
+QStringList canais(const QString &banco)
+{
+    QStringList l;
+    for (const char *s : {"-wal", "-shm", "-journal"}) {
+        const QFileInfo fi(banco + QLatin1String(s));
+        if (fi.exists() && !fi.isFile()) l << fi.filePath();
+    }
+    return l;
 }
 
 // What the body holds of the tables the three readers write, as text.
@@ -350,9 +394,10 @@ class TesteArquivosForjados : public QObject {
         QElapsedTimer relogio;
         relogio.start();
         {
-            const Vigia vigia(dbOrgao());
+            const Vigia vigia(dbOrgao(), canais(e.anterior));
             leitura();
-            QVERIFY2(!vigia.disparou(), qPrintable(QStringLiteral("a read ran for %1 ms").arg(relogio.elapsed())));
+            QVERIFY2(!vigia.disparou(),
+                     qPrintable(QStringLiteral("a read ran for %1 ms or opened a pipe").arg(relogio.elapsed())));
         }
         if (caso != Forja::LinkFisico && caso != Forja::LinkSimbolico) QCOMPARE(estado(e.anterior), antes);
     }
@@ -441,6 +486,12 @@ private slots:
             << int(Forja::PaginaDanificada) << recusado << QStringList{danificado} << nenhum << nenhum
             << QStringList{danificado} << nenhum << QStringList{"V|200402|4|5|5|5"} << nenhum
             << QStringList{danificado} << "-" << "-";
+        const QString canal = QStringLiteral("que o acompanha, não é um arquivo comum");
+        for (const Forja f : {Forja::CanalDiario, Forja::CanalIndice})
+            QTest::newRow(f == Forja::CanalDiario ? "canal como -journal" : "canal como -shm")
+                << int(f) << recusado << QStringList{"%1", canal} << nenhum << nenhum
+                << QStringList{"%1", canal, naoAbre} << nenhum << intactos << nenhum
+                << QStringList{"%1", canal, naoAbre} << "-" << "-";
         QTest::newRow("colunas ausentes")
             << int(Forja::ColunaAusente) << recusado << QStringList{"%1", "Empenhos: falta a coluna Parcela do FUNDEF."} << nenhum << nenhum
             << QStringList{"%1", "Anexo 05 (tabAnexo05Movimento): falta a coluna BimAtual.",
@@ -536,6 +587,39 @@ private slots:
         QCOMPARE(valorDe(QStringLiteral("SELECT Logradouro FROM tabChave")), logradouro);
         QCOMPARE(valorDe(QStringLiteral("SELECT Nome FROM tabResponsavelInformacao WHERE BimReferencia = '200402'")), informante);
         nadaHostil();
+    }
+
+    // The file and the refused rows' log named by a pipe: the file is refused as no regular file
+    // without being opened, and nothing is written into the pipe named as the log (which a reader
+    // holds open, so that an opening for writing would not wait).
+    void canaisNoLugarDosArquivos()
+    {
+        Execucao e = prepara(Forja::Hostis);
+        QVERIFY(e.f && e.f->ok());
+        const QString canal = e.f->inst.file(QStringLiteral("canal.mdb"));
+        QVERIFY(::mkfifo(QFile::encodeName(canal).constData(), 0600) == 0);
+        {
+            const Vigia vigia(dbOrgao(), {canal});
+            const OutroBanco banco(dbOrgao(), canal, QStringLiteral("KOVA 2003"));
+            QVERIFY(!vigia.disparou());
+            QVERIFY(!banco.aberto());
+            QVERIFY2(banco.mensagem().contains(QStringLiteral("não é um arquivo comum")), qPrintable(banco.mensagem()));
+            QVERIFY(banco.mensagem().contains(QDir::toNativeSeparators(canal)));
+        }
+        const QString log = e.f->inst.file(QStringLiteral("canal.log"));
+        QVERIFY(::mkfifo(QFile::encodeName(log).constData(), 0600) == 0);
+        const int leitor = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(leitor >= 0);
+        LogRecusas recusas(log, QStringLiteral("Teste"));
+        *recusas.linhas() << QStringLiteral("uma linha\r\n");
+        recusas.depoisDaLinha(true);
+        recusas.fecha();
+        char byte = 0;
+        const ssize_t lidos = ::read(leitor, &byte, 1);
+        ::close(leitor);
+        QVERIFY(lidos <= 0); // nothing written into the pipe
+        QVERIFY(!recusas.ok());
+        QVERIFY2(recusas.falha().contains(QDir::toNativeSeparators(log)), qPrintable(recusas.falha()));
     }
 };
 

@@ -933,7 +933,6 @@ bool Verificador::prepara()
 
 bool Verificador::processa(const Registro &r) { return m_leitor->processa(r); }
 bool Verificador::recusado() const { return m_leitor->codigo() != 0; }
-int Verificador::gravadas() const { return m_leitor->gravadas(); }
 
 std::optional<bool> existeMovimento(const QSqlDatabase &db, const Definicao &d, const QString &periodo)
 {

@@ -9,7 +9,7 @@
 #include "Database.h"
 #include "Money.h"
 #include "Rotinas.h"
-#include "SomaSql.h"
+#include "SqlSum.h"
 #include "State.h"
 
 #include <QMap>
@@ -303,7 +303,7 @@ bool Criticas::CriticaAnexo02()
     // compared.
     const auto soma = [this](const QString &tabela, bool *ok) {
         return scalar(m_db,
-                      withIdentifiers(QStringLiteral("SELECT ") + somaSql(QStringLiteral("ValorLiqBimestre")) +
+                      withIdentifiers(QStringLiteral("SELECT ") + sqlSum(QStringLiteral("ValorLiqBimestre")) +
                                           QStringLiteral(" FROM {0} WHERE BimReferencia = ?"),
                                       {tabela}),
                       {m_bim}, ok);
@@ -313,11 +313,11 @@ bool Criticas::CriticaAnexo02()
     if (!ok) return false;
     const QVariant despesa = soma(QStringLiteral("tabDespesaMovimento"), &ok);
     if (!ok) return false;
-    const bool despesaForaDaFaixa = !somaLida(despesa).isValid(), funcaoForaDaFaixa = !somaLida(funcao).isValid();
+    const bool despesaForaDaFaixa = !readSqlSum(despesa).isValid(), funcaoForaDaFaixa = !readSqlSum(funcao).isValid();
     if (despesaForaDaFaixa) somaForaDaFaixa(QStringLiteral("I - Despesa"), 1);
     if (funcaoForaDaFaixa) somaForaDaFaixa(QStringLiteral("II - Desp. por Função"), 2);
     if (despesaForaDaFaixa || funcaoForaDaFaixa) return true;
-    if (!funcao.isNull() && !despesa.isNull() && somaLida(funcao) != somaLida(despesa)) {
+    if (!funcao.isNull() && !despesa.isNull() && readSqlSum(funcao) != readSqlSum(despesa)) {
         adiciona(QStringLiteral("I - Despesa / II - Desp. por Função"),
                  QStringLiteral("Valor(es) do Anexo 2 não confere(m) com o(s) de Despesa."),
                  QStringLiteral("Consolidar dados de Despesa com o Anexo II."));

@@ -5,7 +5,7 @@
 #include "ReceitaCorrenteLiquida.h"
 #include "Database.h"
 #include "Failure.h"
-#include "SomaSql.h"
+#include "SqlSum.h"
 
 #include <QStringList>
 
@@ -77,8 +77,8 @@ QString consulta(const Figura &f)
     case Tipo::Valor: colunas << QString::fromLatin1(f.expressao); break;
     case Tipo::Soma:
     case Tipo::SomaNI:
-        colunas << somaSql(QString::fromLatin1(f.expressao));
-        if (f.outra) colunas << somaSql(QString::fromLatin1(f.outra));
+        colunas << sqlSum(QString::fromLatin1(f.expressao));
+        if (f.outra) colunas << sqlSum(QString::fromLatin1(f.outra));
         break;
     }
     colunas << QString::fromLatin1(f.tipo == Tipo::Valor ? "1" : "count(*)");
@@ -109,8 +109,8 @@ bool FigurasDoAnexo(const QSqlDatabase &db, const QString &bimReferencia, int sl
             if (linhas == 0) rotulo += QStringLiteral(" (NI)");
             [[fallthrough]];
         case Tipo::Soma:
-            valor = linha ? somaLida(q.value(0)) : Money();
-            if (f.outra && linha) valor += somaLida(q.value(1)) * f.sinal;
+            valor = linha ? readSqlSum(q.value(0)) : Money();
+            if (f.outra && linha) valor += readSqlSum(q.value(1)) * f.sinal;
             break;
         }
         figuras->append({rotulo, valor.format(2, true), valor.isValid()});

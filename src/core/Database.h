@@ -67,7 +67,7 @@ void setEngineFailure(qint64 code, const QString &engineText, const QString &dat
 // The file of the connection's main database ("" when it has none).
 QString databaseFile(const QSqlDatabase &db);
 // The program's words for a body folder that may not be written.
-QString textoPastaSomenteLeitura(const QString &pasta);
+QString readOnlyFolderText(const QString &folder);
 
 // What kept a statement of Err() from writing: nothing of the file (None: the statement itself
 // was refused, by a key or a check), or the database file: a full disk or one that refused the

@@ -93,7 +93,7 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
     }
 
     // The questions come first: the progress window shows only while files are being copied.
-    QStringList copiar;
+    QStringList toCopy;
     bool skipped = false;
     for (const QString &f : files) {
         const QString to = QDir(destination).filePath(f);
@@ -110,7 +110,7 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
                 continue;
             }
         }
-        copiar << f;
+        toCopy << f;
     }
 
     // A failure stops the copy, as the shell's does. The progress window is gone before the
@@ -119,7 +119,7 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
     QString failure;
     {
         qint64 total = 0;
-        for (const QString &f : copiar) total += QFileInfo(srcDir.filePath(f)).size();
+        for (const QString &f : toCopy) total += QFileInfo(srcDir.filePath(f)).size();
         QProgressDialog progress(QStringLiteral("Copiando..."), QStringLiteral("Cancelar"), 0,
                                  int(std::max<qint64>(1, total >> 10)), QApplication::activeWindow());
         progress.setWindowTitle(QStringLiteral("Copiando..."));
@@ -128,7 +128,7 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
         progress.setValue(0);
 
         qint64 done = 0;
-        for (const QString &f : copiar) {
+        for (const QString &f : toCopy) {
             bool cancelled = false;
             if (!copyOne(srcDir.filePath(f), QDir(destination).filePath(f), progress, done, cancelled, &failure)) {
                 if (cancelled) return CopyResult::Cancelled;

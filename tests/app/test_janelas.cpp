@@ -6,6 +6,7 @@
 // - a dialog has a title bar with the close button only, and so have the message boxes.
 #include "AccessKeys.h"
 #include "DataGrid.h"
+#include "GridAnnex.h"
 #include "Desktop.h"
 #include "MenuTeste.h"
 #include "Messages.h"
@@ -16,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -163,13 +165,14 @@ private slots:
     // A cell that takes no typing (a column computed or shown only, a key of a stored row, a
     // cell the window's rule locks) is grey in every grid of every window, on the stored rows and
     // on the new-row line, and so is a box that is only written: never white beside the cells and
-    // boxes that are typed.
+    // boxes that are typed. A cell that the new-row line types (a key typed only there above all)
+    // is not grey there.
     void lockedCellsAreGrey()
     {
         MessageRecorder rec;
         frmMenu menu;
         QVERIFY2(test::abreMenu(menu), qPrintable(rec.texts().join(u'|')));
-        QStringList brancas;
+        QStringList brancas, cinzas;
         int grades = 0;
         for (const QString &nome : WindowRegistry::names()) {
             QWidget *janela = WindowRegistry::create(nome);
@@ -195,8 +198,13 @@ private slots:
                         const QModelIndex i = modelo->index(r, c);
                         const bool trancada = !(modelo->flags(i) & Qt::ItemIsEditable) ||
                                               (g->events() && !g->events()->beforeEdit(*g, r, c));
-                        if (trancada && !modelo->data(i, Qt::BackgroundRole).isValid())
+                        const QVariant fundoDado = modelo->data(i, Qt::BackgroundRole);
+                        const bool fundo = fundoDado.isValid();
+                        if (trancada && !fundo)
                             brancas << QStringLiteral("%1 %2 row %3 \"%4\"").arg(nome, g->objectName()).arg(r).arg(g->column(c).caption);
+                        // The new-row line's typed cells (its key above all) are white.
+                        if (!trancada && g->isNewRow(r) && fundoDado.value<QColor>() == g->styleColor(textos::EstiloCinza))
+                            cinzas << QStringLiteral("%1 %2 \"%3\"").arg(nome, g->objectName(), g->column(c).caption);
                     }
             }
             delete sub;
@@ -204,6 +212,7 @@ private slots:
         QVERIFY(grades > 10);
         brancas.removeDuplicates();
         QVERIFY2(brancas.isEmpty(), qPrintable(brancas.join(u'\n')));
+        QVERIFY2(cinzas.isEmpty(), qPrintable(cinzas.join(u'\n')));
     }
 
     void dialogsHaveACloseButtonOnly()

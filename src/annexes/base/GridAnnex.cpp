@@ -278,6 +278,10 @@ bool GridAnnex::Formatagrid()
         // style of its own.
         DataGridColumn coluna = c.grid;
         if (coluna.editKind == GridEditKind::None && coluna.style.isEmpty()) coluna.style = textos::EstiloCinza;
+        // A key typed only on the new-row line is grey on the stored rows alone (cellStyle): on
+        // the new-row line it takes typing.
+        if (c.newRowOnly && coluna.editKind != GridEditKind::None && coluna.style == textos::EstiloCinza)
+            coluna.style.clear();
         m_grid->addColumn(coluna);
     }
     m_grid->setAllowAddNew(m_spec.allowAdd);

@@ -160,6 +160,8 @@ void setFailureNaming(const QSqlError &error, const QString &databaseFile)
 
 void setFailure(const QSqlError &error, const QSqlDriver *driver) { setFailureNaming(error, mainFileOf(handleOf(driver))); }
 
+QString databaseFile(const QSqlDatabase &db) { return mainFileOf(handleOf(db.driver())); }
+
 StorageFault storageFault(const Failure &failure)
 {
     if (failure.source != QLatin1String("SQLite")) return StorageFault::None;
@@ -224,22 +226,6 @@ void setAlienFailure(const QString &path)
                   .arg(QDir::toNativeSeparators(path), QString::fromLatin1(kProgramTitle)));
 }
 
-// The address that reads a database file as it stands without writing into it or beside it. A
-// log with frames is read through its index opened for reading only (an index that no
-// connection holds is rebuilt in this connection's memory, not in the file); without an index
-// file, SQLite must make one, the only file it writes (the database and its log keep their
-// bytes). Without a log nor a rollback journal, the file alone is the database.
-QString readOnlyUri(const QFileInfo &fi)
-{
-    const QString path = fi.absoluteFilePath();
-    const QString base = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
-        return base + (QFileInfo::exists(path + QStringLiteral("-shm")) ? QStringLiteral("?mode=ro&readonly_shm=1")
-                                                                         : QStringLiteral("?mode=ro"));
-    if (QFileInfo(path + QStringLiteral("-journal")).size() > 0) return base + QStringLiteral("?mode=ro");
-    return base + QStringLiteral("?mode=ro&immutable=1");
-}
-
 void dropConnection(QSqlDatabase &db, const QString &connection)
 {
     db.close();
@@ -248,6 +234,20 @@ void dropConnection(QSqlDatabase &db, const QString &connection)
 }
 
 } // namespace
+
+QString readOnlyUri(const QString &path, LogIndex index)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    const QString base = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+    // A companion that is no regular file (a pipe, a device) has no size here and is never
+    // opened: only a log or journal with bytes is read.
+    if (QFileInfo(file + QStringLiteral("-wal")).size() > 0)
+        return base + (index == LogIndex::MayBeMade && !QFileInfo::exists(file + QStringLiteral("-shm"))
+                           ? QStringLiteral("?mode=ro")
+                           : QStringLiteral("?mode=ro&readonly_shm=1"));
+    if (QFileInfo(file + QStringLiteral("-journal")).size() > 0) return base + QStringLiteral("?mode=ro");
+    return base + QStringLiteral("?mode=ro&immutable=1");
+}
 
 Inspection inspect(const QString &path, const QString &requiredTable,
                    const std::function<bool(const QSqlDatabase &)> &read)
@@ -263,7 +263,7 @@ Inspection inspect(const QString &path, const QString &requiredTable,
     Inspection result = Inspection::Unreadable;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(readOnlyUri(fi));
+        db.setDatabaseName(readOnlyUri(fi.absoluteFilePath(), LogIndex::MayBeMade));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000"));
         if (!db.open()) {
             setFailureNaming(db.lastError(), fi.absoluteFilePath());
@@ -597,19 +597,16 @@ Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QStrin
                   QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    if (mode == Mode::ReadOnly) {
+    if (mode != Mode::ReadWrite) {
         QSqlQuery q(m_db);
         m_confiava = q.exec(QStringLiteral("PRAGMA trusted_schema")) && q.next() && q.value(0).toInt() != 0 &&
                      q.exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
     }
     // The alias is a fixed name of the code; the path is bound.
     const QString sql = withIdentifiers(QStringLiteral("ATTACH DATABASE ? AS {0}"), {alias});
-    // The connections open URIs: a read-only file is named by its URI with mode=ro.
-    const QString attached = mode == Mode::ReadOnly
-                                 ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                                       QStringLiteral("?mode=ro")
-                                 : QDir::toNativeSeparators(path);
-    m_ok = !sql.isEmpty() && execSql(m_db, sql, {attached});
+    // The connections open URIs: a file read only is named by its URI with its parameters.
+    const QString nome = mode == Mode::ReadWrite ? QDir::toNativeSeparators(path) : Db::readOnlyUri(path);
+    m_ok = !sql.isEmpty() && execSql(m_db, sql, {nome});
     // A file that cannot be attached is the attached one, not the connection's own.
     if (!m_ok && Err().source == QLatin1String("SQLite")) {
         switch (int(Err().number & 0xff)) {

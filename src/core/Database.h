@@ -29,6 +29,17 @@ enum class Journal { Default, Wal };
 bool openExisting(const QString &connection, const QString &path, Journal journal = Journal::Default,
                   const QString &requiredTable = QString(),
                   const std::function<bool(const QSqlDatabase &)> &accept = {});
+// Whether reading a database whose log holds pages may make the log's index (-shm) when there is
+// none: the only file such a reading would write (the database and its log keep their bytes).
+enum class LogIndex { NeverMade, MayBeMade };
+// The address (a URI) that reads a database file as it stands, on a connection or attachment that
+// cannot write: a log with pages is read through its index opened for reading only (an index
+// that no connection holds is rebuilt in memory, not in the file); a journal with bytes is looked
+// at (a hot one, which only a writer may roll back, fails the reads with
+// SQLITE_READONLY_ROLLBACK); without either, the file alone is the database, read as it lies
+// (immutable: no lock taken, no companion opened or created). A companion that is no regular file
+// has no bytes here and is never opened.
+QString readOnlyUri(const QString &path, LogIndex index = LogIndex::NeverMade);
 // How a database file read by `inspect` was found.
 enum class Inspection {
     Accepted,  // read, with the required table, and `read` accepted it
@@ -53,6 +64,8 @@ QSqlDatabase get(const QString &connection);
 void setFailure(const class QSqlError &error, const class QSqlDriver *driver = nullptr);
 // The same from the engine's result code and text, naming the database file when known.
 void setEngineFailure(qint64 code, const QString &engineText, const QString &databaseFile);
+// The file of the connection's main database ("" when it has none).
+QString databaseFile(const QSqlDatabase &db);
 // The program's words for a body folder that may not be written.
 QString readOnlyFolderText(const QString &folder);
 
@@ -221,9 +234,11 @@ private:
 bool inTransaction(const QSqlDatabase &db, const std::function<bool()> &steps);
 
 // ATTACH DATABASE ? AS alias for the guard's life; the path is bound, the alias is a fixed name.
-// A read-only attachment can never change the other file, and while it lasts the connection
-// does not trust the schemas it reads (trusted_schema off): a function or virtual table that a
-// view, trigger, index or default names runs only when SQLite holds it harmless.
+// A ReadOnly attachment never changes the other file nor anything beside it: it is attached by
+// Db::readOnlyUri (a -wal with pages read through the -shm beside it, opened read-only: without
+// a -shm the attach fails with SQLITE_CANTOPEN). While it lasts the connection does not trust
+// the schemas it reads (trusted_schema off): a function or virtual table that a view, trigger,
+// index or default names runs only when SQLite holds it harmless.
 class Attachment {
 public:
     enum class Mode { ReadWrite, ReadOnly };

@@ -1,11 +1,13 @@
 #include "RegularFile.h"
 
 #include "Failure.h"
+#include "SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <limits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,51 +53,108 @@ void failOpen(int error, const QString &path)
         fail(75, QStringLiteral("Não foi possível abrir o arquivo '%1'."), path);
 }
 
-} // namespace
-
-bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes)
+// Opens a regular file for reading without waiting, after checking its type before and after
+// the opening: the descriptor, or -1 with Err() filled. *st holds what was opened.
+int openChecked(const QString &path, qint64 maxBytes, struct stat *st)
 {
-    bytes->clear();
     const QByteArray name = QFile::encodeName(path);
     // The type first, so that nothing but a regular file is ever opened...
     struct stat before {};
     if (::stat(name.constData(), &before) != 0) {
         failOpen(errno, path);
-        return false;
+        return -1;
     }
-    if (refuseType(before, maxBytes, path)) return false;
+    if (refuseType(before, maxBytes, path)) return -1;
     // ... and again on what was opened (the name may have been given to a pipe in between): an
     // opening that does not wait returns at once, whatever the name now stands for.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         failOpen(errno, path);
+        return -1;
+    }
+    if (::fstat(fd, st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        qWarning("fstat %s: %s", qUtf8Printable(path), std::strerror(error));
+        fail(57, QStringLiteral("Erro de leitura do arquivo: '%1'."), path);
+        return -1;
+    }
+    if (refuseType(*st, maxBytes, path)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool openRegularFile(const QString &path, QFile *file)
+{
+    struct stat st {};
+    const int fd = openChecked(path, std::numeric_limits<qint64>::max(), &st);
+    if (fd < 0) return false;
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        fail(75, QStringLiteral("Não foi possível abrir o arquivo '%1'."), path);
+        return false;
+    }
+    return true;
+}
+
+bool openRegularFileToAppend(const QString &path, QFile *file)
+{
+    // Opened without waiting (a pipe without a reader fails at once) and not through a final link,
+    // then looked at: only a regular file is written.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW |
+                                                                     O_NOCTTY | O_CLOEXEC,
+                          0644);
+    if (fd < 0) {
+        const int error = errno;
+        Err().set(QString::fromLatin1(kFailureSource), 75,
+                  error == ELOOP || error == ENXIO
+                      ? QStringLiteral("O arquivo '%1' não é um arquivo comum e não pode ser gravado.").arg(QDir::toNativeSeparators(path))
+                      : systemErrorText(error, path));
         return false;
     }
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    int error = ok ? 0 : errno;
-    if (ok && refuseType(st, maxBytes, path)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        Err().set(QString::fromLatin1(kFailureSource), 75,
+                  QStringLiteral("O arquivo '%1' não é um arquivo comum e não pode ser gravado.").arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    if (ok) {
-        // The size the file has, and not a byte more: a file that grows while it is read is not
-        // taken as it was.
-        bytes->resize(qsizetype(st.st_size) + 1);
-        qint64 read = 0;
-        while (ok && read < bytes->size()) {
-            const ssize_t n = ::read(fd, bytes->data() + read, size_t(bytes->size() - read));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = errno;
-                ok = false;
-            }
-            if (n <= 0) break;
-            read += n;
-        }
-        ok = ok && read == st.st_size;
-        bytes->resize(qsizetype(std::min<qint64>(read, st.st_size)));
+    if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        Err().set(QString::fromLatin1(kFailureSource), 75, fileErrorText(*file));
+        return false;
     }
+    return true;
+}
+
+bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes)
+{
+    bytes->clear();
+    struct stat st {};
+    const int fd = openChecked(path, maxBytes, &st);
+    if (fd < 0) return false;
+    bool ok = true;
+    int error = 0;
+    // The size the file has, and not a byte more: a file that grows while it is read is not
+    // taken as it was.
+    bytes->resize(qsizetype(st.st_size) + 1);
+    qint64 read = 0;
+    while (ok && read < bytes->size()) {
+        const ssize_t n = ::read(fd, bytes->data() + read, size_t(bytes->size() - read));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            ok = false;
+        }
+        if (n <= 0) break;
+        read += n;
+    }
+    ok = ok && read == st.st_size;
+    bytes->resize(qsizetype(std::min<qint64>(read, st.st_size)));
     ::close(fd);
     if (!ok) {
         qWarning("read %s: %s", qUtf8Printable(path), error ? std::strerror(error) : "not the bytes its size says");

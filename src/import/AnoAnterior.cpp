@@ -1,8 +1,7 @@
 #include "AnoAnterior.h"
 
+#include "Database.h"
 #include "Environment.h"
-#include "FileDialogs.h"
-#include "Messages.h"
 #include "State.h"
 
 #include <QDir>
@@ -32,46 +31,6 @@ std::optional<QString> bancoPadraoAnterior(const QString &codigoOrgao, bool *ok)
     *ok = true;
     if (pastas.size() != 1) return std::nullopt;
     return bancoKovaAnterior(pastas.front());
-}
-
-QString escolheBancoAnterior(QWidget *janela)
-{
-    const QString anterior = pastaKovaAnterior();
-    return askOpenFileName(janela, QStringLiteral("Selecionar Banco de Dados do KOVA 2003"),
-                           QFileInfo(anterior).isDir() ? anterior : QDir::rootPath(),
-                           QStringLiteral("Banco de Dados do Access (*.mdb)"));
-}
-
-QString pedeBancoAnterior(QWidget *janela, const QString &padrao)
-{
-    msgBox(QStringLiteral("O Banco de Dados do KOVA 2003 não está na pasta padrão\n'") + QDir::toNativeSeparators(padrao) +
-           QStringLiteral("'.\nSelecione a localização do banco de dados do kova 2003."));
-    return escolheBancoAnterior(janela);
-}
-
-std::unique_ptr<Attachment> anexaBancoAnterior(const QSqlDatabase &db, const QString &caminho, const QString &alias,
-                                               Attachment::Mode modo)
-{
-    const QFileInfo arquivo(caminho);
-    const auto recusa = [&arquivo]() -> std::unique_ptr<Attachment> {
-        Err().set(QString::fromLatin1(kFailureSource), 3343,
-                  QStringLiteral("O arquivo '%1' não é um banco de dados do KOVA 2003.")
-                      .arg(QDir::toNativeSeparators(arquivo.absoluteFilePath())));
-        return nullptr;
-    };
-    if (!arquivo.isFile()) {
-        Err().set(QString::fromLatin1(kFailureSource), 3024,
-                  QStringLiteral("Não foi possível encontrar o arquivo '%1'.")
-                      .arg(QDir::toNativeSeparators(arquivo.absoluteFilePath())));
-        return nullptr;
-    }
-    // The body's own database is no previous year's database.
-    if (arquivo.canonicalFilePath() == QFileInfo(arquivoOrgao(gNomeBanco)).canonicalFilePath()) return recusa();
-    auto anexo = std::make_unique<Attachment>(db, arquivo.absoluteFilePath(), alias, modo);
-    if (!anexo->ok()) return recusa();
-    SqlQuery chave(db, withIdentifiers(QStringLiteral("SELECT Codigo_tabOrgaos FROM {0}.tabChave LIMIT 0"), {alias}));
-    if (!chave.exec()) return recusa();
-    return anexo;
 }
 
 } // namespace kova

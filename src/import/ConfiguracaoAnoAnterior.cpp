@@ -1,179 +1,154 @@
 #include "ConfiguracaoAnoAnterior.h"
 
-#include "AnoAnterior.h"
 #include "Database.h"
-#include "Messages.h"
+#include "OutroBanco.h"
 #include "Responsaveis.h"
 #include "Rotinas.h"
 #include "State.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QScopeGuard>
 
 namespace kova {
 
+namespace configuracaoanterior {
+
 namespace {
-const QString kErroImportar = QStringLiteral("Erro ao tentar realizar Importação.");
-const QString kSemBimestre = QStringLiteral("Não existe bimestre em aberto para os dados dos responsáveis.");
-// Schema name of the previous year's database while it is attached.
-const QString kAlias2003 = QStringLiteral("kova2003");
-} // namespace
 
-ConfiguracaoAnoAnterior::ConfiguracaoAnoAnterior(QStringList colunasChave) : m_colunasChave(std::move(colunasChave)) {}
+using importacao::LinhasOutroBanco;
+using importacao::OutroBanco;
+using importacao::Tabela;
 
-ConfiguracaoAnoAnterior::~ConfiguracaoAnoAnterior() = default;
-
-void ConfiguracaoAnoAnterior::LocalizaBanco2003(QWidget *janela)
+// A CNPJ or a CPF is stored as its digits.
+void confereDigitos(const LinhasOutroBanco &linha, const QString &coluna, QStringList *defeitos)
 {
-    bool ok = false;
-    const auto padrao = bancoPadraoAnterior(gCodigoOrgao, &ok);
-    if (!ok) {
-        MostraErro(QStringLiteral("Erro ao verificar Pasta padrão do KOVA 2003."));
+    for (qsizetype c = 0; c < linha.colunas().size(); ++c) {
+        if (linha.colunas()[c].nome.compare(coluna, Qt::CaseInsensitive) != 0) continue;
+        const QVariant &v = linha.valores().at(c);
+        if (v.isNull()) return;
+        const QString t = v.toString();
+        const bool digitos = v.typeId() == QMetaType::QString &&
+                             std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+        if (!digitos) *defeitos << coluna + QStringLiteral(" não é um número (") + importacao::valorParaLog(v) + QStringLiteral(").");
         return;
     }
-    if (padrao) m_caminho = *padrao;
-    if (!QFileInfo(m_caminho).isFile()) m_caminho = pedeBancoAnterior(janela, m_caminho);
 }
 
-void ConfiguracaoAnoAnterior::SelecionaBanco2003(QWidget *janela)
+// The reasons a row was not imported, each on a line of its own under the report's line.
+QString motivos(const QStringList &defeitos) { return QStringLiteral("\n    ") + defeitos.join(QStringLiteral("\n    ")); }
+
+struct PassoResponsavel {
+    Responsavel r;
+    const char *rotulo;
+    const char *importado;
+    const char *recusado;
+    const char *ausente;
+};
+// In the order of the report.
+const PassoResponsavel kPassos[] = {
+    {Responsavel::Contabilidade, "Responsável pela Contabilidade", "Dados do Responsável pela Contabilidade Importados com Sucesso.",
+     "Dados do Responsável pela Contabilidade não importados:", "Dados do Responsável pela Contabilidade não encontrados."},
+    {Responsavel::Informacao, "Responsável pela Informação", "Dados Responsável pela Informação Importados com Sucesso.",
+     "Dados Responsável pela Informação não importados:", "Dados Responsável pela Informação não encontrados."},
+    {Responsavel::Preenchimento, "Responsável pelo Preenchimento", "Dados do Responsável Preenchimento Importados com Sucesso.",
+     "Dados do Responsável Preenchimento não importados:", "Dados do Responsável Preenchimento não encontrados."}};
+
+Tabela tabelaDe(const PassoResponsavel &p)
 {
-    const QString escolhido = escolheBancoAnterior(janela);
-    if (!escolhido.isEmpty()) m_caminho = escolhido;
+    const QString nome = tabelaResponsavel(p.r);
+    return Tabela{nome, colunasResponsavel(p.r), QString::fromUtf8(p.rotulo) + QStringLiteral(" (") + nome + u')', {}};
 }
 
-bool ConfiguracaoAnoAnterior::AbreBanco2003()
+// "INSERT INTO main.<table> (<columns>) VALUES (?, ...)".
+QString insercao(const QString &tabela, const QStringList &colunas)
 {
-    m_banco.reset(); // an earlier run's attachment holds the alias
-    m_banco = anexaBancoAnterior(dbOrgao(), m_caminho, kAlias2003, Attachment::Mode::ReadWrite);
-    if (!m_banco) {
-        msgBox(Err().description);
-        return false;
-    }
-    // A database of this program holds the key table and the three persons with their columns.
-    const QList<QPair<QString, QString>> exigidas = {
-        {QStringLiteral("tabChave"), QStringLiteral("Codigo_tabOrgaos, ") + m_colunasChave.join(QStringLiteral(", "))},
-        {tabelaResponsavel(Responsavel::Informacao), colunasResponsavel(Responsavel::Informacao).join(u',')},
-        {tabelaResponsavel(Responsavel::Preenchimento), colunasResponsavel(Responsavel::Preenchimento).join(u',')},
-        {tabelaResponsavel(Responsavel::Contabilidade), colunasResponsavel(Responsavel::Contabilidade).join(u',')}};
-    for (const auto &[tabela, colunas] : exigidas) {
-        SqlQuery q(dbOrgao(), withIdentifiers(QStringLiteral("SELECT {1} FROM kova2003.{0} LIMIT 0"), {tabela, colunas}));
-        if (!q.exec()) {
-            m_banco.reset();
-            msgBox(QStringLiteral("O arquivo '%1' não é um banco de dados do KOVA 2003.")
-                       .arg(QDir::toNativeSeparators(QFileInfo(m_caminho).absoluteFilePath())));
-            return false;
+    return withIdentifiers(QStringLiteral("INSERT INTO main.{0} ({1}) VALUES ({2})"),
+                           {tabela, colunas.join(QStringLiteral(", ")), QStringList(colunas.size(), QStringLiteral("?")).join(u',')});
+}
+
+} // namespace
+
+Resultado importa(const QSqlDatabase &db, const QString &caminho, const QString &orgao, const QString &periodo,
+                  const QStringList &colunasChave)
+{
+    Resultado r;
+    const auto fim = [&r](Resultado::Fim f, const QString &mensagem = QString()) {
+        r.fim = f;
+        r.mensagem = mensagem;
+        r.relatorio.clear();
+        return r;
+    };
+    OutroBanco banco(db, caminho, QStringLiteral("KOVA 2003"));
+    // A database of the program holds the key table and the three persons with their columns.
+    const Tabela chave{QStringLiteral("tabChave"), QStringList{QStringLiteral("Codigo_tabOrgaos")} + colunasChave,
+                       QStringLiteral("Registro do Órgão"), {}};
+    QList<Tabela> tabelas{chave};
+    for (const PassoResponsavel &p : kPassos) tabelas << tabelaDe(p);
+    const auto codigo = banco.aberto() ? banco.chave() : std::nullopt;
+    if (!codigo || !banco.examina(tabelas)) return fim(Resultado::Fim::Recusado, banco.mensagem());
+    if (!codigo->existe) return fim(Resultado::Fim::SemOrgao);
+    if (codigo->orgao.trimmed() != orgao.trimmed()) return fim(Resultado::Fim::OutroOrgao);
+    if (periodo.isEmpty()) return fim(Resultado::Fim::SemBimestre);
+
+    // Reading the file failed (its words), or the body's database did (Err()'s).
+    const auto doArquivo = [&] { return fim(Resultado::Fim::FalhaArquivo, banco.mensagem()); };
+    const auto doOrgao = [&] { return fim(Resultado::Fim::FalhaOrgao); };
+    const QString codigoOrgao = orgao.trimmed();
+    Transaction t(db);
+    if (!t.started()) return doOrgao();
+    {
+        LinhasOutroBanco linha = banco.linhas(chave, QStringLiteral(" WHERE Codigo_tabOrgaos = ?"), {codigoOrgao}, QStringLiteral(" LIMIT 1"));
+        if (linha.proxima()) {
+            QStringList defeitos = linha.defeitos();
+            confereDigitos(linha, QStringLiteral("CGC"), &defeitos);
+            if (!defeitos.isEmpty()) {
+                r.relatorio << QStringLiteral("Dados do Órgão não importados:") + motivos(defeitos);
+            } else {
+                // The key row takes this program's version and revision.
+                QVariantList valores{codigoOrgao, QString::fromLatin1(kVersao), QString::fromLatin1(kRevisaoTexto)};
+                valores << linha.valores().mid(1);
+                if (!execSql(db, QStringLiteral("DELETE FROM main.tabChave WHERE Codigo_tabOrgaos = ?"), {codigoOrgao}) ||
+                    !SqlQuery(db, insercao(QStringLiteral("tabChave"),
+                                           QStringList{QStringLiteral("Codigo_tabOrgaos"), QStringLiteral("VersaoAtualAplicativo"),
+                                                       QStringLiteral("RevisaoAtual")} +
+                                               colunasChave))
+                         .execList(valores))
+                    return doOrgao();
+                r.relatorio << QStringLiteral("Dados do Órgão Importados com Sucesso.");
+            }
+        } else if (linha.falhou()) {
+            return doArquivo();
+        } else {
+            r.relatorio << QStringLiteral("Dados do Órgão não encontrados .");
         }
     }
-    return true;
-}
-
-bool ConfiguracaoAnoAnterior::copia(QStringList *relatorio)
-{
-    const QSqlDatabase db = dbOrgao();
-    const QString codigo = gCodigoOrgao.trimmed();
-    Transaction t(db);
-    if (!t.started()) return false;
-
-    bool ok = false;
-    const int chaves = scalar(db, QStringLiteral("SELECT COUNT(*) FROM kova2003.tabChave WHERE Codigo_tabOrgaos = ?"),
-                              {codigo}, &ok)
-                           .toInt();
-    if (!ok) return false;
-    if (chaves > 0) {
-        const QString lista = m_colunasChave.join(QStringLiteral(", "));
-        if (!execSql(db, QStringLiteral("DELETE FROM main.tabChave WHERE Codigo_tabOrgaos = ?"), {codigo})) return false;
-        if (!execSql(db,
-                     withIdentifiers(QStringLiteral("INSERT INTO main.tabChave (Codigo_tabOrgaos, VersaoAtualAplicativo, "
-                                                    "RevisaoAtual, {0}) SELECT ?, ?, ?, {0} FROM kova2003.tabChave "
-                                                    "WHERE Codigo_tabOrgaos = ? LIMIT 1"),
-                                     {lista}),
-                     {codigo, QString::fromLatin1(kVersao), QString::fromLatin1(kRevisaoTexto), codigo}))
-            return false;
-        *relatorio << QStringLiteral("Dados do Órgão Importados com Sucesso.");
-    } else {
-        *relatorio << QStringLiteral("Dados do Órgão não encontrados .");
-    }
-
-    struct Passo {
-        Responsavel r;
-        const char *importado;
-        const char *ausente;
-    };
-    const Passo passos[] = {
-        {Responsavel::Contabilidade, "Dados do Responsável pela Contabilidade Importados com Sucesso.",
-         "Dados do Responsável pela Contabilidade não encontrados."},
-        {Responsavel::Informacao, "Dados Responsável pela Informação Importados com Sucesso.",
-         "Dados Responsável pela Informação não encontrados."},
-        {Responsavel::Preenchimento, "Dados do Responsável Preenchimento Importados com Sucesso.",
-         "Dados do Responsável Preenchimento não encontrados."}};
-    for (const Passo &p : passos) {
-        const QString tabela = tabelaResponsavel(p.r);
+    for (const PassoResponsavel &p : kPassos) {
+        const Tabela tabela = tabelaDe(p);
         // The latest row of the previous year.
-        const QVariant ultimo =
-            scalar(db,
-                   withIdentifiers(QStringLiteral("SELECT MAX(BimReferencia) FROM kova2003.{0} "
-                                                  "WHERE substr(BimReferencia, 1, 4) = ?"),
-                                   {tabela}),
-                   {QString::fromLatin1(kAnoAnterior)}, &ok);
-        if (!ok) return false;
-        if (ultimo.isNull()) {
-            *relatorio << QString::fromUtf8(p.ausente);
+        LinhasOutroBanco linha = banco.linhas(tabela, QStringLiteral(" WHERE substr(BimReferencia, 1, 4) = ?"),
+                                              {QString::fromLatin1(kAnoAnterior)}, QStringLiteral(" ORDER BY BimReferencia DESC LIMIT 1"));
+        if (!linha.proxima()) {
+            if (linha.falhou()) return doArquivo();
+            r.relatorio << QString::fromUtf8(p.ausente);
             continue;
         }
-        const QString lista = listaColunasDados(p.r);
-        if (!execSql(db, withIdentifiers(QStringLiteral("DELETE FROM main.{0} WHERE BimReferencia = ?"), {tabela}),
-                     {gBimReferencia}))
-            return false;
-        if (!execSql(db,
-                     withIdentifiers(QStringLiteral("INSERT INTO main.{0} (BimReferencia, {1}) SELECT ?, {1} "
-                                                    "FROM kova2003.{0} WHERE BimReferencia = ?"),
-                                     {tabela, lista}),
-                     {gBimReferencia, ultimo}))
-            return false;
-        *relatorio << QString::fromUtf8(p.importado);
+        QStringList defeitos = linha.defeitos();
+        confereDigitos(linha, QStringLiteral("CPF"), &defeitos);
+        if (!defeitos.isEmpty()) {
+            r.relatorio << QString::fromUtf8(p.recusado) + motivos(defeitos);
+            continue;
+        }
+        // The row becomes the current bimester's.
+        QVariantList valores = linha.valores();
+        valores[0] = periodo;
+        if (!execSql(db, withIdentifiers(QStringLiteral("DELETE FROM main.{0} WHERE BimReferencia = ?"), {tabela.nome}), {periodo}) ||
+            !SqlQuery(db, insercao(tabela.nome, tabela.colunas)).execList(valores))
+            return doOrgao();
+        r.relatorio << QString::fromUtf8(p.importado);
     }
-    return t.commit();
+    if (!t.commit()) return doOrgao();
+    r.fim = Resultado::Fim::Importado;
+    return r;
 }
 
-std::optional<QStringList> ConfiguracaoAnoAnterior::importa(QWidget *janela)
-{
-    LocalizaBanco2003(janela);
-    if (m_caminho.trimmed().isEmpty()) {
-        msgBox(QStringLiteral("Informe a localização do banco de dados do KOVA 2003."));
-        return std::nullopt;
-    }
-    if (!AbreBanco2003()) {
-        msgBox(QStringLiteral("Não foi possível abrir o banco selecionado!"));
-        return std::nullopt;
-    }
-    // The previous year's database is detached whatever the outcome.
-    auto desanexa = qScopeGuard([this] { m_banco.reset(); });
-    {
-        SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo_tabOrgaos FROM kova2003.tabChave"));
-        if (!q.exec()) {
-            MostraErro(kErroImportar);
-            return std::nullopt;
-        }
-        if (!q.next()) {
-            msgBox(QStringLiteral("Não foi possível identificar o órgão no banco de dados!"));
-            return std::nullopt;
-        }
-        if (q.text(0).trimmed() != gCodigoOrgao.trimmed()) {
-            msgBox(QStringLiteral("O banco de dados selecionado não pertence ao órgão atual."));
-            return std::nullopt;
-        }
-    }
-    if (gBimReferencia.isEmpty()) {
-        msgBox(kSemBimestre, kTituloErro, MsgIcon::Information);
-        return std::nullopt;
-    }
-    QStringList relatorio;
-    if (!copia(&relatorio)) {
-        MostraErro(kErroImportar);
-        return std::nullopt;
-    }
-    return relatorio;
-}
+} // namespace configuracaoanterior
 
 } // namespace kova

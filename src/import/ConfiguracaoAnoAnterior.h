@@ -2,40 +2,41 @@
 // Import of the previous year's configuration: the body's key row and the latest responsible
 // persons of the previous year, found in the previous year's installation (its default folder,
 // or a file the user chooses), become the current body's key row and the current period's
-// responsible persons. The previous year's database is attached for the run and checked to be
-// one of this program's body databases and to belong to the current body.
-#include "ConfiguracaoAnterior.h"
-
-#include <memory>
+// responsible persons. The previous year's database is read through importacao::OutroBanco,
+// never written: it must be a body database of the program, with real tables, naming the
+// current body; a row at fault (a control character, a CNPJ or CPF that is no number, a date
+// that is none) is not imported, and the report says why. Widget-free: the configuration
+// window's side (the file's location, the messages) is JanelaConfiguracaoAnterior
+// (JanelaAnoAnterior.h).
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
 
 namespace kova {
 
-class Attachment;
+namespace configuracaoanterior {
 
-class ConfiguracaoAnoAnterior : public ImportadorConfiguracao {
-public:
-    // The columns of the key row that the import copies (those the configuration window shows).
-    explicit ConfiguracaoAnoAnterior(QStringList colunasChave);
-    ~ConfiguracaoAnoAnterior() override;
-
-    std::optional<QStringList> importa(QWidget *janela) override;
-    QString caminho() const override { return m_caminho; }
-
-    // The default location of the body's previous year's database; asks for the file when it
-    // is not there.
-    void LocalizaBanco2003(QWidget *janela);
-    // Asks for the file; a cancelled dialog leaves the path as it was.
-    void SelecionaBanco2003(QWidget *janela);
-    // Attaches the kept path and checks its tables; false after telling the user why.
-    bool AbreBanco2003();
-
-private:
-    // The copy itself, in one transaction; false (Err() filled) on failure.
-    bool copia(QStringList *relatorio);
-
-    QStringList m_colunasChave;
-    QString m_caminho;
-    std::unique_ptr<Attachment> m_banco;
+struct Resultado {
+    enum class Fim {
+        Importado,    // the report's four lines, in `relatorio`
+        Recusado,     // the file is not read: `mensagem` says why, naming it
+        SemOrgao,     // its key table has no row
+        OutroOrgao,   // its key table names another body
+        SemBimestre,  // no open bimester takes the persons
+        FalhaArquivo, // reading the file failed: `mensagem` says why, naming it; nothing was written
+        FalhaOrgao,   // the body's database failed (Err() says why); nothing was written
+    };
+    Fim fim = Fim::Importado;
+    QString mensagem;
+    QStringList relatorio;
 };
+
+// Imports the configuration of the previous year's database at `caminho` into the body's
+// database `db`, for the body `orgao` and the bimester `periodo`, in one transaction. The key
+// row is copied by the columns `colunasChave` (those the configuration window shows).
+Resultado importa(const QSqlDatabase &db, const QString &caminho, const QString &orgao, const QString &periodo,
+                  const QStringList &colunasChave);
+
+} // namespace configuracaoanterior
 
 } // namespace kova

@@ -3,10 +3,10 @@
 // program, widget-free.
 #include "Definicoes.h"
 #include "Importador.h"
+#include "OutroBanco.h"
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 namespace kova::importacao {
 
@@ -25,8 +25,8 @@ struct ResultadoBanco {
         ComRecusas, // committed; some rows were refused and logged
         MesmoBanco, // the body's own database
         OutroOrgao, // another body's database
-        Recusado,   // not a database of this program, a damaged one, or one that cannot be opened where it
-                    // lies: `mensagem` says why
+        Recusado,   // not a database of this program, a damaged one, or one that cannot be read without
+                    // being changed: `mensagem` says why, naming the file
         Cancelado,  // the user stopped it: nothing was written
         Falha,      // the database failed: nothing was written, `mensagem` says why
     };
@@ -37,29 +37,19 @@ struct ResultadoBanco {
     QString falhaLog; // why the log could not be written
 };
 
-// The rows done and the rows to copy, now and then while the import runs; returning false
-// stops it.
-using ProgressoBanco = std::function<bool(qint64 feitos, qint64 total)>;
-
-inline const QString kMesmoBanco =
-    QStringLiteral("O arquivo selecionado é o próprio banco de dados do órgão: escolha o banco de dados da outra instalação.");
-inline const QString kNaoEBanco = QStringLiteral("O arquivo selecionado não é um banco de dados do KOVA 2004.");
-inline const QString kArquivoIlegivel = QStringLiteral("Não foi possível ler o arquivo selecionado.");
-inline const QString kBancoDanificado =
-    QStringLiteral("O banco de dados selecionado está danificado ou incompleto e não pode ser importado.");
-inline const QString kSemRegistroOrgao = QStringLiteral("O banco de dados selecionado não tem o registro do órgão.");
-inline const QString kEstruturaDiferente =
-    QStringLiteral("O banco de dados selecionado não tem a estrutura do KOVA 2004 e não pode ser importado:");
+// The refusal of a file whose key table has no row.
+QString textoSemRegistroOrgao(const QString &caminho);
 inline const QString kImportacaoCancelada = QStringLiteral("Importação cancelada: nenhum registro foi gravado.");
 
-// Copies the window's tables from the other database, attached read-only by its bound path:
+// Copies the window's tables from the other database, read through OutroBanco (never written):
 // for annexes I and II the rows of the period, for the registers every row, each under its own
 // period key. The file must be a database of this program (its tables real tables with this
-// program's columns) naming the same body in its key table, and not `atual` itself. Every row
-// goes through the checks of the text-file import of its annex: a refused row is appended to
-// the window's log (c.caminhoLog), a row whose key is already stored is left as it is.
-// Everything is copied in one transaction: a failure or a cancel leaves the body as it was.
-ResultadoBanco importaBanco(const Contexto &c, const QString &atual, const QString &outro, const Definicao &d,
-                            const QString &orgao, const ProgressoBanco &progresso = {});
+// program's columns) naming the same body in its key table, and not the body's own database
+// (the connection's). Every row goes through the checks of the text-file import of its annex:
+// a refused row is appended to the window's log (c.caminhoLog), a row whose key is already
+// stored is left as it is. Everything is copied in one transaction: a failure or a cancel
+// leaves the body as it was.
+ResultadoBanco importaBanco(const Contexto &c, const QString &outro, const Definicao &d, const QString &orgao,
+                            const ProgressoBanco &progresso = {});
 
 } // namespace kova::importacao

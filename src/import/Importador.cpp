@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "Leiautes.h"
 #include "Registros.h"
+#include "RegularFile.h"
 #include "Rotinas.h"
 #include "SystemErrors.h"
 
@@ -942,9 +943,11 @@ std::optional<bool> existeMovimento(const QSqlDatabase &db, const Definicao &d, 
 
 bool anexaLog(const QString &caminho, const QStringList &linhas, QString *falha)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        *falha = fileErrorText(f);
+    // The log's name may stand for a pipe or a device: only a regular file is written, and the
+    // opening never waits.
+    QFile f;
+    if (!openRegularFileToAppend(caminho, &f)) {
+        *falha = Err().description;
         return false;
     }
     const QByteArray bytes = linhas.join(QString()).toUtf8();
@@ -1030,6 +1033,31 @@ Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c,
     else log = logOrfaos + log;
     if (!log.isEmpty()) r.logGravado = anexaLog(c.caminhoLog, log, &r.falhaLog);
     return r;
+}
+
+void LogRecusas::depoisDaLinha(bool recusada)
+{
+    if (m_escritas >= kMaximo) {
+        if (recusada) ++m_omitidas;
+        m_linhas.clear();
+    } else if (m_linhas.size() >= kLote) {
+        escreve();
+    }
+}
+
+void LogRecusas::fecha()
+{
+    if (m_omitidas)
+        m_linhas << LinhaLog(m_rotulo, QStringLiteral("Mais %1 registro(s) recusado(s), não listado(s) neste arquivo.").arg(m_omitidas));
+    escreve();
+}
+
+void LogRecusas::escreve()
+{
+    if (m_linhas.isEmpty()) return;
+    if (m_ok) m_ok = anexaLog(m_caminho, m_linhas, &m_falha);
+    m_escritas += m_linhas.size();
+    m_linhas.clear();
 }
 
 } // namespace kova::importacao

@@ -127,4 +127,34 @@ std::optional<QList<EmpenhoSemProcesso>> empenhosSemProcesso(const QSqlDatabase 
 // Appends the lines to the file (UTF-8); false with the reason when a write fails.
 bool anexaLog(const QString &caminho, const QStringList &linhas, QString *falha);
 
+// The log of the rows an import from another database refuses, written as its lines gather so
+// that a huge table's refusals never pile up in memory; past a limit only their count is kept,
+// so that a file of endless refusals cannot fill the disk.
+class LogRecusas {
+public:
+    static constexpr qsizetype kLote = 2000;
+    static constexpr qsizetype kMaximo = 100000;
+
+    // `rotulo` names the import in the line that counts the refusals left out.
+    LogRecusas(const QString &caminho, const QString &rotulo) : m_caminho(caminho), m_rotulo(rotulo) {}
+    // Where the lines of a row go.
+    QStringList *linhas() { return &m_linhas; }
+    // After each row: `recusada` when the row was refused.
+    void depoisDaLinha(bool recusada);
+    // Writes what is left, and the count of the lines left out.
+    void fecha();
+    bool ok() const { return m_ok; }
+    const QString &falha() const { return m_falha; }
+
+private:
+    void escreve();
+
+    QString m_caminho, m_rotulo;
+    QStringList m_linhas;
+    qsizetype m_escritas = 0;
+    qint64 m_omitidas = 0;
+    bool m_ok = true;
+    QString m_falha;
+};
+
 } // namespace kova::importacao

@@ -1,6 +1,6 @@
 #include "JanelasImportacao.h"
 
-#include "ConfiguracaoAnoAnterior.h"
+#include "JanelaAnoAnterior.h"
 #include "WindowRegistry.h"
 #include "frmConfSistema.h"
 #include "frmImpDados2003.h"
@@ -20,7 +20,7 @@ void registraJanelasImportacao()
     WindowRegistry::add(QStringLiteral("frmImpAnexo27Pessoal"), [] { return new frmImpAnexo27Pessoal; });
     WindowRegistry::add(QStringLiteral("frmLayoutArquivos"), [] { return new frmLayoutArquivos; });
     WindowRegistry::add(QStringLiteral("frmImpDados2003"), [] { return new frmImpDados2003; });
-    defineImportadorConfiguracao([] { return std::make_unique<ConfiguracaoAnoAnterior>(frmConfSistema::colunasChave()); });
+    defineImportadorConfiguracao([] { return std::make_unique<JanelaConfiguracaoAnterior>(frmConfSistema::colunasChave()); });
 }
 
 } // namespace kova

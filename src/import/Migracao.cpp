@@ -2,6 +2,9 @@
 
 #include "Database.h"
 #include "Failure.h"
+#include "Importador.h"
+#include "OutroBanco.h"
+#include "Rotinas.h"
 #include "State.h"
 #include "TableList.h"
 
@@ -158,10 +161,10 @@ QList<Passo> montaPassos()
     return l;
 }
 
-bool falha(Resultado *r)
+bool falha(Resultado *r, const QString &descricao)
 {
     r->ok = false;
-    r->falha = Err().description;
+    r->falha = descricao;
     r->excluidas = 0;
     r->copias.clear();
     return false;
@@ -175,37 +178,51 @@ const schema::Table *tabela(std::string_view nome)
     return t;
 }
 
-// "INSERT OR IGNORE ... SELECT" of the copy, with its bound values in order.
-bool insercao(const Copia &c, QString *sql, QVariantList *valores)
+// The table as the reader takes it, with every column of the program's table.
+importacao::Tabela tabelaLida(const Passo &p, std::string_view nome)
 {
-    const schema::Table *t = tabela(c.tabela);
-    if (!t) return false;
+    importacao::Tabela t{texto(nome), {}, QStringLiteral("Anexo %1 (%2)").arg(p.numero, texto(nome)), {}};
+    if (const schema::Table *s = schema::findTable(nome))
+        for (std::string_view c : s->columns) t.colunas << texto(c);
+    return t;
+}
+
+// How a copied row's value of each column is made: the row's own column (its position in the
+// row), or a fixed value.
+struct Valor {
+    qsizetype origem = -1;
+    QVariant fixo;
+};
+
+// "INSERT OR IGNORE ... VALUES" of the table's columns, and how each value comes from the row
+// read; false (Err() filled) for a roll-forward of a column the table has not.
+bool insercao(const Copia &c, const importacao::Tabela &t, QString *sql, QList<Valor> *valores)
+{
+    if (!tabela(c.tabela)) return false;
+    const auto indice = [&t](std::string_view coluna) {
+        for (qsizetype i = 0; i < t.colunas.size(); ++i)
+            if (schema::sameName(t.colunas[i].toStdString(), coluna)) return i;
+        return qsizetype(-1);
+    };
     for (const Rolagem &r : c.rolagem)
-        if (!schema::hasColumn(*t, r.coluna) || (!r.origem.empty() && !schema::hasColumn(*t, r.origem))) {
+        if (indice(r.coluna) < 0 || (!r.origem.empty() && indice(r.origem) < 0)) {
             Err().set(QString::fromLatin1(kFailureSource), 3265,
                       QStringLiteral("Coluna desconhecida em %1: %2.").arg(texto(c.tabela), texto(r.coluna)));
             return false;
         }
-    QStringList colunas, expressoes;
+    QStringList colunas, marcas;
     valores->clear();
-    for (std::string_view col : t->columns) {
-        colunas << identificador(col);
-        const Rolagem *regra = nullptr;
+    for (qsizetype i = 0; i < t.colunas.size(); ++i) {
+        const std::string nome = t.colunas[i].toStdString();
+        colunas << identificador(nome);
+        marcas << QStringLiteral("?");
+        Valor v{i, {}};
         for (const Rolagem &r : c.rolagem)
-            if (schema::sameName(r.coluna, col)) regra = &r;
-        if (!regra) {
-            expressoes << identificador(col);
-        } else if (!regra->origem.empty()) {
-            expressoes << identificador(regra->origem);
-        } else {
-            expressoes << QStringLiteral("?");
-            *valores << regra->valor;
-        }
+            if (schema::sameName(r.coluna, nome)) v = r.origem.empty() ? Valor{-1, r.valor} : Valor{indice(r.origem), {}};
+        *valores << v;
     }
-    const Condicao w = condicao(c.filtro);
-    *valores << w.valores;
-    *sql = withIdentifiers(QStringLiteral("INSERT OR IGNORE INTO main.{0} ({1}) SELECT {2} FROM kova2003.{0} AS t2003") + w.sql,
-                           {texto(c.tabela), colunas.join(QStringLiteral(", ")), expressoes.join(QStringLiteral(", "))});
+    *sql = withIdentifiers(QStringLiteral("INSERT OR IGNORE INTO main.{0} ({1}) VALUES ({2})"),
+                           {texto(c.tabela), colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))});
     return !sql->isEmpty();
 }
 
@@ -240,60 +257,88 @@ std::optional<bool> temLinhas(const QSqlDatabase &db, std::string_view nome, Fil
     return q.next();
 }
 
-Resultado executa(const QSqlDatabase &db, const Passo &p, Variante variante)
+QList<importacao::Tabela> tabelasLidas(const Passo &p)
+{
+    QList<importacao::Tabela> l;
+    QList<std::string_view> vistas;
+    for (const Copia &c : p.copias) {
+        if (vistas.contains(c.tabela)) continue;
+        vistas << c.tabela;
+        l << tabelaLida(p, c.tabela);
+    }
+    return l;
+}
+
+bool examina(importacao::OutroBanco &anterior, const Passo &p) { return anterior.examina(tabelasLidas(p)); }
+
+QString nomeLog(const QString &periodo) { return QStringLiteral("MI") + periodo.mid(4, 2) + periodo.left(4) + QStringLiteral(".LOG"); }
+
+Resultado executa(importacao::OutroBanco &anterior, const Passo &p, Variante variante, importacao::LogRecusas *log)
 {
     Resultado r;
-    const BulkWriteCache cache(db);
-    Transaction t(db);
-    if (!t.started()) {
-        falha(&r);
-        return r;
-    }
-    if (p.tipo == Tipo::Substitui) {
-        QList<std::string_view> excluidas;
-        for (const Copia &c : p.copias) {
-            if (excluidas.contains(c.tabela)) continue;
-            excluidas << c.tabela;
-            const Condicao w = condicao(p.exclui);
-            SqlQuery q(db, withIdentifiers(QStringLiteral("DELETE FROM main.{0}") + w.sql, {texto(c.tabela)}));
-            if (!q.execList(w.valores)) {
-                falha(&r);
-                return r;
+    const QSqlDatabase db = anterior.db();
+    // A failure of the previous year's file (or the user's cancel) in its own words; one of the
+    // body's database in Err()'s.
+    const auto doArquivo = [&] {
+        r.cancelado = anterior.cancelado();
+        return falha(&r, anterior.mensagem());
+    };
+    const auto doOrgao = [&] {
+        if (anterior.cancelado()) return doArquivo();
+        return falha(&r, Err().description);
+    };
+    const auto passo = [&]() -> bool {
+        if (!examina(anterior, p)) return doArquivo();
+        const BulkWriteCache cache(db);
+        Transaction t(db);
+        if (!t.started()) return doOrgao();
+        if (p.tipo == Tipo::Substitui) {
+            QList<std::string_view> excluidas;
+            for (const Copia &c : p.copias) {
+                if (excluidas.contains(c.tabela)) continue;
+                excluidas << c.tabela;
+                const Condicao w = condicao(p.exclui);
+                SqlQuery q(db, withIdentifiers(QStringLiteral("DELETE FROM main.{0}") + w.sql, {texto(c.tabela)}));
+                if (!q.execList(w.valores)) return doOrgao();
+                r.excluidas += q.rowsAffected();
             }
-            r.excluidas += q.rowsAffected();
         }
-    }
-    for (const Copia &c : p.copias) {
-        if (c.variante != Variante::Todas && c.variante != variante) continue;
-        ResultadoCopia rc;
-        rc.tabela = texto(c.tabela);
-        const Condicao w = condicao(c.filtro);
-        SqlQuery conta(db, withIdentifiers(QStringLiteral("SELECT COUNT(*) FROM kova2003.{0}") + w.sql, {rc.tabela}));
-        if (!conta.execList(w.valores) || !conta.next()) {
-            falha(&r);
-            return r;
+        for (const Copia &c : p.copias) {
+            if (c.variante != Variante::Todas && c.variante != variante) continue;
+            const importacao::Tabela lida = tabelaLida(p, c.tabela);
+            ResultadoCopia rc;
+            rc.tabela = lida.nome;
+            QString sql;
+            QList<Valor> regras;
+            if (!insercao(c, lida, &sql, &regras)) return doOrgao();
+            SqlQuery grava(db, sql);
+            if (!grava.isPrepared()) return doOrgao();
+            const Condicao w = condicao(c.filtro);
+            importacao::LinhasOutroBanco linhas = anterior.linhas(lida, w.sql, w.valores);
+            QVariantList valores(regras.size());
+            while (linhas.proxima()) {
+                ++rc.encontradas;
+                if (!linhas.defeitos().isEmpty()) {
+                    ++rc.recusadas;
+                    for (const QString &d : linhas.defeitos()) *log->linhas() << LinhaLog(linhas.onde(), d);
+                    log->depoisDaLinha(true);
+                    continue;
+                }
+                // The row rolled forward: each column from the row's own or a fixed value.
+                for (qsizetype i = 0; i < regras.size(); ++i)
+                    valores[i] = regras[i].origem >= 0 ? linhas.valores().at(regras[i].origem) : regras[i].fixo;
+                if (!grava.execList(valores)) return doOrgao();
+                rc.copiadas += grava.rowsAffected();
+            }
+            if (linhas.falhou()) return doArquivo();
+            r.copias << rc;
         }
-        rc.encontradas = conta.value(0).toInt();
-        conta.finish();
-        QString sql;
-        QVariantList valores;
-        if (!insercao(c, &sql, &valores)) {
-            falha(&r);
-            return r;
-        }
-        SqlQuery copia(db, sql);
-        if (!copia.execList(valores)) {
-            falha(&r);
-            return r;
-        }
-        rc.copiadas = copia.rowsAffected();
-        r.copias << rc;
-    }
-    if (!t.commit()) {
-        falha(&r);
-        return r;
-    }
-    r.ok = true;
+        anterior.semCancelar();
+        const bool gravado = t.commit();
+        anterior.permiteCancelar();
+        return gravado || doOrgao();
+    };
+    r.ok = passo();
     return r;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The carrying over of the previous year's data into the current body database, widget-free.
 // Each step is a row of a table: the tables it copies from the previous year's body database
-// (attached read-only under kAliasAnterior), which rows, and how a copied row rolls forward
-// into the collection year (columns that take another column's value or a fixed value). An
-// adding step keeps what is stored and adds the rows whose key is new, so running it twice adds
-// nothing the second time; a replacing step first deletes the rows it replaces. Each step runs
-// in one transaction: it is committed whole or leaves the current tables as they were.
+// (read through importacao::OutroBanco, never written), which rows, and how a copied row rolls
+// forward into the collection year (columns that take another column's value or a fixed value).
+// An adding step keeps what is stored and adds the rows whose key is new, so running it twice
+// adds nothing the second time; a replacing step first deletes the rows it replaces. A row that
+// the reader finds at fault (a control character, an amount that is no integer, a date that is
+// none...) is left out and logged. Each step runs in one transaction: it is committed whole or
+// leaves the current tables as they were.
+#include "Definicoes.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -14,10 +18,12 @@
 #include <optional>
 #include <string_view>
 
-namespace kova::migracao {
+namespace kova::importacao {
+class LogRecusas;
+class OutroBanco;
+} // namespace kova::importacao
 
-// The schema name of the previous year's database while it is attached.
-inline const QString kAliasAnterior = QStringLiteral("kova2003");
+namespace kova::migracao {
 
 // Which rows of a table a copy takes, or a replacing step deletes.
 enum class Filtro {
@@ -77,18 +83,32 @@ std::optional<bool> temLinhas(const QSqlDatabase &db, std::string_view tabela, F
 struct ResultadoCopia {
     QString tabela;
     int encontradas = 0; // rows of the previous year's table that the filter takes
-    int copiadas = 0;    // rows added (the others' keys were already stored)
+    int copiadas = 0;    // rows added (the others were stored already, or refused)
+    int recusadas = 0;   // rows left out for a fault, each logged
 };
 
 struct Resultado {
     bool ok = false;
+    bool cancelado = false; // the user stopped the reading: the step left the tables as they were
     int excluidas = 0;
     QList<ResultadoCopia> copias;
     QString falha; // the failure's description when not ok
 };
 
-// Runs the step on db, which has the previous year's database attached as kAliasAnterior. One
-// transaction: on failure it is rolled back and the current tables stay as they were.
-Resultado executa(const QSqlDatabase &db, const Passo &p, Variante variante);
+// The tables a step reads, as the reader takes them: the same table in both databases, with
+// the program's columns, named by the step's annex and the table ("Anexo 05 (tabAnexo05Movimento)").
+QList<importacao::Tabela> tabelasLidas(const Passo &p);
+// Whether the previous year's database holds the step's tables as real tables with their
+// columns; false with the reader's message (naming the file, the annex and the table) when not.
+bool examina(importacao::OutroBanco &anterior, const Passo &p);
+
+// The log of the rows a migration refuses, in the program folder: "MI", the period bimester
+// first, ".LOG" ("MI022004.LOG").
+QString nomeLog(const QString &periodo);
+
+// Runs the step on the body's database that `anterior` is attached to. One transaction: on
+// failure (or a cancel) it is rolled back and the current tables stay as they were. The rows
+// refused are appended to the log.
+Resultado executa(importacao::OutroBanco &anterior, const Passo &p, Variante variante, importacao::LogRecusas *log);
 
 } // namespace kova::migracao

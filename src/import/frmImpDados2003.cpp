@@ -2,9 +2,12 @@
 
 #include "Ajuda.h"
 #include "AnoAnterior.h"
+#include "JanelaAnoAnterior.h"
 #include "Database.h"
 #include "Desktop.h"
+#include "Environment.h"
 #include "Failure.h"
+#include "Importador.h"
 #include "Messages.h"
 #include "Recarga.h"
 #include "Rotinas.h"
@@ -15,6 +18,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QPointer>
 #include <QTimer>
@@ -63,18 +68,22 @@ QStringList contagens(const Passo &p, const Resultado &r)
     QStringList linhas;
     if (p.tipo == Tipo::Substitui) linhas << QStringLiteral("    ") + QString::number(r.excluidas) + QStringLiteral(" registro(s) excluído(s)");
     QList<QString> tabelas;
-    QMap<QString, QPair<int, int>> soma; // table -> rows found, rows copied
+    QMap<QString, ResultadoCopia> soma; // by table
     for (const ResultadoCopia &c : r.copias) {
         if (!tabelas.contains(c.tabela)) tabelas << c.tabela;
-        soma[c.tabela].first += c.encontradas;
-        soma[c.tabela].second += c.copiadas;
+        ResultadoCopia &s = soma[c.tabela];
+        s.encontradas += c.encontradas;
+        s.copiadas += c.copiadas;
+        s.recusadas += c.recusadas;
     }
     for (const QString &t : tabelas) {
-        const auto [encontradas, copiadas] = soma.value(t);
+        const ResultadoCopia s = soma.value(t);
         QString l = QStringLiteral("    ");
         if (tabelas.size() > 1) l += rotulo(t) + QStringLiteral(": ");
-        l += QString::number(copiadas) + QStringLiteral(" registro(s) copiado(s)");
-        if (encontradas > copiadas) l += QStringLiteral(", ") + QString::number(encontradas - copiadas) + QStringLiteral(" já existente(s)");
+        l += QString::number(s.copiadas) + QStringLiteral(" registro(s) copiado(s)");
+        const int existentes = s.encontradas - s.copiadas - s.recusadas;
+        if (existentes > 0) l += QStringLiteral(", ") + QString::number(existentes) + QStringLiteral(" já existente(s)");
+        if (s.recusadas > 0) l += QStringLiteral(", ") + QString::number(s.recusadas) + QStringLiteral(" recusado(s)");
         linhas << l;
     }
     return linhas;
@@ -214,12 +223,28 @@ void frmImpDados2003::SelecionaBanco2003()
 bool frmImpDados2003::AbreBanco2003()
 {
     m_banco.reset();
-    m_banco = anexaBancoAnterior(dbOrgao(), m_caminho, kAliasAnterior, Attachment::Mode::ReadOnly);
-    if (!m_banco) {
-        msgBox(Err().description);
+    m_chave.reset();
+    auto banco = std::make_unique<importacao::OutroBanco>(dbOrgao(), m_caminho, QStringLiteral("KOVA 2003"),
+                                                          [this](qint64 lidas, qint64) { return andamento(lidas); });
+    // A file without the key table, or one whose key table is no table, is no body database.
+    if (banco->aberto()) m_chave = banco->chave();
+    if (!m_chave) {
+        msgBox(banco->mensagem());
         return false;
     }
+    m_banco = std::move(banco);
     return true;
+}
+
+bool frmImpDados2003::andamento(qint64 lidas)
+{
+    if (!m_dialogo) return true;
+    m_dialogo->setLabelText(m_textoPasso + QStringLiteral("\n") + QString::number(lidas - m_lidasAntes) +
+                            QStringLiteral(" registro(s) lido(s)"));
+    // This runs inside a statement of the body's connection: until the dialog shows (and, modal,
+    // takes the input) no click or key may reach a window that would use the connection.
+    QCoreApplication::processEvents(m_dialogo->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    return !m_dialogo->wasCanceled();
 }
 
 void frmImpDados2003::ImportaDados2003()
@@ -234,22 +259,18 @@ void frmImpDados2003::ImportaDados2003()
         return;
     }
     // The previous year's database stays attached for this run only.
-    auto desanexa = qScopeGuard([this] { m_banco.reset(); });
-    {
-        SqlQuery chave(dbOrgao(), QStringLiteral("SELECT Codigo_tabOrgaos FROM kova2003.tabChave"));
-        if (!chave.exec()) {
-            MostraFalhaDescricao();
-            return;
-        }
-        // A database that names no body, or another body, is refused before anything changes.
-        if (!chave.next()) {
-            msgBox(QStringLiteral("Não foi possível identificar o órgão no banco de dados!"));
-            return;
-        }
-        if (chave.text(0).trimmed() != gCodigoOrgao.trimmed()) {
-            msgBox(QStringLiteral("O banco de dados selecionado não pertence ao órgão atual."));
-            return;
-        }
+    auto desanexa = qScopeGuard([this] {
+        m_banco.reset();
+        m_chave.reset();
+    });
+    // A database that names no body, or another body, is refused before anything changes.
+    if (!m_chave->existe) {
+        msgBox(QStringLiteral("Não foi possível identificar o órgão no banco de dados!"));
+        return;
+    }
+    if (m_chave->orgao.trimmed() != gCodigoOrgao.trimmed()) {
+        msgBox(QStringLiteral("O banco de dados selecionado não pertence ao órgão atual."));
+        return;
     }
     const QString tipo = TipoMenuOrgao();
     const Variante variante = tipo.isEmpty() || tipo == QLatin1String("A") || tipo == QLatin1String("F")
@@ -266,41 +287,83 @@ void frmImpDados2003::ImportaDados2003()
     if (!aceitaDescartarDigitacao(tabelas)) return;
     ProgressBar1->setRange(0, std::max<int>(1, int(marcados.size())));
     ProgressBar1->setValue(0);
+    const QString caminhoLog = programPath(nomeLog(gBimReferencia));
+    importacao::LogRecusas log(caminhoLog, QStringLiteral("Importação dos Dados de 2003"));
+    int recusadas = 0;
     executando(true);
     for (const Passo *p : marcados) {
-        executaPasso(*p, variante);
+        if (!executaPasso(*p, variante, &log, &recusadas)) break;
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         QCoreApplication::processEvents();
     }
-    ProgressBar1->setValue(ProgressBar1->maximum());
+    log.fecha();
+    if (ProgressBar1->value() == int(marcados.size())) ProgressBar1->setValue(ProgressBar1->maximum());
     executando(false);
     cmdImportar->setFocus();
+    if (!log.ok()) {
+        msgBox(QStringLiteral("Não foi possível gravar o arquivo de erros ") + QDir::toNativeSeparators(caminhoLog) +
+                   QStringLiteral(".\n") + log.falha(),
+               kTituloErro, MsgIcon::Warning);
+    } else if (recusadas > 0 &&
+               askYesNo(QStringLiteral("Foram recusados %1 registro(s) do banco de dados do KOVA 2003, que não foram importados.\n\n"
+                                       "Verifique o(s) erro(s) no arquivo %2. Deseja abri-lo?")
+                            .arg(recusadas)
+                            .arg(QDir::toNativeSeparators(caminhoLog)))) {
+        AbreDocumento(caminhoLog, false);
+    }
 }
 
-void frmImpDados2003::executaPasso(const Passo &p, Variante variante)
+bool frmImpDados2003::executaPasso(const Passo &p, Variante variante, importacao::LogRecusas *log, int *recusadas)
 {
     const QSqlDatabase db = dbOrgao();
     const auto falhou = [&p](const QString &descricao) {
         msgBox(p.prefixoErro + descricao, QString::fromLatin1(kProgramTitle), MsgIcon::Critical);
+        return true;
     };
+    // The step's tables are looked at in the previous year's database before anything is asked.
+    if (!examina(*m_banco, p)) {
+        if (m_banco->cancelado()) return false;
+        return falhou(m_banco->mensagem());
+    }
     const auto tem = temLinhas(db, p.tabelaPergunta);
     if (!tem) return falhou(Err().description);
-    if (*tem && !askYesNo(pergunta(p))) return;
+    if (*tem && !askYesNo(pergunta(p))) return true;
     if (p.confirmaAnoAnterior) {
         const auto anteriores = temLinhas(db, p.tabelaPergunta, p.exclui);
         if (!anteriores) return falhou(Err().description);
-        if (*anteriores && !askYesNo(kPerguntaAnoAnterior)) return;
+        if (*anteriores && !askYesNo(kPerguntaAnoAnterior)) return true;
     }
     Resultado r;
     {
+        // A long step shows its reading over the window and can be cancelled; a short one ends
+        // before the dialog appears.
+        QProgressDialog dialogo(QStringLiteral("Importando: ") + p.legenda, QStringLiteral("Cancelar"), 0, 0, this);
+        dialogo.setObjectName(QStringLiteral("dlgProgresso"));
+        dialogo.setWindowTitle(windowTitle());
+        dialogo.setWindowModality(Qt::ApplicationModal);
+        dialogo.setMinimumDuration(500);
+        dialogo.setAutoClose(false);
+        dialogo.setAutoReset(false);
+        dialogo.setValue(0);
+        m_dialogo = &dialogo;
+        m_textoPasso = dialogo.labelText();
+        m_lidasAntes = m_banco->feitos();
         const WaitCursor ampulheta;
-        r = executa(db, p, variante);
+        r = executa(*m_banco, p, variante, log);
+        m_dialogo = nullptr;
+    }
+    if (r.cancelado) {
+        List1->addItem(QStringLiteral("Importação cancelada: ") + p.legenda + QStringLiteral(" não foi importado."));
+        List1->scrollToBottom();
+        return false;
     }
     if (!r.ok) return falhou(r.falha);
     // The open windows of the annexes the step wrote show its rows.
     tabelasAlteradas(tabelasDoPasso(p));
     for (const QString &l : p.linhas + contagens(p, r)) List1->addItem(l);
+    for (const ResultadoCopia &c : r.copias) *recusadas += c.recusadas;
     List1->scrollToBottom();
+    return true;
 }
 
 void frmImpDados2003::executando(bool sim)
@@ -325,6 +388,7 @@ void frmImpDados2003::closeEvent(QCloseEvent *event)
         return;
     }
     m_banco.reset();
+    m_chave.reset();
     QWidget::closeEvent(event);
 }
 

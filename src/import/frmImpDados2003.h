@@ -3,8 +3,10 @@
 // installation (or asks for it), and carries the ticked annexes over into the current body
 // database, one transaction per annex, listing what each one did.
 #include "Migracao.h"
+#include "OutroBanco.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -12,11 +14,10 @@ class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
+class QProgressDialog;
 class QPushButton;
 
 namespace kova {
-
-class Attachment;
 
 class frmImpDados2003 : public QWidget {
     Q_OBJECT
@@ -41,7 +42,8 @@ public:
     void LocalizaBanco2003();
     // The file dialog; a cancel leaves the path as it was.
     void SelecionaBanco2003();
-    // Attaches the database of the path read-only; false after telling the user why.
+    // Opens the database of the path for reading (importacao::OutroBanco) and reads its key
+    // table; false after telling the user why.
     bool AbreBanco2003();
     // "&Importar": checks the database's body, then runs every ticked step in the fixed order.
     void ImportaDados2003();
@@ -56,13 +58,21 @@ protected:
 private:
     void agendaAtivacao();
     void defineCaminho(const QString &caminho);
-    void executaPasso(const migracao::Passo &p, migracao::Variante variante);
+    // False when the user cancelled the step (the run stops).
+    bool executaPasso(const migracao::Passo &p, migracao::Variante variante, importacao::LogRecusas *log,
+                      int *recusadas);
     void executando(bool sim);
     void fecha();
+    // The progress of the reading: keeps the window painted and takes the cancel.
+    bool andamento(qint64 lidas);
 
     QMap<QString, QCheckBox *> m_caixas;
     QString m_caminho;
-    std::unique_ptr<Attachment> m_banco;
+    std::unique_ptr<importacao::OutroBanco> m_banco;
+    std::optional<importacao::OutroBanco::Chave> m_chave;
+    QPointer<QProgressDialog> m_dialogo;
+    QString m_textoPasso;
+    qint64 m_lidasAntes = 0; // the rows the run read before the step
     bool m_executando = false;
     bool m_ativacaoPendente = false;
     bool m_mostrada = false;

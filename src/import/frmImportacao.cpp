@@ -322,7 +322,7 @@ void frmImportacao::ImportaBanco()
     executando(true);
     {
         const WaitCursor ampulheta;
-        r = importacao::importaBanco(c, arquivoOrgao(gNomeBanco), m_caminho, m_def, gCodigoOrgao,
+        r = importacao::importaBanco(c, m_caminho, m_def, gCodigoOrgao,
                                      [&](qint64 feitos, qint64 total) {
                                          mostraProgresso(feitos, total);
                                          progresso.setLabelText(importando + QStringLiteral("\n") + QString::number(feitos) +
@@ -359,7 +359,7 @@ void frmImportacao::ImportaBanco()
                MsgIcon::Information);
         break;
     case ResultadoBanco::Fim::ComRecusas: avisaRecusas(contagens.join(u'\n'), r.logGravado); break;
-    case ResultadoBanco::Fim::MesmoBanco: msgBox(kMesmoBanco, kTituloErro, MsgIcon::Information); break;
+    case ResultadoBanco::Fim::MesmoBanco: msgBox(r.mensagem, kTituloErro, MsgIcon::Information); break;
     case ResultadoBanco::Fim::OutroOrgao: msgBox(kOrgaoDiferente, kTituloErro, MsgIcon::Information); break;
     case ResultadoBanco::Fim::Recusado: msgBox(r.mensagem, kTituloErro, MsgIcon::Information); break;
     case ResultadoBanco::Fim::Cancelado:

@@ -14,6 +14,7 @@
 #include "Importador.h"
 #include "LeituraArquivo.h"
 #include "Migracao.h"
+#include "OutroBanco.h"
 #include "Principal.h"
 #include "ReportEngine.h"
 #include "Rotinas.h"
@@ -191,8 +192,7 @@ Dito importaOutroBanco(MessageRecorder &)
     c.periodo = gBimReferencia;
     c.anexo14Devido = gAnexoObrigatorio[14] != 0;
     c.caminhoLog = programPath(QStringLiteral("EM012004.LOG"));
-    const ResultadoBanco r = importaBanco(c, arquivoOrgao(kNomeBanco), QDir(driveAFolder()).filePath(kOutroBanco),
-                                          definicao(Anexo::Empenho), gCodigoOrgao);
+    const ResultadoBanco r = importaBanco(c, QDir(driveAFolder()).filePath(kOutroBanco), definicao(Anexo::Empenho), gCodigoOrgao);
     return r.fim == ResultadoBanco::Fim::Sucesso ? Dito::Sucesso : Dito::Falha;
 }
 
@@ -227,10 +227,11 @@ bool preparaMigracao()
 Dito migra(MessageRecorder &)
 {
     using namespace migracao;
-    Attachment anterior(dbOrgao(), QDir(driveAFolder()).filePath(kBanco2003), kAliasAnterior, Attachment::Mode::ReadOnly);
-    if (!anterior.ok()) return Dito::Nada;
+    importacao::OutroBanco anterior(dbOrgao(), QDir(driveAFolder()).filePath(kBanco2003), QStringLiteral("KOVA 2003"));
+    if (!anterior.aberto()) return Dito::Nada;
+    importacao::LogRecusas log(programPath(nomeLog(gBimReferencia)), QStringLiteral("Importação dos Dados de 2003"));
     for (const Passo &p : passos())
-        if (!executa(dbOrgao(), p, Variante::Quadrimestral).ok) return Dito::Falha;
+        if (!executa(anterior, p, Variante::Quadrimestral, &log).ok) return Dito::Falha;
     return Dito::Sucesso;
 }
 

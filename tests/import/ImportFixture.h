@@ -10,8 +10,10 @@
 #include "Messages.h"
 #include "State.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,6 +24,62 @@ namespace kova::test {
 
 inline const QString kPeriodo = QStringLiteral("200402");
 inline const QString kAnterior = QStringLiteral("200401");
+
+// The SHA-256 of a file's bytes (empty when it cannot be read).
+inline QByteArray resumo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+// Rewrites the file's schema as a crafted file holds it: each statement runs on sqlite_master
+// with writable_schema on.
+inline bool reescreveEsquema(const QString &banco, const QStringList &comandos)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("esquema"));
+        db.setDatabaseName(banco);
+        ok = db.open();
+        QSqlQuery q(db);
+        ok = ok && q.exec(QStringLiteral("PRAGMA writable_schema=ON"));
+        for (const QString &c : comandos)
+            if (ok && !(ok = q.exec(c))) qWarning("statement refused: %s: %s", qPrintable(c), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("esquema"));
+    return ok;
+}
+
+// The root page of a table as SQLite numbers them (1 is the first), and the page size.
+inline std::pair<qint64, qint64> paginaRaiz(const QString &banco, const QString &tabela)
+{
+    std::pair<qint64, qint64> r{0, 0};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitura"));
+        db.setDatabaseName(banco);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"));
+            q.addBindValue(tabela);
+            if (q.exec() && q.next()) r.first = q.value(0).toLongLong();
+            if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next()) r.second = q.value(0).toLongLong();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("leitura"));
+    return r;
+}
+
+// Overwrites the root page of the table with noise: the table's rows can no longer be read.
+inline bool danificaPagina(const QString &banco, const QString &tabela, quint32 semente = 29)
+{
+    const auto [pagina, tamanho] = paginaRaiz(banco, tabela);
+    if (pagina <= 1 || tamanho <= 0) return false;
+    QByteArray ruido(int(tamanho), '\0');
+    QRandomGenerator gerador(semente);
+    for (char &c : ruido) c = char(gerador.bounded(256));
+    QFile arquivo(banco);
+    return arquivo.open(QIODevice::ReadWrite) && arquivo.seek((pagina - 1) * tamanho) && arquivo.write(ruido) == tamanho;
+}
 
 class ImportFixture {
 public:

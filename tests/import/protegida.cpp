@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     c.periodo = QStringLiteral("200402");
     c.caminhoLog = QString::fromLocal8Bit(argv[3]);
     const ResultadoBanco r =
-        importaBanco(c, banco, QString::fromLocal8Bit(argv[2]), definicao(Anexo::Empenho), QStringLiteral("P001"));
+        importaBanco(c, QString::fromLocal8Bit(argv[2]), definicao(Anexo::Empenho), QStringLiteral("P001"));
     std::printf("FIM %d\nMENSAGEM %s\n", int(r.fim), qPrintable(QString(r.mensagem).replace(u'\n', u' ')));
     return 0;
 }

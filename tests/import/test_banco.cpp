@@ -35,30 +35,6 @@ QString outroBanco(ImportFixture &f, const QString &orgao, const QStringList &li
     return banco;
 }
 
-// Rewrites the file's schema as a crafted file holds it: each statement runs on sqlite_master
-// with writable_schema on.
-bool reescreveEsquema(const QString &banco, const QStringList &comandos)
-{
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("esquema"));
-        db.setDatabaseName(banco);
-        ok = db.open();
-        QSqlQuery q(db);
-        ok = ok && q.exec(QStringLiteral("PRAGMA writable_schema=ON"));
-        for (const QString &c : comandos)
-            if (ok && !(ok = q.exec(c))) qWarning("statement refused: %s: %s", qPrintable(c), qPrintable(q.lastError().text()));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("esquema"));
-    return ok;
-}
-
-QByteArray resumo(const QString &arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
-}
-
 Contexto contexto(Anexo anexo)
 {
     Contexto c;
@@ -74,7 +50,7 @@ ResultadoBanco importa(ImportFixture &f, Anexo anexo, const QString &outro, cons
 {
     Contexto c = contexto(anexo);
     c.intervaloProgresso = intervalo;
-    return importaBanco(c, f.banco(), outro, definicao(anexo), QStringLiteral("P001"), progresso);
+    return importaBanco(c, outro, definicao(anexo), QStringLiteral("P001"), progresso);
 }
 
 // Every row of a table, in key order, as text.
@@ -100,27 +76,15 @@ QStringList linhasDe(const QString &banco, const QString &tabela)
     return out;
 }
 
-// A page of the file as SQLite numbers them (1 is the first), and the page size.
-std::pair<qint64, qint64> paginaRaiz(const QString &banco, const QString &tabela)
-{
-    std::pair<qint64, qint64> r{0, 0};
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitura"));
-        db.setDatabaseName(banco);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"));
-            q.addBindValue(tabela);
-            if (q.exec() && q.next()) r.first = q.value(0).toLongLong();
-            if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next()) r.second = q.value(0).toLongLong();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("leitura"));
-    return r;
-}
-
 // A text of n characters, built by SQLite itself.
 QString longo(int n, char c) { return QStringLiteral("replace(hex(zeroblob(%1)), '00', '%2')").arg(n).arg(QLatin1Char(c)); }
+
+// The reader's refusals, "%1" standing for the other file (naming replaces it).
+const QString kEstruturaDiferente = textoEstruturaDiferente(QStringLiteral("%1"), QStringLiteral("KOVA 2004"));
+const QString kNaoEBanco = textoNaoEBanco(QStringLiteral("%1"), QStringLiteral("KOVA 2004"));
+const QString kBancoDanificado = textoDanificado(QStringLiteral("%1"));
+const QString kSemRegistroOrgao = textoSemRegistroOrgao(QStringLiteral("%1"));
+QString nomeando(QString mensagem, const QString &arquivo) { return mensagem.replace(QStringLiteral("%1"), QDir::toNativeSeparators(arquivo)); }
 
 const QString kColunasEmpenho = QStringLiteral(
     "INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Numero_Processo, Tipo, Processo_Licitacao, "
@@ -286,7 +250,7 @@ private slots:
         const ResultadoBanco r = importa(f, Anexo::Empenho, outro);
         QVERIFY2(relogio.elapsed() < 10000, "the file was read");
         QCOMPARE(int(r.fim), fim);
-        QCOMPARE(r.mensagem, mensagem);
+        QCOMPARE(r.mensagem, nomeando(mensagem, outro));
         QCOMPARE(linhasNoOrgao(), 0);
         QCOMPARE(ImportFixture::log(Anexo::Empenho), QString());
     }
@@ -357,33 +321,39 @@ private slots:
         QVERIFY(reescreveEsquema(outro, esquema));
         const ResultadoBanco r = importa(f, Anexo::Empenho, outro);
         QCOMPARE(int(r.fim), fim);
-        QCOMPARE(r.mensagem, mensagem);
+        QCOMPARE(r.mensagem, nomeando(mensagem, outro));
         QCOMPARE(linhasNoOrgao(), fim == int(ResultadoBanco::Fim::Sucesso) ? 4 : 0);
         QCOMPARE(ImportFixture::log(Anexo::Empenho), QString());
     }
 
     // A database in WAL mode chosen in a folder that may not be written, or beside a "-wal"
-    // that may not be read, cannot be opened: the failure names the folder or the file, in the
-    // program's words. Run in a process of its own, as a user whom permissions bind.
+    // that may not be read: read as it lies when its "-wal" holds nothing, through its "-shm"
+    // (opened read-only) when it does; refused, naming the files, when the "-wal" cannot be read
+    // or its pages could be read only by creating the "-shm". Nothing is ever created beside it.
+    // Run in a process of its own, as a user whom permissions bind.
     void pastaProtegida_data()
     {
         QTest::addColumn<bool>("comLog");      // the database's "-wal" lies beside it
+        QTest::addColumn<bool>("comIndice");   // and its "-shm"
         QTest::addColumn<bool>("pastaLivre");  // the folder may be written, the "-wal" may not be read
+        QTest::addColumn<int>("fim");
         QTest::addColumn<QStringList>("ditos"); // what the message names, "%1" the folder
-        QTest::newRow("pasta somente leitura, sem o -wal")
-            << false << false << QStringList{QStringLiteral("na pasta '%1', que está protegida contra gravação"), QStringLiteral("'Kova.mdb-shm'")};
-        QTest::newRow("pasta somente leitura, com o -wal")
-            << true << false
-            << QStringList{QStringLiteral("na pasta '%1', que está protegida contra gravação"),
-                           QStringLiteral("junto com o arquivo 'Kova.mdb-wal'")};
-        QTest::newRow("-wal ilegível") << true << true
-                                       << QStringList{QStringLiteral("o arquivo '%1") + QDir::separator() +
-                                                      QStringLiteral("Kova.mdb-wal', que o acompanha, não pode ser lido")};
+        const int recusado = int(ResultadoBanco::Fim::Recusado), sucesso = int(ResultadoBanco::Fim::Sucesso);
+        const QString arquivo = QStringLiteral("'%1") + QDir::separator() + QStringLiteral("Kova.mdb");
+        QTest::newRow("pasta somente leitura, sem o -wal") << false << false << false << sucesso << QStringList{};
+        QTest::newRow("pasta somente leitura, com o -wal e o -shm") << true << true << false << sucesso << QStringList{};
+        QTest::newRow("pasta somente leitura, com o -wal, sem o -shm")
+            << true << false << false << recusado
+            << QStringList{arquivo + QStringLiteral("-wal'"), arquivo + QStringLiteral("-shm', que não existe")};
+        QTest::newRow("-wal ilegível") << true << false << true << recusado
+                                       << QStringList{QStringLiteral("o arquivo ") + arquivo + QStringLiteral("-wal', que o acompanha, não pode ser lido")};
     }
     void pastaProtegida()
     {
         QFETCH(bool, comLog);
+        QFETCH(bool, comIndice);
         QFETCH(bool, pastaLivre);
+        QFETCH(int, fim);
         QFETCH(QStringList, ditos);
         ImportFixture f;
         QVERIFY(f.ok());
@@ -404,15 +374,26 @@ private slots:
             const QSqlDatabase db = Db::get(QStringLiteral("wal"));
             QVERIFY(execSql(db, QStringLiteral("PRAGMA wal_autocheckpoint=0")));
             QVERIFY(execSql(db, empenho(QStringLiteral("E5"))));
-            if (comLog)
-                for (const char *s : {"", "-wal"})
-                    QVERIFY(QFile::copy(preparo + QStringLiteral("/Kova.mdb") + QLatin1String(s), pasta + QStringLiteral("/Kova.mdb") + QLatin1String(s)));
+            if (comLog) {
+                QStringList sufixos{QString(), QStringLiteral("-wal")};
+                if (comIndice) sufixos << QStringLiteral("-shm");
+                for (const QString &s : sufixos)
+                    QVERIFY(QFile::copy(preparo + QStringLiteral("/Kova.mdb") + s, pasta + QStringLiteral("/Kova.mdb") + s));
+            }
         }
         Db::close(QStringLiteral("wal"));
         if (!comLog) QVERIFY(QFile::copy(preparo + QStringLiteral("/Kova.mdb"), pasta + QStringLiteral("/Kova.mdb")));
         QVERIFY(QFile::exists(pasta + QStringLiteral("/Kova.mdb-wal")) == comLog);
-        QVERIFY(!QFile::exists(pasta + QStringLiteral("/Kova.mdb-shm")));
+        QVERIFY(QFile::exists(pasta + QStringLiteral("/Kova.mdb-shm")) == comIndice);
         QVERIFY(QFile::setPermissions(pasta + QStringLiteral("/Kova.mdb"), QFile::Permissions(0x4444)));
+        if (comIndice) QVERIFY(QFile::setPermissions(pasta + QStringLiteral("/Kova.mdb-shm"), QFile::Permissions(0x4444)));
+        const auto conteudo = [&pasta] {
+            QStringList l;
+            for (const QFileInfo &a : QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden))
+                l << a.fileName() + u' ' + QString::fromLatin1(resumo(a.absoluteFilePath()).toHex());
+            return l;
+        };
+        const QStringList antes = conteudo();
         if (comLog) QVERIFY(QFile::setPermissions(pasta + QStringLiteral("/Kova.mdb-wal"), QFile::Permissions(pastaLivre ? 0 : 0x4444)));
         QVERIFY(QFile::setPermissions(pasta, pastaLivre ? todos : QFile::Permissions(0x5555)));
 
@@ -425,8 +406,12 @@ private slots:
         const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
         QVERIFY2(filho.exitStatus() == QProcess::NormalExit && filho.exitCode() == 0, qPrintable(saida));
         const QStringList linhas = saida.split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(linhas.value(0), QStringLiteral("FIM %1").arg(int(ResultadoBanco::Fim::Recusado)));
+        QCOMPARE(linhas.value(0), QStringLiteral("FIM %1").arg(fim));
         for (const QString &d : ditos) QVERIFY2(linhas.value(1).contains(d.arg(QDir::toNativeSeparators(pasta))), qPrintable(saida));
+        // Nothing of the folder changed, nothing was created in it.
+        QCOMPARE(conteudo(), antes);
+        if (fim == int(ResultadoBanco::Fim::Sucesso))
+            QCOMPARE(Installation::queryOn(orgao + QStringLiteral("/Kova.mdb"), QStringLiteral("SELECT count(*) FROM tabAnexo14Movimento")).toInt(), 3);
     }
 
     // Files that are no database, damaged ones and the body's own file.
@@ -440,9 +425,9 @@ private slots:
         QTest::newRow("arquivo vazio") << "vazio" << recusado << kNaoEBanco;
         QTest::newRow("banco de dados de outro programa") << "outro programa" << recusado << kNaoEBanco;
         QTest::newRow("arquivo truncado") << "truncado" << recusado << kBancoDanificado;
-        QTest::newRow("página com ruído") << "ruído" << recusado << kBancoDanificado;
+        QTest::newRow("página com ruído") << "ruído" << recusado << kBancoDanificado + QStringLiteral("\nEmpenhos: a tabela não pôde ser lida.");
         QTest::newRow("cabeçalho com ruído") << "cabeçalho" << recusado << kBancoDanificado;
-        QTest::newRow("o próprio banco do órgão") << "próprio" << int(ResultadoBanco::Fim::MesmoBanco) << QString();
+        QTest::newRow("o próprio banco do órgão") << "próprio" << int(ResultadoBanco::Fim::MesmoBanco) << textoMesmoBanco(QStringLiteral("%1"));
     }
     void arquivosDanificados()
     {
@@ -467,27 +452,22 @@ private slots:
             outro = f.inst.file(QStringLiteral("data.mdb"));
         } else if (estrago == u"truncado") {
             QVERIFY(arquivo.resize(arquivo.size() / 2));
-        } else if (estrago == u"ruído" || estrago == u"cabeçalho") {
-            const auto [pagina, tamanho] = paginaRaiz(outro, QStringLiteral("tabAnexo14Movimento"));
-            QVERIFY(pagina > 1 && tamanho > 0);
-            QByteArray ruido(int(tamanho), '\0');
+        } else if (estrago == u"ruído") {
+            QVERIFY(danificaPagina(outro, QStringLiteral("tabAnexo14Movimento")));
+        } else if (estrago == u"cabeçalho") {
+            QByteArray ruido(84, '\0');
             QRandomGenerator gerador(29);
             for (char &c : ruido) c = char(gerador.bounded(256));
             QVERIFY(arquivo.open(QIODevice::ReadWrite));
-            if (estrago == u"cabeçalho") {
-                QVERIFY(arquivo.seek(16));
-                QCOMPARE(arquivo.write(ruido.left(84)), 84);
-            } else {
-                QVERIFY(arquivo.seek((pagina - 1) * tamanho));
-                QCOMPARE(arquivo.write(ruido), tamanho);
-            }
+            QVERIFY(arquivo.seek(16));
+            QCOMPARE(arquivo.write(ruido), 84);
             arquivo.close();
         } else if (estrago == u"próprio") {
             outro = f.banco();
         }
         const ResultadoBanco r = importa(f, Anexo::Empenho, outro);
         QCOMPARE(int(r.fim), fim);
-        QCOMPARE(r.mensagem, mensagem);
+        QCOMPARE(r.mensagem, nomeando(mensagem, outro));
         QCOMPARE(linhasNoOrgao(), 0);
     }
 
@@ -664,7 +644,7 @@ private slots:
         Contexto c = contexto(Anexo::Receita);
         c.intervaloProgresso = 0;
         int chamadas = 0;
-        const ResultadoBanco r = importaBanco(c, f.banco(), outro, definicao(Anexo::Receita), QStringLiteral("P001"),
+        const ResultadoBanco r = importaBanco(c, outro, definicao(Anexo::Receita), QStringLiteral("P001"),
                                               [&](qint64 feitos, qint64) {
                                                   ++chamadas;
                                                   return feitos > 0;

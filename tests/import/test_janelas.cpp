@@ -418,7 +418,8 @@ private slots:
             escolhe(j, visao);
             QCOMPARE(f->mensagens.shown().size(), 1);
             QCOMPARE(f->mensagens.shown()[0].title, QStringLiteral("Erro"));
-            QCOMPARE(f->mensagens.lastText(), kEstruturaDiferente + QStringLiteral("\nPrestações de Contas: não é uma tabela de dados."));
+            QCOMPARE(f->mensagens.lastText(), textoEstruturaDiferente(visao, QStringLiteral("KOVA 2004")) +
+                                                  QStringLiteral("\nPrestações de Contas: não é uma tabela de dados."));
             f->mensagens.answerYes();
             escolhe(j, ruim);
             QVERIFY(!j.cmdOk->isEnabled());

@@ -4,6 +4,9 @@
 // menu: the database found or asked for, a foreign or empty key table refused, the questions,
 // the results list with its counts.
 #include "AnoAnterior.h"
+#include "Environment.h"
+#include "Importador.h"
+#include "OutroBanco.h"
 #include "ImportFixture.h"
 #include "JanelasImportacao.h"
 #include "FileDialogs.h"
@@ -69,12 +72,15 @@ class TesteMigracao : public QObject {
             if (!Installation::execOn(banco2003(), s)) return false;
         return true;
     }
-    // Runs a step as the window does, with the previous year's database attached read-only.
+    // Runs a step as the window does, with the previous year's database read through its reader.
     Resultado roda(const QString &numero, Variante variante = Variante::Quadrimestral)
     {
-        Attachment a(dbOrgao(), banco2003(), kAliasAnterior, Attachment::Mode::ReadOnly);
-        if (!a.ok()) qWarning("attach: %s", qPrintable(Err().description));
-        return executa(dbOrgao(), *migracao::passo(numero), variante);
+        importacao::OutroBanco anterior(dbOrgao(), banco2003(), QStringLiteral("KOVA 2003"));
+        if (!anterior.aberto()) qWarning("open: %s", qPrintable(anterior.mensagem()));
+        importacao::LogRecusas log(programPath(nomeLog(kPeriodo)), QStringLiteral("Importação dos Dados de 2003"));
+        const Resultado r = executa(anterior, *migracao::passo(numero), variante, &log);
+        log.fecha();
+        return r;
     }
 
 private slots:
@@ -303,14 +309,37 @@ private slots:
         QCOMPARE(ImportFixture::comoTexto(ImportFixture::linhas(consulta)), antes);
     }
 
+    // A step stopped by the user while it reads is rolled back whole: the rows it deleted are
+    // back, none of the rows it read is stored, and nothing more is read.
+    void passoCancelado()
+    {
+        QVERIFY(em2003({"INSERT INTO tabAnexo05Movimento (BimReferencia, Campo, Em31DezAnoAnterior, BimAnterior, BimAtual) "
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                        "SELECT '200306', i, i, i, i FROM n"}));
+        QVERIFY(ImportFixture::sql("INSERT INTO tabAnexo05Movimento (BimReferencia, Campo, BimAtual) VALUES ('200402', 3, 7)"));
+        qint64 ultima = 0;
+        importacao::OutroBanco anterior(dbOrgao(), banco2003(), QStringLiteral("KOVA 2003"), [&](qint64 lidas, qint64) {
+            ultima = lidas;
+            return lidas < 1000;
+        }, 0);
+        importacao::LogRecusas log(programPath(nomeLog(kPeriodo)), QStringLiteral("Importação dos Dados de 2003"));
+        const Resultado r = executa(anterior, *migracao::passo("05"), Variante::Quadrimestral, &log);
+        QVERIFY(!r.ok);
+        QVERIFY(r.cancelado);
+        QCOMPARE(ultima, 1000);
+        QVERIFY(!anterior.aberto());
+        QCOMPARE(ImportFixture::comoTexto(ImportFixture::linhas("SELECT BimReferencia, Campo, BimAtual FROM tabAnexo05Movimento")),
+                 QStringList{"200402|3|7"});
+    }
+
     // The previous year's database is never written: it is attached read-only.
     void bancoAnteriorSoLeitura()
     {
         QVERIFY(em2003({"INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, Codigo_tabDespFuncSubFuncao) "
                         "VALUES ('200401', '04', '122')"}));
-        Attachment a(dbOrgao(), banco2003(), kAliasAnterior, Attachment::Mode::ReadOnly);
-        QVERIFY(a.ok());
-        QVERIFY(!execSql(dbOrgao(), QStringLiteral("DELETE FROM kova2003.tabDespFuncMovimento")));
+        importacao::OutroBanco anterior(dbOrgao(), banco2003(), QStringLiteral("KOVA 2003"));
+        QVERIFY(anterior.aberto());
+        QVERIFY(!execSql(dbOrgao(), QStringLiteral("DELETE FROM ") + importacao::kAliasOutroBanco + QStringLiteral(".tabDespFuncMovimento")));
         QCOMPARE(Installation::queryOn(banco2003(), QStringLiteral("SELECT COUNT(*) FROM tabDespFuncMovimento")).toInt(), 1);
     }
 };

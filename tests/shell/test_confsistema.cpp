@@ -1128,8 +1128,9 @@ private slots:
         QTest::newRow("not a database") << "texto" << QStringList{"*não é um banco de dados do KOVA 2003.", naoAbre};
         QTest::newRow("program database") << "programa"
                                           << QStringList{"*não é um banco de dados do KOVA 2003.", naoAbre};
-        QTest::newRow("the body's own database") << "proprio"
-                                                 << QStringList{"*não é um banco de dados do KOVA 2003.", naoAbre};
+        QTest::newRow("the body's own database")
+            << "proprio"
+            << QStringList{"*é o próprio banco de dados do órgão: escolha o banco de dados da outra instalação.", naoAbre};
     }
 
     void importRefusals()

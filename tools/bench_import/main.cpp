@@ -200,7 +200,7 @@ qint64 importaBanco(const QTemporaryDir &dir, const QString &outro, int rodada)
     const Definicao &d = definicao(Anexo::Empenho);
     QElapsedTimer t;
     t.start();
-    const ResultadoBanco r = importacao::importaBanco(c, dir.filePath(nome), outro, d, QStringLiteral("P001"), [](qint64, qint64) {
+    const ResultadoBanco r = importacao::importaBanco(c, outro, d, QStringLiteral("P001"), [](qint64, qint64) {
         QCoreApplication::processEvents();
         return true;
     });

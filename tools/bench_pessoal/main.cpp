@@ -4,8 +4,9 @@
 //            workplaces and 10 levels): the whole-file check, the duplicate scan, every line's
 //            checks and writes, the commit;
 //   migration: step 14 from a previous year's database holding 30,000 commitments, 30,000
-//            payments and 15,000 annulments typed for the collection year, attached read-only;
-//            then the same step again, which adds nothing.
+//            payments and 15,000 annulments typed for the collection year, read through the
+//            reader of another installation's database (every row checked); then the same step
+//            again, which adds nothing.
 // Each beside its baseline, the same rows written the simplest way: one prepared INSERT per
 // table, every row bound and executed, in one transaction on a fresh copy of the template (the
 // rows are those the run added, read beforehand). The two take turns, the one that goes first
@@ -16,6 +17,7 @@
 #include "Gerador.h"
 #include "Importador.h"
 #include "Migracao.h"
+#include "OutroBanco.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -212,14 +214,21 @@ std::pair<qint64, qint64> migra(const QTemporaryDir &dir, const QString &banco20
     std::pair<qint64, qint64> ms;
     {
         const QSqlDatabase db = abre(dir, nome);
-        Attachment a(db, banco2003, migracao::kAliasAnterior, Attachment::Mode::ReadOnly);
-        if (!a.ok()) die("attach");
         const migracao::Passo &p = *migracao::passo(QStringLiteral("14"));
+        importacao::LogRecusas log(dir.filePath(QStringLiteral("MI012004.LOG")), QStringLiteral("Migração"));
         QElapsedTimer t;
         t.start();
-        const auto r1 = migracao::executa(db, p, migracao::Variante::Quadrimestral);
+        migracao::Resultado r1, r2;
+        {
+            importacao::OutroBanco anterior(db, banco2003, QStringLiteral("KOVA 2003"));
+            if (!anterior.aberto()) die("open");
+            r1 = migracao::executa(anterior, p, migracao::Variante::Quadrimestral, &log);
+        }
         ms.first = t.restart();
-        const auto r2 = migracao::executa(db, p, migracao::Variante::Quadrimestral);
+        {
+            importacao::OutroBanco anterior(db, banco2003, QStringLiteral("KOVA 2003"));
+            r2 = migracao::executa(anterior, p, migracao::Variante::Quadrimestral, &log);
+        }
         ms.second = t.elapsed();
         if (!r1.ok || !r2.ok || r1.copias[0].copiadas != kEmpenhos || r2.copias[0].copiadas != 0) die("migration");
         if (novas) *novas = linhasNovas(db);

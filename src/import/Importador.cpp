@@ -5,6 +5,7 @@
 #include "Leiautes.h"
 #include "Registros.h"
 #include "Rotinas.h"
+#include "SystemErrors.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -931,7 +932,6 @@ bool Verificador::prepara()
 
 bool Verificador::processa(const Registro &r) { return m_leitor->processa(r); }
 bool Verificador::recusado() const { return m_leitor->codigo() != 0; }
-int Verificador::gravadas() const { return m_leitor->gravadas(); }
 
 std::optional<bool> existeMovimento(const QSqlDatabase &db, const Definicao &d, const QString &periodo)
 {
@@ -944,12 +944,12 @@ bool anexaLog(const QString &caminho, const QStringList &linhas, QString *falha)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        *falha = f.errorString();
+        *falha = fileErrorText(f);
         return false;
     }
     const QByteArray bytes = linhas.join(QString()).toUtf8();
     if (f.write(bytes) != bytes.size() || !f.flush()) {
-        *falha = f.errorString();
+        *falha = fileErrorText(f);
         return false;
     }
     f.close();

@@ -92,7 +92,6 @@ public:
     bool processa(const Registro &r);
     // Whether the record last processed was refused.
     bool recusado() const;
-    int gravadas() const;
 
 private:
     const Definicao &m_d;

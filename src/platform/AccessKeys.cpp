@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -127,6 +128,8 @@ protected:
             return false;
         }
         case QEvent::ShortcutOverride: return accessKey(static_cast<QKeyEvent *>(e));
+        case QEvent::FocusOut:
+        case QEvent::FocusIn: return menuFocus(object, static_cast<QFocusEvent *>(e));
         default: return false;
         }
     }
@@ -237,6 +240,31 @@ private:
         return false;
     }
 
+    // A menu opened over a control takes the keys, not the focus: the control hears nothing of
+    // the menu coming and going, and has the keys back as it left them when the menu closes. (A
+    // box told that it was left would be reformatted and recomputed, and told that it was
+    // entered again would select its whole text, which the next key would replace.)
+    bool menuFocus(QObject *object, QFocusEvent *f)
+    {
+        auto *w = qobject_cast<QWidget *>(object);
+        if (!w) return false;
+        if (f->reason() != Qt::PopupFocusReason) {
+            if (w == m_heldByMenu) m_heldByMenu = nullptr;
+            return false;
+        }
+        if (f->type() == QEvent::FocusOut) {
+            // The first popup to open sends the focus widget its FocusOut; a menu's is kept from it.
+            if (w != QApplication::focusWidget() || !qobject_cast<QMenu *>(QApplication::activePopupWidget())) return false;
+            m_heldByMenu = w;
+            return true;
+        }
+        // The last popup to close sends the focus widget its FocusIn.
+        const bool held = w == m_heldByMenu;
+        m_heldByMenu = nullptr;
+        return held;
+    }
+
+    QPointer<QWidget> m_heldByMenu; // the control a menu took the keys of
     int m_swallow = 0;      // the key whose release is still to come
     int m_swallowPress = 0; // the key whose press is still to come
 };

@@ -9,7 +9,10 @@
 // takes the focus; a page is shown). Several holders share the key: it moves the focus to the
 // next of them in the window's focus order and never presses a button. Ctrl+Tab also changes the
 // page of a tab widget from any control inside it. In an open menu a letter counts only the
-// enabled items, and while a menu or a list is open no window's access key acts behind it.
+// enabled items, and while a menu or a list is open no window's access key acts behind it. A
+// menu takes the keys of the control it opens over, never its focus: the control is told nothing
+// of the menu, and when the menu closes it has the keys back as it left them (a cell's editor
+// with its text, a box unformatted, its cursor where it was).
 #include <QKeySequence>
 #include <QList>
 

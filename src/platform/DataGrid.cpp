@@ -92,9 +92,9 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->setFixedWidth(kRowMarkWidth);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::alinhaRolagem);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::alignScroll);
     connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this,
-            [this] { alinhaRolagem(horizontalScrollBar()->value()); });
+            [this] { alignScroll(horizontalScrollBar()->value()); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
 }
 
@@ -135,22 +135,14 @@ const DataGridColumn &DataGrid::column(int col) const { return m_model->columns[
 
 void DataGrid::setColumnEditKind(int col, GridEditKind kind) { m_model->columns[col].editKind = kind; }
 
-void DataGrid::setColumnButton(int col, bool on) { m_model->columns[col].button = on; }
-
-void DataGrid::setColumnCaption(int col, const QString &caption)
-{
-    m_model->columns[col].caption = caption;
-    emit m_model->headerDataChanged(Qt::Horizontal, col, col);
-}
-
 int DataGrid::declaredWidth(int col) const
 {
     const DataGridColumn &c = m_model->columns[col];
     const int width = c.widthTwips / 15;
     if (width <= 0 || c.hidden) return width;
     // The heading is read whole: its text, the header's margins and a little air.
-    const int margem = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 6;
-    return std::max(width, horizontalHeader()->fontMetrics().horizontalAdvance(c.caption) + margem);
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 6;
+    return std::max(width, horizontalHeader()->fontMetrics().horizontalAdvance(c.caption) + margin);
 }
 
 void DataGrid::fitStretchColumn()
@@ -228,6 +220,8 @@ void DataGrid::setFrozenColumns(int n)
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozenView->verticalScrollBar(),
                 &QAbstractSlider::setValue);
+        // Its rows follow the grid's to the pixel at every scroll (after the grid has scrolled).
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozenView, &DataGridFrozenView::followRows);
         // The frozen columns are widened or narrowed in the frozen view's own header, and their
         // headings are clicked there and look as the others.
         connect(m_frozenView->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateFrozenGeometry(); });
@@ -284,37 +278,37 @@ void DataGrid::updateFrozenGeometry()
     m_frozenView->setVisible(width > 0);
 }
 
-int DataGrid::inicioDaColuna(int x, bool seguinte) const
+int DataGrid::columnStartAt(int x, bool next) const
 {
     // The column under the content position x (frozen columns have no width here), and its start,
     // or the start of the next one when asked and x is inside it.
     const QHeaderView *h = horizontalHeader();
     for (int v = 0; v < h->count(); ++v) {
         const int c = h->logicalIndex(v);
-        const int tamanho = h->sectionSize(c);
-        if (h->isSectionHidden(c) || tamanho <= 0) continue;
-        const int inicio = h->sectionPosition(c);
-        if (x < inicio + tamanho) return x == inicio || !seguinte ? inicio : inicio + tamanho;
+        const int size = h->sectionSize(c);
+        if (h->isSectionHidden(c) || size <= 0) continue;
+        const int start = h->sectionPosition(c);
+        if (x < start + size) return x == start || !next ? start : start + size;
     }
     return x;
 }
 
-void DataGrid::alinhaRolagem(int valor)
+void DataGrid::alignScroll(int value)
 {
     // Beside frozen columns the grid shows whole columns from their edge on: a scroll stops at
     // the start of a column, the next one when going right, never in the middle of one.
-    QScrollBar *barra = horizontalScrollBar();
-    if (!m_frozenView || m_alinhando || barra->isSliderDown()) {
-        if (!m_alinhando) m_rolagemAnterior = valor;
+    QScrollBar *bar = horizontalScrollBar();
+    if (!m_frozenView || m_aligning || bar->isSliderDown()) {
+        if (!m_aligning) m_previousScroll = value;
         return;
     }
-    const int alvo = std::clamp(inicioDaColuna(valor, valor > m_rolagemAnterior), barra->minimum(), barra->maximum());
-    if (alvo != valor) {
-        m_alinhando = true;
-        barra->setValue(alvo);
-        m_alinhando = false;
+    const int target = std::clamp(columnStartAt(value, value > m_previousScroll), bar->minimum(), bar->maximum());
+    if (target != value) {
+        m_aligning = true;
+        bar->setValue(target);
+        m_aligning = false;
     }
-    m_rolagemAnterior = barra->value();
+    m_previousScroll = bar->value();
 }
 
 bool DataGrid::event(QEvent *event)
@@ -334,9 +328,9 @@ bool DataGrid::viewportEvent(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex i = indexAt(help->pos());
-        const QString texto = i.isValid() ? i.data(Qt::DisplayRole).toString() : QString();
-        if (!texto.isEmpty() && fontMetrics().horizontalAdvance(texto) > visualRect(i).width() - 6) {
-            QToolTip::showText(help->globalPos(), texto, viewport(), visualRect(i));
+        const QString shown = i.isValid() ? i.data(Qt::DisplayRole).toString() : QString();
+        if (!shown.isEmpty() && fontMetrics().horizontalAdvance(shown) > visualRect(i).width() - 6) {
+            QToolTip::showText(help->globalPos(), shown, viewport(), visualRect(i));
         } else {
             QToolTip::hideText();
             event->ignore();
@@ -355,26 +349,28 @@ void DataGrid::resizeEvent(QResizeEvent *event)
 
 void DataGrid::updateGeometries()
 {
-    QScrollBar *barra = horizontalScrollBar();
-    const int antes = barra->value();
+    QScrollBar *bar = horizontalScrollBar();
+    const int before = bar->value();
     // The base sets the range to the columns' natural end, which takes back a position past it
     // (the start of the last columns, below) for a moment: no alignment in between.
-    const bool alinhando = std::exchange(m_alinhando, m_frozenView != nullptr || m_alinhando);
+    const bool aligning = std::exchange(m_aligning, m_frozenView != nullptr || m_aligning);
     QTableView::updateGeometries();
-    m_alinhando = alinhando;
+    m_aligning = aligning;
     // Beside frozen columns every scroll position is the start of a column, the last one
     // included: the range reaches the first column start from which the rest fits, and a
     // position there is kept.
     if (m_frozenView) {
-        const int natural = std::max(0, horizontalHeader()->length() - viewport()->width());
-        if (natural > 0) {
-            const int inicio = inicioDaColuna(natural, true);
-            if (inicio > barra->maximum()) barra->setMaximum(inicio);
+        const int naturalEnd = std::max(0, horizontalHeader()->length() - viewport()->width());
+        if (naturalEnd > 0) {
+            const int start = columnStartAt(naturalEnd, true);
+            if (start > bar->maximum()) bar->setMaximum(start);
         }
-        if (barra->value() != antes && antes <= barra->maximum()) barra->setValue(antes);
+        if (bar->value() != before && before <= bar->maximum()) bar->setValue(before);
     }
     updateFrozenGeometry();
+    if (m_frozenView) m_frozenView->followRows();
 }
+
 
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
@@ -766,7 +762,7 @@ void DataGrid::clickButton()
     m_events->buttonClick(*this, r, c);
     // The picker's window took the keys and the cell's editor closed with it: a picker closed
     // without a choice leaves the cell where it was, which shows its button again.
-    if (g && isVisible() && window()->focusWidget() == this) abreBotaoAtual();
+    if (g && isVisible() && window()->focusWidget() == this) openCurrentButton();
 }
 
 bool DataGrid::editAllowed(const QModelIndex &index) const
@@ -819,10 +815,10 @@ void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     // while the window is not active (a message box of the cell's check was just closed and the
     // window has not been given back the activation): else the next keys (Esc for the row) would
     // reach no widget of the grid.
-    const bool tinhaTeclas = editor && editor->window()->focusWidget() == editor;
+    const bool hadKeys = editor && editor->window()->focusWidget() == editor;
     const DataGridInput input(this);
     QTableView::closeEditor(editor, hint);
-    if (tinhaTeclas && !cellEditor() && isVisible()) setFocus();
+    if (hadKeys && !cellEditor() && isVisible()) setFocus();
 }
 
 bool DataGrid::openPicker()
@@ -901,10 +897,10 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     // A cell with an ellipsis button shows it as soon as it is current; made current while the
     // grid is hidden, once the grid is shown (an editor opened now would lose the focus to the
     // window coming up and close).
-    if (isVisible()) abreBotaoAtual();
+    if (isVisible()) openCurrentButton();
 }
 
-void DataGrid::abreBotaoAtual()
+void DataGrid::openCurrentButton()
 {
     const QModelIndex cur = currentIndex();
     if (cur.isValid() && column(cur.column()).button && !cellEditor()) edit(cur, AllEditTriggers, nullptr);
@@ -917,7 +913,7 @@ void DataGrid::showEvent(QShowEvent *event)
     // keys go.
     QPointer<DataGrid> g(this);
     QTimer::singleShot(0, this, [g] {
-        if (g && g->isVisible() && g->window()->focusWidget() == g) g->abreBotaoAtual();
+        if (g && g->isVisible() && g->window()->focusWidget() == g) g->openCurrentButton();
     });
 }
 

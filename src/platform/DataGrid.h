@@ -143,8 +143,6 @@ public:
     int columnCountDefined() const;
     const DataGridColumn &column(int col) const;
     void setColumnEditKind(int col, GridEditKind kind);
-    void setColumnButton(int col, bool on);
-    void setColumnCaption(int col, const QString &caption);
 
     // --- Look and options -------------------------------------------------------------------
     // Named back-colour style; names are compared without regard to case.
@@ -295,13 +293,13 @@ private:
     // The stretching column takes the width the other columns leave free (never less than
     // its declared width).
     void fitStretchColumn();
-    // Scrolling beside frozen columns stops at column starts (see alinhaRolagem).
-    int inicioDaColuna(int x, bool seguinte) const;
-    void alinhaRolagem(int valor);
+    // Scrolling beside frozen columns stops at column starts (see alignScroll).
+    int columnStartAt(int x, bool next) const;
+    void alignScroll(int value);
     void updateFrozenGeometry();
     void afterMove();
     // Opens the editor of the current cell when its column shows the ellipsis button.
-    void abreBotaoAtual();
+    void openCurrentButton();
     int filterKey(int row, int col, int keyCode);
     bool acceptEdit(int row, int col, const QString &text, const QVariant *value);
     bool editAllowed(const QModelIndex &index) const;
@@ -319,8 +317,8 @@ private:
     int m_storedPending = -1; // row stored by the last commit; its notice follows the move
     int m_input = 0;          // keys and clicks being handled (DataGridInput)
     bool m_committing = false;
-    bool m_alinhando = false;
-    int m_rolagemAnterior = 0;
+    bool m_aligning = false;
+    int m_previousScroll = 0;
     bool m_moving = false;
     bool m_cellRefused = false; // the last cell edit was refused; the next move stays
     QTimer *m_clickEdit = nullptr; // a click on the current cell: its editor opens when it runs out

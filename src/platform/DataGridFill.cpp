@@ -31,7 +31,7 @@ sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
 }
 
 // A code folded as SQLite's NOCASE folds it (ASCII letters to lower case), in `out`.
-QByteArrayView codigoDobrado(QByteArrayView code, QVarLengthArray<char, 64> &out)
+QByteArrayView foldedCode(QByteArrayView code, QVarLengthArray<char, 64> &out)
 {
     out.resize(code.size());
     for (qsizetype i = 0; i < code.size(); ++i) {
@@ -41,7 +41,7 @@ QByteArrayView codigoDobrado(QByteArrayView code, QVarLengthArray<char, 64> &out
     return QByteArrayView(out.constData(), out.size());
 }
 
-QByteArrayView textoDe(sqlite3_stmt *st, int field)
+QByteArrayView columnText(sqlite3_stmt *st, int field)
 {
     const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, field));
     return QByteArrayView(t, sqlite3_column_bytes(st, field));
@@ -66,13 +66,13 @@ bool readFailed(sqlite3_stmt *st, int rc)
 } // namespace
 
 namespace {
-constexpr int kPedacoBits = 16;
-constexpr qsizetype kPedaco = qsizetype(1) << kPedacoBits;
+constexpr int kPieceBits = 16;
+constexpr qsizetype kPieceSize = qsizetype(1) << kPieceBits;
 } // namespace
 
 const char *DataGrid::FillLookup::at(qint32 record) const
 {
-    return m_pieces[size_t(record >> kPedacoBits)].constData() + (record & (kPedaco - 1));
+    return m_pieces[size_t(record >> kPieceBits)].constData() + (record & (kPieceSize - 1));
 }
 
 QByteArrayView DataGrid::FillLookup::codeAt(qint32 record) const
@@ -106,22 +106,22 @@ void DataGrid::FillLookup::add(QByteArrayView code, QByteArrayView text, bool te
     // At most three quarters of the slots in use.
     if (4 * (m_count + 1) > 3 * qsizetype(m_slots.size())) grow();
     QVarLengthArray<char, 64> buffer;
-    const QByteArrayView folded = codigoDobrado(code, buffer);
+    const QByteArrayView folded = foldedCode(code, buffer);
     const qsizetype slot = slotOf(folded, qHash(folded));
     if (m_slots[size_t(slot)] != 0) return;
     const qint32 sizes[2] = {qint32(folded.size()), textNull ? -1 : qint32(text.size())};
     const qsizetype bytes = qsizetype(sizeof sizes) + folded.size() + (textNull ? 0 : text.size());
-    if (m_pieces.empty() || m_used + bytes > kPedaco) {
-        m_pieces.emplace_back(std::max(bytes, kPedaco), Qt::Uninitialized);
+    if (m_pieces.empty() || m_used + bytes > kPieceSize) {
+        m_pieces.emplace_back(std::max(bytes, kPieceSize), Qt::Uninitialized);
         m_used = 0;
     }
-    const qint32 record = qint32(((m_pieces.size() - 1) << kPedacoBits) | size_t(m_used));
+    const qint32 record = qint32(((m_pieces.size() - 1) << kPieceBits) | size_t(m_used));
     char *out = m_pieces.back().data() + m_used;
     std::memcpy(out, sizes, sizeof sizes);
     std::memcpy(out + sizeof sizes, folded.data(), size_t(folded.size()));
     if (!textNull) std::memcpy(out + sizeof sizes + folded.size(), text.data(), size_t(text.size()));
     // A record larger than a piece fills its own.
-    m_used = bytes > kPedaco ? kPedaco : m_used + bytes;
+    m_used = bytes > kPieceSize ? kPieceSize : m_used + bytes;
     m_slots[size_t(slot)] = record + 1;
     ++m_count;
 }
@@ -130,7 +130,7 @@ bool DataGrid::FillLookup::find(QByteArrayView code, QByteArrayView *text, bool 
 {
     if (m_slots.empty()) return false;
     QVarLengthArray<char, 64> buffer;
-    const QByteArrayView folded = codigoDobrado(code, buffer);
+    const QByteArrayView folded = foldedCode(code, buffer);
     const qint32 e = m_slots[size_t(slotOf(folded, qHash(folded)))];
     if (e == 0) return false;
     const char *r = at(e - 1);
@@ -148,8 +148,8 @@ bool DataGrid::readLookup(QSqlQuery &query, FillLookup &lookup)
         for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
             // A NULL code matches no row.
             if (sqlite3_column_type(st, 0) == SQLITE_NULL) continue;
-            const bool nulo = sqlite3_column_type(st, 1) == SQLITE_NULL;
-            lookup.add(textoDe(st, 0), nulo ? QByteArrayView() : textoDe(st, 1), nulo);
+            const bool textNull = sqlite3_column_type(st, 1) == SQLITE_NULL;
+            lookup.add(columnText(st, 0), textNull ? QByteArrayView() : columnText(st, 1), textNull);
         }
         if (rc != SQLITE_DONE) return readFailed(st, rc);
         return true;
@@ -186,10 +186,10 @@ bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero, const QList<Fil
             cache.put(row, c, normalize(c, QVariant(QString::fromUtf8(t, n))));
     };
     // The text of a row's code (none: no such code, or a NULL text).
-    const auto procura = [&](int row, const FillLookup &l, QByteArrayView codigo) {
-        QByteArrayView texto;
-        bool nulo = false;
-        if (l.find(codigo, &texto, &nulo) && !nulo) putText(row, l.column, texto.data(), int(texto.size()));
+    const auto putLookedUp = [&](int row, const FillLookup &l, QByteArrayView code) {
+        QByteArrayView text;
+        bool textNull = false;
+        if (l.find(code, &text, &textNull) && !textNull) putText(row, l.column, text.data(), int(text.size()));
     };
     if (sqlite3_stmt *st = sqliteStatement(query)) {
         // The statement is read directly: each row's values go into the cache as they are, with
@@ -226,7 +226,7 @@ bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero, const QList<Fil
             // The codes are read last: reading one as text may change how its field is given.
             for (const FillLookup &l : lookups)
                 if (l.keyColumn < fields && sqlite3_column_type(st, l.keyColumn) != SQLITE_NULL)
-                    procura(row, l, textoDe(st, l.keyColumn));
+                    putLookedUp(row, l, columnText(st, l.keyColumn));
         }
         if (rc != SQLITE_DONE) return readFailed(st, rc);
     } else {
@@ -241,7 +241,7 @@ bool DataGrid::fillFromQuery(QSqlQuery &query, bool nullsAsZero, const QList<Fil
             }
             for (const FillLookup &l : lookups)
                 if (l.keyColumn < fields && !query.isNull(l.keyColumn)) {
-                    procura(row, l, query.value(l.keyColumn).toString().toUtf8());
+                    putLookedUp(row, l, query.value(l.keyColumn).toString().toUtf8());
                 }
         }
         if (query.lastError().isValid()) {

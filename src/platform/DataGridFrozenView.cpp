@@ -47,6 +47,27 @@ void DataGridFrozenView::closeEditor(QWidget *editor, QAbstractItemDelegate::End
     if (!m_grid->cellEditor() && m_grid->isVisible()) m_grid->setFocus();
 }
 
+void DataGridFrozenView::followRows()
+{
+    const int offset = m_grid->verticalHeader()->offset();
+    if (verticalHeader()->offset() == offset) return;
+    verticalHeader()->setOffset(offset);
+    viewport()->update();
+    updateEditorGeometries();
+}
+
+void DataGridFrozenView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    followRows();
+}
+
+void DataGridFrozenView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    followRows();
+}
+
 bool DataGridFrozenView::event(QEvent *e)
 {
     if (!DataGridInput::isInput(e->type())) return QTableView::event(e);

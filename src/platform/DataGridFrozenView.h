@@ -15,6 +15,10 @@ public:
     {
         return QTableView::edit(index, trigger, event);
     }
+    // Its rows stand where the grid's stand: the same offset to the pixel. (Their scroll bars
+    // share a value, but at the end of the rows a view whose range was just laid out again
+    // would show the last rows a few pixels off the grid's until the next move.)
+    void followRows();
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
@@ -27,6 +31,8 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool event(QEvent *e) override;
     bool viewportEvent(QEvent *e) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     DataGrid *m_grid;

@@ -1,6 +1,7 @@
 #include "FileCopy.h"
 #include "Messages.h"
 #include "SafeWrite.h"
+#include "SystemErrors.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,20 +16,18 @@ namespace {
 
 const QString kCopyErrorTitle = QStringLiteral("Erro ao copiar arquivo");
 
-bool copyOne(const QString &from, const QString &to, QProgressDialog &progress, qint64 &done, bool &cancelled)
+// Copies one file; on failure the text to tell (empty when the user cancelled the copy).
+bool copyOne(const QString &from, const QString &to, QProgressDialog &progress, qint64 &done, bool &cancelled,
+             QString *failure)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
-        msgBox(QStringLiteral("Não é possível ler o arquivo '%1': %2")
-                   .arg(QDir::toNativeSeparators(from), in.errorString()),
-               kCopyErrorTitle, MsgIcon::Critical);
+        *failure = QStringLiteral("Não é possível ler o arquivo '%1': %2").arg(QDir::toNativeSeparators(from), fileErrorText(in));
         return false;
     }
     QSaveFile out(to); // temporary name, renamed on commit
     if (!openTemporary(out)) {
-        msgBox(QStringLiteral("Não é possível gravar o arquivo '%1': %2")
-                   .arg(QDir::toNativeSeparators(to), out.errorString()),
-               kCopyErrorTitle, MsgIcon::Critical);
+        *failure = QStringLiteral("Não é possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(to), fileErrorText(out));
         return false;
     }
     QByteArray buf;
@@ -40,7 +39,7 @@ bool copyOne(const QString &from, const QString &to, QProgressDialog &progress, 
         // A disk that fills up takes fewer bytes than it is given: that is a failed copy.
         if (!writeAll(out, buf)) {
             written = false;
-            reason = out.errorString();
+            reason = fileErrorText(out);
             break;
         }
         done += buf.size();
@@ -54,16 +53,15 @@ bool copyOne(const QString &from, const QString &to, QProgressDialog &progress, 
     }
     if (in.error() != QFile::NoError) {
         written = false;
-        reason = in.errorString();
+        reason = fileErrorText(in);
     }
     // The copy replaces the file only once the disk took every byte (a diskette that refuses the
     // sync has not stored it); otherwise the temporary file goes and the file that was there stays.
     if (!written || !commitChecked(out, &reason)) {
         discardWriting(out);
-        msgBox(QStringLiteral("Não foi possível copiar o arquivo '%1' para '%2'.")
+        *failure = QStringLiteral("Não foi possível copiar o arquivo '%1' para '%2'.")
                        .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)) +
-                   (reason.isEmpty() ? QString() : u'\n' + reason),
-               kCopyErrorTitle, MsgIcon::Critical);
+                   (reason.isEmpty() ? QString() : u'\n' + reason);
         return false;
     }
     return true;
@@ -96,7 +94,6 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
 
     // The questions come first: the progress window shows only while files are being copied.
     QStringList copiar;
-    bool failed = false;
     bool skipped = false;
     for (const QString &f : files) {
         const QString to = QDir(destination).filePath(f);
@@ -116,25 +113,34 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
         copiar << f;
     }
 
-    qint64 total = 0;
-    for (const QString &f : copiar) total += QFileInfo(srcDir.filePath(f)).size();
-    QProgressDialog progress(QStringLiteral("Copiando..."), QStringLiteral("Cancelar"), 0,
-                             int(std::max<qint64>(1, total >> 10)), QApplication::activeWindow());
-    progress.setWindowTitle(QStringLiteral("Copiando..."));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    progress.setValue(0);
+    // A failure stops the copy, as the shell's does. The progress window is gone before the
+    // failure is told: window-modal over the caller's window, it would hold the message box below
+    // it out of reach of the keys and the mouse.
+    QString failure;
+    {
+        qint64 total = 0;
+        for (const QString &f : copiar) total += QFileInfo(srcDir.filePath(f)).size();
+        QProgressDialog progress(QStringLiteral("Copiando..."), QStringLiteral("Cancelar"), 0,
+                                 int(std::max<qint64>(1, total >> 10)), QApplication::activeWindow());
+        progress.setWindowTitle(QStringLiteral("Copiando..."));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(300);
+        progress.setValue(0);
 
-    qint64 done = 0;
-    for (const QString &f : copiar) {
-        bool cancelled = false;
-        if (!copyOne(srcDir.filePath(f), QDir(destination).filePath(f), progress, done, cancelled)) {
-            if (cancelled) return CopyResult::Cancelled;
-            failed = true;
+        qint64 done = 0;
+        for (const QString &f : copiar) {
+            bool cancelled = false;
+            if (!copyOne(srcDir.filePath(f), QDir(destination).filePath(f), progress, done, cancelled, &failure)) {
+                if (cancelled) return CopyResult::Cancelled;
+                break;
+            }
         }
+        if (failure.isEmpty()) progress.setValue(progress.maximum());
     }
-    progress.setValue(progress.maximum());
-    if (failed) return CopyResult::Failed;
+    if (!failure.isEmpty()) {
+        msgBox(failure, kCopyErrorTitle, MsgIcon::Critical);
+        return CopyResult::Failed;
+    }
     return skipped ? CopyResult::Skipped : CopyResult::Done;
 }
 

@@ -12,7 +12,8 @@ enum class CopyResult { Done, Skipped, Cancelled, Failed };
 // folders never match) into the destination folder, which must exist (a missing folder, such
 // as a drive without its diskette, is a failed copy). Each file is written under a temporary
 // name, flushed and renamed. An existing file is replaced only after a Yes to the overwrite
-// question (No skips it, Cancel stops). Errors are shown to the user; nothing is thrown.
+// question (No skips it, Cancel stops). A failure stops the copy and is shown to the user once
+// the progress window is closed; nothing is thrown.
 CopyResult copyFilesWithProgress(const QString &source, const QString &destinationFolder);
 
 } // namespace kova

@@ -1,16 +1,18 @@
 #include "Gzip.h"
 #include "Failure.h"
 #include "SafeWrite.h"
+#include "SystemErrors.h"
+#include "Threads.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 #include <zlib.h>
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
+#include <memory>
 #include <vector>
 
 namespace kova {
@@ -31,10 +33,10 @@ QString native(const QString &p) { return QDir::toNativeSeparators(p); }
 bool openFiles(QFile &in, QSaveFile &out)
 {
     if (!in.open(QIODevice::ReadOnly))
-        return fail(53, QStringLiteral("Não foi possível ler o arquivo '%1': %2").arg(native(in.fileName()), in.errorString()));
+        return fail(53, QStringLiteral("Não foi possível ler o arquivo '%1': %2").arg(native(in.fileName()), fileErrorText(in)));
     if (!openTemporary(out))
         return fail(75,
-                    QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(out.fileName()), out.errorString()));
+                    QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(out.fileName()), fileErrorText(out)));
     return true;
 }
 
@@ -82,36 +84,22 @@ void compressPiece(Piece &p)
     p.crc = crc32(0L, reinterpret_cast<const Bytef *>(p.input.data()), uInt(p.input.size()));
 }
 
-WorkerStarter &workerStarter()
-{
-    static WorkerStarter starter;
-    return starter;
-}
-
-std::thread startWorker(std::function<void()> work)
-{
-    if (const WorkerStarter &starter = workerStarter()) return starter(std::move(work));
-    return std::thread(std::move(work));
-}
-
 // Compresses the pieces of a round: the first on this thread, each of the others on a thread of
-// its own. A thread the system cannot give (std::system_error) is not waited for: that piece and
-// the ones after it are compressed here, to the same bytes.
+// its own. A thread the system refuses is not waited for: that piece and the ones after it are
+// compressed here, to the same bytes.
 void compressRound(std::vector<Piece> &pieces)
 {
-    std::vector<std::thread> workers;
+    std::vector<std::unique_ptr<QThread>> workers;
     workers.reserve(pieces.size());
     size_t started = 1;
     for (; started < pieces.size(); ++started) {
-        try {
-            workers.push_back(startWorker([&p = pieces[started]] { compressPiece(p); }));
-        } catch (const std::system_error &) {
-            break;
-        }
+        std::unique_ptr<QThread> t(QThread::create([&p = pieces[started]] { compressPiece(p); }));
+        if (!startThread(t.get())) break;
+        workers.push_back(std::move(t));
     }
     compressPiece(pieces.front());
     for (size_t i = started; i < pieces.size(); ++i) compressPiece(pieces[i]);
-    for (std::thread &t : workers) t.join();
+    for (const auto &t : workers) t->wait();
 }
 
 void appendLe32(QByteArray &b, quint32 v)
@@ -120,8 +108,6 @@ void appendLe32(QByteArray &b, quint32 v)
 }
 
 } // namespace
-
-void setWorkerStarter(WorkerStarter starter) { workerStarter() = std::move(starter); }
 
 bool gzipFile(const QString &source, const QString &target, const GzipProgress &progress, const QString &nameInHeader)
 {
@@ -138,10 +124,10 @@ bool gzipFile(const QString &source, const QString &target, const GzipProgress &
     QByteArray header("\x1f\x8b\x08\x08\0\0\0\0\0\x03", 10);
     header += (nameInHeader.isEmpty() ? QFileInfo(source).fileName() : nameInHeader).toLatin1();
     header += '\0';
-    if (!writeAll(out, header.constData(), header.size())) return writeFailed(out.errorString());
+    if (!writeAll(out, header.constData(), header.size())) return writeFailed(fileErrorText(out));
 
     const qint64 total = in.size();
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, 4);
     const qsizetype perRound = kPiece * threads;
     qint64 done = 0;
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -151,7 +137,7 @@ bool gzipFile(const QString &source, const QString &target, const GzipProgress &
         const QByteArray read = in.read(perRound);
         if (read.isEmpty() && in.error() != QFile::NoError) {
             discardWriting(out);
-            return fail(57, QStringLiteral("Erro de leitura em '%1': %2").arg(native(source), in.errorString()));
+            return fail(57, QStringLiteral("Erro de leitura em '%1': %2").arg(native(source), fileErrorText(in)));
         }
         atEnd = in.atEnd() || read.isEmpty();
         std::vector<Piece> pieces;
@@ -168,7 +154,7 @@ bool gzipFile(const QString &source, const QString &target, const GzipProgress &
                 discardWriting(out);
                 return fail(7, QStringLiteral("Falha na compactação."));
             }
-            if (!writeAll(out, p.output.constData(), p.output.size())) return writeFailed(out.errorString());
+            if (!writeAll(out, p.output.constData(), p.output.size())) return writeFailed(fileErrorText(out));
             crc = crc32_combine(crc, p.crc, z_off_t(p.input.size()));
         }
         done += read.size();
@@ -179,7 +165,7 @@ bool gzipFile(const QString &source, const QString &target, const GzipProgress &
     QByteArray trailer;
     appendLe32(trailer, quint32(crc));
     appendLe32(trailer, quint32(quint64(done) & 0xffffffffu));
-    if (!writeAll(out, trailer.constData(), trailer.size())) return writeFailed(out.errorString());
+    if (!writeAll(out, trailer.constData(), trailer.size())) return writeFailed(fileErrorText(out));
     QString reason;
     if (!commitChecked(out, &reason))
         return fail(61, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(target), reason));

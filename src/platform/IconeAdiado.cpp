@@ -77,4 +77,11 @@ QIcon EstiloDoPrograma::standardIcon(StandardPixmap icone, const QStyleOption *o
     });
 }
 
+int EstiloDoPrograma::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                                QStyleHintReturn *returnData) const
+{
+    if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 } // namespace kova

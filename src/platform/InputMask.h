@@ -1,6 +1,6 @@
 #pragma once
-// Input masks of the original mask language in Qt. There, "0" is a required digit and "9" an
-// optional one; Qt reads them the other way round. An empty masked edit in Qt returns its
+// Input masks as the windows declare them, in Qt. In their mask language "0" is a required digit
+// and "9" an optional one; Qt reads them the other way round. An empty masked edit in Qt returns its
 // separators ("/"), so read masked boxes through maskedText().
 #include <QString>
 

@@ -1,6 +1,5 @@
 #include "Messages.h"
 #include "Desktop.h"
-#include "Failure.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -8,12 +7,6 @@
 #include <QSpacerItem>
 
 namespace kova {
-
-Failure &Err()
-{
-    static Failure failure;
-    return failure;
-}
 
 namespace {
 QMessageBox::StandardButton padrao(MsgAnswer a)

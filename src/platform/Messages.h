@@ -1,6 +1,8 @@
 #pragma once
 // Every message box of the program goes through this service. Tests install a MessageRecorder,
 // which keeps every text shown and answers questions from a script.
+#include "Environment.h"
+
 #include <memory>
 #include <QList>
 #include <QString>
@@ -14,9 +16,6 @@ namespace kova {
 enum class MsgIcon { None, Information, Warning, Critical, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
-
-// Title of a box that gives none of its own.
-inline constexpr const char *kProgramTitle = "KOVA 2004";
 
 class MessageService {
 public:

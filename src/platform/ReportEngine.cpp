@@ -5,6 +5,8 @@
 #include "Environment.h"
 #include "Failure.h"
 #include "ReportLayout.h"
+#include "SafeWrite.h"
+#include "SystemErrors.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -318,16 +321,24 @@ int ReportDocument::writePdf(QIODevice *out) const
 
 bool ReportDocument::writePdf(const QString &path, int *pages) const
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return reportError(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, f.errorString()));
+    // Written under a temporary name: a file of that name stays as it was unless the disk took
+    // the whole new one.
+    QSaveFile f(path);
+    if (pages) *pages = 0;
+    if (!openTemporary(f))
+        return reportError(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, fileErrorText(f)));
     const int n = writePdf(&f);
-    f.close();
-    if (pages) *pages = n;
     if (n == 0) {
-        QFile::remove(path);
+        discardWriting(f);
         return false;
     }
+    QString reason;
+    if (f.error() != QFileDevice::NoError) reason = fileErrorText(f);
+    if (!reason.isEmpty() || !commitChecked(f, &reason)) {
+        discardWriting(f);
+        return reportError(61, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, reason));
+    }
+    if (pages) *pages = n;
     return true;
 }
 
@@ -528,9 +539,11 @@ std::optional<ReportDocument> Report::fill()
             ++s.count;
             for (auto sIt = s.sums.begin(); sIt != s.sums.end(); ++sIt) {
                 sIt->add(current.value(filler.columns.value(sIt.key())));
-                // A total that leaves the range of the amounts is never printed.
+                // A total that leaves the range of the amounts is never printed: the report says
+                // which one cannot be made.
                 if (sIt->overflow) {
-                    reportError(6, QStringLiteral("Valor Inválido."));
+                    reportError(6, QStringLiteral("Soma dos valores do relatório '%1' fora da faixa de valores aceita.")
+                                       .arg(t.title.isEmpty() ? t.name : t.title));
                     return std::nullopt;
                 }
             }

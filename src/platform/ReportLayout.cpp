@@ -1,4 +1,5 @@
 #include "ReportLayout.h"
+#include "Threads.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -9,10 +10,12 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <QThread>
-#include <QThreadPool>
 #include <algorithm>
-#include <future>
+#include <atomic>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <optional>
 
 namespace kova {
 
@@ -121,6 +124,35 @@ struct ReportLayout::Batch {
     std::unique_ptr<QTextDocument> doc;
     QList<Break> breaks;
     qreal flowEnd = 0;
+};
+
+// The threads that lay batches out: each takes the next batch not yet taken, and once none is
+// left waits, with the layouts it made, until the layout is destroyed.
+class ReportLayout::Workers {
+public:
+    explicit Workers(size_t batches) : ready(batches) {}
+    ~Workers()
+    {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+        for (const auto &t : threads) t->wait();
+    }
+    void waitForRelease()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return released; });
+    }
+
+    QThread *const owner = QThread::currentThread();
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::optional<Batch>> ready;
+    bool released = false;
+    std::vector<std::unique_ptr<QThread>> threads;
 };
 
 ReportLayout::Batch ReportLayout::layOut(const QString &html, bool continued, bool continues) const
@@ -239,23 +271,55 @@ ReportLayout::ReportLayout(const QStringList &bands, const QFont &font, QPaintDe
     // the fonts of the thread that made them, whose font cache ends with the thread: the
     // threads therefore stay until the layout goes (m_threads is destroyed after m_docs), and
     // nothing is drawn before every batch is laid out, so that no two threads use one font.
-    QThread *self = QThread::currentThread();
-    std::vector<std::promise<Batch>> ready(batches.size());
-    std::vector<std::future<Batch>> laidOut;
-    for (auto &p : ready) laidOut.push_back(p.get_future());
-    m_threads = std::make_unique<QThreadPool>();
-    m_threads->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-    m_threads->setExpiryTimeout(-1);
-    for (size_t i = 0; i < batches.size(); ++i)
-        m_threads->start([&, i] {
+    // A batch is taken by whichever thread comes first, this one included: this thread waits
+    // only for a batch that a running thread has taken.
+    m_threads = std::make_unique<Workers>(batches.size());
+    Workers &w = *m_threads;
+    const size_t count = batches.size();
+    // (A thread that finds no batch left returns without touching them: they may be gone.)
+    const auto take = [&w, &batches, count, this](bool onWorker) {
+        QThread *owner = w.owner;
+        for (;;) {
+            const size_t i = w.next.fetch_add(1);
+            if (i >= count) return;
             Batch b = layOut(batches[i].html, batches[i].continued, batches[i].continues);
-            // The finished layout starts a zero timer that reports its size: let it run here,
-            // for a timer cannot be stopped from another thread.
-            QCoreApplication::processEvents();
-            b.doc->moveToThread(self);
-            ready[i].set_value(std::move(b));
-        });
-    for (size_t i = 0; i < batches.size(); ++i) placeBatch(laidOut[i].get());
+            if (onWorker) {
+                // The finished layout starts a zero timer that reports its size: let it run
+                // here, for a timer cannot be stopped from another thread.
+                QCoreApplication::processEvents();
+                b.doc->moveToThread(owner);
+            }
+            std::lock_guard lock(w.mutex);
+            w.ready[i] = std::move(b);
+            w.changed.notify_all();
+        }
+    };
+    const int threads = std::min(int(count), std::max(1, QThread::idealThreadCount())) - 1;
+    for (int t = 0; t < threads; ++t) {
+        std::unique_ptr<QThread> thread(QThread::create([&w, take] {
+            take(true);
+            w.waitForRelease(); // the layouts made here keep this thread's fonts
+        }));
+        if (!startThread(thread.get())) break; // its batches are taken by the others and by this thread
+        w.threads.push_back(std::move(thread));
+    }
+    for (size_t i = 0; i < count; ++i) {
+        // While the batch to place is not ready, lay out the next batch no thread has taken.
+        std::unique_lock lock(w.mutex);
+        while (!w.ready[i]) {
+            if (w.next.load() < count) {
+                lock.unlock();
+                take(false);
+                lock.lock();
+                continue;
+            }
+            w.changed.wait(lock);
+        }
+        Batch b = std::move(*w.ready[i]);
+        w.ready[i].reset();
+        lock.unlock();
+        placeBatch(std::move(b));
+    }
 }
 
 ReportLayout::~ReportLayout() = default;

@@ -4,7 +4,9 @@
 // batch is cut into slices at the breaks between the rows of a table and between paragraphs;
 // the slices are then placed on pages, each page drawing only its own slices, with the heading
 // rows (<thead>) of a table repeated at the top of every page that continues it. The batches
-// are read and laid out on all the processors at once and placed on pages in order.
+// are read and laid out on all the processors at once (the calling thread too, which takes every
+// batch that no thread has taken: a thread the system refuses leaves its work to it) and placed
+// on pages in order.
 //
 // A batch that ends inside a table closes it, and the next batch opens it again with the same
 // opening tag and heading rows (so the columns keep their widths), whose heading is then not
@@ -19,7 +21,6 @@
 class QPaintDevice;
 class QPainter;
 class QTextDocument;
-class QThreadPool;
 
 namespace kova {
 
@@ -50,6 +51,7 @@ private:
     };
 
     struct Batch;
+    class Workers;
     Batch layOut(const QString &html, bool continued, bool continues) const;
     void placeBatch(Batch batch);
     void place(const Break &start, qreal y1);
@@ -61,7 +63,7 @@ private:
     qreal m_width, m_height;
     // The threads that laid the batches out, kept while their layouts are: declared before
     // the documents, so that it goes after them.
-    std::unique_ptr<QThreadPool> m_threads;
+    std::unique_ptr<Workers> m_threads;
     std::vector<std::unique_ptr<QTextDocument>> m_docs;
     std::vector<std::vector<Slice>> m_pages;
     qreal m_used = 0; // height used on the last page

@@ -1,9 +1,13 @@
 #pragma once
 // Shared routines called by every window: message boxes, key filters, conversions of amounts,
-// dates, CPF/CNPJ and period keys, combo loading, window placement, files, log and lookups.
+// dates, CPF/CNPJ and period keys, combo loading, window placement, files, log and lookups. The
+// ones that need no widgets (period keys, CPF/CNPJ, SoNumeros) live in kova_rotinas, which the
+// statement data reads too: Periodo.h, Documentos.h.
+#include "Documentos.h"
 #include "FileCopy.h"
 #include "Messages.h"
 #include "Money.h"
+#include "Periodo.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -62,12 +66,8 @@ Money ConverteValor(const QString &texto);
 // Amount text formatted "#,##0.00" (Brazilian form); "" for a blank text; "Valor Inválido."
 // and "0,00" for a text that is not an amount.
 QString FormataValor(const QString &texto);
-QString FormataValor(Money valor);
-// True when the text reads as an amount in the Brazilian form.
-bool EhValor(const QString &texto);
 // The value as text, or the default when it is null or empty.
 QString ValorPadrao(const QVariant &valor, const QString &padrao);
-QString SoNumeros(const QString &texto);
 // "dd/mm/yyyy" of a typed date; "" for a blank text; for a bad date or one before 1900, after a
 // message, today or (when a box must not take a date nobody typed) "".
 QString ValidaData(const QString &texto, bool hojeSeInvalida = true);
@@ -77,22 +77,8 @@ QDate LeData(const QString &texto);
 QString DataParaTela(const QVariant &iso);
 QVariant TelaParaData(const QString &tela);
 
-// --- CPF and CNPJ ------------------------------------------------------------------------
-bool ValidaCPF(const QString &texto);
-// The two check digits as text when valid, else "".
-QString ValidaCNPJ(const QString &texto);
-// Mask (modo != 0) or unmask (modo == 0) a CPF or CNPJ; "" for any other length.
-QString FormataCpfCnpj(const QString &texto, int modo);
-
 // --- Period keys -------------------------------------------------------------------------
-QString BimParaTela(const QString &bimReferencia);   // "200403" -> "032004"
-QString TelaParaBim(const QString &tela);            // "032004" -> "200403"
-QString FormataPeriodo(const QString &bimReferencia); // "200403" -> "03/2004"
-// The previous bimester's key in the same year ("200403" -> "200402"; "200401" -> "").
-QString BimAnterior(const QString &bimReferencia);
-// The key of the year's first bimester ("200403" -> "200401"), and whether the key is it.
-QString PrimeiroBimestre(const QString &bimReferencia);
-bool EhPrimeiroBimestre(const QString &bimReferencia);
+// (Their conversions and the bimesters before a key: Periodo.h.)
 // The current body's kind (tabOrgaos.TipoMenu, trimmed and upper-cased); "" when unknown.
 QString TipoMenuOrgao();
 

@@ -91,7 +91,7 @@ Trava TravaPastaOrgao(const QString &pasta)
     // A folder the user may not write is said as the database says it.
     const QFileInfo info(pasta);
     Err().set(QString::fromLatin1(kFailureSource), 75,
-              info.isDir() && !info.isWritable() ? Db::textoPastaSomenteLeitura(pasta) : t->errorText());
+              info.isDir() && !info.isWritable() ? Db::readOnlyFolderText(pasta) : t->errorText());
     return Trava::Falha;
 }
 

@@ -11,7 +11,7 @@
 
 namespace kova {
 
-// Twips of the original layouts to pixels (15 twips a pixel at 96 dpi).
+// Twips (the unit the windows' layouts are given in) to pixels (15 twips a pixel at 96 dpi).
 constexpr int twips(int t) { return t / 15; }
 
 template <typename W, typename... Args>

@@ -16,6 +16,7 @@
 #include "WindowRegistry.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -26,6 +27,7 @@
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
@@ -487,11 +489,27 @@ QWidget *frmMenu::abreJanela(const QString &nome, const QString &titulo)
     w->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = m_mdi->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    fechaComCtrlF4(sub);
     if (w->property("abrirMaximizada").toBool())
         sub->showMaximized();
     else
         sub->show();
     return w;
+}
+
+void frmMenu::fechaComCtrlF4(QMdiSubWindow *sub)
+{
+    // The child window's "Close" closes it through the window's own question: with Ctrl+F4 too,
+    // which not every desktop binds to closing (an X11 one binds Ctrl+W alone).
+    QMenu *sistema = sub->systemMenu();
+    if (!sistema) return;
+    const QList<QKeySequence> fechar = QKeySequence::keyBindings(QKeySequence::Close);
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    for (QAction *a : sistema->actions()) {
+        if (a->shortcuts().isEmpty() || a->shortcuts() != fechar) continue;
+        if (!fechar.contains(ctrlF4)) a->setShortcuts(QList<QKeySequence>{ctrlF4} + fechar);
+        return;
+    }
 }
 
 void frmMenu::mostraLogin()

@@ -69,6 +69,8 @@ private:
     void atualizaDisponiveis();
     void aposLogin();
     void centralizaLogin();
+    // Ctrl+F4 closes the child window as its "Close" does (the window's question first).
+    static void fechaComCtrlF4(QMdiSubWindow *sub);
     // Closes the child windows but the login window; with `podeRecusar` a window may refuse
     // (its user chose to stay), and false tells that one did.
     bool fechaFilhas(bool podeRecusar);

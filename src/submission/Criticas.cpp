@@ -1,14 +1,15 @@
 #include "Criticas.h"
 #include "Exportacao.h"
 
+#include "Resumo.h"
+
 #include "Anexo22aDados.h"
 #include "Empenhos.h"
 #include "ReceitaCorrenteLiquida.h"
 #include "Database.h"
-#include "Messages.h"
 #include "Money.h"
 #include "Rotinas.h"
-#include "SomaSql.h"
+#include "SqlSum.h"
 #include "State.h"
 
 #include <QMap>
@@ -109,18 +110,14 @@ QString semLicitacao(bool doContrato)
 
 } // namespace
 
-Criticas::Criticas(const QSqlDatabase &db, const QString &bimReferencia, ListaProblemas *problemas, const QString &codigoOrgao)
-    : m_db(db), m_bim(bimReferencia), m_orgao(codigoOrgao.isEmpty() ? gCodigoOrgao : codigoOrgao), m_problemas(problemas)
+Criticas::Criticas(const QSqlDatabase &db, const QString &bimReferencia, ListaProblemas *problemas, const QString &codigoOrgao,
+                   Pergunta pergunta)
+    : m_db(db), m_bim(bimReferencia), m_orgao(codigoOrgao.isEmpty() ? gCodigoOrgao : codigoOrgao), m_problemas(problemas),
+      m_pergunta(std::move(pergunta))
 {
 }
 
-QString Criticas::textoErro(int slot)
-{
-    static const char *const numero[29] = {"",   "1",  "2",  "3",  "4",  "5",  "6",   "7",   "8",  "9",
-                                           "10", "11", "12", "13", "14", "15", "16",  "17",  "18", "19",
-                                           "20", "21", "22A", "22B", "23", "24", "25", "26", "27"};
-    return QStringLiteral("Erro ao Criticar Anexo ") + QString::fromLatin1(slot >= 1 && slot <= 28 ? numero[slot] : "");
-}
+QString Criticas::textoErro(int slot) { return QStringLiteral("Erro ao Criticar Anexo ") + numeroAnexo(slot); }
 
 void Criticas::adiciona(const QString &anexo, const QString &descricao, const QString &solucao)
 {
@@ -154,9 +151,9 @@ bool Criticas::existe(const QString &sql, std::initializer_list<QVariant> valore
     return achou;
 }
 
-bool Criticas::prossegue(const QString &primeiraLinha)
+bool Criticas::prossegue(const QString &primeiraLinha) const
 {
-    return askYesNo(primeiraLinha + u'\n' + kPergunta);
+    return m_pergunta && m_pergunta(primeiraLinha + u'\n' + kPergunta);
 }
 
 bool Criticas::semMovimento(const QString &tabela, const QString &pergunta, const QString &anexo,
@@ -202,8 +199,9 @@ void Criticas::CriticaAnexo(int slot)
         default: return;
         }
     }
+    ok = ok && criticaSomasDoResumo(slot);
     if (!ok) {
-        MostraErro(textoErro(slot));
+        falhou(textoErro(slot));
         adiciona(rotuloAnexo(slot), QStringLiteral("Não foi possível verificar o anexo: ") + Err().description,
                  QStringLiteral("Corrigir a causa do erro e gerar o arquivo novamente."));
     }
@@ -213,10 +211,25 @@ void Criticas::CriticaResponsavel()
 {
     Err().clear();
     if (!criticaResponsavel()) {
-        MostraErro(QStringLiteral("Erro ao Criticar Responsável."));
+        falhou(QStringLiteral("Erro ao Criticar Responsável."));
         adiciona(QStringLiteral("Órgão"), QStringLiteral("Não foi possível verificar os responsáveis: ") + Err().description,
                  QStringLiteral("Retornar à tela de Configuração do Sistema."));
     }
+}
+
+void Criticas::falhou(const QString &texto) { m_falhas.append({texto, Err()}); }
+
+bool Criticas::criticaSomasDoResumo(int slot)
+{
+    QList<FiguraResumo> figuras;
+    if (!FigurasDoAnexo(m_db, m_bim, slot, &figuras)) return false;
+    for (qsizetype i = 0; i < figuras.size(); ++i) {
+        if (figuras[i].valida) continue;
+        // Annex I gives two figures, its revenue and its expense, each under its own label.
+        const QString rotulo = slot != 1 ? rotuloAnexo(slot) : i == 0 ? QStringLiteral("I - Receita") : QStringLiteral("I - Despesa");
+        somaForaDaFaixa(rotulo, slot);
+    }
+    return true;
 }
 
 bool Criticas::criticaFamilia(int slot)
@@ -277,10 +290,10 @@ bool Criticas::CriticaAnexo01()
                         QStringLiteral("Movimento não informado."), QStringLiteral("Digitar informações de Despesa do Anexo I."));
 }
 
-void Criticas::somaForaDaFaixa(const QString &anexo, int numero)
+void Criticas::somaForaDaFaixa(const QString &anexo, int slot)
 {
-    adiciona(anexo, QStringLiteral("Soma dos valores do Anexo %1 fora da faixa de valores aceita.").arg(numero),
-             QStringLiteral("Corrigir os valores do Anexo %1.").arg(numero));
+    const Problema p = kova::somaForaDaFaixa(anexo, slot);
+    if (!m_problemas->contains(p)) m_problemas->append(p);
 }
 
 bool Criticas::CriticaAnexo02()
@@ -290,7 +303,7 @@ bool Criticas::CriticaAnexo02()
     // compared.
     const auto soma = [this](const QString &tabela, bool *ok) {
         return scalar(m_db,
-                      withIdentifiers(QStringLiteral("SELECT ") + somaSql(QStringLiteral("ValorLiqBimestre")) +
+                      withIdentifiers(QStringLiteral("SELECT ") + sqlSum(QStringLiteral("ValorLiqBimestre")) +
                                           QStringLiteral(" FROM {0} WHERE BimReferencia = ?"),
                                       {tabela}),
                       {m_bim}, ok);
@@ -300,11 +313,11 @@ bool Criticas::CriticaAnexo02()
     if (!ok) return false;
     const QVariant despesa = soma(QStringLiteral("tabDespesaMovimento"), &ok);
     if (!ok) return false;
-    const bool despesaForaDaFaixa = !somaLida(despesa).isValid(), funcaoForaDaFaixa = !somaLida(funcao).isValid();
+    const bool despesaForaDaFaixa = !readSqlSum(despesa).isValid(), funcaoForaDaFaixa = !readSqlSum(funcao).isValid();
     if (despesaForaDaFaixa) somaForaDaFaixa(QStringLiteral("I - Despesa"), 1);
     if (funcaoForaDaFaixa) somaForaDaFaixa(QStringLiteral("II - Desp. por Função"), 2);
     if (despesaForaDaFaixa || funcaoForaDaFaixa) return true;
-    if (!funcao.isNull() && !despesa.isNull() && somaLida(funcao) != somaLida(despesa)) {
+    if (!funcao.isNull() && !despesa.isNull() && readSqlSum(funcao) != readSqlSum(despesa)) {
         adiciona(QStringLiteral("I - Despesa / II - Desp. por Função"),
                  QStringLiteral("Valor(es) do Anexo 2 não confere(m) com o(s) de Despesa."),
                  QStringLiteral("Consolidar dados de Despesa com o Anexo II."));

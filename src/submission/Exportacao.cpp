@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Gzip.h"
 #include "SafeWrite.h"
+#include "SystemErrors.h"
 #include "Startup.h"
 #include "State.h"
 #include "TableList.h"
@@ -336,7 +337,7 @@ bool Exportacao::comprime()
         QString motivo;
         const bool gravada = openTemporary(f) && writeAll(f, NomeArquivoRemessa(m_bim).toUtf8()) && commitChecked(f, &motivo);
         if (!gravada) {
-            if (motivo.isEmpty()) motivo = f.errorString();
+            if (motivo.isEmpty()) motivo = fileErrorText(f);
             discardWriting(f);
             Err().set(QString::fromLatin1(kFailureSource), 75,
                       QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(marca), motivo));

@@ -4,7 +4,7 @@
 #include "Database.h"
 #include "Demonstrativo.h"
 #include "ReportEngine.h"
-#include "SomaSql.h"
+#include "SqlSum.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -147,10 +147,10 @@ bool PreparaReceitaSTN(const QSqlDatabase &db, const QString &bimReferencia)
                    QStringLiteral("INSERT INTO tabReceitaTemp (BimReferencia, Grupo, Descricao, PrevisaoInicial, PrevisaoAtualizada, "
                                   "RecRel_NoBimestre, RecRel_AteoBim) "
                                   "SELECT ?, c.grupo_stn, printf('%*s', 3 * length(c.grupo_stn), '') || COALESCE(c.Descricao, ''), "
-                                  "COALESCE(") + somaSql(QStringLiteral("m.ValorPrevistoInicial")) + QStringLiteral(", 0), "
-                                  "COALESCE(") + somaSql(QStringLiteral("m.ValorPrevistoAtualizado")) + QStringLiteral(", 0), "
-                                  "COALESCE(") + somaSql(QStringLiteral("m.ValorRealizadoBimestre")) + QStringLiteral(", 0), "
-                                  "COALESCE(") + somaSql(QStringLiteral("m.ValorRealizadoExercicio")) + QStringLiteral(", 0) "
+                                  "COALESCE(") + sqlSum(QStringLiteral("m.ValorPrevistoInicial")) + QStringLiteral(", 0), "
+                                  "COALESCE(") + sqlSum(QStringLiteral("m.ValorPrevistoAtualizado")) + QStringLiteral(", 0), "
+                                  "COALESCE(") + sqlSum(QStringLiteral("m.ValorRealizadoBimestre")) + QStringLiteral(", 0), "
+                                  "COALESCE(") + sqlSum(QStringLiteral("m.ValorRealizadoExercicio")) + QStringLiteral(", 0) "
                                   "FROM tabReceitaCodigoNovo c "
                                   "LEFT JOIN tabReceitaMovimento m ON m.BimReferencia = ? "
                                   "AND substr(m.Codigo_tabReceitaCodigo, 1, length(c.grupo_stn)) = c.grupo_stn "
@@ -162,16 +162,16 @@ bool PreparaReceitaSTN(const QSqlDatabase &db, const QString &bimReferencia)
 bool CalculaSubtotaisReceita(const QSqlDatabase &db, const QString &bimReferencia, SubtotaisReceita *out)
 {
     // Revenue and deduction rows summed together: deductions carry their negative sign.
-    SqlQuery q(db, QStringLiteral("SELECT ") + somaSql(QStringLiteral("ValorPrevistoInicial")) + QStringLiteral(", ") +
-                       somaSql(QStringLiteral("ValorPrevistoAtualizado")) + QStringLiteral(", ") +
-                       somaSql(QStringLiteral("ValorRealizadoBimestre")) + QStringLiteral(", ") +
-                       somaSql(QStringLiteral("ValorRealizadoExercicio")) +
+    SqlQuery q(db, QStringLiteral("SELECT ") + sqlSum(QStringLiteral("ValorPrevistoInicial")) + QStringLiteral(", ") +
+                       sqlSum(QStringLiteral("ValorPrevistoAtualizado")) + QStringLiteral(", ") +
+                       sqlSum(QStringLiteral("ValorRealizadoBimestre")) + QStringLiteral(", ") +
+                       sqlSum(QStringLiteral("ValorRealizadoExercicio")) +
                        QStringLiteral(" FROM tabReceitaMovimento WHERE BimReferencia = ?"));
     if (!q.exec({bimReferencia}) || !q.next()) return false;
-    out->previstoInicial = somaLida(q.value(0));
-    out->previstoAtualizado = somaLida(q.value(1));
-    out->realizadoBimestre = somaLida(q.value(2));
-    out->realizadoExercicio = somaLida(q.value(3));
+    out->previstoInicial = readSqlSum(q.value(0));
+    out->previstoAtualizado = readSqlSum(q.value(1));
+    out->realizadoBimestre = readSqlSum(q.value(2));
+    out->realizadoExercicio = readSqlSum(q.value(3));
     out->saldoARealizar = out->previstoAtualizado - out->realizadoExercicio;
     // A subtotal or balance that leaves the range of the amounts is never printed.
     for (const Money m : {out->previstoInicial, out->previstoAtualizado, out->realizadoBimestre, out->realizadoExercicio,

@@ -1,12 +1,11 @@
 #include "Resumo.h"
 
+#include "Problemas.h"
+
 #include "ReceitaCorrenteLiquida.h"
 #include "Database.h"
-#include "Exportacao.h"
-#include "ReportEngine.h"
-#include "Rotinas.h"
-#include "SomaSql.h"
-#include "State.h"
+#include "Failure.h"
+#include "SqlSum.h"
 
 #include <QStringList>
 
@@ -78,8 +77,8 @@ QString consulta(const Figura &f)
     case Tipo::Valor: colunas << QString::fromLatin1(f.expressao); break;
     case Tipo::Soma:
     case Tipo::SomaNI:
-        colunas << somaSql(QString::fromLatin1(f.expressao));
-        if (f.outra) colunas << somaSql(QString::fromLatin1(f.outra));
+        colunas << sqlSum(QString::fromLatin1(f.expressao));
+        if (f.outra) colunas << sqlSum(QString::fromLatin1(f.outra));
         break;
     }
     colunas << QString::fromLatin1(f.tipo == Tipo::Valor ? "1" : "count(*)");
@@ -89,12 +88,11 @@ QString consulta(const Figura &f)
 
 } // namespace
 
-bool FigurasResumo(const QSqlDatabase &db, const QString &bimReferencia, const int *obrigatorio,
-                   QList<QPair<QString, QString>> *figuras)
+bool FigurasDoAnexo(const QSqlDatabase &db, const QString &bimReferencia, int slot, QList<FiguraResumo> *figuras)
 {
     figuras->clear();
     for (const Figura &f : kFiguras) {
-        if (!obrigatorio[f.slot]) continue;
+        if (f.slot != slot) continue;
         const QVariant chave = f.slot == 3 ? anexo03::chaveTotal(bimReferencia.mid(4, 2)) : bimReferencia;
         SqlQuery q(db, consulta(f));
         if (!q.exec({chave})) return false;
@@ -102,51 +100,60 @@ bool FigurasResumo(const QSqlDatabase &db, const QString &bimReferencia, const i
         const int colunaLinhas = f.outra ? 2 : 1;
         const qint64 linhas = linha ? q.value(colunaLinhas).toLongLong() : 0;
         QString rotulo = QString::fromUtf8(f.rotulo);
-        QString texto;
+        Money valor;
         switch (f.tipo) {
         // Every amount in the regional form with two decimals ("2.580,00"); counts as numbers.
-        case Tipo::Contagem: texto = QString::number(linhas); break;
-        case Tipo::Valor: texto = Money::fromVariant(linha ? q.value(0) : QVariant()).format(2, true); break;
+        case Tipo::Contagem: figuras->append({rotulo, QString::number(linhas)}); continue;
+        case Tipo::Valor: valor = Money::fromVariant(linha ? q.value(0) : QVariant()); break;
         case Tipo::SomaNI:
             if (linhas == 0) rotulo += QStringLiteral(" (NI)");
             [[fallthrough]];
-        case Tipo::Soma: {
-            Money soma = linha ? somaLida(q.value(0)) : Money();
-            if (f.outra && linha) soma += somaLida(q.value(1)) * f.sinal;
-            texto = soma.format(2, true);
+        case Tipo::Soma:
+            valor = linha ? readSqlSum(q.value(0)) : Money();
+            if (f.outra && linha) valor += readSqlSum(q.value(1)) * f.sinal;
             break;
         }
-        }
-        figuras->append({rotulo, texto});
+        figuras->append({rotulo, valor.format(2, true), valor.isValid()});
     }
     return true;
 }
 
-bool GeraResumo(AcompanhamentoGeracao *acompanhamento)
+bool FigurasResumo(const QSqlDatabase &db, const QString &bimReferencia, const int *obrigatorio,
+                   QList<QPair<QString, QString>> *figuras)
 {
-    if (acompanhamento) acompanhamento->status(QStringLiteral("Gerando relatório das informações..."));
-    QList<QPair<QString, QString>> figuras;
-    bool ok = FigurasResumo(dbOrgao(), gBimReferencia, gAnexoObrigatorio.data(), &figuras);
-    if (ok) {
-        Transaction tr(dbOrgao());
-        ok = tr.started() && execSql(dbOrgao(), QStringLiteral("DELETE FROM tabResumo"));
-        SqlQuery insere(dbOrgao(), QStringLiteral("INSERT INTO tabResumo (BimReferencia, Anexo, Valor1) VALUES (?, ?, ?)"));
-        for (int i = 0; ok && i < figuras.size(); ++i) ok = insere.exec({gBimReferencia, figuras[i].first, figuras[i].second});
-        ok = ok && tr.commit();
+    figuras->clear();
+    for (int slot = 1; slot <= 28; ++slot) {
+        if (!obrigatorio[slot]) continue;
+        QList<FiguraResumo> doAnexo;
+        if (!FigurasDoAnexo(db, bimReferencia, slot, &doAnexo)) return false;
+        for (const FiguraResumo &f : std::as_const(doAnexo)) figuras->append({f.rotulo, f.texto});
     }
-    if (ok) {
-        Report relatorio(dbOrgao());
-        ok = relatorio.open(arquivoOrgao(QStringLiteral("resumo.rpt"))) && relatorio.select(QStringLiteral("BimReferencia"), gBimReferencia) &&
-             relatorio.setParameter(QStringLiteral("pOrgao"), gDescricaoOrgao) &&
-             relatorio.setParameter(QStringLiteral("pBim"), FormataPeriodo(gBimReferencia)) &&
-             relatorio.setParameter(QStringLiteral("pVersion"), QString::fromLatin1(kRevisaoTexto));
-        if (ok) {
-            relatorio.setDestination(ReportDestination::Preview);
-            relatorio.setCopies(2);
-            ok = relatorio.run();
+    return true;
+}
+
+bool GravaResumo(const QSqlDatabase &db, const QString &bimReferencia, const int *obrigatorio, int *anexos)
+{
+    QList<FiguraResumo> figuras;
+    int devidos = 0;
+    for (int slot = 1; slot <= 28; ++slot) {
+        if (!obrigatorio[slot]) continue;
+        ++devidos;
+        QList<FiguraResumo> doAnexo;
+        if (!FigurasDoAnexo(db, bimReferencia, slot, &doAnexo)) return false;
+        for (const FiguraResumo &f : std::as_const(doAnexo)) {
+            if (!f.valida) {
+                Err().set(QString::fromLatin1(kFailureSource), 6, somaForaDaFaixa(f.rotulo, slot).descricao);
+                return false;
+            }
+            figuras.append(f);
         }
     }
-    if (!ok) MostraErro(QStringLiteral("Erro ao Gerar Resumo"));
+    Transaction tr(db);
+    bool ok = tr.started() && execSql(db, QStringLiteral("DELETE FROM tabResumo"));
+    SqlQuery insere(db, QStringLiteral("INSERT INTO tabResumo (BimReferencia, Anexo, Valor1) VALUES (?, ?, ?)"));
+    for (qsizetype i = 0; ok && i < figuras.size(); ++i) ok = insere.exec({bimReferencia, figuras[i].rotulo, figuras[i].texto});
+    ok = ok && tr.commit();
+    if (ok && anexos) *anexos = devidos;
     return ok;
 }
 

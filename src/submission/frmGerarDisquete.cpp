@@ -7,6 +7,7 @@
 #include "Environment.h"
 #include "Messages.h"
 #include "Principal.h"
+#include "ReportEngine.h"
 #include "Resumo.h"
 #include "Rotinas.h"
 #include "Startup.h"
@@ -123,8 +124,12 @@ void frmGerarDisquete::GravarInformacoes()
     ListaProblemas lista;
     {
         WaitCursor espera;
-        Criticas criticas(dbOrgao(), gBimReferencia, &lista);
+        Criticas criticas(dbOrgao(), gBimReferencia, &lista, QString(), [](const QString &pergunta) { return askYesNo(pergunta); });
         criticas.criticaTudo(gAnexoObrigatorio.data());
+        for (const Criticas::Falha &f : criticas.falhas()) {
+            Err() = f.erro;
+            MostraErro(f.texto);
+        }
     }
     if (lista.isEmpty()) {
         GeraArquivos();
@@ -172,9 +177,33 @@ void frmGerarDisquete::GeraArquivos()
         if (r == CopyResult::Skipped)
             MostraMensagem(QStringLiteral("O arquivo %1 não foi copiado para A:\\.").arg(NomeArquivoRemessa(gBimReferencia)));
     }
-    GeraResumo(this);
+    MostraResumo();
     status(copiado ? QStringLiteral("Informações gravadas com sucesso.")
                    : QStringLiteral("Arquivo gravado na pasta do órgão, mas não copiado para A:\\."));
+}
+
+void frmGerarDisquete::MostraResumo()
+{
+    status(QStringLiteral("Gerando relatório das informações..."));
+    int anexos = 0;
+    bool ok = GravaResumo(dbOrgao(), gBimReferencia, gAnexoObrigatorio.data(), &anexos);
+    if (ok) {
+        Report relatorio(dbOrgao());
+        ok = relatorio.open(arquivoOrgao(QStringLiteral("resumo.rpt"))) && relatorio.select(QStringLiteral("BimReferencia"), gBimReferencia) &&
+             relatorio.setParameter(QStringLiteral("pOrgao"), gDescricaoOrgao) &&
+             relatorio.setParameter(QStringLiteral("pBim"), FormataPeriodo(gBimReferencia)) &&
+             relatorio.setParameter(QStringLiteral("pVersion"), QString::fromLatin1(kRevisaoTexto));
+        // The number of annexes written (slot 1 gives two rows); the template of an installation
+        // made before it counted its rows, and does not take it.
+        if (ok && relatorio.reportTemplate().declaresParameter(QStringLiteral("pAnexos")))
+            ok = relatorio.setParameter(QStringLiteral("pAnexos"), anexos);
+        if (ok) {
+            relatorio.setDestination(ReportDestination::Preview);
+            relatorio.setCopies(2);
+            ok = relatorio.run();
+        }
+    }
+    if (!ok) MostraErro(QStringLiteral("Erro ao Gerar Resumo"));
 }
 
 void frmGerarDisquete::MarcaAnexoGravado(int slot, qint64 linhas)

@@ -26,6 +26,9 @@ public:
 
 private:
     void GeraArquivos();
+    // Fills the summary table and shows the summary report; a failure is told ("Erro ao Gerar
+    // Resumo").
+    void MostraResumo();
     void status(const QString &texto) override;
     void marcaAnexo(int slot, qint64 linhas) override { MarcaAnexoGravado(slot, linhas); }
     // Clears every row's mark (after a failed generation).

@@ -49,6 +49,7 @@ frmProblemas::frmProblemas(QWidget *parent) : QDialog(parent)
 
 void frmProblemas::AdicionaProblema(const Problema &p)
 {
+    m_problemas.append(p);
     const int r = m_grid->rowCount();
     m_grid->insertRow(r);
     m_grid->setItem(r, 0, new QTableWidgetItem(p.anexo));
@@ -67,17 +68,7 @@ void frmProblemas::AdicionaProblemas(const ListaProblemas &problemas)
 bool frmProblemas::ImprimeProblemas()
 {
     WaitCursor espera;
-    bool ok = false;
-    {
-        Transaction tr(dbOrgao());
-        ok = tr.started() && execSql(dbOrgao(), QStringLiteral("DELETE FROM tabProblemas"));
-        SqlQuery insere(dbOrgao(), QStringLiteral("INSERT INTO tabProblemas (Anexo, Descricao, Solucao) VALUES (?, ?, ?)"));
-        for (int r = 0; ok && r < m_grid->rowCount(); ++r) {
-            auto texto = [&](int c) { return m_grid->item(r, c) ? m_grid->item(r, c)->text() : QString(); };
-            ok = insere.exec({texto(0), texto(1), texto(2)});
-        }
-        ok = ok && tr.commit();
-    }
+    bool ok = GravaProblemas(dbOrgao(), m_problemas);
     if (ok) {
         Report relatorio(dbOrgao());
         ok = relatorio.open(arquivoOrgao(QStringLiteral("problemas.rpt"))) &&

@@ -22,6 +22,7 @@ public:
 
 private:
     QTableWidget *m_grid;
+    ListaProblemas m_problemas; // the grid's rows
 };
 
 } // namespace kova

@@ -5,11 +5,11 @@
 //   presses no button (the keys are pressed for real; the shared ones are reported per window);
 // - a dialog has a title bar with the close button only, and so have the message boxes.
 #include "AccessKeys.h"
+#include "DataGrid.h"
 #include "Desktop.h"
-#include "Fixture.h"
 #include "MenuTeste.h"
 #include "Messages.h"
-#include "Registro.h"
+#include "ProgramaTeste.h"
 #include "TestMain.h"
 #include "WindowRegistry.h"
 #include "frmMenu.h"
@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -117,15 +118,8 @@ class TestJanelas : public QObject {
 private slots:
     void init()
     {
-        inst = std::make_unique<test::Installation>();
-        QVERIFY(inst->ok());
-        inst->addBody();
-        QVERIFY(inst->openBody());
-        QStringList devidos;
-        for (int s = 1; s <= 28; ++s) devidos << QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
-        QVERIFY(test::preparaMenu(devidos));
-        clearModalScripts();
-        registraJanelas();
+        inst = test::programaCompleto();
+        QVERIFY(inst);
     }
     void cleanup()
     {
@@ -164,6 +158,52 @@ private slots:
         QVERIFY(vistas > 40);
         for (const QString &p : partilhadas) qInfo("shared: %s", qPrintable(p));
         QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+    }
+
+    // A cell that takes no typing (a column computed or shown only, a key of a stored row, a
+    // cell the window's rule locks) is grey in every grid of every window, on the stored rows and
+    // on the new-row line, and so is a box that is only written: never white beside the cells and
+    // boxes that are typed.
+    void lockedCellsAreGrey()
+    {
+        MessageRecorder rec;
+        frmMenu menu;
+        QVERIFY2(test::abreMenu(menu), qPrintable(rec.texts().join(u'|')));
+        QStringList brancas;
+        int grades = 0;
+        for (const QString &nome : WindowRegistry::names()) {
+            QWidget *janela = WindowRegistry::create(nome);
+            if (!janela) continue;
+            if (qobject_cast<QDialog *>(janela)) {
+                delete janela;
+                continue;
+            }
+            // The annex windows' boxes that are only written.
+            if (nome.startsWith(QLatin1String("frmAnexo")))
+                for (QLineEdit *caixa : janela->findChildren<QLineEdit *>())
+                    if (caixa->isReadOnly() && caixa->isEnabled())
+                        brancas << QStringLiteral("%1 box %2").arg(nome, caixa->objectName());
+            QMdiSubWindow *sub = menu.mdiArea()->addSubWindow(janela);
+            sub->show();
+            QApplication::processEvents();
+            for (DataGrid *g : janela->findChildren<DataGrid *>()) {
+                ++grades;
+                const QAbstractItemModel *modelo = g->model();
+                for (int r = 0; r < modelo->rowCount(); ++r)
+                    for (int c = 0; c < g->columnCountDefined(); ++c) {
+                        if (g->isColumnHidden(c)) continue;
+                        const QModelIndex i = modelo->index(r, c);
+                        const bool trancada = !(modelo->flags(i) & Qt::ItemIsEditable) ||
+                                              (g->events() && !g->events()->beforeEdit(*g, r, c));
+                        if (trancada && !modelo->data(i, Qt::BackgroundRole).isValid())
+                            brancas << QStringLiteral("%1 %2 row %3 \"%4\"").arg(nome, g->objectName()).arg(r).arg(g->column(c).caption);
+                    }
+            }
+            delete sub;
+        }
+        QVERIFY(grades > 10);
+        brancas.removeDuplicates();
+        QVERIFY2(brancas.isEmpty(), qPrintable(brancas.join(u'\n')));
     }
 
     void dialogsHaveACloseButtonOnly()

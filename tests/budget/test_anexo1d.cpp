@@ -13,6 +13,7 @@
 #include "frmAnexo1D.h"
 #include "frmAnexo1D_Codigo.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -212,6 +213,22 @@ private slots:
         QCOMPARE(g->text(0, DotAtualizada), QStringLiteral("123,40"));
         QVERIFY(g->commitRow());
         QCOMPARE(armazenado("200401", "339030"), (QList<qint64>{1250, 12340, 0, 0, 0, 0}));
+    }
+
+    // The year's amounts are computed, never typed: grey as every locked cell, on a stored line
+    // and on the new-row line; so is "Dot. Inicial" after bimester 01. The typed amounts are white.
+    void celulasTrancadasCinza()
+    {
+        QVERIFY(abre(QStringLiteral("200402")));
+        QVERIFY(insereDespesa("200402", "319011", {1000, 1200, 100, 100, 40, 40}));
+        QVERIFY(abreJanela());
+        const auto fundo = [this](int row, int col) { return g->model()->index(row, col).data(Qt::BackgroundRole); };
+        for (int row : {0, 1})
+            for (int col : {int(EmpExercicio), int(LiqExercicio), int(DotInicial)}) {
+                QVERIFY2(fundo(row, col).isValid(), qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(col)));
+                QCOMPARE(fundo(row, col).value<QColor>(), corBGR(0xE0E0E0));
+            }
+        for (int col : {int(DotAtualizada), int(EmpBimestre), int(LiqBimestre)}) QVERIFY(!fundo(0, col).isValid());
     }
 
     // The delete question names the code; No keeps the line, Yes deletes it and says so.

@@ -1,3 +1,3 @@
-#include "TestMain.h"
+#include "CoreTestMain.h"
 
-KOVA_TEST_MAIN()
+KOVA_CORE_TEST_MAIN()

@@ -2,10 +2,9 @@
 // the rows created once with their carried values, and the totals, percentages and limits of
 // both layouts.
 #include "Anexo11Dados.h"
-#include "BudgetFixture.h"
+#include "BodyFixture.h"
 #include "Database.h"
-#include "State.h"
-#include "TestMain.h"
+#include "TestClasses.h"
 
 #include <QTest>
 #include <tuple>
@@ -13,7 +12,7 @@
 using namespace kova;
 using namespace kova::demonstrativo;
 using namespace kova::anexo11;
-using test::BudgetFixture;
+using test::BodyFixture;
 
 namespace {
 
@@ -25,33 +24,33 @@ Money centavos(qint64 c) { return Money::fromCents(c); }
 
 void receita(const QString &bim, const QString &codigo, std::array<qint64, 4> centavosDe)
 {
-    QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, "
-                                               "ValorPrevistoInicial, ValorPrevistoAtualizado, ValorRealizadoBimestre, "
-                                               "ValorRealizadoExercicio) VALUES (?, ?, ?, ?, ?, ?)"),
-                                {bim, codigo, centavos(centavosDe[0]).toVariant(), centavos(centavosDe[1]).toVariant(),
-                                 centavos(centavosDe[2]).toVariant(), centavos(centavosDe[3]).toVariant()}));
+    QVERIFY(BodyFixture::exec(QStringLiteral("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, "
+                                             "ValorPrevistoInicial, ValorPrevistoAtualizado, ValorRealizadoBimestre, "
+                                             "ValorRealizadoExercicio) VALUES (?, ?, ?, ?, ?, ?)"),
+                              {bim, codigo, centavos(centavosDe[0]).toVariant(), centavos(centavosDe[1]).toVariant(),
+                               centavos(centavosDe[2]).toVariant(), centavos(centavosDe[3]).toVariant()}));
 }
 
 void funcao(const QString &bim, const QString &f, const QString &sub, std::array<qint64, 4> centavosDe)
 {
-    QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, "
-                                               "Codigo_tabDespFuncSubFuncao, ValorDotInicial, ValorDotAtualizada, "
-                                               "ValorLiqBimestre, ValorLiqExercicio) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                                {bim, f, sub, centavos(centavosDe[0]).toVariant(), centavos(centavosDe[1]).toVariant(),
-                                 centavos(centavosDe[2]).toVariant(), centavos(centavosDe[3]).toVariant()}));
+    QVERIFY(BodyFixture::exec(QStringLiteral("INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, "
+                                             "Codigo_tabDespFuncSubFuncao, ValorDotInicial, ValorDotAtualizada, "
+                                             "ValorLiqBimestre, ValorLiqExercicio) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                              {bim, f, sub, centavos(centavosDe[0]).toVariant(), centavos(centavosDe[1]).toVariant(),
+                               centavos(centavosDe[2]).toVariant(), centavos(centavosDe[3]).toVariant()}));
 }
 
 void linha(const QString &bim, int campo, qint64 inicial, const QVariant &ateo)
 {
-    QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo11Movimento (BimReferencia, Campo, Inicial, Atualizada, "
-                                               "NoBimestre, ateoBimestre, Percentual) VALUES (?, ?, ?, 0, 0, ?, 0)"),
-                                {bim, campo, reais(inicial).toVariant(), ateo}));
+    QVERIFY(BodyFixture::exec(QStringLiteral("INSERT INTO tabAnexo11Movimento (BimReferencia, Campo, Inicial, Atualizada, "
+                                             "NoBimestre, ateoBimestre, Percentual) VALUES (?, ?, ?, 0, 0, ?, 0)"),
+                              {bim, campo, reais(inicial).toVariant(), ateo}));
 }
 
 // The stored row of the period: its five columns as shown ("-" for a null).
 QStringList armazenada(const QString &bim, int campo)
 {
-    const QList<QVariantList> r = BudgetFixture::rows(
+    const QList<QVariantList> r = BodyFixture::rows(
         QStringLiteral("SELECT Inicial, Atualizada, NoBimestre, ateoBimestre, Percentual FROM tabAnexo11Movimento "
                        "WHERE BimReferencia = ? AND Campo = ?"),
         {bim, campo});
@@ -64,7 +63,7 @@ QStringList armazenada(const QString &bim, int campo)
 
 int contagem(const QString &bim)
 {
-    return BudgetFixture::rows(QStringLiteral("SELECT count(*) FROM tabAnexo11Movimento WHERE BimReferencia = ?"), {bim})
+    return BodyFixture::rows(QStringLiteral("SELECT count(*) FROM tabAnexo11Movimento WHERE BimReferencia = ?"), {bim})
         .value(0)
         .value(0)
         .toInt();
@@ -74,7 +73,7 @@ int contagem(const QString &bim)
 
 class TestAnexo11Importacao : public QObject {
     Q_OBJECT
-    BudgetFixture fx;
+    BodyFixture fx;
 
 private slots:
     void cleanup() { fx.fecha(); }
@@ -120,7 +119,7 @@ private slots:
         QVERIFY(fx.abre(QStringLiteral("200401")));
         const qint64 v = codigo.startsWith(u'9') ? -30000 : 100000;
         receita(QStringLiteral("200401"), codigo, {v, v, v, v});
-        QVERIFY(importaAnexos1e2(dbOrgao(), QStringLiteral("200401")));
+        QVERIFY(importaAnexos1e2(BodyFixture::db(), QStringLiteral("200401")));
         if (campo) QCOMPARE(armazenada(QStringLiteral("200401"), campo).mid(0, 4), valores);
         QCOMPARE(armazenada(QStringLiteral("200401"), 1).mid(0, 4), r1);
         QCOMPARE(armazenada(QStringLiteral("200401"), 24).mid(0, 4), r24);
@@ -136,7 +135,7 @@ private slots:
         receita("200401", "17210901", {101, 0, 3, 0});            // row 8
         receita("200401", "11120200", {0, 40000, 0, 10000});
         receita("200401", "11130500", {0, 60000, 0, 20000});
-        QVERIFY(importaAnexos1e2(dbOrgao(), "200401"));
+        QVERIFY(importaAnexos1e2(BodyFixture::db(), "200401"));
         QCOMPARE(armazenada("200401", 7), (QStringList{"0,86", "1.700,00", "0,03", "425,00", "25,00"}));
         QCOMPARE(armazenada("200401", 3), (QStringList{"0,00", "1.000,00", "0,00", "300,00", "30,00"}));
         QCOMPARE(armazenada("200401", 6).mid(0, 4), (QStringList{"1,72", "1.700,00", "0,06", "425,00"}));
@@ -153,7 +152,7 @@ private slots:
         funcao("200402", "12", "306", {0, 600, 0, 200});
         funcao("200402", "12", "368", {0, 900, 0, 900});
         funcao("200402", "10", "361", {0, 700, 0, 700});
-        QVERIFY(importaAnexos1e2(dbOrgao(), "200402"));
+        QVERIFY(importaAnexos1e2(BodyFixture::db(), "200402"));
         QCOMPARE(armazenada("200402", 42), (QStringList{"1,00", "200,00", "3,00", "50,00", "0,25"}));
         QCOMPARE(armazenada("200402", 46), (QStringList{"0,00", "10,00", "0,00", "10,00", "1,00"}));
         QCOMPARE(armazenada("200402", 49), (QStringList{"0,00", "10,00", "0,00", "3,00", "0,30"}));
@@ -167,11 +166,11 @@ private slots:
         QVERIFY(fx.abre(QStringLiteral("200401")));
         receita("200401", "11120200", {0, 0, 0, 10000});
         funcao("200401", "12", "361", {0, 0, 0, 5000});
-        QVERIFY(importaAnexos1e2(dbOrgao(), "200401"));
-        QVERIFY(BudgetFixture::exec("UPDATE tabAnexo11Movimento SET ateoBimestre = ? WHERE BimReferencia = '200401' "
-                                    "AND Campo IN (5, 23, 30, 36, 42)",
-                                    {reais(77).toVariant()}));
-        QVERIFY(importaAnexos1e2(dbOrgao(), "200401"));
+        QVERIFY(importaAnexos1e2(BodyFixture::db(), "200401"));
+        QVERIFY(BodyFixture::exec("UPDATE tabAnexo11Movimento SET ateoBimestre = ? WHERE BimReferencia = '200401' "
+                                  "AND Campo IN (5, 23, 30, 36, 42)",
+                                  {reais(77).toVariant()}));
+        QVERIFY(importaAnexos1e2(BodyFixture::db(), "200401"));
         QCOMPARE(contagem("200401"), 49);
         QCOMPARE(armazenada("200401", 5).at(3), QStringLiteral("0,00"));
         QCOMPARE(armazenada("200401", 42).at(3), QStringLiteral("50,00"));
@@ -194,7 +193,7 @@ private slots:
         linha("200401", 38, 0, reais(13).toVariant());
         linha("200402", 41, 0, QVariant());
         linha("200304", 39, 0, reais(99).toVariant()); // another year
-        QVERIFY(importaAnexos1e2(dbOrgao(), "200403"));
+        QVERIFY(importaAnexos1e2(BodyFixture::db(), "200403"));
         QCOMPARE(armazenada("200403", 26), (QStringList{"20,00", "0,00", "0,00", "0,00", "0,00"}));
         QCOMPARE(armazenada("200403", 25).at(0), QStringLiteral("5,00"));
         QCOMPARE(armazenada("200403", 35).at(0), QStringLiteral("133,00")); // 5 + 29 + 32 + 33 + 34
@@ -210,11 +209,11 @@ private slots:
     {
         QVERIFY(fx.abre(QStringLiteral("200401")));
         receita("200401", "11120200", {0, 0, 0, 10000});
-        QVERIFY(importaAnexos1e2(dbOrgao(), "200401"));
-        QVERIFY(BudgetFixture::exec("CREATE TRIGGER recusa BEFORE INSERT ON tabAnexo11Movimento WHEN NEW.Campo = 44 "
-                                    "BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
-        QVERIFY(BudgetFixture::exec("UPDATE tabReceitaMovimento SET ValorRealizadoExercicio = ?", {reais(500).toVariant()}));
-        QVERIFY(!importaAnexos1e2(dbOrgao(), "200401"));
+        QVERIFY(importaAnexos1e2(BodyFixture::db(), "200401"));
+        QVERIFY(BodyFixture::exec("CREATE TRIGGER recusa BEFORE INSERT ON tabAnexo11Movimento WHEN NEW.Campo = 44 "
+                                  "BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
+        QVERIFY(BodyFixture::exec("UPDATE tabReceitaMovimento SET ValorRealizadoExercicio = ?", {reais(500).toVariant()}));
+        QVERIFY(!importaAnexos1e2(BodyFixture::db(), "200401"));
         QCOMPARE(armazenada("200401", 3).at(3), QStringLiteral("100,00"));
         QCOMPARE(contagem("200401"), 49);
     }

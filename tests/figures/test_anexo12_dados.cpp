@@ -1,10 +1,9 @@
 // Annex XII without its windows: the minimum schedule, the totals of both layouts, the load by
 // row number, the save of both tables in one transaction and the figures others read.
 #include "Anexo12Dados.h"
-#include "BudgetFixture.h"
+#include "BodyFixture.h"
 #include "Database.h"
-#include "State.h"
-#include "TestMain.h"
+#include "TestClasses.h"
 
 #include <QTest>
 #include <tuple>
@@ -12,7 +11,7 @@
 using namespace kova;
 using namespace kova::demonstrativo;
 using namespace kova::anexo12;
-using test::BudgetFixture;
+using test::BodyFixture;
 
 namespace {
 
@@ -28,7 +27,7 @@ Folha derivada(Esfera e, const QList<std::tuple<int, int, qint64>> &celulas)
 
 int contagem(const QString &tabela, const QString &bim)
 {
-    return BudgetFixture::rows(QStringLiteral("SELECT count(*) FROM ") + tabela + QStringLiteral(" WHERE BimReferencia = ?"), {bim})
+    return BodyFixture::rows(QStringLiteral("SELECT count(*) FROM ") + tabela + QStringLiteral(" WHERE BimReferencia = ?"), {bim})
         .value(0)
         .value(0)
         .toInt();
@@ -38,7 +37,7 @@ int contagem(const QString &tabela, const QString &bim)
 
 class TestAnexo12Dados : public QObject {
     Q_OBJECT
-    BudgetFixture fx;
+    BodyFixture fx;
 
 private slots:
     void cleanup() { fx.fecha(); }
@@ -166,27 +165,27 @@ private slots:
                                               {30, kPrevisao, 500}, {30, kAteOBimestre, 400}, {kPrimeiroAno, kAplicado, 6}});
         for (int i = 0; i < 5; ++i)
             f.define(kPrimeiroAno + i, kMinimo, *Money::parse(cronograma(reais(6), Esfera::Estadual).at(i)));
-        QVERIFY(grava(dbOrgao(), "200403", Esfera::Estadual, f));
-        QVERIFY(grava(dbOrgao(), "200403", Esfera::Estadual, f));
+        QVERIFY(grava(BodyFixture::db(), "200403", Esfera::Estadual, f));
+        QVERIFY(grava(BodyFixture::db(), "200403", Esfera::Estadual, f));
         QCOMPARE(contagem("tabAnexo12Movimento", "200403"), 44);
         QCOMPARE(contagem("tabAnexo12EvolucaoMovimento", "200403"), 2);
-        QCOMPARE(BudgetFixture::rows("SELECT count(*) FROM tabAnexo12Movimento WHERE BimReferencia = '200403' "
-                                     "AND previsao IS NULL").value(0).value(0).toInt(), 8);
-        QCOMPARE(BudgetFixture::rows("SELECT \"2004\" FROM tabAnexo12EvolucaoMovimento WHERE BimReferencia = '200403' "
-                                     "AND Minimo = '2'").value(0).value(0).toDouble(), 12.0);
-        const auto propria = despesaPropria(dbOrgao(), "200403", Esfera::Estadual);
+        QCOMPARE(BodyFixture::rows("SELECT count(*) FROM tabAnexo12Movimento WHERE BimReferencia = '200403' "
+                                   "AND previsao IS NULL").value(0).value(0).toInt(), 8);
+        QCOMPARE(BodyFixture::rows("SELECT \"2004\" FROM tabAnexo12EvolucaoMovimento WHERE BimReferencia = '200403' "
+                                   "AND Minimo = '2'").value(0).value(0).toDouble(), 12.0);
+        const auto propria = despesaPropria(BodyFixture::db(), "200403", Esfera::Estadual);
         QVERIFY(propria);
         QCOMPARE(propria->valor, reais(400 - 20));
         // The percentage applied: V = 420 - 20 over I = 800 (not row 44 over the sub-functions).
         QCOMPARE(propria->aplicado.format(), QStringLiteral("50,00"));
-        QCOMPARE(minimoAAplicar(dbOrgao(), "200403"), std::optional<Money>(reais(12)));
+        QCOMPARE(minimoAAplicar(BodyFixture::db(), "200403"), std::optional<Money>(reais(12)));
 
         // Row 10 lost: row 11 still loads as row 11.
-        QVERIFY(BudgetFixture::exec("UPDATE tabAnexo12Movimento SET previsao = ? WHERE BimReferencia = '200403' AND Campo = 11",
-                                    {reais(33).toVariant()}));
-        QVERIFY(BudgetFixture::exec("DELETE FROM tabAnexo12Movimento WHERE BimReferencia = '200403' AND Campo = 10"));
+        QVERIFY(BodyFixture::exec("UPDATE tabAnexo12Movimento SET previsao = ? WHERE BimReferencia = '200403' AND Campo = 11",
+                                  {reais(33).toVariant()}));
+        QVERIFY(BodyFixture::exec("DELETE FROM tabAnexo12Movimento WHERE BimReferencia = '200403' AND Campo = 10"));
         bool achou = false;
-        const auto lida = carrega(dbOrgao(), "200403", Esfera::Estadual, &achou);
+        const auto lida = carrega(BodyFixture::db(), "200403", Esfera::Estadual, &achou);
         QVERIFY(lida && achou);
         QCOMPARE(lida->valor(11, kPrevisao), reais(33));
         QCOMPARE(lida->valor(10, kPrevisao), Money());
@@ -203,12 +202,12 @@ private slots:
         Folha f;
         f.define(2, kAteOBimestre, reais(5));
         f.define(kPrimeiroAno, kAplicado, reais(3));
-        QVERIFY(grava(dbOrgao(), "200401", Esfera::Municipal, f));
-        QVERIFY(BudgetFixture::exec("CREATE TRIGGER recusa BEFORE INSERT ON tabAnexo12EvolucaoMovimento WHEN NEW.Minimo = '2' "
-                                    "BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
+        QVERIFY(grava(BodyFixture::db(), "200401", Esfera::Municipal, f));
+        QVERIFY(BodyFixture::exec("CREATE TRIGGER recusa BEFORE INSERT ON tabAnexo12EvolucaoMovimento WHEN NEW.Minimo = '2' "
+                                  "BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
         f.define(2, kAteOBimestre, reais(6));
-        QVERIFY(!grava(dbOrgao(), "200401", Esfera::Municipal, f));
-        const auto lida = carrega(dbOrgao(), "200401", Esfera::Municipal);
+        QVERIFY(!grava(BodyFixture::db(), "200401", Esfera::Municipal, f));
+        const auto lida = carrega(BodyFixture::db(), "200401", Esfera::Municipal);
         QVERIFY(lida);
         QCOMPARE(lida->valor(2, kAteOBimestre), reais(5));
         QCOMPARE(lida->valor(kPrimeiroAno, kAplicado), reais(3));

@@ -5,22 +5,21 @@
 // rows in one transaction.
 #include "Anexo11Dados.h"
 #include "Anexo22aDados.h"
-#include "BudgetFixture.h"
+#include "BodyFixture.h"
 #include "Database.h"
-#include "State.h"
-#include "TestMain.h"
+#include "TestClasses.h"
 
 #include <QSet>
 #include <QTest>
 
 using namespace kova;
 using namespace kova::anexo22a;
-using test::BudgetFixture;
+using test::BodyFixture;
 
 namespace {
 Money reais(qint64 v) { return Money::fromUnits(v); }
 QVariant r(qint64 v) { return reais(v).toVariant(); }
-bool insere(const QString &sql, const QVariantList &valores = {}) { return BudgetFixture::exec(sql, valores); }
+bool insere(const QString &sql, const QVariantList &valores = {}) { return BodyFixture::exec(sql, valores); }
 
 // "no|ate" of a line's first two columns; "a|b|c|d" with more.
 QString linha(const demonstrativo::Folha &f, int campo, int colunas = 2)
@@ -65,7 +64,7 @@ bool anexoIV(const QString &bim)
 
 class TestAnexo22aDados : public QObject {
     Q_OBJECT
-    BudgetFixture fx;
+    BodyFixture fx;
 
 private slots:
     void cleanup() { fx.fecha(); }
@@ -144,7 +143,7 @@ private slots:
         QVERIFY(insere(QStringLiteral("INSERT INTO tabAnexo12EvolucaoMovimento (BimReferencia, Minimo, \"2004\") VALUES (?, '2', 15.0)"),
                        {bim}));
 
-        const std::optional<demonstrativo::Folha> f = figuras(dbOrgao(), bim, QStringLiteral("P001"));
+        const std::optional<demonstrativo::Folha> f = figuras(BodyFixture::db(), bim, QStringLiteral("P001"));
         QVERIFY(f);
         // Revenue, with the balances typed before.
         QCOMPARE(f->valor(kPrevisaoInicial, kAteOBimestre), reais(990));
@@ -187,7 +186,7 @@ private slots:
         QCOMPARE(linha(*f, kAlienacao), QStringLiteral("11,00|12,00"));
         QCOMPARE(linha(*f, kAplicacao), QStringLiteral("13,00|14,00"));
         // Education: annex XI's totals and percentages, beside the legal minimums.
-        const std::optional<anexo11::Totais> xi = anexo11::totais(dbOrgao(), bim, anexo11::Esfera::Municipal);
+        const std::optional<anexo11::Totais> xi = anexo11::totais(BodyFixture::db(), bim, anexo11::Esfera::Municipal);
         QVERIFY(xi);
         QVERIFY(!xi->despesasXVI.isZero());
         QCOMPARE(linha(*f, kMde, 3), QStringList({xi->despesasXVI.format(), "25,00", xi->limite25.format()}).join(u'|'));
@@ -197,7 +196,7 @@ private slots:
         // (not the row's own percentage).
         QCOMPARE(linha(*f, kSaude, 3), QStringLiteral("321,00|15,00|39,00"));
         // The state government reads row 44.
-        const std::optional<demonstrativo::Folha> g = figuras(dbOrgao(), bim, QStringLiteral("G001"));
+        const std::optional<demonstrativo::Folha> g = figuras(BodyFixture::db(), bim, QStringLiteral("G001"));
         QVERIFY(g);
         QCOMPARE(linha(*g, kSaude, 3), QStringLiteral("999,00|15,00|39,00"));
     }
@@ -206,7 +205,7 @@ private slots:
     void emptyBimesterReadsZero()
     {
         QVERIFY(fx.abre(QStringLiteral("200402")));
-        const std::optional<demonstrativo::Folha> f = figuras(dbOrgao(), gBimReferencia, QStringLiteral("P001"));
+        const std::optional<demonstrativo::Folha> f = figuras(BodyFixture::db(), BodyFixture::periodo(), QStringLiteral("P001"));
         QVERIFY(f);
         for (const CelulaTemp &c : celulasTemp()) {
             QVERIFY(f->campos().contains(c.campo));
@@ -238,22 +237,22 @@ private slots:
     void saveReplacesAndFailsWhole()
     {
         QVERIFY(fx.abre(QStringLiteral("200403")));
-        const QString bim = gBimReferencia;
+        const QString bim = BodyFixture::periodo();
         demonstrativo::Folha f;
         f.define(kSaldoAnteriores, kNoBimestre, reais(20));
         f.define(kSaldoAnteriores, kAteOBimestre, reais(70));
         f.define(linhaRestos(11), 3, reais(452));
-        QVERIFY(grava(dbOrgao(), bim, f));
+        QVERIFY(grava(BodyFixture::db(), bim, f));
         f.define(kDeficit, kAteOBimestre, reais(30));
-        QVERIFY(grava(dbOrgao(), bim, f));
+        QVERIFY(grava(BodyFixture::db(), bim, f));
         const auto temp = [&bim] {
-            return BudgetFixture::rows(QStringLiteral("SELECT \"16\", \"18\", \"744\", \"121\" FROM tabAnexo22aTemp WHERE bimreferencia = ?"),
-                                       {bim});
+            return BodyFixture::rows(QStringLiteral("SELECT \"16\", \"18\", \"744\", \"121\" FROM tabAnexo22aTemp WHERE bimreferencia = ?"),
+                                     {bim});
         };
         const auto saldos = [&bim] {
-            return BudgetFixture::rows(QStringLiteral("SELECT SaldoExercicioAnteNoBim, SaldoExercicioAnteAteBim FROM tabAnexo22aMovimento "
-                                                      "WHERE BimReferencia = ?"),
-                                       {bim});
+            return BodyFixture::rows(QStringLiteral("SELECT SaldoExercicioAnteNoBim, SaldoExercicioAnteAteBim FROM tabAnexo22aMovimento "
+                                                    "WHERE BimReferencia = ?"),
+                                     {bim});
         };
         const QList<QVariantList> antes = temp();
         QCOMPARE(antes.size(), 1);
@@ -264,7 +263,7 @@ private slots:
                                       "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")));
         f.define(kSaldoAnteriores, kNoBimestre, reais(99));
         f.define(kDeficit, kAteOBimestre, reais(1));
-        QVERIFY(!grava(dbOrgao(), bim, f));
+        QVERIFY(!grava(BodyFixture::db(), bim, f));
         QCOMPARE(temp(), antes);
         QCOMPARE(saldos(), (QList<QVariantList>{{r(20), r(70)}}));
     }

@@ -2,21 +2,20 @@
 // percentages of the limits by body code, the lines gathered from the other statements of the
 // bimester, and the save of the lines in one transaction.
 #include "Anexo22bDados.h"
-#include "BudgetFixture.h"
+#include "BodyFixture.h"
 #include "Database.h"
-#include "State.h"
-#include "TestMain.h"
+#include "TestClasses.h"
 
 #include <QTest>
 
 using namespace kova;
-using test::BudgetFixture;
+using test::BodyFixture;
 
 namespace {
 Money valor(const char *texto) { return *Money::parse(QString::fromUtf8(texto)); }
 QString texto(const std::optional<Money> &v) { return v ? v->format(2, true) : QStringLiteral("-"); }
 
-bool insere(const QString &sql, const QVariantList &valores = {}) { return BudgetFixture::exec(sql, valores); }
+bool insere(const QString &sql, const QVariantList &valores = {}) { return BodyFixture::exec(sql, valores); }
 
 // The other statements of a bimester: annex III's revenue, annex XV with its return path, XVI
 // and XVII in every column (the column number shows in the figure), XVIII and two rows of VII.
@@ -58,7 +57,7 @@ bool preencheFontes(const QString &bim)
 
 class TestAnexo22bDados : public QObject {
     Q_OBJECT
-    BudgetFixture fx;
+    BodyFixture fx;
 
 private slots:
     void cleanup() { fx.fecha(); }
@@ -138,9 +137,9 @@ private slots:
     void gatheredLinesOfAMunicipalBody()
     {
         QVERIFY(fx.abre(QStringLiteral("200405")));
-        QVERIFY(preencheFontes(gBimReferencia));
+        QVERIFY(preencheFontes(BodyFixture::periodo()));
         const std::optional<anexo22b::Limites> l =
-            anexo22b::calculaLimites(dbOrgao(), gBimReferencia, QStringLiteral("P001"), QStringLiteral("A"));
+            anexo22b::calculaLimites(BodyFixture::db(), BodyFixture::periodo(), QStringLiteral("P001"), QStringLiteral("A"));
         QVERIFY(l);
         QStringList obtidas;
         for (auto it = l->linhas.cbegin(); it != l->linhas.cend(); ++it)
@@ -165,7 +164,7 @@ private slots:
         QVERIFY(fx.abre(QStringLiteral("200402")));
         QVERIFY(preencheFontes(QStringLiteral("200401")));
         const std::optional<anexo22b::Limites> l =
-            anexo22b::calculaLimites(dbOrgao(), gBimReferencia, QStringLiteral("L001"), QStringLiteral("C"));
+            anexo22b::calculaLimites(BodyFixture::db(), BodyFixture::periodo(), QStringLiteral("L001"), QStringLiteral("C"));
         QVERIFY(l);
         QStringList obtidas;
         for (auto it = l->linhas.cbegin(); it != l->linhas.cend(); ++it)
@@ -178,9 +177,9 @@ private slots:
     void semesterBodyInTheSixthBimester()
     {
         QVERIFY(fx.abre(QStringLiteral("200406")));
-        QVERIFY(preencheFontes(gBimReferencia));
+        QVERIFY(preencheFontes(BodyFixture::periodo()));
         const std::optional<anexo22b::Limites> l =
-            anexo22b::calculaLimites(dbOrgao(), gBimReferencia, QStringLiteral("C001"), QStringLiteral("C"));
+            anexo22b::calculaLimites(BodyFixture::db(), BodyFixture::periodo(), QStringLiteral("C001"), QStringLiteral("C"));
         QVERIFY(l);
         QCOMPARE(texto(l->linhas.value(anexo22b::kDcl).valor), QStringLiteral("21.002,00"));
         QCOMPARE(texto(l->linhas.value(anexo22b::kGarantias).percentual), QStringLiteral("902,00"));
@@ -194,30 +193,32 @@ private slots:
         QVERIFY(fx.abre(QStringLiteral("200403")));
         QMap<int, anexo22b::Linha> antes;
         for (int campo : {1, 3, 20, 30}) antes.insert(campo, {Money::fromUnits(campo), Money::fromUnits(1)});
-        QVERIFY(anexo22b::grava(dbOrgao(), gBimReferencia, antes));
-        QCOMPARE(anexo22b::gravadas(dbOrgao(), gBimReferencia).value_or(QMap<int, anexo22b::Linha>{}), antes);
+        QVERIFY(anexo22b::grava(BodyFixture::db(), BodyFixture::periodo(), antes));
+        QCOMPARE(anexo22b::gravadas(BodyFixture::db(), BodyFixture::periodo()).value_or(QMap<int, anexo22b::Linha>{}), antes);
 
         QMap<int, anexo22b::Linha> depois = antes;
         for (auto &l : depois) l.valor = l.valor + Money::fromUnits(1000);
         depois.insert(31, {Money::fromUnits(31), Money()});
         QVERIFY(insere(QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON tabAnexo22bMovimento WHEN NEW.Campo = 30 "
                                       "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")));
-        QVERIFY(!anexo22b::grava(dbOrgao(), gBimReferencia, depois));
+        QVERIFY(!anexo22b::grava(BodyFixture::db(), BodyFixture::periodo(), depois));
         QVERIFY(Err().description.contains(QStringLiteral("O registro não atende às regras do banco de dados.")));
-        QCOMPARE(anexo22b::gravadas(dbOrgao(), gBimReferencia).value_or(QMap<int, anexo22b::Linha>{}), antes);
+        QCOMPARE(anexo22b::gravadas(BodyFixture::db(), BodyFixture::periodo()).value_or(QMap<int, anexo22b::Linha>{}), antes);
 
         QVERIFY(insere(QStringLiteral("DROP TRIGGER falha")));
-        QVERIFY(anexo22b::grava(dbOrgao(), gBimReferencia, depois));
-        QCOMPARE(anexo22b::gravadas(dbOrgao(), gBimReferencia).value_or(QMap<int, anexo22b::Linha>{}), depois);
+        QVERIFY(anexo22b::grava(BodyFixture::db(), BodyFixture::periodo(), depois));
+        QCOMPARE(anexo22b::gravadas(BodyFixture::db(), BodyFixture::periodo()).value_or(QMap<int, anexo22b::Linha>{}), depois);
         // Another bimester is never touched.
-        QVERIFY(anexo22b::gravadas(dbOrgao(), QStringLiteral("200402")).value_or(QMap<int, anexo22b::Linha>{{1, {}}}).isEmpty());
+        QVERIFY(anexo22b::gravadas(BodyFixture::db(), QStringLiteral("200402"))
+                    .value_or(QMap<int, anexo22b::Linha>{{1, {}}})
+                    .isEmpty());
     }
 
     // The catalogue's lines as the grid shows them.
     void catalogueTexts()
     {
         QVERIFY(fx.abre(QStringLiteral("200401")));
-        const auto c = anexo22b::catalogo(dbOrgao());
+        const auto c = anexo22b::catalogo(BodyFixture::db());
         QVERIFY(c && c->size() == 45);
         for (int i = 0; i < c->size(); ++i) QCOMPARE(c->at(i).campo, i + 1);
         QCOMPARE(anexo22b::textoDaLinha(c->at(0)), QStringLiteral("01 RECEITA CORRENTE LÍQUIDA - RCL"));

@@ -1,12 +1,11 @@
 // Annex XXIII without its window: the bid-process rule around 15.000,00, the ids of new rows,
 // the delete guards in their order, and the photos' bytes with the five-photo limit.
 #include "Anexo23Dados.h"
-#include "BudgetFixture.h"
+#include "BodyFixture.h"
 #include "Database.h"
 #include "DiscoCheio.h"
 #include "Registros.h"
-#include "State.h"
-#include "TestMain.h"
+#include "TestClasses.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,7 +19,7 @@
 
 using namespace kova;
 using namespace kova::anexo23;
-using test::BudgetFixture;
+using test::BodyFixture;
 
 namespace {
 
@@ -36,18 +35,18 @@ QByteArray hash(const QByteArray &b) { return QCryptographicHash::hash(b, QCrypt
 
 NovaFoto foto(qlonglong acompanhamento, const QString &descricao, const QByteArray &bytes)
 {
-    return NovaFoto{acompanhamento, gBimReferencia, descricao, bytes};
+    return NovaFoto{acompanhamento, BodyFixture::periodo(), descricao, bytes};
 }
 
 // Rebuilds the body database in pages of 4096 bytes, as bodies created before the template had
 // large pages hold it: VACUUM with the database closed and out of the write-ahead log, then
 // opened again as start-up opens it.
-bool comoOrgaoAnterior(BudgetFixture &fx)
+bool comoOrgaoAnterior(BodyFixture &fx)
 {
-    Db::close(kConexaoOrgao);
+    fx.fechaBanco();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("paginas"));
-        db.setDatabaseName(arquivoOrgao(kNomeBanco));
+        db.setDatabaseName(fx.arquivo());
         const bool ok = db.open() && [&db] {
             QSqlQuery q(db);
             return q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && q.exec(QStringLiteral("PRAGMA page_size=4096")) &&
@@ -57,16 +56,16 @@ bool comoOrgaoAnterior(BudgetFixture &fx)
         if (!ok) return false;
     }
     QSqlDatabase::removeDatabase(QStringLiteral("paginas"));
-    return fx.inst().openBody();
+    return fx.abreBanco();
 }
 
-int fotos() { return BudgetFixture::rows(QStringLiteral("SELECT count(*) FROM tabAnexo23Fotos")).value(0).value(0).toInt(); }
+int fotos() { return BodyFixture::rows(QStringLiteral("SELECT count(*) FROM tabAnexo23Fotos")).value(0).value(0).toInt(); }
 
 } // namespace
 
 class TestAnexo23Dados : public QObject {
     Q_OBJECT
-    BudgetFixture fx;
+    BodyFixture fx;
 
 private slots:
     void init() { QVERIFY(fx.abre(QStringLiteral("200402"))); }
@@ -95,9 +94,9 @@ private slots:
         QFETCH(QString, valor);
         QFETCH(QString, processo);
         QFETCH(QString, recusa);
-        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo) "
-                                                   "VALUES ('200401', 'P-10/2004')")));
-        Registros registros(dbOrgao());
+        QVERIFY(BodyFixture::exec(QStringLiteral("INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo) "
+                                                 "VALUES ('200401', 'P-10/2004')")));
+        Registros registros(BodyFixture::db());
         const std::optional<Money> v = valor.isEmpty() ? std::nullopt : Money::parse(valor);
         QCOMPARE(anexo23::regraLicitacao(registros, v, processo), std::optional<QString>(recusa));
     }
@@ -118,14 +117,14 @@ private slots:
         QFETCH(int, nivel);
         const Nivel n = Nivel(nivel);
         const Tabela &t = tabela(n);
-        QCOMPARE(anexo23::proximoId(dbOrgao(), n), std::optional<qlonglong>(1));
+        QCOMPARE(anexo23::proximoId(BodyFixture::db(), n), std::optional<qlonglong>(1));
         const QString insere = withIdentifiers(QStringLiteral("INSERT INTO {0} ({1}, {2}, BimReferencia) VALUES (?, 1, ?)"),
                                                {t.tabela, t.chave, t.pai.isEmpty() ? QStringLiteral("Obra") : t.pai});
-        QVERIFY(BudgetFixture::exec(insere, {1, QStringLiteral("200401")}));
-        QVERIFY(BudgetFixture::exec(insere, {40000, QStringLiteral("200402")}));
-        QCOMPARE(anexo23::proximoId(dbOrgao(), n), std::optional<qlonglong>(40001));
-        QVERIFY(BudgetFixture::exec(withIdentifiers(QStringLiteral("DELETE FROM {0} WHERE {1} = 40000"), {t.tabela, t.chave})));
-        QCOMPARE(anexo23::proximoId(dbOrgao(), n), std::optional<qlonglong>(2));
+        QVERIFY(BodyFixture::exec(insere, {1, QStringLiteral("200401")}));
+        QVERIFY(BodyFixture::exec(insere, {40000, QStringLiteral("200402")}));
+        QCOMPARE(anexo23::proximoId(BodyFixture::db(), n), std::optional<qlonglong>(40001));
+        QVERIFY(BodyFixture::exec(withIdentifiers(QStringLiteral("DELETE FROM {0} WHERE {1} = 40000"), {t.tabela, t.chave})));
+        QCOMPARE(anexo23::proximoId(BodyFixture::db(), n), std::optional<qlonglong>(2));
     }
 
     // Down the chain each level is guarded by its children, the contract first by its
@@ -157,24 +156,24 @@ private slots:
     {
         QFETCH(int, pagina);
         if (pagina == 4096) QVERIFY(comoOrgaoAnterior(fx));
-        QCOMPARE(scalar(dbOrgao(), QStringLiteral("PRAGMA page_size")).toInt(), pagina);
+        QCOMPARE(scalar(BodyFixture::db(), QStringLiteral("PRAGMA page_size")).toInt(), pagina);
         const QByteArray primeira = bytesAleatorios(2 * 1024 * 1024 + 3, 1);
         qlonglong id = 0;
-        QCOMPARE(incluiFoto(dbOrgao(), foto(7, QStringLiteral("Fachada"), primeira), &id), Gravacao::Gravada);
+        QCOMPARE(incluiFoto(BodyFixture::db(), foto(7, QStringLiteral("Fachada"), primeira), &id), Gravacao::Gravada);
         QCOMPARE(id, 1);
-        QCOMPARE(hash(*leFoto(dbOrgao(), id)), hash(primeira));
+        QCOMPARE(hash(*leFoto(BodyFixture::db(), id)), hash(primeira));
 
-        QVERIFY(alteraFoto(dbOrgao(), id, QStringLiteral("Fachada norte")));
-        QCOMPARE(hash(*leFoto(dbOrgao(), id)), hash(primeira));
-        const auto linha = BudgetFixture::rows(QStringLiteral("SELECT Descricao, BimReferencia, idAcompanhamento FROM tabAnexo23Fotos"));
+        QVERIFY(alteraFoto(BodyFixture::db(), id, QStringLiteral("Fachada norte")));
+        QCOMPARE(hash(*leFoto(BodyFixture::db(), id)), hash(primeira));
+        const auto linha = BodyFixture::rows(QStringLiteral("SELECT Descricao, BimReferencia, idAcompanhamento FROM tabAnexo23Fotos"));
         QCOMPARE(linha.value(0), (QVariantList{QStringLiteral("Fachada norte"), QStringLiteral("200402"), 7}));
 
         const QByteArray segunda = bytesAleatorios(1000, 2);
-        QVERIFY(alteraFoto(dbOrgao(), id, QStringLiteral("Fachada sul"), &segunda));
-        QCOMPARE(*leFoto(dbOrgao(), id), segunda);
+        QVERIFY(alteraFoto(BodyFixture::db(), id, QStringLiteral("Fachada sul"), &segunda));
+        QCOMPARE(*leFoto(BodyFixture::db(), id), segunda);
 
-        QVERIFY(!alteraFoto(dbOrgao(), 99, QStringLiteral("x")));
-        QVERIFY(!leFoto(dbOrgao(), 99));
+        QVERIFY(!alteraFoto(BodyFixture::db(), 99, QStringLiteral("x")));
+        QVERIFY(!leFoto(BodyFixture::db(), 99));
     }
 
     // A follow-up event takes five photos; the sixth is refused and writes nothing; after one
@@ -182,14 +181,14 @@ private slots:
     void limiteDeFotos()
     {
         for (int i = 1; i <= kLimiteFotos; ++i)
-            QCOMPARE(incluiFoto(dbOrgao(), foto(3, QString::number(i), bytesAleatorios(64, i))), Gravacao::Gravada);
-        QCOMPARE(incluiFoto(dbOrgao(), foto(4, QStringLiteral("outro"), "x")), Gravacao::Gravada);
-        QCOMPARE(incluiFoto(dbOrgao(), foto(3, QStringLiteral("sexta"), "y")), Gravacao::Limite);
+            QCOMPARE(incluiFoto(BodyFixture::db(), foto(3, QString::number(i), bytesAleatorios(64, i))), Gravacao::Gravada);
+        QCOMPARE(incluiFoto(BodyFixture::db(), foto(4, QStringLiteral("outro"), "x")), Gravacao::Gravada);
+        QCOMPARE(incluiFoto(BodyFixture::db(), foto(3, QStringLiteral("sexta"), "y")), Gravacao::Limite);
         QCOMPARE(fotos(), 6);
-        QCOMPARE(contaFotos(dbOrgao(), 3), std::optional<int>(5));
-        QVERIFY(BudgetFixture::exec(QStringLiteral("DELETE FROM tabAnexo23Fotos WHERE idFoto = 2")));
+        QCOMPARE(contaFotos(BodyFixture::db(), 3), std::optional<int>(5));
+        QVERIFY(BodyFixture::exec(QStringLiteral("DELETE FROM tabAnexo23Fotos WHERE idFoto = 2")));
         qlonglong id = 0;
-        QCOMPARE(incluiFoto(dbOrgao(), foto(3, QStringLiteral("sexta"), "y"), &id), Gravacao::Gravada);
+        QCOMPARE(incluiFoto(BodyFixture::db(), foto(3, QStringLiteral("sexta"), "y"), &id), Gravacao::Gravada);
         QCOMPARE(id, 7);
     }
 
@@ -197,16 +196,16 @@ private slots:
     void discoCheioNaoGravaParte()
     {
         const QByteArray guardada = bytesAleatorios(4096, 5);
-        QCOMPARE(incluiFoto(dbOrgao(), foto(1, QStringLiteral("antes"), guardada)), Gravacao::Gravada);
+        QCOMPARE(incluiFoto(BodyFixture::db(), foto(1, QStringLiteral("antes"), guardada)), Gravacao::Gravada);
         {
             // No file may grow past 1 MB: the photo's 4 MB do not fit in the write-ahead log.
             test::DiscoCheio disco(1024 * 1024);
             QVERIFY(disco.ok());
-            QCOMPARE(incluiFoto(dbOrgao(), foto(1, QStringLiteral("grande"), bytesAleatorios(4 * 1024 * 1024, 6))),
+            QCOMPARE(incluiFoto(BodyFixture::db(), foto(1, QStringLiteral("grande"), bytesAleatorios(4 * 1024 * 1024, 6))),
                      Gravacao::Falha);
         }
         QCOMPARE(fotos(), 1);
-        QCOMPARE(*leFoto(dbOrgao(), 1), guardada);
+        QCOMPARE(*leFoto(BodyFixture::db(), 1), guardada);
     }
 
     // A file is read whole; a missing one is a failure that names it.

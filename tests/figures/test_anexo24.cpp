@@ -1,14 +1,13 @@
 // Annex XXIV's limits without the window: the population bands, the limit values, the reached
 // percentages and the bimester's row, whose limits are computed anew whenever it is stored.
 #include "Anexo24Dados.h"
-#include "BudgetFixture.h"
-#include "State.h"
-#include "TestMain.h"
+#include "BodyFixture.h"
+#include "TestClasses.h"
 
 #include <QTest>
 
 using namespace kova;
-using test::BudgetFixture;
+using test::BodyFixture;
 
 namespace {
 Money reais(qint64 v) { return Money::fromUnits(v); }
@@ -16,7 +15,7 @@ Money reais(qint64 v) { return Money::fromUnits(v); }
 
 class TestAnexo24Dados : public QObject {
     Q_OBJECT
-    BudgetFixture fx;
+    BodyFixture fx;
 
 private slots:
     void faixasDePopulacao_data()
@@ -80,11 +79,11 @@ private slots:
         r.vereadores = 9;
         r.grupos[anexo24::DG] = {reais(1000000), reais(54321), reais(1)};
         r.grupos[anexo24::DP] = {reais(200000), reais(1), reais(999999)};
-        QVERIFY(anexo24::grava(dbOrgao(), QStringLiteral("200403"), r));
+        QVERIFY(anexo24::grava(BodyFixture::db(), QStringLiteral("200403"), r));
         QCOMPARE(r.atoNormativo, QStringLiteral("Não Informado"));
 
         bool ok = false;
-        std::optional<anexo24::Registro> lido = anexo24::carrega(dbOrgao(), QStringLiteral("200403"), &ok);
+        std::optional<anexo24::Registro> lido = anexo24::carrega(BodyFixture::db(), QStringLiteral("200403"), &ok);
         QVERIFY(ok && lido);
         QCOMPARE(lido->habitantes, 100000);
         QCOMPARE(lido->vereadores, 9);
@@ -95,11 +94,11 @@ private slots:
 
         // A new population stored later takes the general-expense limit to its band.
         lido->habitantes = 300001;
-        QVERIFY(anexo24::grava(dbOrgao(), QStringLiteral("200403"), *lido));
-        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT COUNT(*), MAX(DG_Limite_Legal), MAX(Numero_Habitantes) "
-                                                    "FROM tabAnexo24Movimento")),
+        QVERIFY(anexo24::grava(BodyFixture::db(), QStringLiteral("200403"), *lido));
+        QCOMPARE(BodyFixture::rows(QStringLiteral("SELECT COUNT(*), MAX(DG_Limite_Legal), MAX(Numero_Habitantes) "
+                                                  "FROM tabAnexo24Movimento")),
                  (QList<QVariantList>{{1, reais(60000).raw(), 300001}}));
-        QVERIFY(!anexo24::carrega(dbOrgao(), QStringLiteral("200404"), &ok) && ok);
+        QVERIFY(!anexo24::carrega(BodyFixture::db(), QStringLiteral("200404"), &ok) && ok);
         fx.fecha();
     }
 
@@ -111,14 +110,14 @@ private slots:
         r.habitantes = 5000;
         r.atoNormativo = QStringLiteral("Resolução 1/2004");
         r.grupos[anexo24::DG] = {reais(100), reais(5), {}};
-        QVERIFY(anexo24::grava(dbOrgao(), QStringLiteral("200403"), r));
-        QVERIFY(BudgetFixture::exec(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON tabAnexo24Movimento "
-                                                   "WHEN NEW.Numero_Habitantes = 13 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")));
+        QVERIFY(anexo24::grava(BodyFixture::db(), QStringLiteral("200403"), r));
+        QVERIFY(BodyFixture::exec(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON tabAnexo24Movimento "
+                                                 "WHEN NEW.Numero_Habitantes = 13 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")));
         anexo24::Registro outro = r;
         outro.habitantes = 13;
         outro.atoNormativo = QStringLiteral("outro");
-        QVERIFY(!anexo24::grava(dbOrgao(), QStringLiteral("200403"), outro));
-        const std::optional<anexo24::Registro> lido = anexo24::carrega(dbOrgao(), QStringLiteral("200403"));
+        QVERIFY(!anexo24::grava(BodyFixture::db(), QStringLiteral("200403"), outro));
+        const std::optional<anexo24::Registro> lido = anexo24::carrega(BodyFixture::db(), QStringLiteral("200403"));
         QVERIFY(lido);
         QCOMPARE(lido->habitantes, 5000);
         QCOMPARE(lido->atoNormativo, QStringLiteral("Resolução 1/2004"));

@@ -1,24 +1,25 @@
 // Annex XXVI without the window: the copy of the latest earlier bimester's accounts in one
-// transaction, and the bank look-ups of the register and its picker.
+// transaction, as the register's copy runs it with the annex's declaration, and the bank look-up
+// of the register's picker.
 #include "Anexo26Dados.h"
-#include "BudgetFixture.h"
-#include "State.h"
-#include "TestMain.h"
+#include "BodyFixture.h"
+#include "CopiaBimestre.h"
+#include "TestClasses.h"
 
 #include <QTest>
 
 using namespace kova;
-using test::BudgetFixture;
+using test::BodyFixture;
 
 namespace {
 // The accounts of a bimester as "bank/agency/account/description/holder", in key order.
 QStringList contas(const QString &bim)
 {
     QStringList out;
-    for (const QVariantList &r : BudgetFixture::rows(QStringLiteral("SELECT Banco, Agencia, Conta_Corrente, Descricao_Conta, "
-                                                                    "Titular_Conta FROM tabAnexo26Extratos WHERE BimReferencia = ? "
-                                                                    "ORDER BY Banco, Agencia, Conta_Corrente"),
-                                                     {bim})) {
+    for (const QVariantList &r : BodyFixture::rows(QStringLiteral("SELECT Banco, Agencia, Conta_Corrente, Descricao_Conta, "
+                                                                  "Titular_Conta FROM tabAnexo26Extratos WHERE BimReferencia = ? "
+                                                                  "ORDER BY Banco, Agencia, Conta_Corrente"),
+                                                   {bim})) {
         QStringList c;
         for (const QVariant &v : r) c << v.toString();
         out << c.join(u'/');
@@ -28,15 +29,28 @@ QStringList contas(const QString &bim)
 
 bool conta(const QString &bim, const QString &banco, const QString &agencia, const QString &numero, const QString &descricao)
 {
-    return BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo26Extratos (BimReferencia, Banco, Agencia, Conta_Corrente, "
-                                              "Descricao_Conta, Titular_Conta) VALUES (?, ?, ?, ?, ?, 'Prefeitura')"),
-                               {bim, banco, agencia, numero, descricao});
+    return BodyFixture::exec(QStringLiteral("INSERT INTO tabAnexo26Extratos (BimReferencia, Banco, Agencia, Conta_Corrente, "
+                                            "Descricao_Conta, Titular_Conta) VALUES (?, ?, ?, ?, ?, 'Prefeitura')"),
+                             {bim, banco, agencia, numero, descricao});
+}
+
+// The source bimester of a copy into `bim`, as the register's copy looks for it.
+QString origem(const QString &bim) { return bimestreOrigem(BodyFixture::db(), anexo26::copia(), bim); }
+
+// The copy into `bim` as the register's button runs it: the accounts of the source bimester
+// replace the bimester's. The accounts copied, 0 without a source, -1 on failure.
+int copiaDoAnterior(const QString &bim)
+{
+    bool ok = false;
+    const QString de = bimestreOrigem(BodyFixture::db(), anexo26::copia(), bim, &ok);
+    if (!ok) return -1;
+    return de.isEmpty() ? 0 : copiaBimestre(BodyFixture::db(), anexo26::copia(), de, bim);
 }
 } // namespace
 
 class TestAnexo26Dados : public QObject {
     Q_OBJECT
-    BudgetFixture fx;
+    BodyFixture fx;
 
 private slots:
     void init() { QVERIFY(fx.abre(QStringLiteral("200405"))); }
@@ -51,12 +65,12 @@ private slots:
         QVERIFY(conta("200403", "104", "0002", "9-9", "aplicação"));
         QVERIFY(conta("200405", "237", "0003", "5-5", "a substituir"));
         QVERIFY(conta("200406", "341", "0004", "7-7", "posterior"));
-        QCOMPARE(anexo26::bimestreAnterior(dbOrgao(), QStringLiteral("200405")), QStringLiteral("200403"));
+        QCOMPARE(origem(QStringLiteral("200405")), QStringLiteral("200403"));
 
         const QStringList esperadas{"001/0001/1-1/movimento/Prefeitura", "104/0002/9-9/aplicação/Prefeitura"};
-        QCOMPARE(anexo26::copiaBimestreAnterior(dbOrgao(), QStringLiteral("200405")), std::optional<int>(2));
+        QCOMPARE(copiaDoAnterior(QStringLiteral("200405")), 2);
         QCOMPARE(contas("200405"), esperadas);
-        QCOMPARE(anexo26::copiaBimestreAnterior(dbOrgao(), QStringLiteral("200405")), std::optional<int>(2));
+        QCOMPARE(copiaDoAnterior(QStringLiteral("200405")), 2);
         QCOMPARE(contas("200405"), esperadas);
         QCOMPARE(contas("200403"), esperadas);
         QCOMPARE(contas("200401"), QStringList{"001/0001/1-1/antiga/Prefeitura"});
@@ -68,8 +82,8 @@ private slots:
     {
         QVERIFY(conta("200405", "237", "0003", "5-5", "própria"));
         QVERIFY(conta("200406", "341", "0004", "7-7", "posterior"));
-        QCOMPARE(anexo26::bimestreAnterior(dbOrgao(), QStringLiteral("200405")), QString());
-        QCOMPARE(anexo26::copiaBimestreAnterior(dbOrgao(), QStringLiteral("200405")), std::optional<int>(0));
+        QCOMPARE(origem(QStringLiteral("200405")), QString());
+        QCOMPARE(copiaDoAnterior(QStringLiteral("200405")), 0);
         QCOMPARE(contas("200405"), QStringList{"237/0003/5-5/própria/Prefeitura"});
     }
 
@@ -79,10 +93,10 @@ private slots:
         QVERIFY(conta("200403", "001", "0001", "1-1", "movimento"));
         QVERIFY(conta("200403", "104", "0002", "9-9", "aplicação"));
         QVERIFY(conta("200405", "237", "0003", "5-5", "própria"));
-        QVERIFY(BudgetFixture::exec(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON tabAnexo26Extratos WHEN "
-                                                   "NEW.BimReferencia = '200405' AND NEW.Banco = '104' "
-                                                   "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")));
-        QVERIFY(!anexo26::copiaBimestreAnterior(dbOrgao(), QStringLiteral("200405")));
+        QVERIFY(BodyFixture::exec(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON tabAnexo26Extratos WHEN "
+                                                 "NEW.BimReferencia = '200405' AND NEW.Banco = '104' "
+                                                 "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")));
+        QCOMPARE(copiaDoAnterior(QStringLiteral("200405")), -1);
         QCOMPARE(contas("200405"), QStringList{"237/0003/5-5/própria/Prefeitura"});
     }
 
@@ -111,9 +125,9 @@ private slots:
         QFETCH(QString, codigo);
         QFETCH(QString, nome);
         QFETCH(QStringList, codigos);
-        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO Bancos (CodFebraban, Banco) VALUES ('901', 'Banco 100% Digital'), "
-                                                   "('902', 'Banco_Sul'), ('903', 'Banco\\Norte'), ('904', 'Banco d''Oeste')")));
-        const std::optional<QList<anexo26::Banco>> bancos = anexo26::consultaBancos(dbOrgao(), codigo, nome);
+        QVERIFY(BodyFixture::exec(QStringLiteral("INSERT INTO Bancos (CodFebraban, Banco) VALUES ('901', 'Banco 100% Digital'), "
+                                                 "('902', 'Banco_Sul'), ('903', 'Banco\\Norte'), ('904', 'Banco d''Oeste')")));
+        const std::optional<QList<anexo26::Banco>> bancos = anexo26::consultaBancos(BodyFixture::db(), codigo, nome);
         QVERIFY(bancos);
         QStringList achados;
         for (const anexo26::Banco &b : *bancos) achados << b.codigo;
@@ -123,14 +137,11 @@ private slots:
     // Both filters blank: every bank, in code order.
     void semFiltroListaTodos()
     {
-        const std::optional<QList<anexo26::Banco>> bancos = anexo26::consultaBancos(dbOrgao());
+        const std::optional<QList<anexo26::Banco>> bancos = anexo26::consultaBancos(BodyFixture::db());
         QVERIFY(bancos);
-        QCOMPARE(bancos->size(), BudgetFixture::rows(QStringLiteral("SELECT COUNT(*) FROM Bancos")).value(0).value(0).toInt());
+        QCOMPARE(bancos->size(), BodyFixture::rows(QStringLiteral("SELECT COUNT(*) FROM Bancos")).value(0).value(0).toInt());
         QCOMPARE(bancos->first().descricao(), QStringLiteral("001-Banco do Brasil S.A."));
         for (int i = 1; i < bancos->size(); ++i) QVERIFY(bancos->at(i - 1).codigo < bancos->at(i).codigo);
-        QCOMPARE(anexo26::banco(dbOrgao(), QStringLiteral(" 104 "))->nome, QStringLiteral("Caixa Econômica Federal"));
-        bool ok = false;
-        QVERIFY(!anexo26::banco(dbOrgao(), QStringLiteral("999"), &ok) && ok);
     }
 };
 KOVA_TEST_CLASS(TestAnexo26Dados)

@@ -1,18 +1,17 @@
 // Annex XXVII without windows: the copies from the previous bimester (one transaction, the same
 // rows when run twice, the bimester as it was after a failure), the CPF as stored, the look-up
-// of whole codes and the payroll rows that keep a register row.
+// of whole codes and the refusal of a deletion that the payroll stops.
 #include "Anexo27Dados.h"
-#include "BudgetFixture.h"
+#include "BodyFixture.h"
 #include "Database.h"
 #include "Failure.h"
-#include "State.h"
-#include "TestMain.h"
+#include "TestClasses.h"
 
 #include <QTest>
 
 using namespace kova;
 using namespace kova::anexo27;
-using test::BudgetFixture;
+using test::BodyFixture;
 
 Q_DECLARE_METATYPE(kova::anexo27::Cadastro)
 
@@ -36,7 +35,7 @@ QStringList linhas(Cadastro c, const QString &periodo)
     for (const auto &[cadastro, consulta] : consultas)
         if (cadastro == c) sql = consulta;
     QStringList out;
-    for (const QVariantList &r : BudgetFixture::rows(sql, {periodo})) {
+    for (const QVariantList &r : BodyFixture::rows(sql, {periodo})) {
         QStringList cols;
         for (const QVariant &v : r) cols << v.toString();
         out << cols.join(u'|');
@@ -44,7 +43,7 @@ QStringList linhas(Cadastro c, const QString &periodo)
     return out;
 }
 
-bool insere(const QString &sql) { return BudgetFixture::exec(sql); }
+bool insere(const QString &sql) { return BodyFixture::exec(sql); }
 
 // Registers and payroll of bimesters 01 and 02 (02 without positions), and rows of the current
 // bimester 03 that a copy replaces.
@@ -72,7 +71,7 @@ bool semeia()
 
 class TestAnexo27Dados : public QObject {
     Q_OBJECT
-    BudgetFixture fx;
+    BodyFixture fx;
 
 private slots:
     void init()
@@ -108,14 +107,14 @@ private slots:
         QFETCH(QStringList, esperadas);
         const CopiaBimestreDecl &decl = anexo27::copia(cadastro);
         bool ok = false;
-        QCOMPARE(bimestreOrigem(dbOrgao(), decl, QStringLiteral("200403"), &ok), origem);
+        QCOMPARE(bimestreOrigem(BodyFixture::db(), decl, QStringLiteral("200403"), &ok), origem);
         QVERIFY(ok);
-        QCOMPARE(copiaBimestre(dbOrgao(), decl, origem, QStringLiteral("200403")), int(esperadas.size()));
+        QCOMPARE(copiaBimestre(BodyFixture::db(), decl, origem, QStringLiteral("200403")), int(esperadas.size()));
         const QStringList uma = linhas(cadastro, QStringLiteral("200403"));
         QCOMPARE(uma, esperadas);
         // Twice: the same rows (the payroll's ids go on from the greatest left once the
         // bimester's own rows went, so they come out the same too).
-        QCOMPARE(copiaBimestre(dbOrgao(), decl, origem, QStringLiteral("200403")), int(esperadas.size()));
+        QCOMPARE(copiaBimestre(BodyFixture::db(), decl, origem, QStringLiteral("200403")), int(esperadas.size()));
         QCOMPARE(linhas(cadastro, QStringLiteral("200403")), esperadas);
         // The source bimester is left as it was.
         QCOMPARE(linhas(cadastro, origem).size(), esperadas.size());
@@ -137,11 +136,11 @@ private slots:
         const QStringList antes = linhas(cadastro, QStringLiteral("200403"));
         QVERIFY(!antes.isEmpty());
         // The second row copied is refused.
-        QVERIFY(BudgetFixture::exec(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON ") + tabela(cadastro) +
-                                    QStringLiteral(" WHEN (SELECT COUNT(*) FROM ") + tabela(cadastro) +
-                                    QStringLiteral(" WHERE BimReferencia = '200403') >= 1 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")));
+        QVERIFY(BodyFixture::exec(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON ") + tabela(cadastro) +
+                                  QStringLiteral(" WHEN (SELECT COUNT(*) FROM ") + tabela(cadastro) +
+                                  QStringLiteral(" WHERE BimReferencia = '200403') >= 1 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")));
         Err().clear();
-        QCOMPARE(copiaBimestre(dbOrgao(), anexo27::copia(cadastro), origem, QStringLiteral("200403")), -1);
+        QCOMPARE(copiaBimestre(BodyFixture::db(), anexo27::copia(cadastro), origem, QStringLiteral("200403")), -1);
         QCOMPARE(Err().description, QStringLiteral("O registro não atende às regras do banco de dados."));
         QCOMPARE(linhas(cadastro, QStringLiteral("200403")), antes);
     }
@@ -150,12 +149,12 @@ private slots:
     void semBimestreAnterior()
     {
         bool ok = false;
-        QCOMPARE(bimestreOrigem(dbOrgao(), anexo27::copia(Cadastro::Cargo), QStringLiteral("200401"), &ok), QString());
+        QCOMPARE(bimestreOrigem(BodyFixture::db(), anexo27::copia(Cadastro::Cargo), QStringLiteral("200401"), &ok), QString());
         QVERIFY(ok);
         // The payroll's source follows the positions, whatever the earlier payroll holds.
-        QVERIFY(BudgetFixture::exec(QStringLiteral("DELETE FROM tabAnexo27Cargo")));
-        QCOMPARE(bimestreOrigem(dbOrgao(), anexo27::copia(Cadastro::Folha), QStringLiteral("200403"), &ok), QString());
-        QCOMPARE(linhasNoBimestre(dbOrgao(), anexo27::copia(Cadastro::Folha), QStringLiteral("200401")), 2);
+        QVERIFY(BodyFixture::exec(QStringLiteral("DELETE FROM tabAnexo27Cargo")));
+        QCOMPARE(bimestreOrigem(BodyFixture::db(), anexo27::copia(Cadastro::Folha), QStringLiteral("200403"), &ok), QString());
+        QCOMPARE(linhasNoBimestre(BodyFixture::db(), anexo27::copia(Cadastro::Folha), QStringLiteral("200401")), 2);
     }
 
     // A typed CPF is stored as its 11 digits however it was punctuated; anything else is refused,
@@ -232,45 +231,9 @@ private slots:
         QVERIFY(insere(QStringLiteral("INSERT INTO tabAnexo27Lotacao (Codigo, Descricao, BimReferencia) VALUES "
                                       "('ESC1', 'Escola Um', '200403'), ('ESC10000', 'Escola Dez Mil', '200403')")));
         bool ok = false;
-        const std::optional<Registro> r = procura(dbOrgao(), cadastro, QStringLiteral("200403"), digitado, &ok);
+        const std::optional<Registro> r = procura(BodyFixture::db(), cadastro, QStringLiteral("200403"), digitado, &ok);
         QVERIFY(ok);
         QCOMPARE(r ? r->descricao : QString(), achado);
-    }
-
-    // Each bimester's payroll names its own bimester's registers: a person, position, workplace
-    // or level is kept by the payroll of its bimester alone, whatever other bimesters' payrolls
-    // name.
-    void exclusaoRecusada_data()
-    {
-        QTest::addColumn<Cadastro>("cadastro");
-        QTest::addColumn<QString>("codigo");
-        QTest::addColumn<QString>("bimestre");
-        QTest::addColumn<bool>("naFolha");
-        QTest::newRow("pessoa na folha de 01 e 02, em 02") << Cadastro::Pessoal << "11144477735" << "200402" << true;
-        QTest::newRow("pessoa na folha de 01 e 02, em 03") << Cadastro::Pessoal << "11144477735" << "200403" << false;
-        QTest::newRow("pessoa só na folha de 01, em 01") << Cadastro::Pessoal << "52998224725" << "200401" << true;
-        QTest::newRow("pessoa só na folha de 01, em 02") << Cadastro::Pessoal << "52998224725" << "200402" << false;
-        QTest::newRow("pessoa fora da folha") << Cadastro::Pessoal << "98765432100" << "200401" << false;
-        QTest::newRow("cargo em 01") << Cadastro::Cargo << "C2" << "200401" << true;
-        QTest::newRow("cargo de 01, em 02") << Cadastro::Cargo << "C2" << "200402" << false;
-        QTest::newRow("cargo sem caixa") << Cadastro::Cargo << "c1" << "200403" << true;
-        QTest::newRow("cargo fora da folha") << Cadastro::Cargo << "C3" << "200401" << false;
-        QTest::newRow("lotação em 01") << Cadastro::Lotacao << "L1" << "200401" << true;
-        QTest::newRow("lotação de 01, em 02") << Cadastro::Lotacao << "L1" << "200402" << false;
-        QTest::newRow("nível em 01") << Cadastro::NivelFuncional << "0001" << "200401" << true;
-        QTest::newRow("nível de 01, em 03") << Cadastro::NivelFuncional << "0001" << "200403" << false;
-    }
-    void exclusaoRecusada()
-    {
-        QFETCH(Cadastro, cadastro);
-        QFETCH(QString, codigo);
-        QFETCH(QString, bimestre);
-        QFETCH(bool, naFolha);
-        QVERIFY(insere(QStringLiteral("UPDATE tabAnexo27Movimento SET CodLotacao = 'L1', CodNivelFuncional = '0001' "
-                                      "WHERE BimReferencia = '200401'")));
-        bool ok = false;
-        QCOMPARE(naFolhaDoBimestre(dbOrgao(), cadastro, bimestre, codigo, &ok), naFolha);
-        QVERIFY(ok);
     }
 
     void textoDaRecusa()

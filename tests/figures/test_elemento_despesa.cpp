@@ -1,18 +1,17 @@
 // The parts of an expense economic code looked up in their catalogues: the last part missing
 // names the refusal.
-#include "BudgetFixture.h"
+#include "BodyFixture.h"
 #include "ElementoDespesa.h"
-#include "State.h"
-#include "TestMain.h"
+#include "TestClasses.h"
 
 #include <QTest>
 
 using namespace kova;
-using test::BudgetFixture;
+using test::BodyFixture;
 
 class TestElementoDespesa : public QObject {
     Q_OBJECT
-    BudgetFixture fx;
+    BodyFixture fx;
 
 private slots:
     void init() { QVERIFY(fx.abre(QStringLiteral("200402"))); }
@@ -32,7 +31,7 @@ private slots:
     {
         QFETCH(QString, codigo);
         QFETCH(QString, mensagem);
-        const std::optional<std::array<bool, 4>> validas = despesa::partesValidas(dbOrgao(), codigo);
+        const std::optional<std::array<bool, 4>> validas = despesa::partesValidas(BodyFixture::db(), codigo);
         QVERIFY(validas);
         QCOMPARE(despesa::parteInvalida(*validas), mensagem);
     }

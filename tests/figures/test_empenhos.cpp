@@ -1,15 +1,14 @@
 // Annex XIV's figures without a window: a commitment's balance over every bimester, the rule
 // that refuses a change lowering it below zero, and the period's over-spent commitments.
-#include "BudgetFixture.h"
+#include "BodyFixture.h"
 #include "Empenhos.h"
 #include "Money.h"
-#include "State.h"
-#include "TestMain.h"
+#include "TestClasses.h"
 
 #include <QTest>
 
 using namespace kova;
-using test::BudgetFixture;
+using test::BodyFixture;
 
 namespace {
 
@@ -17,32 +16,32 @@ Money cents(qint64 c) { return Money::fromCents(c); }
 
 void empenho(const char *bim, const char *numero, qint64 centavos)
 {
-    QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Valor_Empenhado) "
-                                               "VALUES (?, ?, ?)"),
-                                {QString::fromLatin1(bim), QString::fromLatin1(numero), cents(centavos).toVariant()}));
+    QVERIFY(BodyFixture::exec(QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Valor_Empenhado) "
+                                             "VALUES (?, ?, ?)"),
+                              {QString::fromLatin1(bim), QString::fromLatin1(numero), cents(centavos).toVariant()}));
 }
 
 void pagamento(const char *bim, const char *numero, const char *ordem, qint64 centavos)
 {
-    QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, "
-                                               "Numero_NP, Valor_Pago) VALUES (?, ?, ?, '1', ?)"),
-                                {QString::fromLatin1(bim), QString::fromLatin1(numero), QString::fromLatin1(ordem),
-                                 cents(centavos).toVariant()}));
+    QVERIFY(BodyFixture::exec(QStringLiteral("INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, "
+                                             "Numero_NP, Valor_Pago) VALUES (?, ?, ?, '1', ?)"),
+                              {QString::fromLatin1(bim), QString::fromLatin1(numero), QString::fromLatin1(ordem),
+                               cents(centavos).toVariant()}));
 }
 
 void anulacao(const char *bim, const char *numero, const char *nota, qint64 centavos)
 {
-    QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo14Anulacoes (BimReferencia, Numero_Empenho, Nota_Anulacao, "
-                                               "Valor_Anulado) VALUES (?, ?, ?, ?)"),
-                                {QString::fromLatin1(bim), QString::fromLatin1(numero), QString::fromLatin1(nota),
-                                 cents(centavos).toVariant()}));
+    QVERIFY(BodyFixture::exec(QStringLiteral("INSERT INTO tabAnexo14Anulacoes (BimReferencia, Numero_Empenho, Nota_Anulacao, "
+                                             "Valor_Anulado) VALUES (?, ?, ?, ?)"),
+                              {QString::fromLatin1(bim), QString::fromLatin1(numero), QString::fromLatin1(nota),
+                               cents(centavos).toVariant()}));
 }
 
 } // namespace
 
 class TestEmpenhos : public QObject {
     Q_OBJECT
-    BudgetFixture fx;
+    BodyFixture fx;
 
 private slots:
     void init() { QVERIFY(fx.abre(QStringLiteral("200402"))); }
@@ -55,13 +54,12 @@ private slots:
         pagamento("200401", "E1", "OB1", 60000);
         anulacao("200402", "e1", "AN1", 30000); // numbers compare without regard to case
         bool ok = false;
-        QCOMPARE(anexo14::pagoEAnulado(dbOrgao(), QStringLiteral("E1"), &ok), cents(90000));
+        QCOMPARE(anexo14::pagoEAnulado(BodyFixture::db(), QStringLiteral("E1"), &ok), cents(90000));
         QVERIFY(ok);
-        QCOMPARE(anexo14::saldoEmpenho(dbOrgao(), QStringLiteral("E1"), &ok), cents(10000));
+        QCOMPARE(anexo14::saldoEmpenho(BodyFixture::db(), QStringLiteral("E1"), &ok), cents(10000));
         QVERIFY(ok);
-        QCOMPARE(anexo14::saldoEmpenho(dbOrgao(), QStringLiteral("E1"), cents(89999)), cents(-1));
-        QCOMPARE(anexo14::saldoEmpenho(dbOrgao(), QStringLiteral("E9"), cents(5000)), cents(5000));
-        QCOMPARE(anexo14::saldoEmpenho(dbOrgao(), QStringLiteral("E9")), Money());
+        QCOMPARE(anexo14::pagoEAnulado(BodyFixture::db(), QStringLiteral("E9")), Money());
+        QCOMPARE(anexo14::saldoEmpenho(BodyFixture::db(), QStringLiteral("E9")), Money());
     }
 
     // The balance rule on the balance before and after a change (balance 100,00 unless stated).
@@ -105,11 +103,11 @@ private slots:
         empenho("200401", "E6", 100);          // another bimester: not this period's
         pagamento("200401", "E6", "OB1", 200);
         bool ok = false;
-        QCOMPARE(anexo14::empenhosExcedidos(dbOrgao(), QStringLiteral("200402"), &ok),
+        QCOMPARE(anexo14::empenhosExcedidos(BodyFixture::db(), QStringLiteral("200402"), &ok),
                  (QStringList{QStringLiteral("E2"), QStringLiteral("E5")}));
         QVERIFY(ok);
-        QCOMPARE(anexo14::empenhosExcedidos(dbOrgao(), QStringLiteral("200401")), QStringList{QStringLiteral("E6")});
-        QCOMPARE(anexo14::empenhosExcedidos(dbOrgao(), QStringLiteral("200403")), QStringList());
+        QCOMPARE(anexo14::empenhosExcedidos(BodyFixture::db(), QStringLiteral("200401")), QStringList{QStringLiteral("E6")});
+        QCOMPARE(anexo14::empenhosExcedidos(BodyFixture::db(), QStringLiteral("200403")), QStringList());
     }
 };
 

@@ -7,17 +7,16 @@
 #include "Anexo18Dados.h"
 #include "Anexo19Dados.h"
 #include "Anexo20Dados.h"
-#include "BudgetFixture.h"
+#include "BodyFixture.h"
 #include "Database.h"
 #include "Fiscal.h"
-#include "State.h"
-#include "TestMain.h"
+#include "TestClasses.h"
 
 #include <QTest>
 
 using namespace kova;
 using namespace kova::demonstrativo;
-using test::BudgetFixture;
+using test::BodyFixture;
 
 namespace {
 Money reais(qint64 v) { return Money::fromUnits(v); }
@@ -26,7 +25,7 @@ Money valor(const char *texto) { return *Money::parse(QString::fromUtf8(texto));
 
 class TestFiscalFigures : public QObject {
     Q_OBJECT
-    BudgetFixture fx;
+    BodyFixture fx;
 
 private slots:
     void cleanup() { fx.fecha(); }
@@ -157,20 +156,20 @@ private slots:
         f.define(anexo15::kRcl, 0, reais(1000));
         f.define(anexo15::kPrimeiroRetorno, 0, reais(17));
         s.derive(f);
-        QVERIFY(s.save(dbOrgao(), gBimReferencia, f));
-        const QList<QVariantList> linha14 = BudgetFixture::rows(
+        QVERIFY(s.save(BodyFixture::db(), BodyFixture::periodo(), f));
+        const QList<QVariantList> linha14 = BodyFixture::rows(
             QStringLiteral("SELECT Ult12Mes, typeof(Ult12Mes) FROM tabAnexo15Movimento WHERE BimReferencia = ? AND Campo = 14"),
-            {gBimReferencia});
+            {BodyFixture::periodo()});
         QCOMPARE(linha14.size(), 1);
         QCOMPARE(linha14[0][0].toLongLong(), reais(30).raw());
         QCOMPARE(linha14[0][1].toString(), QStringLiteral("integer"));
-        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT COUNT(*) FROM tabAnexo15Movimento WHERE BimReferencia = ?"),
-                                     {gBimReferencia})[0][0].toInt(), 25);
-        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Descricao FROM tabAnexo15Campos WHERE Campo IN (15, 16) ORDER BY Campo"))
+        QCOMPARE(BodyFixture::rows(QStringLiteral("SELECT COUNT(*) FROM tabAnexo15Movimento WHERE BimReferencia = ?"),
+                                   {BodyFixture::periodo()})[0][0].toInt(), 25);
+        QCOMPARE(BodyFixture::rows(QStringLiteral("SELECT Descricao FROM tabAnexo15Campos WHERE Campo IN (15, 16) ORDER BY Campo"))
                      .value(1).value(0).toString(),
                  QStringLiteral("LIMITE PRUDENCIAL (§ único, art. 22 da LRF) - 46,55 %"));
 
-        const std::optional<Folha> lidos = anexo15::figuras(dbOrgao(), gBimReferencia);
+        const std::optional<Folha> lidos = anexo15::figuras(BodyFixture::db(), BodyFixture::periodo());
         QVERIFY(lidos);
         QCOMPARE(lidos->campos(), (QList<int>{12, 14, 15, 16, 17, 18}));
         QCOMPARE(lidos->valor(anexo15::kDespesaTotal, 0), reais(300));
@@ -178,9 +177,9 @@ private slots:
         QCOMPARE(lidos->valor(anexo15::kLimiteLegal, 0), reais(490));
         QCOMPARE(lidos->valor(anexo15::kLimitePrudencial, 0), valor("465,50"));
         QCOMPARE(lidos->valor(anexo15::kPrimeiroRetorno, 0), reais(17));
-        QVERIFY(BudgetFixture::exec(QStringLiteral("UPDATE tabAnexo15Movimento SET Ult12Mes = '37,74%' WHERE Campo = 14")));
-        QCOMPARE(anexo15::figuras(dbOrgao(), gBimReferencia)->valor(anexo15::kPercentual, 0), valor("37,74"));
-        const std::optional<Folha> vazio = anexo15::figuras(dbOrgao(), QStringLiteral("200401"));
+        QVERIFY(BodyFixture::exec(QStringLiteral("UPDATE tabAnexo15Movimento SET Ult12Mes = '37,74%' WHERE Campo = 14")));
+        QCOMPARE(anexo15::figuras(BodyFixture::db(), BodyFixture::periodo())->valor(anexo15::kPercentual, 0), valor("37,74"));
+        const std::optional<Folha> vazio = anexo15::figuras(BodyFixture::db(), QStringLiteral("200401"));
         QVERIFY(vazio && vazio->campos().isEmpty());
     }
 
@@ -341,22 +340,22 @@ private slots:
         const QString ins = QStringLiteral("INSERT INTO tabAnexo20Movimento (BimReferencia, Seq, Codigo_Adm, Orgao, Exercicios_Anteriores, "
                                            "Exercicio_Atual, Exercicio_Atual_NP, Suficiencia, Nao_Inscritos) VALUES (?, ?, ?, 'x', ?, ?, ?, ?, ?)");
         const auto linha = [&](const char *bim, int seq, const char *adm, qint64 v) {
-            QVERIFY(BudgetFixture::exec(ins, {QString::fromLatin1(bim), seq, QString::fromLatin1(adm), reais(v).toVariant(),
-                                              reais(2 * v).toVariant(), reais(3 * v).toVariant(), reais(4 * v).toVariant(),
-                                              reais(5 * v).toVariant()}));
+            QVERIFY(BodyFixture::exec(ins, {QString::fromLatin1(bim), seq, QString::fromLatin1(adm), reais(v).toVariant(),
+                                            reais(2 * v).toVariant(), reais(3 * v).toVariant(), reais(4 * v).toVariant(),
+                                            reais(5 * v).toVariant()}));
         };
         linha("200402", 1, "01", 10);
         linha("200402", 1, "02", 1);
         linha("200402", 1, "03", 100);
         linha("200402", 2, "03", 200);
         linha("200401", 1, "01", 1000);
-        const std::optional<anexo20::Totais> t = anexo20::totais(dbOrgao(), gBimReferencia);
+        const std::optional<anexo20::Totais> t = anexo20::totais(BodyFixture::db(), BodyFixture::periodo());
         QVERIFY(t);
         QCOMPARE(t->administracao[0], reais(11));
         QCOMPARE(t->administracao[4], reais(55));
         QCOMPARE(t->destinacao[1], reais(600));
         QCOMPARE(t->destinacao[3], reais(1200));
-        const std::optional<anexo20::Totais> vazio = anexo20::totais(dbOrgao(), QStringLiteral("200403"));
+        const std::optional<anexo20::Totais> vazio = anexo20::totais(BodyFixture::db(), QStringLiteral("200403"));
         QVERIFY(vazio);
         QCOMPARE(vazio->administracao[0], Money());
         QCOMPARE(vazio->destinacao[4], Money());
@@ -367,23 +366,23 @@ private slots:
     void limitReaders()
     {
         QVERIFY(fx.abre(QStringLiteral("200404")));
-        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo16Movimento (BimReferencia, Campo, SaldoExercAnt, SaldoAte1Quad, "
-                                                   "SaldoAte2Quad) VALUES ('200404', 21, 1, 2, 3), ('200404', 24, 4, 5, 6), "
-                                                   "('200404', 3, 9, 9, 9)")));
-        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo17Movimento (BimReferencia, Campo, SaldoAnterior, AteQuadri1, "
-                                                   "AteQuadri2, AteQuadri3) VALUES ('200404', 7, 1, 2, 3, 4), ('200404', 10, 5, 6, 7, 8)")));
-        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo18Movimento (BimReferencia, Campo, AteQuadrimestre) "
-                                                   "VALUES ('200404', 1, 10), ('200404', 8, 80), ('200404', 2, 20)")));
-        const std::optional<Folha> xvi = anexo16::figuras(dbOrgao(), gBimReferencia);
+        QVERIFY(BodyFixture::exec(QStringLiteral("INSERT INTO tabAnexo16Movimento (BimReferencia, Campo, SaldoExercAnt, SaldoAte1Quad, "
+                                                 "SaldoAte2Quad) VALUES ('200404', 21, 1, 2, 3), ('200404', 24, 4, 5, 6), "
+                                                 "('200404', 3, 9, 9, 9)")));
+        QVERIFY(BodyFixture::exec(QStringLiteral("INSERT INTO tabAnexo17Movimento (BimReferencia, Campo, SaldoAnterior, AteQuadri1, "
+                                                 "AteQuadri2, AteQuadri3) VALUES ('200404', 7, 1, 2, 3, 4), ('200404', 10, 5, 6, 7, 8)")));
+        QVERIFY(BodyFixture::exec(QStringLiteral("INSERT INTO tabAnexo18Movimento (BimReferencia, Campo, AteQuadrimestre) "
+                                                 "VALUES ('200404', 1, 10), ('200404', 8, 80), ('200404', 2, 20)")));
+        const std::optional<Folha> xvi = anexo16::figuras(BodyFixture::db(), BodyFixture::periodo());
         QVERIFY(xvi);
         QCOMPARE(xvi->campos(), (QList<int>{21, 24}));
         QCOMPARE(xvi->valor(24, 2).raw(), 6);
         QCOMPARE(xvi->valor(21, 3), Money()); // the semester layout leaves it empty
-        const std::optional<Folha> xvii = anexo17::figuras(dbOrgao(), gBimReferencia);
+        const std::optional<Folha> xvii = anexo17::figuras(BodyFixture::db(), BodyFixture::periodo());
         QVERIFY(xvii);
         QCOMPARE(xvii->campos(), (QList<int>{7, 10}));
         QCOMPARE(xvii->valor(10, 3).raw(), 8);
-        const std::optional<Folha> xviii = anexo18::figuras(dbOrgao(), gBimReferencia);
+        const std::optional<Folha> xviii = anexo18::figuras(BodyFixture::db(), BodyFixture::periodo());
         QVERIFY(xviii);
         QCOMPARE(xviii->campos(), (QList<int>{1, 8}));
         QCOMPARE(xviii->valor(8, 0).raw(), 80);

@@ -8,7 +8,7 @@
 #include "Anexo18Dados.h"
 #include "Anexo19Dados.h"
 #include "Anexo22aDados.h"
-#include "TestMain.h"
+#include "TestClasses.h"
 
 #include <QTest>
 

@@ -3,6 +3,7 @@
 // rebuild replaces with annex VII's sum, percentages are typed on line 45 alone, the save stores
 // every line that is not a heading, a failed save leaves the bimester as it was, and closing
 // with typed cells not stored asks.
+#include "Anexo22bDados.h"
 #include "FiscalTeste.h"
 #include "GridEdit.h"
 #include "HelpWindow.h"
@@ -109,6 +110,21 @@ private slots:
         QVERIFY(clica(w, 21, 2));
         QCOMPARE(celula(w, 21, 0), QStringLiteral(">"));
         QCOMPARE(celula(w, 1, 0), QString());
+    }
+
+    // The cells that take no typing are grey, as every locked cell: the captions, the lines the
+    // other statements fill, the percentages but line 45's; the typed cells are white and the
+    // headings keep their shade.
+    void lockedCellsGrey()
+    {
+        MessageRecorder rec;
+        QVERIFY(abre());
+        const auto fundo = [this](int linha, int coluna) { return w->grd12->item(linha, coluna)->background(); };
+        for (const QPair<int, int> &c : QList<QPair<int, int>>{{3, 2}, {3, 3}, {21, 1}, {21, 3}, {1, 2}})
+            QVERIFY2(fundo(c.first, c.second).color() == corBGR(0xE0E0E0), qPrintable(QStringLiteral("%1, %2").arg(c.first).arg(c.second)));
+        for (const QPair<int, int> &c : QList<QPair<int, int>>{{20, 2}, {21, 2}, {anexo22b::kPercentualDigitado, 3}})
+            QVERIFY2(fundo(c.first, c.second).style() == Qt::NoBrush, qPrintable(QStringLiteral("%1, %2").arg(c.first).arg(c.second)));
+        QCOMPARE(fundo(2, 2).color(), QApplication::palette().color(QPalette::Midlight));
     }
 
     // Locked cells open no editor; line 20 takes a typed value, stored by "&Gravar", and the

@@ -129,6 +129,78 @@ private slots:
     }
 };
 
+// Rows typed on the new-row line (from its frozen key to its last cell, far to the right) and
+// committed with Down, one after the other, until the grid scrolls: at every move the frozen
+// columns stand row by row beside the others, the row being typed included (never a few pixels
+// off until the next move).
+class TestDataGridCongeladasLinhaNova : public QObject {
+    Q_OBJECT
+    // A new row begins in the frozen key column, as in a register.
+    struct NaChave : DataGridEvents {
+        int newRowColumn(const DataGrid &) override { return 1; }
+    };
+
+private slots:
+    void linhasAlinhadasAoDescer()
+    {
+        QWidget janela;
+        auto *layout = new QVBoxLayout(&janela);
+        auto *g = new DataGrid(&janela);
+        layout->addWidget(g);
+        FormataGridEX(&janela);
+        // Wider together than the window: the grid scrolls sideways too.
+        for (const char *c : {"Bim.", "Nº Empenho", "Nº Processo", "Nome Credor", "Data", "Valor"}) {
+            DataGridColumn col;
+            col.caption = QString::fromUtf8(c);
+            col.hidden = col.caption == QLatin1String("Bim.");
+            col.widthTwips = 3000;
+            g->addColumn(col);
+        }
+        g->setFrozenColumns(2);
+        g->setAllowAddNew(true);
+        NaChave eventos;
+        g->setEvents(&eventos);
+        QVector<DataGrid::Row> rows;
+        for (int i = 0; i < 8; ++i)
+            rows << DataGrid::Row{QString(), QString::number(i), QStringLiteral("p"), QStringLiteral("c"), QString(), QString()};
+        g->setRows(rows);
+        // A height that is no whole number of rows: the last row shown is cut.
+        janela.resize(600, 287);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        auto *frozen = g->findChild<QTableView *>(QStringLiteral("DataGridFrozen"));
+        QVERIFY(frozen);
+        g->setFocus();
+        QVERIFY(g->setCurrentCell(g->rowCount() - 1, 1));
+        QStringList fora;
+        const auto confere = [&](const QString &quando) {
+            // As the views are painted: once their pending layouts have run.
+            QApplication::processEvents();
+            const int r = g->currentRow();
+            if (frozen->rowViewportPosition(r) != g->rowViewportPosition(r))
+                fora << QStringLiteral("%1: row %2 at %3 beside %4")
+                            .arg(quando)
+                            .arg(r)
+                            .arg(frozen->rowViewportPosition(r))
+                            .arg(g->rowViewportPosition(r));
+        };
+        for (int passo = 0; passo < 12; ++passo) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(g->currentRow(), g->rowCount());
+            QCOMPARE(g->currentColumn(), 1);
+            confere(QStringLiteral("Down %1").arg(passo));
+            for (const char c : QByteArray::number(100 + passo)) QTest::keyClick(QApplication::focusWidget(), c);
+            confere(QStringLiteral("typed %1").arg(passo));
+            // The row's last cell, far to the right, before the next Down.
+            QVERIFY(g->setCurrentCell(g->rowCount(), 5));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_9);
+            confere(QStringLiteral("last cell %1").arg(passo));
+        }
+        QVERIFY(g->verticalScrollBar()->value() > 0);
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join(u'\n')));
+    }
+};
+
 // Column widths: every heading fits in its column, and a column declared to take the free width
 // takes what the others leave of the grid.
 class TestDataGridLarguras : public QObject {
@@ -188,5 +260,6 @@ private slots:
 };
 
 KOVA_TEST_CLASS(TestDataGridCongeladas)
+KOVA_TEST_CLASS(TestDataGridCongeladasLinhaNova)
 KOVA_TEST_CLASS(TestDataGridLarguras)
 #include "test_datagrid_congeladas.moc"

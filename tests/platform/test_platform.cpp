@@ -260,9 +260,6 @@ private slots:
         lock.exec("ROLLBACK");
     }
 
-    // No text of the database engine reaches the user: every failure is told in the program's
-    // words, naming the folder of a full disk and a file that is no database; the number (the
-    // engine's code) and the kind of storage fault stay as the engine gave them.
     // A bulk write runs with the large page cache and gives the connection its own size back;
     // the body's connection itself keeps the small one that a window's first reading wants.
     void bulkWriteCacheLastsForTheWrite()
@@ -278,6 +275,9 @@ private slots:
         QCOMPARE(scalar(db, "PRAGMA cache_size").toLongLong(), proprio);
     }
 
+    // No text of the database engine reaches the user: every failure is told in the program's
+    // words, naming the folder of a full disk and a file that is no database; the number (the
+    // engine's code) and the kind of storage fault stay as the engine gave them.
     void engineFailuresInTheProgramsWords_data()
     {
         QTest::addColumn<QString>("caso");

@@ -5,6 +5,7 @@
 #include "Gzip.h"
 #include "ReportEngine.h"
 #include "TestMain.h"
+#include "Threads.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -23,8 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <system_error>
-#include <thread>
+#include <QThread>
 
 using namespace kova;
 
@@ -42,6 +42,31 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A body of many layout batches: a table whose rows run over many pages, every seventh wrapping.
+ReportDocument documentoDeLinhas(int linhas)
+{
+    ReportDocument doc;
+    doc.name = "linhas.rpt";
+    doc.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    doc.font = QFont("Arial", 9);
+    doc.bodyBands << "<p>Abertura</p><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
+                     "<thead><tr><th width=\"20%\">Linha</th><th width=\"80%\">Texto</th></tr></thead>";
+    for (int i = 1; i <= linhas; ++i)
+        doc.bodyBands << QString("<tr><td>Linha %1</td><td>%2</td></tr>").arg(i).arg(i % 7 ? QString("curto") : QString("longo ").repeated(60));
+    doc.bodyBands << "</table><p>Fim</p>";
+    return doc;
+}
+
+QStringList paginas(const ReportDocument &doc)
+{
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    QPdfWriter device(&buf);
+    device.setResolution(300);
+    device.setPageLayout(doc.pageLayout);
+    return doc.pageTexts(&device);
 }
 
 
@@ -247,8 +272,7 @@ private slots:
     }
 
     // The system gives no more threads: the compression does the work of the workers it could not
-    // start itself, to the same bytes, instead of ending the program (a thread destroyed while
-    // joinable) or throwing out of the event loop.
+    // start itself, to the same bytes, instead of waiting for them.
     void workersThatCannotStart_data()
     {
         QTest::addColumn<int>("primeiraRecusada"); // the first start refused (1: all of them)
@@ -270,17 +294,15 @@ private slots:
         const QString comThreads = dir.filePath("normal.lrf"), semThreads = dir.filePath("data0104.lrf");
         QVERIFY(gzipFile(src, comThreads, {}, "export.mdb"));
         int inicios = 0, recusados = 0;
-        setWorkerStarter([&](std::function<void()> trabalho) {
-            if (++inicios >= primeiraRecusada) {
-                ++recusados;
-                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-            }
-            return std::thread(std::move(trabalho));
+        setThreadRefusal([&] {
+            const bool recusa = ++inicios >= primeiraRecusada;
+            recusados += recusa;
+            return recusa;
         });
         const bool ok = gzipFile(src, semThreads, {}, "export.mdb");
-        setWorkerStarter({});
+        setThreadRefusal({});
         QVERIFY2(ok, qPrintable(Err().description));
-        if (std::thread::hardware_concurrency() > 1) QVERIFY(recusados > 0);
+        if (QThread::idealThreadCount() > 1) QVERIFY(recusados > 0);
         QCOMPARE(readAll(semThreads), readAll(comThreads));
         QVERIFY(gzipHolds(semThreads, src));
     }
@@ -423,7 +445,7 @@ private slots:
     }
 
     // A total that leaves the range of the amounts fails the report instead of printing a number
-    // wrapped around.
+    // wrapped around, and the failure names the report.
     void totalOutOfRangeFailsTheReport()
     {
         const QString path = writeText(m_dir.filePath("lanc.rpt"), kLancamentos);
@@ -437,7 +459,7 @@ private slots:
         QVERIFY(q.exec("DELETE FROM lancamentos WHERE Conta = 'Z'"));
         QVERIFY(!doc.has_value());
         QCOMPARE(Err().number, 6);
-        QCOMPARE(Err().description, QStringLiteral("Valor Inválido."));
+        QCOMPARE(Err().description, QStringLiteral("Soma dos valores do relatório 'Lançamentos' fora da faixa de valores aceita."));
     }
 
     void selectionIsBound()
@@ -571,6 +593,70 @@ private slots:
         QVERIFY2(pages.last().endsWith(QString("Fim do relatório com %1 linhas").arg(rows)), qPrintable(pages.last().right(300)));
         if (rows > 100) QVERIFY2(pages.size() > rows / 60, qPrintable(QString::number(pages.size())));
         QCOMPARE(doc->writePdf(&buf), int(pages.size()));
+    }
+
+    // The system refuses threads to the page layout (every one, or some among others): the calling
+    // thread lays out the batches that no thread took, to the same pages, instead of waiting for
+    // a thread that never started.
+    void layoutWithThreadsRefused_data()
+    {
+        QTest::addColumn<QString>("recusas"); // one letter per start, repeated: R refused, S started
+        QTest::newRow("every thread") << "R";
+        QTest::newRow("the second") << "SRSSSSSSSSSSSSSS";
+        QTest::newRow("every other") << "SR";
+    }
+    void layoutWithThreadsRefused()
+    {
+        QFETCH(QString, recusas);
+        const ReportDocument doc = documentoDeLinhas(3000);
+        const QStringList esperadas = paginas(doc);
+        QVERIFY(esperadas.size() > 40);
+        int inicio = 0, recusados = 0;
+        setThreadRefusal([&] {
+            const bool recusa = recusas[inicio++ % recusas.size()] == u'R';
+            recusados += recusa;
+            return recusa;
+        });
+        const QStringList obtidas = paginas(doc);
+        setThreadRefusal({});
+        if (QThread::idealThreadCount() > 2) QVERIFY(recusados > 0);
+        QCOMPARE(obtidas, esperadas);
+    }
+
+    // In a process in which the system itself refuses every new thread (EAGAIN from clone3): the
+    // report is laid out and the file compressed all the same, to the same pages and bytes.
+    void threadsRefusedBySystem()
+    {
+        const auto roda = [](const QStringList &args, QByteArray *saida) {
+            QProcess p;
+            p.start(THREAD_CHILD, args);
+            if (!p.waitForFinished(90000)) { // a layout waiting for a thread that never started
+                p.kill();
+                p.waitForFinished();
+                return -1;
+            }
+            *saida = p.readAllStandardOutput();
+            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        };
+        QByteArray comThreads, semThreads;
+        QCOMPARE(roda({"allow", "report", "3000"}, &comThreads), 0);
+        const int r = roda({"refuse", "report", "3000"}, &semThreads);
+        if (r == 3) QSKIP("the system does not let a process refuse its own threads (seccomp)");
+        QCOMPARE(r, 0);
+        QVERIFY(comThreads.count('\f') > 40);
+        QCOMPARE(semThreads, comThreads);
+
+        QTemporaryDir dir;
+        QByteArray dados;
+        for (int i = 0; dados.size() < 5 * 1024 * 1024; ++i) dados += QByteArray::number(qint64(i) * 7919 % 100003) + " - Anexo XXI\r\n";
+        const QString src = dir.filePath("export.mdb");
+        QFile f(src);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(dados) == dados.size());
+        f.close();
+        QByteArray nada;
+        QCOMPARE(roda({"refuse", "gzip", src, dir.filePath("data0104.lrf")}, &nada), 0);
+        QVERIFY(gzipFile(src, dir.filePath("normal.lrf")));
+        QCOMPARE(readAll(dir.filePath("data0104.lrf")), readAll(dir.filePath("normal.lrf")));
     }
 
     // A paragraph taller than a page is broken between its lines, and nothing is lost.

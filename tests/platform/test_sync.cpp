@@ -8,13 +8,16 @@
 #include "Messages.h"
 #include "SafeWrite.h"
 #include "SincroniaRecusada.h"
+#include "SystemErrors.h"
 #include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 using namespace kova;
 
@@ -75,6 +78,8 @@ private slots:
         bool ok = true;
         QString told;
         int refused = 0;
+        // The system's own words go to the developer's log only.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Input/output error"));
         {
             test::SincroniaRecusada sync;
             Err().clear();
@@ -108,7 +113,36 @@ private slots:
                               : Writer(writer) == Writer::CompactFile ? target + ".compact"
                                                                       : target;
         if (Writer(writer) != Writer::WholeFile) QVERIFY2(told.contains(QDir::toNativeSeparators(named)), qPrintable(told));
-        QVERIFY2(!told.isEmpty(), "no reason given");
+        QVERIFY2(told.contains("o disco não aceitou a leitura ou a gravação"), qPrintable(told));
+        QVERIFY2(!told.contains("Input/output error"), qPrintable(told));
+    }
+
+    // The usual reasons a disk refuses a file, as the file reports them (Qt gives the system's
+    // text, translated for a few), in the program's words; the system's text in the log.
+    void reasonsInTheProgramsWords_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a failed disk") << EIO << "o disco não aceitou a leitura ou a gravação (falha do disco ou da mídia)";
+        QTest::newRow("no permission") << EACCES << "não há permissão para usar o arquivo ou a pasta";
+        QTest::newRow("a read-only disk") << EROFS << "o disco ou a pasta está protegido contra gravação (somente leitura)";
+        QTest::newRow("a full disk") << ENOSPC << "não há espaço livre no disco";
+        QTest::newRow("the user's quota") << EDQUOT << "o espaço em disco reservado ao usuário está esgotado";
+        QTest::newRow("a file too large") << EFBIG << "o arquivo é maior do que o disco aceita";
+        QTest::newRow("something else") << ENAMETOOLONG << QString("o sistema não concluiu a operação (erro %1)").arg(ENAMETOOLONG);
+    }
+    void reasonsInTheProgramsWords()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        // A file whose last operation failed with the error, as Qt reports it.
+        struct Refused : QFile {
+            explicit Refused(int e) : QFile("A/data0104.lrf") { setErrorString(qt_error_string(e)); }
+        } file(error);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(qt_error_string(error))));
+        QCOMPARE(fileErrorText(file), reason);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("data0104"));
+        QCOMPARE(systemErrorText(error, "A/data0104.lrf"), reason);
     }
 };
 

@@ -247,9 +247,9 @@ private slots:
         QSize mostrada;
         QString escolhido = QStringLiteral("(not looked at)");
         escolheFoto(0, QString(), [&](frmLocalizarFigura &p) {
-            QTest::qWaitForWindowActive(&p);
+            const bool ativa = QTest::qWaitForWindowActive(&p);
             QApplication::processEvents();
-            listaComFoco = p.File1->hasFocus() && p.File1->count() == 1;
+            listaComFoco = ativa && p.File1->hasFocus() && p.File1->count() == 1;
             mostrada = p.imgFotoObra->pixmap().size();
             escolhido = p.txtFigura->text();
         });

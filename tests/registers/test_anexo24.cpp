@@ -34,6 +34,16 @@ class TestAnexo24 : public QObject {
         w = new frmAnexo24;
         return BudgetFixture::mostra(w);
     }
+    // Opens the window in a child-window area, as the main window shows it.
+    QMdiSubWindow *abreNaArea(QMdiArea &area)
+    {
+        area.resize(1000, 700);
+        area.show();
+        w = new frmAnexo24;
+        QMdiSubWindow *sub = area.addSubWindow(w);
+        sub->show();
+        return sub;
+    }
     // Shows a tab as the user does.
     void aba(int i)
     {
@@ -76,11 +86,7 @@ private slots:
     void abasInteiras()
     {
         QMdiArea area;
-        area.resize(1000, 700);
-        area.show();
-        w = new frmAnexo24;
-        QMdiSubWindow *sub = area.addSubWindow(w);
-        sub->show();
+        abreNaArea(area);
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         QTabBar *bar = w->Tab19->tabBar();
         QCOMPARE(bar->count(), 5);
@@ -260,6 +266,44 @@ private slots:
         digita(c, QStringLiteral("abc"));
         QCOMPARE(c->text(), resultado);
         QVERIFY(rec->texts().isEmpty());
+    }
+
+    // Four boxes typed and "&Fechar" pressed by its key: the window asks whether to store them,
+    // as every statement window does. Cancel keeps it open with the figures; No closes it and
+    // stores nothing; Yes stores the row and closes it.
+    void fecharPerguntaSeGrava_data()
+    {
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("fecha");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("cancel") << int(MsgAnswer::Cancel) << false << 0;
+        QTest::newRow("no") << int(MsgAnswer::No) << true << 0;
+        QTest::newRow("yes") << int(MsgAnswer::Yes) << true << 1;
+    }
+    void fecharPerguntaSeGrava()
+    {
+        QFETCH(int, resposta);
+        QFETCH(bool, fecha);
+        QFETCH(int, linhas);
+        QMdiArea area;
+        QPointer<QMdiSubWindow> moldura(abreNaArea(area));
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        digita(w->txtNumero_Habitantes, QStringLiteral("100000"));
+        digita(w->txtRemun_Vereadores, QStringLiteral("3000"));
+        aba(1);
+        digita(grupo(anexo24::DG).base, QStringLiteral("1000000"));
+        digita(grupo(anexo24::DG).despesa, QStringLiteral("54321"));
+        rec->answer(MsgAnswer(resposta));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QTRY_COMPARE(rec->pendingAnswers(), 0);
+        QCOMPARE(rec->shown().first().text,
+                 QStringLiteral("Anexo XXIV - Despesas do Poder Legislativo\n\nDeseja gravar as alterações ?"));
+        QCOMPARE(rec->shown().first().buttons, MsgButtons::YesNoCancel);
+        QTRY_COMPARE(moldura.isNull(), fecha);
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT COUNT(*) FROM tabAnexo24Movimento")), (QList<QVariantList>{{linhas}}));
+        if (!fecha) QCOMPARE(grupo(anexo24::DG).despesa->text(), QStringLiteral("54.321,00"));
+        QCOMPARE(rec->unexpectedQuestions(), 0);
     }
 };
 KOVA_TEST_CLASS(TestAnexo24)

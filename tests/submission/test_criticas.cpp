@@ -139,7 +139,46 @@ private slots:
                            "Numero_Nota_Fiscal, Valor_Pago) SELECT '200402', 'E1', n, n, 'NF', 999999999999990000 FROM s"}
             << ""
             << QStringList{"XIV - Empenhos/Pagamentos/Anulações|Empenho: E1 - Soma de pagamentos e anulações maior que o valor "
-                           "empenhado.|Corriga o valor empenhado ou o valor pago ou o valor anulado."};
+                           "empenhado.|Corriga o valor empenhado ou o valor pago ou o valor anulado.",
+                           "XIV - Empenhos|Soma dos valores do Anexo 14 fora da faixa de valores aceita.|"
+                           "Corrigir os valores do Anexo 14."};
+        // Every row and every commitment in range, but the bimester's sum that the summary takes
+        // is not: the annex is named, as a check names annex I, and nothing is generated.
+        QTest::newRow("XIV payments of commitments in range, their sum out of range")
+            << QList<int>{14}
+            << QStringList{empenho + "('200402', 'E1', 'P-1', '339030', 9000000000000000000), "
+                                     "('200402', 'E2', 'P-1', '339030', 9000000000000000000), "
+                                     "('200402', 'E3', 'P-1', '339030', 9000000000000000000)",
+                           "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 6) " + pagamento.chopped(8) +
+                               " SELECT '200402', 'E' || ((n + 1) / 2), n, n, 'NF', 4000000000000000000 FROM s"}
+            << ""
+            << QStringList{"XIV - Empenhos|Soma dos valores do Anexo 14 fora da faixa de valores aceita.|"
+                           "Corrigir os valores do Anexo 14."};
+        // The other kinds of figures of the summary: annex I's revenue net of its deductions,
+        // a register whose rows may be missing ("(NI)"), and a figure of two sums (the payroll's
+        // base salaries and other benefits, each in range).
+        const QString grande = QStringLiteral("%1").arg(qint64(5000000000000000000));
+        QTest::newRow("I revenue out of range")
+            << QList<int>{1}
+            << QStringList{"INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorRealizadoBimestre) VALUES "
+                           "('200402', '11120200', " + grande + "), ('200402', '11130000', " + grande + ")",
+                           despesa}
+            << "" << QStringList{"I - Receita|Soma dos valores do Anexo 1 fora da faixa de valores aceita.|Corrigir os valores do Anexo 1."};
+        QTest::newRow("XXI agreements out of range")
+            << QList<int>{21}
+            << QStringList{"INSERT INTO tabAnexo21Movimento (BimReferencia, Numero_Processo, Elemento_Despesa, Valor) VALUES "
+                           "('200402', 'C1', '335041', " + grande + "), ('200402', 'C2', '335041', " + grande + ")"}
+            << ""
+            << QStringList{"XXI - Convênios|Soma dos valores do Anexo 21 fora da faixa de valores aceita.|Corrigir os valores do Anexo 21."};
+        QTest::newRow("XXVII salaries and benefits, each in range, together out of range")
+            << QList<int>{28}
+            << QStringList{"INSERT INTO tabAnexo27Pessoal (BimReferencia, CPF, CodGrauInstrucao) VALUES ('200402', '11144477735', '01')",
+                           "INSERT INTO tabAnexo27Movimento (BimReferencia, idAnexo27, Matricula, CPF, Vinculo, DataAdmissao, "
+                           "SituacaoFuncional, VencimentoBase, TotalOutrasVantagens) VALUES ('200402', 1, 'M1', '11144477735', 'V', "
+                           "'2001-03-01', 'A', " + grande + ", " + grande + ")"}
+            << ""
+            << QStringList{"XXVII - Informações do FUNDEF|Soma dos valores do Anexo 27 fora da faixa de valores aceita.|"
+                           "Corrigir os valores do Anexo 27."};
         QTest::newRow("XIV without rows, answered No")
             << QList<int>{14} << QStringList{} << "N"
             << QStringList{"XIV - Empenhos|Movimento do Anexo não informado.|Digitar informações do Anexo."};
@@ -368,7 +407,7 @@ private slots:
         for (QChar r : respostas) mensagens.answer(r == u'S' ? MsgAnswer::Yes : MsgAnswer::No);
 
         ListaProblemas lista;
-        Criticas criticas(dbOrgao(), gBimReferencia, &lista);
+        Criticas criticas(dbOrgao(), gBimReferencia, &lista, QString(), [](const QString &t) { return askYesNo(t); });
         criticas.criticaTudo(gAnexoObrigatorio.data());
 
         QStringList achado;
@@ -379,10 +418,14 @@ private slots:
         // The questions name the annex and ask whether to go on.
         for (const ShownMessage &m : mensagens.shown())
             if (m.buttons == MsgButtons::YesNo) QVERIFY(m.text.endsWith("\nDeseja prosseguir com a geração dos dados ?"));
-        if (QString(QTest::currentDataTag()).contains("cannot run"))
-            QVERIFY(mensagens.contains("Erro ao Criticar Anexo 5"));
-        else if (QString(QTest::currentDataTag()).contains("out of range"))
-            QCOMPARE(mensagens.shown().size(), 0);
+        // A check that cannot run shows nothing itself: its failure is handed to the window.
+        QStringList falhas;
+        for (const Criticas::Falha &f : criticas.falhas()) falhas << f.texto;
+        const QString caso = QTest::currentDataTag();
+        QCOMPARE(falhas, caso.contains("cannot run")      ? QStringList{"Erro ao Criticar Anexo 5"}
+                         : caso.contains("missing key row") ? QStringList{"Erro ao Criticar Responsável."}
+                                                            : QStringList{});
+        if (QString(QTest::currentDataTag()).contains("out of range")) QCOMPARE(mensagens.shown().size(), 0);
     }
 };
 

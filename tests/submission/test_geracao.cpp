@@ -8,6 +8,7 @@
 #include "Typing.h"
 #include "ReportEngine.h"
 #include "Resumo.h"
+#include "SafeWrite.h"
 #include "SaidasRelatorio.h"
 #include "SincroniaRecusada.h"
 #include "TestMain.h"
@@ -20,12 +21,14 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSqlRecord>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <sys/stat.h>
 
 using namespace kova;
@@ -34,6 +37,16 @@ using test::OrgaoTeste;
 using test::Relatorios;
 
 namespace {
+
+// A folder whose disk refuses to write a file (a read-only diskette, a failing one): the first
+// piece written to it fails, before the copy's progress moves from 0 %.
+QString g_escritaRecusada;
+WriteObserver g_observadorAnterior = nullptr;
+bool recusaEscrita(WriteStep etapa, const QString &arquivo)
+{
+    const bool segue = !g_observadorAnterior || g_observadorAnterior(etapa, arquivo);
+    return segue && !(etapa == WriteStep::Write && QFileInfo(arquivo).absoluteFilePath() == g_escritaRecusada);
+}
 
 QByteArray conteudo(const QString &path)
 {
@@ -256,6 +269,8 @@ private slots:
         for (const char *t : {"01 - Receita", "900,00", "01 - Despesa", "1.234,56", "03 - Rec. Corrente Líquida", "0,00",
                               "14 - Empenhos e Notas de Pagamento", "50,00", "27 - Informações do FUNDEF", "30,50"})
             QVERIFY2(resumo.texto.contains(t), qPrintable(resumo.texto));
+        // Four annexes were due and written, in five rows (annex I's revenue and expense).
+        QVERIFY2(resumo.texto.contains("Anexos gravados: 4."), qPrintable(resumo.texto));
         QCOMPARE(Installation::queryOn(orgao.banco(), "SELECT count(*) FROM tabResumo WHERE BimReferencia = '200401'").toInt(), 5);
 
         const QString gzip = QStandardPaths::findExecutable("gzip");
@@ -567,6 +582,40 @@ private slots:
         QVERIFY(relatorios.saidas[1].texto.contains("Movimento do Anexo não informado."));
     }
 
+    // Annex XIV in bimester 06 with three commitments of 900.000.000.000.000,00, each paid twice
+    // 400.000.000.000.000,00: every row and every commitment in range, the payments' sum that the
+    // summary takes not. The checks name the annex; nothing is written or copied, no summary.
+    void somaForaDaFaixaNaoGeraArquivo()
+    {
+        OrgaoTeste orgao({14}, "200406");
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Elemento_Despesa, Valor_Empenhado) "
+                                "VALUES ('200406', 'E1', '339030', 9000000000000000000), ('200406', 'E2', '339030', "
+                                "9000000000000000000), ('200406', 'E3', '339030', 9000000000000000000)"));
+        QVERIFY(OrgaoTeste::sql("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 6) "
+                                "INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, Numero_NP, "
+                                "Numero_Nota_Fiscal, Valor_Pago) SELECT '200406', 'E' || ((n + 1) / 2), n, n, 'NF', "
+                                "4000000000000000000 FROM s"));
+        Relatorios relatorios;
+        QStringList listados;
+        queueModalScript([&](QDialog &d) {
+            auto *grid = d.findChild<QTableWidget *>("grid");
+            for (int r = 0; r < grid->rowCount(); ++r) listados << grid->item(r, 0)->text() + '|' + grid->item(r, 1)->text();
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        frmGerarDisquete janela;
+        gravar(janela);
+        QCOMPARE(listados, QStringList{"XIV - Empenhos|Soma dos valores do Anexo 14 fora da faixa de valores aceita."});
+        QCOMPARE(status(janela), kComProblemas);
+        QVERIFY(!QFile::exists(orgao.arquivo("data0604.lrf")));
+        QVERIFY(!QFile::exists(QDir(driveAFolder()).filePath("data0604.lrf")));
+        QCOMPARE(relatorios.saidas.size(), 0);
+        // The summary's own store never takes a figure it cannot show.
+        QVERIFY(!GravaResumo(dbOrgao(), gBimReferencia, gAnexoObrigatorio.data()));
+        QCOMPARE(Err().description, QString("Soma dos valores do Anexo 14 fora da faixa de valores aceita."));
+        QCOMPARE(Installation::queryOn(orgao.banco(), "SELECT count(*) FROM tabResumo").toInt(), 0);
+    }
+
     // Checks that end with problems, run by a click on the shown window: once the problem list is
     // up, and after it closes, the status line says the checks ended and nothing was generated.
     void statusDepoisDasCriticasComProblemas()
@@ -651,6 +700,63 @@ private slots:
         QVERIFY(QFile::exists(orgao.arquivo("data0104.lrf")));
         QVERIFY(orgao.mensagens.texts().size() >= 2);
         QCOMPARE(relatorios.saidas.size(), 1); // the summary is still shown
+    }
+
+    // A diskette folder that refuses the copy (its disk takes no byte of the file). The user sees
+    // each box as the window system shows it and answers it with Return on it; a progress window
+    // that is still there comes up over the box before the key is pressed. The failure must be
+    // told with the progress window gone (window-modal over the submission window, it would hold
+    // the box below it out of reach of the keys); the run then ends as a copy that failed does.
+    void copiaRecusadaRespondidaPeloTeclado()
+    {
+        OrgaoTeste orgao({});
+        QVERIFY(orgao.ok());
+        struct Caixas : MessageService {
+            MessageService *anterior = setMessageService(this);
+            ~Caixas() override { setMessageService(anterior); }
+            QStringList textos, semResposta;
+            MsgAnswer show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons, MsgAnswer def) override
+            {
+                textos << text;
+                std::unique_ptr<QDialog> caixa = newMessageBox(text, title, icon, buttons, def);
+                caixa->setParent(QApplication::activeWindow(), caixa->windowFlags());
+                QDialog *c = caixa.get();
+                QTimer::singleShot(0, c, [this, c, text] {
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (auto *p = qobject_cast<QProgressDialog *>(w)) (void)QTest::qWaitFor([p] { return p->isVisible(); }, 5000);
+                    QTest::keyClick(c->windowHandle(), Qt::Key_Return);
+                    if (c->isVisible()) { // the key did not reach it: closed here, so that the test goes on
+                        semResposta << text;
+                        c->done(QDialog::Rejected);
+                    }
+                });
+                caixa->exec();
+                // The window system gives the focus back to the window below the box.
+                if (janela) QApplication::setActiveWindow(janela);
+                return buttons == MsgButtons::Ok ? MsgAnswer::Ok : def;
+            }
+            QWidget *janela = nullptr;
+        } caixas;
+        Relatorios relatorios;
+        const QString noDisquete = QDir(driveAFolder()).filePath("data0104.lrf");
+        frmGerarDisquete janela;
+        caixas.janela = &janela;
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        g_escritaRecusada = QFileInfo(noDisquete).absoluteFilePath();
+        g_observadorAnterior = writeObserver();
+        setWriteObserver(recusaEscrita);
+        QTest::mouseClick(janela.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        setWriteObserver(g_observadorAnterior);
+        QCOMPARE(caixas.semResposta, QStringList{});
+        QCOMPARE(caixas.textos.size(), 2);
+        QVERIFY2(caixas.textos[1].startsWith("Não foi possível copiar o arquivo"), qPrintable(caixas.textos[1]));
+        QCOMPARE(status(janela), QString("Arquivo gravado na pasta do órgão, mas não copiado para A:\\."));
+        QVERIFY(QFile::exists(orgao.arquivo("data0104.lrf")));
+        QVERIFY(!QFile::exists(noDisquete));
+        QCOMPARE(relatorios.saidas.size(), 1); // the summary is still shown
+        for (QWidget *w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<QProgressDialog *>(w));
     }
 
     // A diskette that fills up during the copy: the status says the file was not copied, and the

@@ -1,14 +1,12 @@
 #include "BudgetFixture.h"
 
+#include "BodyFixture.h"
 #include "DataGrid.h"
 #include "Database.h"
 #include "Typing.h"
 #include "State.h"
 
 #include <QApplication>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 namespace kova::test {
@@ -23,35 +21,9 @@ bool BudgetFixture::abre(const QString &periodo, const QString &sigla)
 
 void BudgetFixture::fecha() { m_inst.reset(); }
 
-bool BudgetFixture::exec(const QString &sql, const QVariantList &binds)
-{
-    QSqlQuery q(dbOrgao());
-    q.prepare(sql);
-    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        qWarning("fixture SQL failed: %s (%s)", qPrintable(q.lastError().text()), qPrintable(sql));
-        return false;
-    }
-    return true;
-}
+bool BudgetFixture::exec(const QString &sql, const QVariantList &binds) { return execOn(dbOrgao(), sql, binds); }
 
-QList<QVariantList> BudgetFixture::rows(const QString &sql, const QVariantList &binds)
-{
-    QList<QVariantList> out;
-    QSqlQuery q(dbOrgao());
-    q.prepare(sql);
-    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        qWarning("fixture query failed: %s (%s)", qPrintable(q.lastError().text()), qPrintable(sql));
-        return out;
-    }
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
-        out << row;
-    }
-    return out;
-}
+QList<QVariantList> BudgetFixture::rows(const QString &sql, const QVariantList &binds) { return rowsOf(dbOrgao(), sql, binds); }
 
 bool digita(DataGrid *grid, int row, int col, const QString &text)
 {

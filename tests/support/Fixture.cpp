@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "BodyFixture.h"
 #include "Database.h"
 #include "Environment.h"
 #include "Startup.h"
@@ -62,33 +63,15 @@ Installation::~Installation()
 QString Installation::path() const { return m_dir->path(); }
 QString Installation::file(const QString &relative) const { return QDir(path()).filePath(relative); }
 
-namespace {
-// Runs one statement on a database file through the program's own database layer, on a
-// connection of its own: a missing file is an error, never a new empty database.
-bool runOn(const QString &dbFile, const QString &sql, const QVariantList &binds, QVariant *first)
-{
-    const QString name = QStringLiteral("fixture_") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = Db::openExisting(name, dbFile);
-    if (ok) {
-        SqlQuery q(Db::get(name), sql);
-        ok = q.execList(binds);
-        if (ok && first && q.next()) *first = q.value(0);
-    }
-    if (!ok) qWarning("fixture SQL failed on %s: %s (%s)", qPrintable(dbFile), qPrintable(Err().description), qPrintable(sql));
-    Db::close(name);
-    return ok;
-}
-} // namespace
-
 bool Installation::execOn(const QString &dbFile, const QString &sql, const QVariantList &binds)
 {
-    return runOn(dbFile, sql, binds, nullptr);
+    return execOnFile(dbFile, sql, binds);
 }
 
 QVariant Installation::queryOn(const QString &dbFile, const QString &sql, const QVariantList &binds)
 {
     QVariant v;
-    runOn(dbFile, sql, binds, &v);
+    execOnFile(dbFile, sql, binds, &v);
     return v;
 }
 

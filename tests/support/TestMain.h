@@ -1,33 +1,19 @@
 #pragma once
-// Several QtTest classes in one executable (one executable per library): each test file
-// registers its classes with KOVA_TEST_CLASS, and KOVA_TEST_MAIN runs them all.
+// The main of a test executable with the program's windows: KOVA_TEST_MAIN runs every class
+// registered with KOVA_TEST_CLASS (TestClasses.h) in an application with widgets.
 #include "AccessKeys.h"
 #include "Desktop.h"
 #include "Encerramento.h"
 #include "HelpWindow.h"
+#include "IconeAdiado.h"
 #include "Messages.h"
+#include "TestClasses.h"
 
 #include <QApplication>
-#include <QObject>
-#include <QTest>
 #include <QUrl>
-#include <functional>
-#include <memory>
-#include <vector>
+#include <utility>
 
 namespace kova::test {
-
-using TestFactory = std::function<std::unique_ptr<QObject>()>;
-
-inline std::vector<std::pair<const char *, TestFactory>> &registeredTests()
-{
-    static std::vector<std::pair<const char *, TestFactory>> tests;
-    return tests;
-}
-
-struct TestRegistrar {
-    TestRegistrar(const char *name, TestFactory f) { registeredTests().emplace_back(name, std::move(f)); }
-};
 
 // Answers a box that no test expected, so that a real message box never blocks the run: the
 // text is printed and the default answer given.
@@ -46,6 +32,8 @@ public:
 inline int runRegisteredTests(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The program's style, as the program sets it.
+    QApplication::setStyle(new EstiloDoPrograma(QApplication::style()->name()));
     setModalTestMode(true);
     installAccessKeys();
     static UnexpectedMessages unexpected;
@@ -54,31 +42,17 @@ inline int runRegisteredTests(int argc, char **argv)
     setDocumentOpener([](const QString &, bool) { return true; });
     setUrlOpener([](const QUrl &) { return true; });
     setEncerramento([] {}); // the test run keeps its event loop
-    QByteArray only;
-    std::vector<char *> args(argv, argv + argc);
-    if (args.size() >= 3 && QByteArray(args[1]) == "-class") {
-        only = args[2];
-        args.erase(args.begin() + 1, args.begin() + 3);
-    }
-    int failures = 0;
-    for (auto &[name, make] : registeredTests()) {
-        if (!only.isEmpty() && only != name) continue;
-        auto t = make();
-        const int before = unexpected.count;
-        failures += QTest::qExec(t.get(), int(args.size()), args.data());
-        // A box that no test expected is a failure of the class that showed it.
-        if (unexpected.count != before) {
-            qWarning("FAIL!  : %s showed %d unexpected message box(es)", name, unexpected.count - before);
-            ++failures;
-        }
-    }
-    return failures == 0 ? 0 : 1;
+    int before = 0;
+    // A box that no test expected is a failure of the class that showed it.
+    return runRegisteredClasses(argc, argv, [&before](const char *name) {
+        const int shown = std::exchange(before, unexpected.count);
+        if (unexpected.count == shown) return 0;
+        qWarning("FAIL!  : %s showed %d unexpected message box(es)", name, unexpected.count - shown);
+        return 1;
+    });
 }
 
 } // namespace kova::test
-
-#define KOVA_TEST_CLASS(Class) \
-    static ::kova::test::TestRegistrar kova_registrar_##Class(#Class, [] { return std::make_unique<Class>(); });
 
 #define KOVA_TEST_MAIN() \
     int main(int argc, char **argv) { return ::kova::test::runRegisteredTests(argc, argv); }

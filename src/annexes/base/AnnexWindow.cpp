@@ -4,8 +4,10 @@
 #include "Principal.h"
 #include "Ui.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -55,6 +57,15 @@ BotoesAnexo montaBotoes(QBoxLayout *layout, QWidget *janela, const QString &nome
     return b;
 }
 
+void trancaCaixa(QLineEdit *caixa, bool trancada)
+{
+    caixa->setEnabled(!trancada);
+    QPalette p = caixa->palette();
+    p.setColor(QPalette::Disabled, QPalette::Base, QApplication::palette("QMenu").color(QPalette::Window));
+    p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
+    caixa->setPalette(p);
+}
+
 void fechaJanela(QWidget *janela)
 {
     if (auto *frame = qobject_cast<QMdiSubWindow *>(janela->parentWidget())) frame->close();
@@ -68,6 +79,12 @@ MsgAnswer perguntaGravarAoFechar(const QWidget *janela)
     return msgBox(janela->windowTitle().trimmed() + QStringLiteral("\n\nDeseja gravar as alterações ?"),
                   QString::fromLatin1(kProgramTitle), MsgIcon::Question,
                   fechamentoObrigatorio(janela) ? MsgButtons::YesNo : MsgButtons::YesNoCancel, MsgAnswer::Yes);
+}
+
+bool podeFecharDigitado(const QWidget *janela, const std::function<bool()> &grava)
+{
+    const MsgAnswer a = perguntaGravarAoFechar(janela);
+    return (a == MsgAnswer::No || (a == MsgAnswer::Yes && grava())) || fechamentoObrigatorio(janela);
 }
 
 } // namespace kova

@@ -5,9 +5,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QBoxLayout;
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -34,6 +36,10 @@ struct BotoesAnexo {
 };
 BotoesAnexo montaBotoes(QBoxLayout *layout, QWidget *janela, const QString &nomePrimeiro, const QString &textoPrimeiro);
 
+// A box that takes no typing (a computed figure, a locked one) looks as every locked cell: dark
+// text on the shaded ground. `trancada` false opens it to typing again.
+void trancaCaixa(QLineEdit *caixa, bool trancada = true);
+
 // Closes a window shown inside an MDI child frame together with its frame.
 void fechaJanela(QWidget *janela);
 
@@ -43,5 +49,9 @@ bool fechamentoObrigatorio(const QWidget *janela);
 // Asks, as an annex window with typed values not yet stored closes, whether to store them:
 // Yes, No or Cancel (only Yes or No when the close is obligatory).
 MsgAnswer perguntaGravarAoFechar(const QWidget *janela);
+// The close of a window whose typed values are not yet stored: the question above, and `grava`
+// on Yes. True when the window may close (No, Yes with the values stored, or an obligatory
+// close); false keeps it open (Cancel, or a save refused).
+bool podeFecharDigitado(const QWidget *janela, const std::function<bool()> &grava);
 
 } // namespace kova

@@ -273,7 +273,13 @@ bool GridAnnex::Formatagrid()
     m_grid->addStyle(textos::EstiloCinza, corBGR(0xE0E0E0));
     m_grid->addStyle(textos::EstiloAmarelo, corBGR(0xC0FFFF));
     m_grid->clearColumns();
-    for (const GridAnnexColumn &c : m_spec.columns) m_grid->addColumn(c.grid);
+    for (const GridAnnexColumn &c : m_spec.columns) {
+        // A column that takes no typing is grey, as every locked cell, unless it declares a
+        // style of its own.
+        DataGridColumn coluna = c.grid;
+        if (coluna.editKind == GridEditKind::None && coluna.style.isEmpty()) coluna.style = textos::EstiloCinza;
+        m_grid->addColumn(coluna);
+    }
     m_grid->setAllowAddNew(m_spec.allowAdd);
     m_grid->setAllowDelete(m_spec.allowDelete);
     m_grid->setFrozenColumns(m_spec.frozenColumns);
@@ -667,9 +673,13 @@ QString GridAnnex::rowStyle(const DataGrid &, int row) { return m_spec.rowStyle 
 
 QString GridAnnex::cellStyle(const DataGrid &g, int row, int col)
 {
-    // A cell that the window's rule keeps from typing in a column typed elsewhere (an amount of
-    // an earlier bimester) is grey, as every locked cell.
-    if (!m_spec.canEdit || g.isNewRow(row) || m_spec.columns[col].grid.editKind == GridEditKind::None) return {};
+    // A locked cell of a column typed elsewhere is grey, as every locked cell: a key typed only
+    // on the new-row line, on the stored rows; a cell that the window's rule keeps from typing
+    // (an amount of an earlier bimester, the initial allotment after the first bimester).
+    const GridAnnexColumn &c = m_spec.columns[col];
+    if (c.grid.editKind == GridEditKind::None) return {};
+    if (c.newRowOnly && !g.isNewRow(row)) return textos::EstiloCinza;
+    if (!m_spec.canEdit) return {};
     return m_spec.canEdit(*this, row, col) ? QString() : textos::EstiloCinza;
 }
 

@@ -256,11 +256,7 @@ void TextBoxAnnex::build()
                 box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 box->setFixedWidth(boxWidth);
                 if (cell.kind == BoxKind::Derived) {
-                    box->setEnabled(false);
-                    QPalette p = box->palette();
-                    p.setColor(QPalette::Disabled, QPalette::Base, derivedBack);
-                    p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
-                    box->setPalette(p);
+                    trancaCaixa(box);
                 } else {
                     box->installEventFilter(this);
                     SelecionaAoEntrar(box);
@@ -731,12 +727,9 @@ void TextBoxAnnex::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (alterada()) {
-        const MsgAnswer a = perguntaGravarAoFechar(this);
-        if ((a == MsgAnswer::Cancel || (a == MsgAnswer::Yes && !grava())) && !obrigatorio) {
-            event->ignore();
-            return;
-        }
+    if (alterada() && !podeFecharDigitado(this, [this] { return grava(); })) {
+        event->ignore();
+        return;
     }
     QWidget::closeEvent(event);
 }

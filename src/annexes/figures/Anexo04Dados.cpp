@@ -1,6 +1,6 @@
 #include "Anexo04Dados.h"
 
-#include "Rotinas.h"
+#include "Periodo.h"
 
 namespace kova::anexo04 {
 

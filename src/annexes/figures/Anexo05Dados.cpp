@@ -1,6 +1,6 @@
 #include "Anexo05Dados.h"
 
-#include "Rotinas.h"
+#include "Periodo.h"
 
 namespace kova::anexo05 {
 

@@ -1,7 +1,6 @@
 #include "Anexo06Dados.h"
 
-#include "Rotinas.h"
-#include "State.h"
+#include "Periodo.h"
 
 namespace kova::anexo06 {
 

@@ -1,8 +1,8 @@
 #include "Anexo11Dados.h"
 
 #include "Database.h"
-#include "Rotinas.h"
-#include "SomaSql.h"
+#include "Periodo.h"
+#include "SqlSum.h"
 
 #include <QSqlError>
 
@@ -250,10 +250,10 @@ std::optional<Totais> totais(const QSqlDatabase &db, const QString &bimReferenci
 bool somaAnterior(const QSqlDatabase &db, const QString &bimReferencia, QMap<int, Money> *somas)
 {
     somas->clear();
-    SqlQuery q(db, QStringLiteral("SELECT Campo, ") + somaSql(QStringLiteral("NoBimestre")) +
+    SqlQuery q(db, QStringLiteral("SELECT Campo, ") + sqlSum(QStringLiteral("NoBimestre")) +
                        QStringLiteral(" FROM tabAnexo11Movimento WHERE BimReferencia < ? AND BimReferencia >= ? GROUP BY Campo"));
     if (!q.exec({bimReferencia, PrimeiroBimestre(bimReferencia)})) return false;
-    while (q.next()) somas->insert(q.value(0).toInt(), somaLida(q.value(1)));
+    while (q.next()) somas->insert(q.value(0).toInt(), readSqlSum(q.value(1)));
     return ultimaLinha(q);
 }
 

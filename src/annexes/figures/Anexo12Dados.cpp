@@ -205,13 +205,6 @@ bool grava(const QSqlDatabase &db, const QString &bimReferencia, Esfera esfera, 
     return ok;
 }
 
-std::optional<Folha> figuras(const QSqlDatabase &db, const QString &bimReferencia, Esfera esfera)
-{
-    std::optional<Folha> f = carrega(db, bimReferencia, esfera);
-    if (f) statement(esfera).derive(*f);
-    return f;
-}
-
 QStringList cronograma(Money aplicado2000, Esfera esfera)
 {
     if (aplicado2000 <= Money::fromUnits(7))

@@ -67,8 +67,6 @@ std::optional<demonstrativo::Folha> carrega(const QSqlDatabase &db, const QStrin
 // Replaces the bimester's rows of both tables with the sheet, in one transaction; on failure
 // nothing changes and Err() tells why.
 bool grava(const QSqlDatabase &db, const QString &bimReferencia, Esfera esfera, const demonstrativo::Folha &folha);
-// carrega, then every derivation.
-std::optional<demonstrativo::Folha> figuras(const QSqlDatabase &db, const QString &bimReferencia, Esfera esfera);
 
 // The minimum schedule from the percentage applied in 2000: the texts of the minimum to apply
 // in 2000 to 2004. Up to 7 the fixed steps of the layout; above, the applied percentage grown

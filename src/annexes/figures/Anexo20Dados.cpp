@@ -1,7 +1,7 @@
 #include "Anexo20Dados.h"
 
 #include "Database.h"
-#include "SomaSql.h"
+#include "SqlSum.h"
 
 #include <QStringList>
 
@@ -12,14 +12,14 @@ std::optional<Totais> totais(const QSqlDatabase &db, const QString &bimReferenci
     // Group 1: types 01 and 02; group 2: type 03. Other types are in neither.
     QStringList somas;
     for (const char *c : {"Exercicios_Anteriores", "Exercicio_Atual", "Exercicio_Atual_NP", "Suficiencia", "Nao_Inscritos"})
-        somas << somaSql(QString::fromLatin1(c));
+        somas << sqlSum(QString::fromLatin1(c));
     SqlQuery q(db, QStringLiteral("SELECT CASE WHEN Codigo_Adm = ? THEN 2 ELSE 1 END AS Grupo, ") + somas.join(QStringLiteral(", ")) +
                        QStringLiteral(" FROM tabAnexo20Movimento WHERE BimReferencia = ? AND Codigo_Adm IN (?, ?, ?) GROUP BY Grupo"));
     if (!q.exec({kDestinacao, bimReferencia, kDireta, kIndireta, kDestinacao})) return std::nullopt;
     Totais t;
     while (q.next()) {
         Valores &v = q.value(0).toInt() == 2 ? t.destinacao : t.administracao;
-        for (int i = 0; i < kValores; ++i) v[std::size_t(i)] = somaLida(q.value(i + 1));
+        for (int i = 0; i < kValores; ++i) v[std::size_t(i)] = readSqlSum(q.value(i + 1));
     }
     return t;
 }

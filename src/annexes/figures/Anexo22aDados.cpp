@@ -9,7 +9,7 @@
 #include "Database.h"
 #include "Fiscal.h"
 #include "ReceitaCorrenteLiquida.h"
-#include "SomaSql.h"
+#include "SqlSum.h"
 
 #include <QStringList>
 
@@ -81,13 +81,13 @@ std::optional<QVector<Money>> somas(const QSqlDatabase &db, const QString &tabel
                                     const QString &bim)
 {
     QStringList colunas;
-    for (const QString &e : expressoes) colunas << somaSql(e);
+    for (const QString &e : expressoes) colunas << sqlSum(e);
     SqlQuery q(db, withIdentifiers(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
                                        QStringLiteral(" FROM {0} WHERE BimReferencia = ?"),
                                    {tabela}));
     if (!q.exec({bim}) || !q.next()) return std::nullopt;
     QVector<Money> v;
-    for (int i = 0; i < expressoes.size(); ++i) v << somaLida(q.value(i));
+    for (int i = 0; i < expressoes.size(); ++i) v << readSqlSum(q.value(i));
     return v;
 }
 
@@ -199,15 +199,15 @@ bool restosAPagar(const QSqlDatabase &db, const QString &bim, Folha &f)
     QStringList colunas;
     for (const char *c : {"RPPInscritosExercRef", "RPPCancelados", "RPPPagos", "RPPAPagar", "RPNPInscritos", "RPNPCancelados",
                           "RPNPPagos", "RPNPAPagar"})
-        colunas << somaSql(QString::fromLatin1(c));
+        colunas << sqlSum(QString::fromLatin1(c));
     SqlQuery q(db, QStringLiteral("SELECT Codigo_Poder, ") + colunas.join(QStringLiteral(", ")) +
                        QStringLiteral(" FROM tabAnexo07Movimento WHERE BimReferencia = ? GROUP BY Codigo_Poder"));
     if (!q.exec({bim})) return false;
     while (q.next()) {
         const int poder = int(kPoderes.indexOf(q.text(0).trimmed()));
         for (int k = 0; k < 4; ++k) {
-            const Money processado = somaLida(q.value(1 + k));
-            const Money naoProcessado = somaLida(q.value(5 + k));
+            const Money processado = readSqlSum(q.value(1 + k));
+            const Money naoProcessado = readSqlSum(q.value(5 + k));
             f.soma(linhaRestos(1), k, processado);
             f.soma(linhaRestos(6), k, naoProcessado);
             f.soma(linhaRestos(11), k, processado + naoProcessado);

@@ -6,7 +6,7 @@
 #include "Anexo18Dados.h"
 #include "Database.h"
 #include "ReceitaCorrenteLiquida.h"
-#include "SomaSql.h"
+#include "SqlSum.h"
 
 namespace kova::anexo22b {
 
@@ -174,10 +174,10 @@ std::optional<Limites> calculaLimites(const QSqlDatabase &db, const QString &bim
 
     // Annex VII: the processed commitments still to pay, when the bimester has rows; the line
     // stays open to typing.
-    SqlQuery sete(db, QStringLiteral("SELECT COUNT(*), ") + somaSql(QStringLiteral("RPPAPagar")) +
+    SqlQuery sete(db, QStringLiteral("SELECT COUNT(*), ") + sqlSum(QStringLiteral("RPPAPagar")) +
                           QStringLiteral(" FROM tabAnexo07Movimento WHERE BimReferencia = ?"));
     if (!sete.exec({bimReferencia}) || !sete.next()) return std::nullopt;
-    if (sete.value(0).toLongLong() > 0) valor(kRestosProcessados, somaLida(sete.value(1)));
+    if (sete.value(0).toLongLong() > 0) valor(kRestosProcessados, readSqlSum(sete.value(1)));
     return r;
 }
 

@@ -15,22 +15,6 @@ CopiaBimestreDecl copia()
     return c;
 }
 
-QString bimestreAnterior(const QSqlDatabase &db, const QString &bimReferencia, bool *ok)
-{
-    return bimestreOrigem(db, copia(), bimReferencia, ok);
-}
-
-std::optional<int> copiaBimestreAnterior(const QSqlDatabase &db, const QString &bimReferencia)
-{
-    bool ok = false;
-    const QString origem = bimestreAnterior(db, bimReferencia, &ok);
-    if (!ok) return std::nullopt;
-    if (origem.isEmpty()) return 0;
-    const int copiadas = copiaBimestre(db, copia(), origem, bimReferencia);
-    if (copiadas < 0) return std::nullopt;
-    return copiadas;
-}
-
 std::optional<QList<Banco>> consultaBancos(const QSqlDatabase &db, const QString &codigo, const QString &nome)
 {
     // A blank filter is switched off by its flag, so that one statement serves the four cases.
@@ -46,15 +30,6 @@ std::optional<QList<Banco>> consultaBancos(const QSqlDatabase &db, const QString
     QList<Banco> bancos;
     while (q.next()) bancos.append({q.text(0), q.text(1)});
     return bancos;
-}
-
-std::optional<Banco> banco(const QSqlDatabase &db, const QString &codigo, bool *ok)
-{
-    SqlQuery q(db, QStringLiteral("SELECT CodFebraban, Banco FROM Bancos WHERE CodFebraban = ?"));
-    const bool good = q.exec({codigo.trimmed()});
-    if (ok) *ok = good;
-    if (!good || !q.next()) return std::nullopt;
-    return Banco{q.text(0), q.text(1)};
 }
 
 } // namespace kova::anexo26

@@ -1,7 +1,8 @@
 #include "Anexo27Dados.h"
 
 #include "Database.h"
-#include "Rotinas.h"
+#include "Documentos.h"
+#include "Periodo.h"
 
 namespace kova::anexo27 {
 
@@ -11,20 +12,19 @@ struct Declaracao {
     const char *tabela;
     const char *chave;      // the register's code column (the CPF of a person)
     const char *descricao;  // its description column (the name of a person)
-    const char *naFolha;    // the payroll column that names it
     const char *recusa;     // the refusal of its deletion
 };
 
 constexpr Declaracao kDeclaracoes[] = {
-    {Cadastro::Lotacao, "tabAnexo27Lotacao", "Codigo", "Descricao", "CodLotacao",
+    {Cadastro::Lotacao, "tabAnexo27Lotacao", "Codigo", "Descricao",
      "Não é possível excluir a Lotação, existe(m) dado(s) relacionado(s) na Folha de Pagamento do FUNDEF."},
-    {Cadastro::NivelFuncional, "tabAnexo27NivelFuncional", "Codigo", "Descricao", "CodNivelFuncional",
+    {Cadastro::NivelFuncional, "tabAnexo27NivelFuncional", "Codigo", "Descricao",
      "Não é possível excluir o Nível Funcional, existe(m) dado(s) relacionado(s) na Folha de Pagamento do FUNDEF."},
-    {Cadastro::Cargo, "tabAnexo27Cargo", "Codigo", "Descricao", "CodCargo",
+    {Cadastro::Cargo, "tabAnexo27Cargo", "Codigo", "Descricao",
      "Não é possível excluir o Cargo, existe(m) dado(s) relacionado(s) na Folha de Pagamento do FUNDEF."},
-    {Cadastro::Pessoal, "tabAnexo27Pessoal", "CPF", "Nome", "CPF",
+    {Cadastro::Pessoal, "tabAnexo27Pessoal", "CPF", "Nome",
      "Não é possível excluir a Pessoa, existe(m) dado(s) relacionado(s) na Folha de Pagamento do FUNDEF."},
-    {Cadastro::Folha, "tabAnexo27Movimento", "", "", "", ""},
+    {Cadastro::Folha, "tabAnexo27Movimento", "", "", ""},
 };
 
 const Declaracao &declaracao(Cadastro c)
@@ -103,20 +103,6 @@ std::optional<Registro> procura(const QSqlDatabase &db, Cadastro c, const QStrin
     }
     if (!q.next()) return std::nullopt;
     return Registro{q.text(0), q.text(1)};
-}
-
-bool naFolhaDoBimestre(const QSqlDatabase &db, Cadastro c, const QString &bimReferencia, const QString &codigo, bool *ok)
-{
-    const Declaracao &d = declaracao(c);
-    bool good = c != Cadastro::Folha;
-    QVariant v;
-    if (good)
-        v = scalar(db,
-                   withIdentifiers(QStringLiteral("SELECT 1 FROM tabAnexo27Movimento WHERE BimReferencia = ? AND {0} = ? LIMIT 1"),
-                                   {texto(d.naFolha)}),
-                   {bimReferencia, codigo.trimmed()}, &good);
-    if (ok) *ok = good;
-    return good && !v.isNull();
 }
 
 QString recusaExclusao(Cadastro c, const QString &bimReferencia)

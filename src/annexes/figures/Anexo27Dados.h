@@ -43,11 +43,6 @@ struct Registro {
 std::optional<Registro> procura(const QSqlDatabase &db, Cadastro c, const QString &bimReferencia, const QString &codigo,
                                 bool *ok = nullptr);
 
-// Whether the bimester's payroll names the code (a person's CPF) of its register: each
-// bimester's payroll joins its own bimester's registers, so only that payroll keeps a register
-// row from being deleted. ok false (Err() filled) on failure.
-bool naFolhaDoBimestre(const QSqlDatabase &db, Cadastro c, const QString &bimReferencia, const QString &codigo,
-                       bool *ok = nullptr);
 // Why the row cannot be deleted: the register's refusal and the bimester of the payroll that
 // uses it.
 QString recusaExclusao(Cadastro c, const QString &bimReferencia);

@@ -1,6 +1,6 @@
 #include "Demonstrativo.h"
 
-#include "State.h"
+#include "Periodo.h"
 
 namespace kova::demonstrativo {
 

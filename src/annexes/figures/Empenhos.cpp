@@ -1,7 +1,7 @@
 #include "Empenhos.h"
 
 #include "Database.h"
-#include "SomaSql.h"
+#include "SqlSum.h"
 
 #include <QSqlError>
 
@@ -17,14 +17,14 @@ void marca(bool *ok, bool value)
 // The paid and annulled total of a commitment: the number bound as "?" (given twice) or the
 // column e.Numero_Empenho of the outer query; the two sums run on the number's covering indexes.
 // Sums of the engine's integers stop the statement when they leave the range; these never do
-// (somaSql), and a total out of range is a REAL, above any committed amount.
+// (sqlSum), and a total out of range is a REAL, above any committed amount.
 enum class NumeroEmpenho { Parametro, Coluna };
 QString pagoAnulado(NumeroEmpenho numero)
 {
     const QString chave = numero == NumeroEmpenho::Parametro ? QStringLiteral("?") : QStringLiteral("e.Numero_Empenho");
-    return QStringLiteral("(SELECT COALESCE(") + somaSql(QStringLiteral("Valor_Pago")) +
+    return QStringLiteral("(SELECT COALESCE(") + sqlSum(QStringLiteral("Valor_Pago")) +
            QStringLiteral(", 0) FROM tabAnexo14Pagamentos WHERE Numero_Empenho = ") + chave + QStringLiteral(") + (SELECT COALESCE(") +
-           somaSql(QStringLiteral("Valor_Anulado")) + QStringLiteral(", 0) FROM tabAnexo14Anulacoes WHERE Numero_Empenho = ") + chave +
+           sqlSum(QStringLiteral("Valor_Anulado")) + QStringLiteral(", 0) FROM tabAnexo14Anulacoes WHERE Numero_Empenho = ") + chave +
            u')';
 }
 
@@ -35,15 +35,7 @@ Money pagoEAnulado(const QSqlDatabase &db, const QString &numeroEmpenho, bool *o
     SqlQuery q(db, QStringLiteral("SELECT ") + pagoAnulado(NumeroEmpenho::Parametro));
     const bool done = q.exec({numeroEmpenho, numeroEmpenho}) && q.next();
     marca(ok, done);
-    return done ? somaLida(q.value(0)) : Money();
-}
-
-Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, Money valor, bool *ok)
-{
-    bool done = false;
-    const Money gasto = pagoEAnulado(db, numeroEmpenho, &done);
-    marca(ok, done);
-    return done ? valor - gasto : Money();
+    return done ? readSqlSum(q.value(0)) : Money();
 }
 
 Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, bool *ok)
@@ -53,7 +45,7 @@ Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, bool *o
                        pagoAnulado(NumeroEmpenho::Parametro) + u')');
     const bool done = q.exec({numeroEmpenho, numeroEmpenho, numeroEmpenho}) && q.next();
     marca(ok, done);
-    return done ? somaLida(q.value(0)) : Money();
+    return done ? readSqlSum(q.value(0)) : Money();
 }
 
 QStringList empenhosExcedidos(const QSqlDatabase &db, const QString &bimReferencia, bool *ok)

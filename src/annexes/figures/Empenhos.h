@@ -15,9 +15,6 @@ namespace kova::anexo14 {
 // ok is false (Err() filled) when the query fails; the result is then 0.
 Money pagoEAnulado(const QSqlDatabase &db, const QString &numeroEmpenho, bool *ok = nullptr);
 
-// The balance the commitment would have with the value given: the value less pagoEAnulado.
-Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, Money valor, bool *ok = nullptr);
-
 // The balance with the commitment's stored value (a number is registered once over every
 // bimester); a number without a commitment has the value 0.
 Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, bool *ok = nullptr);

@@ -2,12 +2,6 @@
 
 namespace kova::fiscal {
 
-bool quadrimestral(const QString &tipoMenu)
-{
-    const QString t = tipoMenu.trimmed().toUpper();
-    return t.isEmpty() || t == QLatin1String("A") || t == QLatin1String("F");
-}
-
 Money percentual(Money parte, Money todo)
 {
     if (!parte.isValid() || !todo.isValid()) return Money::invalid();

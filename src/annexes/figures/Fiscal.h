@@ -8,10 +8,6 @@
 
 namespace kova::fiscal {
 
-// Bodies whose TipoMenu is "A" or "F", or that have none, report the fiscal statements by
-// quadrimester; every other body by semester (the layouts of annexes XVI and XVII).
-bool quadrimestral(const QString &tipoMenu);
-
 // 100 * parte / todo rounded half away from zero to two decimals, in the money scale (12,34 %
 // is the amount 12,34); 0 when todo is zero; out of range when either amount is.
 Money percentual(Money parte, Money todo);

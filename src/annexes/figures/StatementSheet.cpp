@@ -127,11 +127,4 @@ void StatementSheet::derive(Folha &sheet) const { aplica(sheet, derivations); }
 
 std::optional<Recusa> StatementSheet::check(const Folha &sheet) const { return verificaLimites(sheet, limits); }
 
-Money StatementSheet::figure(const QSqlDatabase &db, const QString &period, int line, int column, bool *ok) const
-{
-    const std::optional<Folha> sheet = load(db, period, nullptr, {line});
-    if (ok) *ok = sheet.has_value();
-    return sheet ? sheet->valor(line, column) : Money();
-}
-
 } // namespace kova

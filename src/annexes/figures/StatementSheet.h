@@ -81,8 +81,6 @@ struct StatementSheet {
     void derive(demonstrativo::Folha &sheet) const;
     // The first limit that the sheet breaks.
     std::optional<demonstrativo::Recusa> check(const demonstrativo::Folha &sheet) const;
-    // One stored figure (0 without a row); ok false (Err() filled) when the query fails.
-    Money figure(const QSqlDatabase &db, const QString &period, int line, int column, bool *ok = nullptr) const;
 };
 
 } // namespace kova

@@ -1,5 +1,6 @@
 #include "JanelaFiscal.h"
 
+#include "AnnexWindow.h"
 #include "Fiscal.h"
 #include "Failure.h"
 #include "Messages.h"
@@ -7,7 +8,6 @@
 #include "Rotinas.h"
 #include "State.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -56,14 +56,8 @@ bool rclDoAnexo03(TextBoxAnnex &w, int campo, int coluna)
     bool ok = false;
     const std::optional<Money> rcl = anexo03::receitaDoAnexo03(dbOrgao(), gBimReferencia, &ok);
     if (rcl) w.defineValor(campo, coluna, *rcl);
-    if (box) {
-        box->setEnabled(!rcl);
-        // Locked, it reads like the computed boxes: dark text on the shaded ground.
-        QPalette p = box->palette();
-        p.setColor(QPalette::Disabled, QPalette::Base, QApplication::palette("QMenu").color(QPalette::Window));
-        p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
-        box->setPalette(p);
-    }
+    // Locked, it reads like the computed boxes.
+    if (box) trancaCaixa(box, rcl.has_value());
     return ok;
 }
 

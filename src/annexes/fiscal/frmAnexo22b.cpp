@@ -3,6 +3,7 @@
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Anexo22bDados.h"
+#include "DataGrid.h"
 #include "Desktop.h"
 #include "Messages.h"
 #include "Principal.h"
@@ -126,18 +127,18 @@ bool frmAnexo22b::PreencheGrid()
             item->setTextAlignment(Qt::AlignVCenter | (c == Descricao ? Qt::AlignLeft : Qt::AlignRight));
             grd12->setItem(r, c, item);
         }
-    QList<int> grupos;
+    m_grupos.clear();
     for (const anexo22b::LinhaCatalogo &l : *catalogo) {
         if (l.campo < 1 || l.campo >= grd12->rowCount()) continue;
         grd12->item(l.campo, Descricao)->setText(anexo22b::textoDaLinha(l));
         if (!l.grupo) continue;
-        grupos << l.campo;
+        m_grupos << l.campo;
         for (int c = Descricao; c <= Percentual; ++c) grd12->item(l.campo, c)->setBackground(sombra);
     }
 
     // The controller's settings start afresh with the new rows: the locks and the columns again.
     cGEdit->RefreshArrays();
-    for (int campo : grupos) cGEdit->setRowLocked(campo, true);
+    for (int campo : std::as_const(m_grupos)) cGEdit->setRowLocked(campo, true);
     configuraColunas();
 
     for (auto it = gravadas->cbegin(); it != gravadas->cend(); ++it) {
@@ -148,6 +149,19 @@ bool frmAnexo22b::PreencheGrid()
     const bool ok = CalculaLimites();
     m_gravado = retrato();
     return ok;
+}
+
+void frmAnexo22b::sombreiaTravadas()
+{
+    const QColor cinza = corBGR(0xE0E0E0);
+    for (int r = 1; r < grd12->rowCount(); ++r) {
+        if (m_grupos.contains(r)) continue;
+        for (int c = Descricao; c <= Percentual; ++c) {
+            const bool travada = cGEdit->RowLocked(r) || cGEdit->ColLocked(c) ||
+                                 (c == Percentual && r != anexo22b::kPercentualDigitado);
+            if (QTableWidgetItem *it = grd12->item(r, c)) it->setBackground(travada ? QBrush(cinza) : QBrush());
+        }
+    }
 }
 
 void frmAnexo22b::mostra(int linha, int coluna, Money valor)
@@ -169,6 +183,7 @@ bool frmAnexo22b::CalculaLimites()
         if (it->percentual) mostra(it.key(), Percentual, *it->percentual);
     }
     for (int campo : limites->travadas) cGEdit->setRowLocked(campo, true);
+    sombreiaTravadas();
     return true;
 }
 

@@ -45,6 +45,10 @@ protected:
 private:
     void configuraColunas();
     bool CalculaLimites();
+    // The cells that take no typing are grey, as every locked cell; the group headings keep their
+    // own shade.
+    void sombreiaTravadas();
+    QList<int> m_grupos; // the group headings' lines
     void mostra(int linha, int coluna, Money valor);
     QHash<int, QString> retrato() const;
 

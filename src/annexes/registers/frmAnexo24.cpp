@@ -8,6 +8,7 @@
 #include "State.h"
 #include "Ui.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -188,8 +189,8 @@ void frmAnexo24::montaAba(int aba, const QString &titulo, const QString &nota, a
     auto *atingido = new QGroupBox(QStringLiteral("Limite Atingido"), pagina);
     auto *ga = new QGridLayout(atingido);
     grupo.atingido = caixa(atingido, QStringLiteral("txt") + prefixo + QStringLiteral("_Limite_Atingido_Perc"), QStringLiteral("0"));
-    grupo.atingido->setReadOnly(true);
-    grupo.atingido->setFocusPolicy(Qt::NoFocus);
+    // Written only: shaded as every box that takes no typing.
+    trancaCaixa(grupo.atingido);
     grupo.atingido->setMinimumWidth(120);
     ga->addWidget(new QLabel(QStringLiteral("Percentual"), atingido), 0, 0);
     ga->addWidget(grupo.atingido, 1, 0);
@@ -348,7 +349,9 @@ anexo24::Registro frmAnexo24::registro() const
     return r;
 }
 
-void frmAnexo24::cmdGravar_Click()
+void frmAnexo24::cmdGravar_Click() { grava(); }
+
+bool frmAnexo24::grava()
 {
     // A box still being typed into (a shortcut keeps the focus there) is left first.
     if (auto *c = qobject_cast<QLineEdit *>(focusWidget()); c && c != txtAto_Normativo && c != txtNumero_Vereadores) saiDaCaixa(c);
@@ -358,17 +361,30 @@ void frmAnexo24::cmdGravar_Click()
     anexo24::calculaLimites(r, m_percentuais[anexo24::DG]);
     if (r.grupos[anexo24::DG].limite.isZero()) {
         msgBox(QStringLiteral("Valor do Limite Legal em Despesas Gerais está zerado!"));
-        return;
+        return false;
     }
     if (!anexo24::grava(dbOrgao(), gBimReferencia, r, m_percentuais[anexo24::DG])) {
         MostraFalhaNumerada();
-        return;
+        return false;
     }
     txtAto_Normativo->setText(r.atoNormativo);
     DefineLimites();
     mostraLimites(r);
     m_lido = digitado();
     msgBox(QStringLiteral("Registro gravado com sucesso!"));
+    return true;
+}
+
+void frmAnexo24::closeEvent(QCloseEvent *e)
+{
+    // Typed figures not yet stored are not dropped without a word: as every statement window,
+    // the window asks whether to store them (Yes, No, Cancel; only Yes or No when the main
+    // window must close it). A refused save keeps the window open.
+    if (temDigitacao() && !podeFecharDigitado(this, [this] { return grava(); })) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
 }
 
 void frmAnexo24::cmdAjuda_Click() { MostraAjuda(2400); }

@@ -50,6 +50,9 @@ public:
     QPushButton *cmdFechar = nullptr;
 
     void cmdGravar_Click();
+    // Stores the row the boxes hold; false when refused (a general expense without a limit) or
+    // failed, the user told.
+    bool grava();
     void cmdAjuda_Click();
     void cmdFechar_Click();
 
@@ -62,6 +65,9 @@ public:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    // Typed figures not yet stored: the question whether to store them (as every statement
+    // window asks); Cancel, or a save refused, keeps the window open.
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void montaAba(int aba, const QString &titulo, const QString &nota, anexo24::Grupo g, const QString &prefixo,

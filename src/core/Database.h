@@ -54,7 +54,7 @@ void setFailure(const class QSqlError &error, const class QSqlDriver *driver = n
 // The same from the engine's result code and text, naming the database file when known.
 void setEngineFailure(qint64 code, const QString &engineText, const QString &databaseFile);
 // The program's words for a body folder that may not be written.
-QString textoPastaSomenteLeitura(const QString &pasta);
+QString readOnlyFolderText(const QString &folder);
 
 // What kept a statement of Err() from writing: nothing of the file (None: the statement itself
 // was refused, by a key or a check), or the database file: a full disk or one that refused the

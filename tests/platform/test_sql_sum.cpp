@@ -1,8 +1,8 @@
-// Sums of amounts in SQL (somaSql): exact over the whole range of the amounts, also where a
+// Sums of amounts in SQL (sqlSum): exact over the whole range of the amounts, also where a
 // running total leaves it on the way; a total out of the range reads as the invalid amount, and
 // the statement never fails.
 #include "Database.h"
-#include "SomaSql.h"
+#include "SqlSum.h"
 #include "TestMain.h"
 
 #include <QTemporaryDir>
@@ -15,7 +15,7 @@ constexpr qlonglong kMax = std::numeric_limits<qlonglong>::max();
 const QString kConexao = QStringLiteral("somas");
 } // namespace
 
-class TestSomaSql : public QObject {
+class TestSqlSum : public QObject {
     Q_OBJECT
     QTemporaryDir pasta;
 
@@ -55,9 +55,9 @@ private slots:
         for (qlonglong v : valores)
             for (int i = 0; i < repeticoes; ++i) QVERIFY(ins.exec({v}));
         bool ok = false;
-        const QVariant soma = scalar(db, QStringLiteral("SELECT ") + somaSql(QStringLiteral("v")) + QStringLiteral(" FROM valores"), {}, &ok);
+        const QVariant soma = scalar(db, QStringLiteral("SELECT ") + sqlSum(QStringLiteral("v")) + QStringLiteral(" FROM valores"), {}, &ok);
         QVERIFY2(ok, qPrintable(Err().description));
-        const Money lida = somaLida(soma);
+        const Money lida = readSqlSum(soma);
         if (esperado == QLatin1String("nulo")) {
             QVERIFY(soma.isNull());
             QCOMPARE(lida, Money());
@@ -70,5 +70,5 @@ private slots:
     }
 };
 
-KOVA_TEST_CLASS(TestSomaSql)
-#include "test_soma_sql.moc"
+KOVA_TEST_CLASS(TestSqlSum)
+#include "test_sql_sum.moc"

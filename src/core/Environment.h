@@ -1,10 +1,14 @@
 #pragma once
-// Program folder, diskette folder and the clock, with the overrides that tests use.
+// The program's name, folder, diskette folder and clock, with the overrides that tests use.
 #include <QDateTime>
 #include <QString>
 #include <functional>
 
 namespace kova {
+
+// The program's name: the title of a message box that gives none of its own, and the name a
+// message gives the program.
+inline constexpr const char *kProgramTitle = "KOVA 2004";
 
 // The program folder: KOVA_HOME when set, else the folder of the executable.
 QString programFolder();

@@ -1,4 +1,5 @@
 #include "SafeWrite.h"
+#include "SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,7 @@ bool syncToDisk(int fd, const QString &file, QString *why)
     Q_UNUSED(fd);
 #endif
     if (error == 0) return true;
-    if (why) *why = QString::fromLocal8Bit(std::strerror(error));
+    if (why) *why = systemErrorText(error, file);
     return false;
 }
 
@@ -97,7 +98,7 @@ bool commitChecked(QSaveFile &out, QString *why)
     // (a bad diskette) that refused the sync has not stored the file.
     QString reason;
     bool ok = out.flush() && out.error() == QFileDevice::NoError;
-    if (!ok) reason = out.errorString();
+    if (!ok) reason = fileErrorText(out);
     ok = ok && syncToDisk(out.handle(), out.fileName(), &reason);
     if (!ok) {
         discardWriting(out);
@@ -106,7 +107,7 @@ bool commitChecked(QSaveFile &out, QString *why)
     }
     markWrite(WriteStep::BeforeRename, out.fileName());
     if (!out.commit()) { // the temporary file was removed
-        if (why) *why = out.errorString();
+        if (why) *why = fileErrorText(out);
         return false;
     }
     markWrite(WriteStep::Renamed, out.fileName());

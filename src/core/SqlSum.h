@@ -1,10 +1,10 @@
 #pragma once
 // Sums of amounts in SQL that never stop the statement. The engine's SUM of integers fails the
 // whole statement ("integer overflow") as soon as a running total leaves the 64-bit range, so a
-// bimester holding a few huge amounts could not be read at all. somaSql sums each value's
+// bimester holding a few huge amounts could not be read at all. sqlSum sums each value's
 // upper and lower 32 bits apart (neither sum can leave the range for any number of rows a
 // table holds) and puts them together: an integer, exact, while the total lies in the range of
-// the amounts; a REAL once it does not, which somaLida reads as the invalid amount.
+// the amounts; a REAL once it does not, which readSqlSum reads as the invalid amount.
 #include "Money.h"
 
 #include <QString>
@@ -16,9 +16,9 @@ namespace kova {
 // when no value was summed, like SUM. The expression is SQL text of the program's own, never
 // typed text. A negative total within 429.496,7296 per row of the lower end of the range also
 // reads as out of range.
-QString somaSql(const QString &expressao);
-// A value of a somaSql column: an integer as ten-thousandths, NULL as 0, anything else (the REAL
+QString sqlSum(const QString &expression);
+// A value of a sqlSum column: an integer as ten-thousandths, NULL as 0, anything else (the REAL
 // of a total out of range) as the invalid amount.
-Money somaLida(const QVariant &v);
+Money readSqlSum(const QVariant &v);
 
 } // namespace kova

@@ -1,6 +1,7 @@
 #include "Database.h"
-#include "Messages.h"
+#include "Environment.h"
 #include "SafeWrite.h"
+#include "SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,15 +19,15 @@ namespace kova {
 namespace {
 
 // A write refused by the disk: full (SQLITE_FULL) or failing (SQLITE_IOERR and its variants).
-bool falhaDeDisco(const Failure &f)
+bool refusedByDisk(const Failure &f)
 {
     if (f.source != QLatin1String("SQLite")) return false;
-    const qint64 primario = f.number & 0xff;
-    return primario == SQLITE_FULL || primario == SQLITE_IOERR;
+    const qint64 primary = f.number & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
 }
 
 // The connection's handle, or nullptr when it is not an open SQLite connection.
-sqlite3 *handleDe(const QSqlDriver *driver)
+sqlite3 *handleOf(const QSqlDriver *driver)
 {
     if (!driver) return nullptr;
     const QVariant h = driver->handle();
@@ -38,7 +39,7 @@ sqlite3 *handleDe(const QSqlDriver *driver)
 // wrote (megabytes for a photo), and keeps their space until the program ends. Once the
 // connection is out of its transaction and no statement of it is reading, a checkpoint that
 // truncates the log gives the space back. Its own failure changes nothing: the log stays.
-void devolveEspacoDoLog(sqlite3 *h)
+void returnLogSpace(sqlite3 *h)
 {
     if (!h || !sqlite3_get_autocommit(h)) return;
     for (sqlite3_stmt *s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
@@ -46,9 +47,9 @@ void devolveEspacoDoLog(sqlite3 *h)
     sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
-void devolveEspacoAposFalha(const QSqlDriver *driver)
+void returnLogSpaceAfterFailure(const QSqlDriver *driver)
 {
-    if (falhaDeDisco(Err())) devolveEspacoDoLog(handleDe(driver));
+    if (refusedByDisk(Err())) returnLogSpace(handleOf(driver));
 }
 
 
@@ -56,11 +57,11 @@ void devolveEspacoAposFalha(const QSqlDriver *driver)
 
 namespace Db {
 
-QString textoPastaSomenteLeitura(const QString &pasta)
+QString readOnlyFolderText(const QString &folder)
 {
     return QStringLiteral("A pasta '%1' está protegida contra gravação (somente leitura): o banco de dados não pode ser "
                           "usado. Libere a gravação na pasta e abra o programa novamente.")
-        .arg(QDir::toNativeSeparators(pasta));
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 namespace {
@@ -80,7 +81,7 @@ QString engineFailureText(qint64 code, const QString &databaseFile, const QStrin
     const bool named = !databaseFile.isEmpty();
     switch (int(code & 0xff)) {
     case SQLITE_READONLY:
-        if (code == SQLITE_READONLY_DIRECTORY) return textoPastaSomenteLeitura(QFileInfo(databaseFile).absolutePath());
+        if (code == SQLITE_READONLY_DIRECTORY) return readOnlyFolderText(QFileInfo(databaseFile).absolutePath());
         return QStringLiteral("O banco de dados '%1' está protegido contra gravação (somente leitura): nada foi gravado. "
                               "Libere a gravação no arquivo e na sua pasta e abra o programa novamente.")
             .arg(file);
@@ -157,7 +158,7 @@ void setFailureNaming(const QSqlError &error, const QString &databaseFile)
 }
 } // namespace
 
-void setFailure(const QSqlError &error, const QSqlDriver *driver) { setFailureNaming(error, mainFileOf(handleDe(driver))); }
+void setFailure(const QSqlError &error, const QSqlDriver *driver) { setFailureNaming(error, mainFileOf(handleOf(driver))); }
 
 StorageFault storageFault(const Failure &failure)
 {
@@ -308,7 +309,7 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
         QSqlDatabase::removeDatabase(connection);
         return false;
     }
-    sqlite3 *handle = handleDe(db.driver());
+    sqlite3 *handle = handleOf(db.driver());
     // Until the database is accepted, its closing copies nothing of a log into it.
     if (handle && accept) sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // A database of another kind is refused before the journal mode is set.
@@ -367,7 +368,7 @@ bool syncFile(const QString &path)
     // diskette that fails) shows only here: such a file must never replace another.
     QFile f(path);
     QString reason;
-    const bool synced = f.open(QIODevice::ReadOnly) ? syncToDisk(f.handle(), path, &reason) : (reason = f.errorString(), false);
+    const bool synced = f.open(QIODevice::ReadOnly) ? syncToDisk(f.handle(), path, &reason) : (reason = fileErrorText(f), false);
     f.close();
     if (!synced) {
         QFile::remove(path);
@@ -441,7 +442,7 @@ bool compactFile(const QString &path)
 
 namespace {
 // An amount that a computation left invalid is never stored: the statement fails before it runs.
-bool valoresGravaveis(const QVariant *v, qsizetype n)
+bool valuesStorable(const QVariant *v, qsizetype n)
 {
     for (qsizetype i = 0; i < n; ++i)
         if (v[i].metaType() == QMetaType::fromType<Money>() && !v[i].value<Money>().isValid()) {
@@ -462,12 +463,12 @@ SqlQuery::SqlQuery(const QSqlDatabase &db, const QString &sql) : m_q(db)
 bool SqlQuery::exec(std::initializer_list<QVariant> values)
 {
     if (!m_prepared) return false; // Err() was filled when preparing
-    if (!valoresGravaveis(values.begin(), qsizetype(values.size()))) return false;
+    if (!valuesStorable(values.begin(), qsizetype(values.size()))) return false;
     int i = 0;
     for (const QVariant &v : values) m_q.bindValue(i++, v);
     if (!m_q.exec()) {
         Db::setFailure(m_q.lastError(), m_q.driver());
-        devolveEspacoAposFalha(m_q.driver());
+        returnLogSpaceAfterFailure(m_q.driver());
         return false;
     }
     return true;
@@ -476,11 +477,11 @@ bool SqlQuery::exec(std::initializer_list<QVariant> values)
 bool SqlQuery::execList(const QVariantList &values)
 {
     if (!m_prepared) return false;
-    if (!valoresGravaveis(values.constData(), values.size())) return false;
+    if (!valuesStorable(values.constData(), values.size())) return false;
     for (int i = 0; i < values.size(); ++i) m_q.bindValue(i, values[i]);
     if (!m_q.exec()) {
         Db::setFailure(m_q.lastError(), m_q.driver());
-        devolveEspacoAposFalha(m_q.driver());
+        returnLogSpaceAfterFailure(m_q.driver());
         return false;
     }
     return true;
@@ -514,7 +515,7 @@ bool Transaction::commit()
     if (!m_active) return false;
     if (!m_db.commit()) {
         // The driver does not say which failure stopped the commit: the connection does.
-        if (sqlite3 *h = handleDe(m_db.driver()); h && sqlite3_errcode(h) != SQLITE_OK)
+        if (sqlite3 *h = handleOf(m_db.driver()); h && sqlite3_errcode(h) != SQLITE_OK)
             Db::setEngineFailure(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)), Db::mainFileOf(h));
         else
             Db::setFailure(m_db.lastError(), m_db.driver());
@@ -530,7 +531,7 @@ void Transaction::rollback()
     if (!m_active) return;
     m_db.rollback();
     m_active = false;
-    devolveEspacoAposFalha(m_db.driver());
+    returnLogSpaceAfterFailure(m_db.driver());
 }
 
 BulkWriteCache::BulkWriteCache(const QSqlDatabase &db) : m_db(db)
@@ -604,11 +605,11 @@ Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QStrin
     // The alias is a fixed name of the code; the path is bound.
     const QString sql = withIdentifiers(QStringLiteral("ATTACH DATABASE ? AS {0}"), {alias});
     // The connections open URIs: a read-only file is named by its URI with mode=ro.
-    const QString nome = mode == Mode::ReadOnly
-                             ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                                   QStringLiteral("?mode=ro")
-                             : QDir::toNativeSeparators(path);
-    m_ok = !sql.isEmpty() && execSql(m_db, sql, {nome});
+    const QString attached = mode == Mode::ReadOnly
+                                 ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                                       QStringLiteral("?mode=ro")
+                                 : QDir::toNativeSeparators(path);
+    m_ok = !sql.isEmpty() && execSql(m_db, sql, {attached});
     // A file that cannot be attached is the attached one, not the connection's own.
     if (!m_ok && Err().source == QLatin1String("SQLite")) {
         switch (int(Err().number & 0xff)) {

@@ -1,6 +1,6 @@
 #pragma once
-// Fixed-point money: 64-bit ten-thousandths, the range and precision of the original currency
-// columns. Text conversions always use the Brazilian form ("1.234,56").
+// Fixed-point money: 64-bit ten-thousandths, the range and precision of a currency column. Text
+// conversions always use the Brazilian form ("1.234,56").
 //
 // Arithmetic is checked: a sum, difference or product that leaves the range gives the invalid
 // amount, and every operation on an invalid amount gives it again, so that an overflow at any

@@ -143,6 +143,9 @@ class TestDataGridCongeladasLinhaNova : public QObject {
 private slots:
     void linhasAlinhadasAoDescer()
     {
+        // Declared before the window: the grid's open editor commits through it while the
+        // window closes.
+        NaChave eventos;
         QWidget janela;
         auto *layout = new QVBoxLayout(&janela);
         auto *g = new DataGrid(&janela);
@@ -158,7 +161,6 @@ private slots:
         }
         g->setFrozenColumns(2);
         g->setAllowAddNew(true);
-        NaChave eventos;
         g->setEvents(&eventos);
         QVector<DataGrid::Row> rows;
         for (int i = 0; i < 8; ++i)

@@ -12,7 +12,7 @@ case "$mode" in run|test) ;; *) echo "usage: $0 [run|test]" >&2; exit 2 ;; esac
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
           libsodium-dev zlib1g-dev fonts-liberation fonts-dejavu-core xdg-utils)
-[[ "$mode" == test ]] && packages+=(clang-14 libclang-rt-14-dev)
+[[ "$mode" == test ]] && packages+=(clang-14 libclang-rt-14-dev lld)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -23,7 +23,9 @@ if ((${#missing[@]})); then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-settings=()
+# Unity builds: each compiler run takes a batch of a target's sources (CMakeLists.txt names the
+# files compiled alone), which builds from scratch about twice as fast.
+settings=(-DCMAKE_UNITY_BUILD=ON)
 [[ -n "${KOVA_ADMIN_PASSWORD:-}" ]] && settings+=("-DKOVA_ADMIN_PASSWORD=${KOVA_ADMIN_PASSWORD}")
 [[ -n "${KOVA_SITE_URL:-}" ]] && settings+=("-DKOVA_SITE_URL=${KOVA_SITE_URL}")
 sanitized=("${settings[@]}")

@@ -66,13 +66,13 @@ bool readFailed(sqlite3_stmt *st, int rc)
 } // namespace
 
 namespace {
-constexpr int kPieceBits = 16;
-constexpr qsizetype kPieceSize = qsizetype(1) << kPieceBits;
+constexpr int kLookupPieceBits = 16;
+constexpr qsizetype kLookupPieceSize = qsizetype(1) << kLookupPieceBits;
 } // namespace
 
 const char *DataGrid::FillLookup::at(qint32 record) const
 {
-    return m_pieces[size_t(record >> kPieceBits)].constData() + (record & (kPieceSize - 1));
+    return m_pieces[size_t(record >> kLookupPieceBits)].constData() + (record & (kLookupPieceSize - 1));
 }
 
 QByteArrayView DataGrid::FillLookup::codeAt(qint32 record) const
@@ -111,17 +111,17 @@ void DataGrid::FillLookup::add(QByteArrayView code, QByteArrayView text, bool te
     if (m_slots[size_t(slot)] != 0) return;
     const qint32 sizes[2] = {qint32(folded.size()), textNull ? -1 : qint32(text.size())};
     const qsizetype bytes = qsizetype(sizeof sizes) + folded.size() + (textNull ? 0 : text.size());
-    if (m_pieces.empty() || m_used + bytes > kPieceSize) {
-        m_pieces.emplace_back(std::max(bytes, kPieceSize), Qt::Uninitialized);
+    if (m_pieces.empty() || m_used + bytes > kLookupPieceSize) {
+        m_pieces.emplace_back(std::max(bytes, kLookupPieceSize), Qt::Uninitialized);
         m_used = 0;
     }
-    const qint32 record = qint32(((m_pieces.size() - 1) << kPieceBits) | size_t(m_used));
+    const qint32 record = qint32(((m_pieces.size() - 1) << kLookupPieceBits) | size_t(m_used));
     char *out = m_pieces.back().data() + m_used;
     std::memcpy(out, sizes, sizeof sizes);
     std::memcpy(out + sizeof sizes, folded.data(), size_t(folded.size()));
     if (!textNull) std::memcpy(out + sizeof sizes + folded.size(), text.data(), size_t(text.size()));
     // A record larger than a piece fills its own.
-    m_used = bytes > kPieceSize ? kPieceSize : m_used + bytes;
+    m_used = bytes > kLookupPieceSize ? kLookupPieceSize : m_used + bytes;
     m_slots[size_t(slot)] = record + 1;
     ++m_count;
 }

@@ -170,6 +170,9 @@ class TestDataGrid : public QObject {
 private slots:
     void cleanup()
     {
+        // A test's own events object is gone by now, and the window's close may still commit an
+        // open editor through the grid's events.
+        if (grid) grid->setEvents(nullptr);
         grid = nullptr;
         window.reset();
     }

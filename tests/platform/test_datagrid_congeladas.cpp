@@ -143,7 +143,8 @@ class TestDataGridCongeladasLinhaNova : public QObject {
 private slots:
     void linhasAlinhadasAoDescer()
     {
-        // Outlives the window: closing it commits the open editor through the events.
+        // Declared before the window: the grid's open editor commits through it while the
+        // window closes.
         NaChave eventos;
         QWidget janela;
         auto *layout = new QVBoxLayout(&janela);

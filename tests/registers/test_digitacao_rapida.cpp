@@ -8,6 +8,7 @@
 #include "frmAnexo25.h"
 #include "frmAnexo26.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTableView>
 
 using namespace kova;
@@ -38,6 +39,19 @@ void clicaCelula(DataGrid *g, int row, int col)
     QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(i).center());
 }
 
+// Whether the grid or one of its parts (the frozen view, the grid's own timer) waits for the
+// double-click time: the grid's wait after a click on the current cell, a view's delayed edit.
+bool esperaDuploClique(DataGrid *g)
+{
+    const QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance();
+    QObjectList partes = g->findChildren<QObject *>();
+    partes << g;
+    for (QObject *o : partes)
+        for (const QAbstractEventDispatcher::TimerInfo &t : d->registeredTimers(o))
+            if (t.interval == QApplication::doubleClickInterval()) return true;
+    return false;
+}
+
 QString textoDaCelula(DataGrid *g, int row, int col)
 {
     if (auto *e = qobject_cast<QLineEdit *>(g->cellEditor()); e && g->currentRow() == row && g->currentColumn() == col)
@@ -64,8 +78,8 @@ class TestDigitacaoRapida : public RegistroTeste {
         for (int k = 0; k < g->columnCountDefined(); ++k) antes << g->text(r, k);
         clicaCelula(g, r, c);
         if (entrada == Entrada::CliqueNaCelulaAtual) clicaCelula(g, r, c);
-        // The first keys come at once; the rest after the double-click time, when a click on
-        // the current cell would open its editor.
+        // The first keys come at once; the rest once the double-click time has run out, when a
+        // click on the current cell would open its editor.
         QWidget *foco = QApplication::focusWidget();
         QVERIFY(foco);
         const auto digitaParte = [&](const QString &parte) {
@@ -73,7 +87,8 @@ class TestDigitacaoRapida : public RegistroTeste {
             else QVERIFY(type(parte));
         };
         digitaParte(texto.left(2));
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QApplication::processEvents(); // a pause: what is pending runs
+        QTRY_VERIFY(!esperaDuploClique(g));
         digitaParte(texto.mid(2));
         QApplication::processEvents();
         QCOMPARE(g->currentRow(), r);

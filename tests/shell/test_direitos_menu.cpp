@@ -14,6 +14,7 @@
 #include "frmMenu.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -133,6 +134,20 @@ void vaiAte(Qt::Key menu, QAction *item)
     QVERIFY2(aberto->activeAction() == item, qPrintable(item->objectName()));
 }
 
+// Whether a menu of the window, or a part of one, holds a running timer (a sub-menu's delayed
+// opening, for one).
+bool menuComTimer(const frmMenu &m)
+{
+    const QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance();
+    for (QMenu *menu : m.findChildren<QMenu *>()) {
+        QObjectList partes = menu->findChildren<QObject *>();
+        partes << menu;
+        for (QObject *o : partes)
+            if (!d->registeredTimers(o).isEmpty()) return true;
+    }
+    return !d->registeredTimers(m.menuBar()).isEmpty();
+}
+
 QWidget *novaJanela(const QString &nome)
 {
     auto *w = new QWidget;
@@ -215,7 +230,10 @@ private slots:
             }
             QTRY_VERIFY2(!respostas.textos.isEmpty(), qPrintable(nome));
             QTRY_VERIFY2(!QApplication::activeModalWidget() && !QApplication::activePopupWidget(), qPrintable(nome));
-            QTest::qWait(300); // nothing more comes
+            // Nothing more comes: no menu holds a timer that could open a sub-menu again, and
+            // what is pending has run.
+            QTRY_VERIFY2(!menuComTimer(m), qPrintable(nome));
+            QApplication::processEvents();
             QVERIFY2(!QApplication::activeModalWidget(), qPrintable(nome));
             QCOMPARE(respostas.textos, QStringList{negado});
             QVERIFY2(!QApplication::activePopupWidget(), qPrintable(nome));

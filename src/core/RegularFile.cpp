@@ -108,19 +108,19 @@ bool openRegularFileToAppend(const QString &path, QFile *file)
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW |
                                                                      O_NOCTTY | O_CLOEXEC,
                           0644);
+    const QString notRegular = QStringLiteral("O arquivo '%1' não é um arquivo comum e não pode ser gravado.");
     if (fd < 0) {
         const int error = errno;
-        Err().set(QString::fromLatin1(kFailureSource), 75,
-                  error == ELOOP || error == ENXIO
-                      ? QStringLiteral("O arquivo '%1' não é um arquivo comum e não pode ser gravado.").arg(QDir::toNativeSeparators(path))
-                      : systemErrorText(error, path));
+        if (error == ELOOP || error == ENXIO)
+            fail(75, notRegular, path);
+        else
+            Err().set(QString::fromLatin1(kFailureSource), 75, systemErrorText(error, path));
         return false;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        Err().set(QString::fromLatin1(kFailureSource), 75,
-                  QStringLiteral("O arquivo '%1' não é um arquivo comum e não pode ser gravado.").arg(QDir::toNativeSeparators(path)));
+        fail(75, notRegular, path);
         return false;
     }
     if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {

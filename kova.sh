@@ -11,7 +11,7 @@ mode=${1:-run}
 case "$mode" in run|test) ;; *) echo "usage: $0 [run|test]" >&2; exit 2 ;; esac
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
-          libsodium-dev zlib1g-dev fonts-liberation fonts-dejavu-core xdg-utils)
+          libsodium-dev zlib1g-dev libsqlite3-dev fonts-liberation fonts-dejavu-core xdg-utils)
 [[ "$mode" == test ]] && packages+=(clang-14 libclang-rt-14-dev lld)
 missing=()
 for p in "${packages[@]}"; do

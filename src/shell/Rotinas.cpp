@@ -199,13 +199,6 @@ QString FormataValor(const QString &texto)
     return m->format();
 }
 
-QString ValorPadrao(const QVariant &valor, const QString &padrao)
-{
-    if (valor.isNull() || !valor.isValid()) return padrao;
-    const QString s = valor.toString();
-    return s.isEmpty() ? padrao : s;
-}
-
 QDate LeData(const QString &texto) { return screenToDate(texto); }
 
 QString ValidaData(const QString &texto, bool hojeSeInvalida)
@@ -366,13 +359,6 @@ QString LinhaLog(const QString &assunto, const QString &erro)
            QStringLiteral(" - Erro : ") + erro + QStringLiteral("\r\n");
 }
 
-void GravaLog(const QString &caminho, const QString &assunto, const QString &erro)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    f.write(LinhaLog(assunto, erro).toUtf8());
-}
-
 bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &textoFalha)
 {
     const QString nativo = QDir::toNativeSeparators(caminho);
@@ -398,14 +384,6 @@ bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &t
 }
 
 // --- Lookups -----------------------------------------------------------------------------
-
-std::optional<QString> BuscaMensagem(int codigo)
-{
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM tabMensagem WHERE codigo = ?"));
-    if (!q.exec({codigo})) return std::nullopt; // the caller reports the failure
-    if (q.next()) return q.text(0);
-    return QStringLiteral("Erro não cadastrado");
-}
 
 bool SomaReceita(const QString &bim, const QString &prefixo, int selecao, Money *resultado)
 {

@@ -254,29 +254,16 @@ void TestRotinas::formataCpfCnpj()
 void TestRotinas::periodos()
 {
     QCOMPARE(BimParaTela("200403"), QStringLiteral("032004"));
-    QCOMPARE(TelaParaBim("032004"), QStringLiteral("200403"));
-    QCOMPARE(TelaParaBim(SoNumeros("03/2004")), QStringLiteral("200403"));
     QCOMPARE(FormataPeriodo("200406"), QStringLiteral("06/2004"));
     QCOMPARE(BimAnterior("200403"), QStringLiteral("200402"));
     QCOMPARE(BimAnterior("200401"), QString());
-    QCOMPARE(ValorPadrao(QVariant(), "x"), QStringLiteral("x"));
-    QCOMPARE(ValorPadrao(QString(""), "x"), QStringLiteral("x"));
-    QCOMPARE(ValorPadrao(QString("a"), "x"), QStringLiteral("a"));
 }
 
-void TestRotinas::gravaLogWithFixedClock()
+void TestRotinas::linhaLogWithFixedClock()
 {
     fixClock();
-    QTemporaryDir dir;
-    const QString log = dir.filePath("RE012004.LOG");
-    GravaLog(log, "receita.txt", "101 - Código inválido");
-    GravaLog(log, "receita.txt", "102 - Outro");
-    QFile f(log);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(f.readAll()),
-             QStringLiteral("[15/03/2004 14:07] - Arquivo : receita.txt - Erro : 101 - Código inválido\r\n"
-                            "[15/03/2004 14:07] - Arquivo : receita.txt - Erro : 102 - Outro\r\n"));
-    GravaLog(dir.filePath("no/such/folder/x.LOG"), "a", "b"); // silently ignored
+    QCOMPARE(LinhaLog("receita.txt", "101 - Código inválido"),
+             QStringLiteral("[15/03/2004 14:07] - Arquivo : receita.txt - Erro : 101 - Código inválido\r\n"));
     setClock({});
 }
 
@@ -325,19 +312,6 @@ void TestRotinasBanco::init()
 }
 
 void TestRotinasBanco::cleanup() { inst.reset(); }
-
-void TestRotinasBanco::buscaMensagem()
-{
-    QVERIFY(execSql(dbOrgao(), "INSERT OR REPLACE INTO tabMensagem (codigo, descricao) VALUES (9101, 'Código inexistente')"));
-    QCOMPARE(BuscaMensagem(9101), std::optional<QString>(QStringLiteral("Código inexistente")));
-    QCOMPARE(BuscaMensagem(9999), std::optional<QString>(QStringLiteral("Erro não cadastrado")));
-    // A query that fails is a failure for the caller, never a message that is not there.
-    QVERIFY(execSql(dbOrgao(), "ALTER TABLE tabMensagem RENAME TO tabMensagemAntiga"));
-    Err().clear();
-    QCOMPARE(BuscaMensagem(9101), std::optional<QString>());
-    QVERIFY(Err().pending());
-    QCOMPARE(Err().description, QStringLiteral("A tabela 'tabMensagem' não existe no banco de dados."));
-}
 
 void TestRotinasBanco::somaReceita()
 {

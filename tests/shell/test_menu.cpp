@@ -555,7 +555,7 @@ private slots:
     // Bimesters 01 to 03 closed, 04 open: 03 reopened and closed again in the period control, by
     // clicks and keys on the shown windows. Once the control closes, the program goes on with the
     // open bimester as the start would: the due-annex window of 04/2004, the caption with it, and
-    // the annexes open under it.
+    // the annexes open under it. Then 04 closed too: the program stays on it.
     void closingTheCurrentBimesterGoesOnWithTheOpenOne()
     {
         QVERIFY(execSql(dbOrgao(), "DELETE FROM tabControleMovimento"));
@@ -619,7 +619,10 @@ private slots:
         QCOMPARE(filhosAbertos(m, "frmAnexo07"), 1);
         QCOMPARE(rec.texts(), QStringList());
 
-        // The only bimester not closed closed too: the due-annex window says that none is open.
+        // The only bimester not closed closed too: no other period to go on with, so the program
+        // stays on 04/2004 as closing any bimester leaves it, its title with it; its annex windows
+        // closed, and an annex item says that no bimester is open.
+        bimestre.clear();
         queueModalScript([](QDialog &d) {
             auto &w = dynamic_cast<frmControleMov &>(d);
             w.Grid->setFocus();
@@ -627,12 +630,18 @@ private slots:
             QTest::mouseClick(w.cmdFecharMov, Qt::LeftButton);
             QTest::mouseClick(w.cmdFechar, Qt::LeftButton);
         });
-        queueModalScript(anexosDoBimestre);
+        rec.clear();
         rec.answerYes();
         m.item("mnuArquivo", 5)->trigger();
-        QVERIFY2(bimestre.startsWith("     Sr. Usuário,  não existe nenhum movimento aberto"), qPrintable(bimestre));
-        QVERIFY(gBimReferencia.isEmpty());
+        QCOMPARE(rec.texts(), (QStringList{"Confirma fechamento do bimestre 04/2004 ?", "Fechamento efetuado com sucesso."}));
+        QVERIFY(bimestre.isEmpty()); // no due-annex window
+        QCOMPARE(gBimReferencia, QStringLiteral("200404"));
+        QCOMPARE(m.windowTitle(), QStringLiteral("KOVA Coleta 2004 - R3 - PREFEITURA DE TESTE - 04/2004"));
         QTRY_COMPARE(filhosAbertos(m, "frmAnexo07"), 0);
+        rec.clear();
+        m.item("mnuRegistrar", 6)->trigger();
+        QCOMPARE(filhosAbertos(m, "frmAnexo07"), 0);
+        QCOMPARE(rec.texts(), QStringList{kSemMovimentoAberto});
     }
 
     void submissionNeedsP03ThenP04()

@@ -329,17 +329,34 @@ private slots:
         QCOMPARE(m.windowTitle(), QStringLiteral("KOVA Coleta 2004 - R3 - PREFEITURA DE TESTE - "));
     }
 
-    // Titles that cannot be read: the due-annex window says so (as the submission window does)
-    // instead of showing a shorter list.
+    // Titles that cannot be read, or a due annex without its title: the due-annex window says so
+    // (as the submission window does) instead of showing a shorter list.
+    void dueWindowSaysWhenTheListFails_data()
+    {
+        QTest::addColumn<QString>("estraga");
+        QTest::addColumn<QString>("conserta");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("no titles") << "ALTER TABLE tabIndice RENAME TO tabIndiceGuardada"
+                                   << "ALTER TABLE tabIndiceGuardada RENAME TO tabIndice"
+                                   << "A tabela 'tabIndice' não existe no banco de dados.";
+        QTest::newRow("a due annex without its title")
+            << "CREATE TABLE guardada AS SELECT * FROM tabIndice WHERE Anexo = '13'; DELETE FROM tabIndice WHERE Anexo = '13'"
+            << "INSERT INTO tabIndice SELECT * FROM guardada; DROP TABLE guardada"
+            << "O título do anexo 13 não está cadastrado (tabIndice).";
+    }
     void dueWindowSaysWhenTheListFails()
     {
+        QFETCH(QString, estraga);
+        QFETCH(QString, conserta);
+        QFETCH(QString, motivo);
         MessageRecorder rec;
-        QVERIFY(execSql(dbOrgao(), "ALTER TABLE tabIndice RENAME TO tabIndiceGuardada"));
+        for (const QString &s : estraga.split(u';')) QVERIFY(execSql(dbOrgao(), s.trimmed()));
         frmAnexosdoBim w;
         QCOMPARE(rec.shown().size(), 1);
         QVERIFY2(rec.lastText().startsWith("Erro ao Carregar Lista\n"), qPrintable(rec.lastText()));
+        QVERIFY2(rec.lastText().contains(motivo), qPrintable(rec.lastText()));
         QCOMPARE(w.grd->rowCount(), 0);
-        QVERIFY(execSql(dbOrgao(), "ALTER TABLE tabIndiceGuardada RENAME TO tabIndice"));
+        for (const QString &s : conserta.split(u';')) QVERIFY(execSql(dbOrgao(), s.trimmed()));
         rec.clear();
         frmAnexosdoBim lista;
         QVERIFY(rec.shown().isEmpty());

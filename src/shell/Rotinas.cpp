@@ -7,6 +7,7 @@
 #include "Environment.h"
 #include "Failure.h"
 #include "Messages.h"
+#include "SqlSum.h"
 #include "State.h"
 
 #include <QAbstractItemView>
@@ -389,12 +390,14 @@ bool SomaReceita(const QString &bim, const QString &prefixo, int selecao, Money 
 {
     *resultado = {};
     if (selecao < 1 || selecao > 4) return true;
-    SqlQuery q(dbOrgao(),
-               QStringLiteral("SELECT SUM(ValorPrevistoInicial), SUM(ValorPrevistoAtualizado), "
-                              "SUM(ValorRealizadoBimestre), SUM(ValorRealizadoExercicio) FROM tabReceitaMovimento "
-                              "WHERE BimReferencia = ? AND substr(Codigo_tabReceitaCodigo, 1, length(?)) = ?"));
+    static const char *const kColunas[] = {"ValorPrevistoInicial", "ValorPrevistoAtualizado", "ValorRealizadoBimestre",
+                                           "ValorRealizadoExercicio"};
+    // A sum out of range is the invalid amount.
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT ") + sqlSum(QString::fromLatin1(kColunas[selecao - 1])) +
+                              QStringLiteral(" FROM tabReceitaMovimento "
+                                             "WHERE BimReferencia = ? AND substr(Codigo_tabReceitaCodigo, 1, length(?)) = ?"));
     if (!q.exec({bim, prefixo, prefixo})) return false;
-    if (q.next()) *resultado = q.money(selecao - 1);
+    if (q.next()) *resultado = readSqlSum(q.value(0));
     return true;
 }
 

@@ -321,13 +321,21 @@ void TestRotinasBanco::somaReceita()
     QVERIFY(execSql(dbOrgao(), ins, {"200401", "11130500", 500000, 500000, 100000, 100000}));
     QVERIFY(execSql(dbOrgao(), ins, {"200401", "17210102", 7000000, 7000000, 70000, 70000}));
     QVERIFY(execSql(dbOrgao(), ins, {"200402", "11120200", 1000000, 2000000, 400000, 700000}));
+    // Two amounts in range whose sum is not.
+    QVERIFY(execSql(dbOrgao(), ins, {"200403", "11120200", 0, 0, 5000000000000000000LL, 0}));
+    QVERIFY(execSql(dbOrgao(), ins, {"200403", "11130500", 0, 0, 5000000000000000000LL, 0}));
     struct Caso { const char *bim; const char *prefixo; int sel; qlonglong raw; };
     const Caso casos[] = {
         {"200401", "11", 1, 1500000}, {"200401", "11", 2, 2500000}, {"200401", "11", 3, 400000},
         {"200401", "111", 4, 400000}, {"200402", "11", 4, 700000}, {"200401", "1", 3, 470000},
-        {"200401", "19", 1, 0}, {"200401", "11", 5, 0}, {"200403", "11", 1, 0},
+        {"200401", "19", 1, 0}, {"200401", "11", 5, 0}, {"200403", "11", 1, 0}, {"200404", "11", 1, 0},
+        {"200403", "1112", 3, 5000000000000000000LL}, {"200403", "11", 3, Money::invalid().raw()},
     };
-    for (const Caso &c : casos) QCOMPARE(SomaReceita(c.bim, c.prefixo, c.sel).raw(), c.raw);
+    for (const Caso &c : casos) {
+        Money soma;
+        QVERIFY2(SomaReceita(c.bim, c.prefixo, c.sel, &soma), qPrintable(Err().description));
+        QCOMPARE(soma.raw(), c.raw);
+    }
 }
 
 void TestRotinasBanco::mostraErroShowsFailureRecord()

@@ -356,6 +356,11 @@ private slots:
         QVERIFY2(rec.lastText().startsWith("Erro ao Carregar Lista\n"), qPrintable(rec.lastText()));
         QVERIFY2(rec.lastText().contains(motivo), qPrintable(rec.lastText()));
         QCOMPARE(w.grd->rowCount(), 0);
+        // Without a list the labels stay together at the top of the window.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(w.lblbimestre->geometry().bottom() < w.height() / 4,
+                 qPrintable(QStringLiteral("%1 of %2").arg(w.lblbimestre->geometry().bottom()).arg(w.height())));
         for (const QString &s : conserta.split(u';')) QVERIFY(execSql(dbOrgao(), s.trimmed()));
         rec.clear();
         frmAnexosdoBim lista;

@@ -167,7 +167,7 @@ bool somaPermitida(const QString &arquivo, const QString &soma)
     return false;
 }
 
-QString conteudo(const QString &caminho)
+QString textoDoArquivo(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -280,7 +280,7 @@ private slots:
                 const QString caminho = it.next();
                 const QString relativo = raiz.relativeFilePath(caminho);
                 ++lidos;
-                for (const QString &sql : sqlDe(conteudo(caminho)))
+                for (const QString &sql : sqlDe(textoDoArquivo(caminho)))
                     for (const QString &soma : somasSemSqlSum(sql))
                         if (!somaPermitida(relativo, soma)) achadas << relativo + QStringLiteral(": ") + soma;
             }

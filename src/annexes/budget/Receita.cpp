@@ -95,7 +95,8 @@ std::optional<QVector<Linha>> carregaLinhas(const QString &bim, Esfera esfera)
         // The earlier bimesters' sum out of range leaves no year-to-date to show, whatever the
         // row holds: the base is the invalid amount, and so is every sum it enters.
         const Money anteriores = readSqlSum(q.value(9));
-        if (!primeiro) l.base = !anteriores.isValid() ? anteriores : q.value(8).toBool() ? l.exercicio - l.bimestre : anteriores;
+        if (!primeiro)
+            l.base = anteriores.isValid() && q.value(8).toBool() ? l.exercicio - l.bimestre : anteriores;
         linhas << l;
     }
     return linhas;

@@ -423,21 +423,6 @@ bool createScratch(const QString &connection, const QString &path)
     return false;
 }
 
-bool compactFile(const QString &path)
-{
-    const QString conn = QStringLiteral("kova_compact");
-    if (!openExisting(conn, path)) return false;
-    const QString tmp = path + QStringLiteral(".compact");
-    QFile::remove(tmp); // left over by an interrupted run
-    bool ok = vacuumInto(get(conn), tmp);
-    close(conn); // the file is replaced only once nothing holds it open
-    if (!ok) {
-        QFile::remove(tmp);
-        return false;
-    }
-    return replaceFile(tmp, path);
-}
-
 } // namespace Db
 
 namespace {

@@ -93,9 +93,6 @@ bool syncFile(const QString &path);
 bool renameOver(const QString &finished, const QString &target);
 // syncFile, then renameOver.
 bool replaceFile(const QString &finished, const QString &target);
-// Compacts a closed database file in place: VACUUM INTO a temporary file beside it, then
-// rename over it. A leftover temporary from an interrupted run is removed first.
-bool compactFile(const QString &path);
 
 } // namespace Db
 
@@ -120,7 +117,6 @@ public:
     Money money(int i) const { return Money::fromVariant(m_q.value(i)); }
     Money money(const QString &name) const { return Money::fromVariant(m_q.value(name)); }
     int rowsAffected() const { return m_q.numRowsAffected(); }
-    QVariant lastInsertId() const { return m_q.lastInsertId(); }
     void finish() { m_q.finish(); }
     QSqlQuery &raw() { return m_q; }
 

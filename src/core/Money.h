@@ -47,11 +47,6 @@ public:
     // "#,##0.00" in the Brazilian form ("1.234,50", "-3,00"); decimals rounded half away from
     // zero. An invalid amount shows "Valor Inválido.".
     QString format(int decimals = 2, bool grouping = true) const;
-    // Value as a long double, only for display of ratios; never store it. NaN when invalid.
-    long double toLongDouble() const
-    {
-        return isValid() ? static_cast<long double>(m_raw) / Scale : std::numeric_limits<long double>::quiet_NaN();
-    }
 
     constexpr Money operator+(Money o) const
     {

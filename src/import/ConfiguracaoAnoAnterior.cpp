@@ -2,10 +2,9 @@
 
 #include "Database.h"
 #include "OutroBanco.h"
+#include "Periodo.h"
 #include "Responsaveis.h"
-#include "Rotinas.h"
-#include "State.h"
-
+#include "Versao.h"
 
 namespace kova {
 

@@ -5,7 +5,6 @@
 namespace kova {
 
 QString BimParaTela(const QString &k) { return k.mid(4, 2) + k.mid(0, 4); }
-QString TelaParaBim(const QString &t) { return t.mid(2, 4) + t.mid(0, 2); }
 
 QString FormataPeriodo(const QString &k) { return periodToScreen(k); }
 

@@ -9,7 +9,6 @@ inline constexpr const char *kAnoColeta = "2004";
 inline constexpr const char *kAnoAnterior = "2003";
 
 QString BimParaTela(const QString &bimReferencia);   // "200403" -> "032004"
-QString TelaParaBim(const QString &tela);            // "032004" -> "200403"
 QString FormataPeriodo(const QString &bimReferencia); // "200403" -> "03/2004"
 // The previous bimester's key in the same year ("200403" -> "200402"; "200401" -> "").
 QString BimAnterior(const QString &bimReferencia);

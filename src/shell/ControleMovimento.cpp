@@ -23,6 +23,15 @@ std::optional<QString> motivoReabertura(const QSqlDatabase &db, const QString &c
     return v.toString();
 }
 
+std::optional<QStringList> chaves(const QSqlDatabase &db)
+{
+    SqlQuery q(db, QStringLiteral("SELECT BimReferencia FROM tabControleMovimento ORDER BY rowid"));
+    if (!q.exec()) return std::nullopt;
+    QStringList lidas;
+    while (q.next()) lidas << q.text(0).trimmed();
+    return lidas;
+}
+
 std::optional<QString> maiorBimestre(const QSqlDatabase &db)
 {
     bool ok = false;

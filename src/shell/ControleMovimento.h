@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -29,6 +30,9 @@ std::optional<QList<Bimestre>> bimestres(const QSqlDatabase &db);
 // The reason a bimester was reopened ("" when none, or no such bimester); nullopt on failure.
 std::optional<QString> motivoReabertura(const QSqlDatabase &db, const QString &chave);
 
+// Every key as stored, trimmed, in the table's own order (the order the bimesters were added in);
+// nullopt (Err() filled) on failure.
+std::optional<QStringList> chaves(const QSqlDatabase &db);
 // The greatest key stored ("" when none); nullopt on failure.
 std::optional<QString> maiorBimestre(const QSqlDatabase &db);
 // The bimester that follows the greatest key stored (`maior`, "" when none) in the collection

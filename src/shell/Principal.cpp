@@ -65,8 +65,15 @@ std::optional<QList<AnexoDevido>> AnexosDevidos()
     QList<AnexoDevido> devidos;
     for (int slot = 1; slot < int(gAnexoObrigatorio.size()); ++slot) {
         if (gAnexoObrigatorio[slot] != 1) continue;
-        const auto titulo = titulos.constFind(QString::number(slot).rightJustified(2, u'0'));
-        if (titulo != titulos.cend()) devidos.append({slot, *titulo});
+        const QString anexo = QString::number(slot).rightJustified(2, u'0');
+        const auto titulo = titulos.constFind(anexo);
+        // A due annex left out would read as one not due: the list cannot be made without it.
+        if (titulo == titulos.cend()) {
+            Err().set(QString::fromLatin1(kFailureSource), 3021,
+                      QStringLiteral("O título do anexo %1 não está cadastrado (tabIndice).").arg(anexo));
+            return std::nullopt;
+        }
+        devidos.append({slot, *titulo});
     }
     return devidos;
 }

@@ -17,8 +17,8 @@ struct AnexoDevido {
     int slot = 0;
     QString descricao; // tabIndice.descricao, trimmed
 };
-// The annexes that gAnexoObrigatorio marks as due, in slot order, each with its title (a slot
-// without a row in tabIndice is left out); nullopt (Err() filled) when the titles cannot be read.
+// The annexes that gAnexoObrigatorio marks as due, in slot order, each with its title; nullopt
+// (Err() filled) when the titles cannot be read or a due annex has no row in tabIndice.
 std::optional<QList<AnexoDevido>> AnexosDevidos();
 // What a window that lists the annexes due says when their titles cannot be read.
 inline const QString kErroCarregarLista = QStringLiteral("Erro ao Carregar Lista");

@@ -7,6 +7,7 @@
 #include "Environment.h"
 #include "Failure.h"
 #include "Messages.h"
+#include "SqlSum.h"
 #include "State.h"
 
 #include <QAbstractItemView>
@@ -199,13 +200,6 @@ QString FormataValor(const QString &texto)
     return m->format();
 }
 
-QString ValorPadrao(const QVariant &valor, const QString &padrao)
-{
-    if (valor.isNull() || !valor.isValid()) return padrao;
-    const QString s = valor.toString();
-    return s.isEmpty() ? padrao : s;
-}
-
 QDate LeData(const QString &texto) { return screenToDate(texto); }
 
 QString ValidaData(const QString &texto, bool hojeSeInvalida)
@@ -366,13 +360,6 @@ QString LinhaLog(const QString &assunto, const QString &erro)
            QStringLiteral(" - Erro : ") + erro + QStringLiteral("\r\n");
 }
 
-void GravaLog(const QString &caminho, const QString &assunto, const QString &erro)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    f.write(LinhaLog(assunto, erro).toUtf8());
-}
-
 bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &textoFalha)
 {
     const QString nativo = QDir::toNativeSeparators(caminho);
@@ -399,24 +386,18 @@ bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &t
 
 // --- Lookups -----------------------------------------------------------------------------
 
-std::optional<QString> BuscaMensagem(int codigo)
-{
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT descricao FROM tabMensagem WHERE codigo = ?"));
-    if (!q.exec({codigo})) return std::nullopt; // the caller reports the failure
-    if (q.next()) return q.text(0);
-    return QStringLiteral("Erro não cadastrado");
-}
-
 bool SomaReceita(const QString &bim, const QString &prefixo, int selecao, Money *resultado)
 {
     *resultado = {};
     if (selecao < 1 || selecao > 4) return true;
-    SqlQuery q(dbOrgao(),
-               QStringLiteral("SELECT SUM(ValorPrevistoInicial), SUM(ValorPrevistoAtualizado), "
-                              "SUM(ValorRealizadoBimestre), SUM(ValorRealizadoExercicio) FROM tabReceitaMovimento "
-                              "WHERE BimReferencia = ? AND substr(Codigo_tabReceitaCodigo, 1, length(?)) = ?"));
+    static const char *const kColunas[] = {"ValorPrevistoInicial", "ValorPrevistoAtualizado", "ValorRealizadoBimestre",
+                                           "ValorRealizadoExercicio"};
+    // A sum out of range is the invalid amount.
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT ") + sqlSum(QString::fromLatin1(kColunas[selecao - 1])) +
+                              QStringLiteral(" FROM tabReceitaMovimento "
+                                             "WHERE BimReferencia = ? AND substr(Codigo_tabReceitaCodigo, 1, length(?)) = ?"));
     if (!q.exec({bim, prefixo, prefixo})) return false;
-    if (q.next()) *resultado = q.money(selecao - 1);
+    if (q.next()) *resultado = readSqlSum(q.value(0));
     return true;
 }
 

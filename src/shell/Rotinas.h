@@ -66,8 +66,6 @@ Money ConverteValor(const QString &texto);
 // Amount text formatted "#,##0.00" (Brazilian form); "" for a blank text; "Valor Inválido."
 // and "0,00" for a text that is not an amount.
 QString FormataValor(const QString &texto);
-// The value as text, or the default when it is null or empty.
-QString ValorPadrao(const QVariant &valor, const QString &padrao);
 // "dd/mm/yyyy" of a typed date; "" for a blank text; for a bad date or one before 1900, after a
 // message, today or (when a box must not take a date nobody typed) "".
 QString ValidaData(const QString &texto, bool hojeSeInvalida = true);
@@ -107,17 +105,12 @@ void PosicionaCombo(QComboBox *combo, const QString &texto, int modo);
 bool ArquivoExiste(const QString &caminho);
 // One line of an import error log: "[dd/mm/yyyy hh:nn] - Arquivo : <assunto> - Erro : <erro>" and CR LF.
 QString LinhaLog(const QString &assunto, const QString &erro);
-// Appends LinhaLog(assunto, erro) to the log file (UTF-8); failures are ignored.
-void GravaLog(const QString &caminho, const QString &assunto, const QString &erro);
 // Opens a document (read-only when asked). A missing file shows a message naming it and returns false.
 // With a failure text of its own, a document that cannot be opened (missing, or no application
 // opens it) shows that text in the standard error box instead.
 bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &textoFalha = QString());
 
 // --- Lookups on the body database --------------------------------------------------------
-// Text of an import check code, "Erro não cadastrado" when unknown; nullopt (Err() filled) when
-// the query fails.
-std::optional<QString> BuscaMensagem(int codigo);
 // Sum over the revenue rows of a period whose code begins with the prefix: 1 initial
 // forecast, 2 updated forecast, 3 realised in the bimester, 4 realised in the year; else 0.
 // Returns false (Err() filled) when the query fails.

@@ -2,17 +2,13 @@
 // Program-wide state shared by every window for the whole run. It starts empty and is written
 // only by start-up, the body choice, the login and the period control.
 #include "Periodo.h"
+#include "Versao.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <array>
 
 namespace kova {
-
-// The program's version and revision (the two years this build works with: Periodo.h).
-inline constexpr const char *kVersao = "5.0";
-inline constexpr int kRevisao = 3;
-inline constexpr const char *kRevisaoTexto = "003";
 
 // Connection names of the two open databases.
 inline const QString kConexaoSistema = QStringLiteral("dbSistema");

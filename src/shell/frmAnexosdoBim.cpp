@@ -38,7 +38,10 @@ frmAnexosdoBim::frmAnexosdoBim(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     layout->addWidget(lblorgao);
     layout->addWidget(lblbimestre);
     layout->addWidget(lblmensagem);
-    layout->addWidget(grd);
+    // The list takes the window's height; without one (nothing due, or the list could not be
+    // made) the labels stay at the top instead of spreading over it.
+    layout->addWidget(grd, 1);
+    layout->addStretch();
     auto *botoes = new QHBoxLayout;
     auto *ok = criaBotao(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
     ok->setDefault(true);

@@ -1,7 +1,6 @@
 #include "frmConsultaGeral.h"
 
 #include "ListaConsulta.h"
-#include "Database.h"
 #include "Desktop.h"
 #include "Rotinas.h"
 #include "State.h"
@@ -16,36 +15,6 @@
 namespace kova {
 
 namespace {
-struct Consulta {
-    TabelaConsulta tabela;
-    const char *nome;
-    bool porBimestre;
-    const char *codigo = "Codigo";
-    const char *descricao = "Descricao";
-};
-
-constexpr Consulta kConsultas[] = {
-    {TabelaConsulta::Anexo13Modalidade, "tabAnexo13Modalidade", false},
-    {TabelaConsulta::Anexo13BaseLegal, "tabAnexo13BaseLegal", false},
-    {TabelaConsulta::Anexo20Adm, "tabAnexo20Adm", false},
-    {TabelaConsulta::Anexo25BaseLegal, "tabAnexo25BaseLegal", false},
-    {TabelaConsulta::Anexo27Cargo, "tabAnexo27Cargo", true},
-    {TabelaConsulta::Anexo27NivelFuncional, "tabAnexo27NivelFuncional", true},
-    {TabelaConsulta::Anexo27Lotacao, "tabAnexo27Lotacao", true},
-    {TabelaConsulta::Anexo27FormaIngresso, "tabAnexo27FormaIngresso", false},
-    {TabelaConsulta::Anexo27FormaAfastamento, "tabAnexo27FormaAfastamento", false},
-    {TabelaConsulta::Anexo27GrauInstrucao, "tabAnexo27GrauInstrucao", false},
-    {TabelaConsulta::Anexo27TipoCargo, "tabAnexo27TipoCargo", false},
-    {TabelaConsulta::Bancos, "Bancos", false, "CodFebraban", "Banco"},
-};
-
-const Consulta &consulta(TabelaConsulta t)
-{
-    for (const Consulta &c : kConsultas)
-        if (c.tabela == t) return c;
-    return kConsultas[0];
-}
-
 // Cells sort as people read them: accents and letter case aside, numbers by their value.
 class ItemConsulta : public QTableWidgetItem {
 public:
@@ -62,14 +31,6 @@ public:
     }
 };
 } // namespace
-
-QString nomeTabelaConsulta(TabelaConsulta tabela) { return QString::fromLatin1(consulta(tabela).nome); }
-bool tabelaPorBimestre(TabelaConsulta tabela) { return consulta(tabela).porBimestre; }
-std::pair<QString, QString> colunasTabelaConsulta(TabelaConsulta tabela)
-{
-    const Consulta &c = consulta(tabela);
-    return {QString::fromLatin1(c.codigo), QString::fromLatin1(c.descricao)};
-}
 
 frmConsultaGeral::frmConsultaGeral(TabelaConsulta tabela, const QString &bimReferencia, QWidget *parent)
     : QDialog(parent), m_tabela(tabela), m_bimReferencia(bimReferencia)
@@ -124,22 +85,16 @@ void frmConsultaGeral::Formatagrid()
 void frmConsultaGeral::PreencheGrid()
 {
     WaitCursor ampulheta;
-    const Consulta &c = consulta(m_tabela);
-    const bool filtra = c.porBimestre && !m_bimReferencia.isEmpty();
-    const QString sql = withIdentifiers(filtra ? QStringLiteral("SELECT * FROM {0} WHERE BimReferencia = ?")
-                                               : QStringLiteral("SELECT * FROM {0}"),
-                                        {QString::fromLatin1(c.nome)});
-    SqlQuery q(dbOrgao(), sql);
-    const bool ok = filtra ? q.exec({m_bimReferencia}) : q.exec();
-    if (!ok) {
+    const std::optional<QList<QPair<QString, QString>>> linhas = linhasConsulta(dbOrgao(), m_tabela, m_bimReferencia);
+    if (!linhas) {
         MostraErro(QStringLiteral("Erro na Exibição dos Dados"));
         return;
     }
-    while (q.next()) {
+    for (const auto &[codigoLido, descricaoLida] : *linhas) {
         const int r = GridConsulta->rowCount();
         GridConsulta->insertRow(r);
-        GridConsulta->setItem(r, 0, new ItemConsulta(q.text(0)));
-        GridConsulta->setItem(r, 1, new ItemConsulta(q.text(1)));
+        GridConsulta->setItem(r, 0, new ItemConsulta(codigoLido));
+        GridConsulta->setItem(r, 1, new ItemConsulta(descricaoLida));
     }
     if (GridConsulta->rowCount() > 0) GridConsulta->setCurrentCell(0, 0);
 }

@@ -2,37 +2,15 @@
 // Code and description picker over one of the lookup tables of the body database. The caller
 // names the table from a fixed list (never SQL text) and, for the tables kept per bimester,
 // the bimester whose rows are listed.
+#include "TabelasConsulta.h"
+
 #include <QDialog>
 #include <QString>
-#include <utility>
 
 class QPushButton;
 class QTableWidget;
 
 namespace kova {
-
-// The lookup tables the picker may list. Each has its code and its description as the first
-// two columns.
-enum class TabelaConsulta {
-    Anexo13Modalidade,
-    Anexo13BaseLegal,
-    Anexo20Adm,
-    Anexo25BaseLegal,
-    Anexo27Cargo,           // per bimester
-    Anexo27NivelFuncional,  // per bimester
-    Anexo27Lotacao,         // per bimester
-    Anexo27FormaIngresso,
-    Anexo27FormaAfastamento,
-    Anexo27GrauInstrucao,
-    Anexo27TipoCargo,
-    Bancos,
-};
-
-// The table's name in the body database, and whether its rows are kept per bimester.
-QString nomeTabelaConsulta(TabelaConsulta tabela);
-bool tabelaPorBimestre(TabelaConsulta tabela);
-// The table's code and description columns.
-std::pair<QString, QString> colunasTabelaConsulta(TabelaConsulta tabela);
 
 class frmConsultaGeral : public QDialog {
     Q_OBJECT

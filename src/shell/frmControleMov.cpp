@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace kova {
 
@@ -303,7 +304,7 @@ void frmControleMov::FechaMovimento()
     if (!bimestreAtualizado(movimento::fecha(dbOrgao(), chave, hojeIso()), chave)) return;
     // Nothing may be written under the closed bimester: no annex window goes on with it, and the
     // program goes on with the bimester the start would take (the earliest one not closed) once
-    // this window closes.
+    // this window closes, or stays on this one when none is open.
     if (chave == gBimReferencia) {
         FechaJanelasAnexos();
         m_atualFechado = true;
@@ -362,11 +363,17 @@ void frmControleMov::ReabreMovimento()
 void frmControleMov::done(int r)
 {
     QDialog::done(r);
-    if (gBimReferencia == m_bimInicial && !m_atualFechado) return;
-    // Another period is current, or the current one was closed: the due-annex window takes the
-    // current period again from the table (the earliest bimester not closed), and the due annexes
-    // and the menus follow it.
-    m_atualFechado = false;
+    const bool atualFechado = std::exchange(m_atualFechado, false);
+    if (gBimReferencia == m_bimInicial) {
+        if (!atualFechado) return;
+        // The current bimester was closed and no other is open to go on with: the program stays on
+        // it, as closing any bimester leaves it, with its title (its annex windows were closed, and
+        // nothing is written under a closed key).
+        if (movimento::existeAberto(dbOrgao()) == std::optional<bool>(false)) return;
+    }
+    // Another period is current, or the current one was closed while another is open: the
+    // due-annex window takes the current period again from the table (the earliest bimester not
+    // closed), and the due annexes and the menus follow it.
     MostraAnexosDoBimestre();
     m_bimInicial = gBimReferencia;
     HabilitaMenu();

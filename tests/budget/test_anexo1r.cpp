@@ -290,6 +290,47 @@ private slots:
         QCOMPARE(texto("11120000", C::NoBimestre), QStringLiteral("60,00"));
     }
 
+    // Two amounts in range whose sum is not: 500.000.000.000.000,00 realised in 01 and in 02. In
+    // bimester 06 the window opens without a box; the year-to-date that cannot be made shows
+    // "Valor Inválido.", and so do the lines that sum it; it is never stored, and a value typed
+    // on the line is refused, since its year-to-date would be the invalid amount too.
+    void somaForaDaFaixa()
+    {
+        QVERIFY(abreCorpo(QStringLiteral("200406")));
+        const qlonglong metade = 5000000000000000000LL;
+        for (const char *bim : {"200401", "200402"})
+            QVERIFY(execSql(dbOrgao(),
+                            QStringLiteral("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoInicial, "
+                                           "ValorPrevistoAtualizado, ValorRealizadoBimestre, ValorRealizadoExercicio) "
+                                           "VALUES (?, '11120200', 10000000, 12000000, ?, ?)"),
+                            {QString::fromLatin1(bim), metade, metade}));
+        QVERIFY(abreJanela());
+        QVERIFY2(rec->shown().isEmpty(), qPrintable(rec->texts().join(u'|')));
+        QVERIFY(w->isVisible());
+        for (const char *l : {"11120200", "11120000", "11100000", "11000000", "10000000"})
+            QCOMPARE(texto(QString::fromLatin1(l), C::AteBimestre), QStringLiteral("Valor Inválido."));
+        QCOMPARE(texto("11120200", C::Atualizada), QStringLiteral("1.200,00"));
+        QCOMPARE(texto("11130500", C::AteBimestre), QStringLiteral("0,00")); // the other lines as they are
+        // The line is carried with its forecasts; its year-to-date is not stored.
+        QCOMPARE(scalar(dbOrgao(), QStringLiteral("SELECT COALESCE(ValorRealizadoExercicio, 'nulo') || ' ' || ValorPrevistoAtualizado "
+                                                  "FROM tabReceitaMovimento WHERE BimReferencia = '200406' AND "
+                                                  "Codigo_tabReceitaCodigo = '11120200'"))
+                     .toString(),
+                 QStringLiteral("nulo 12000000"));
+        QVERIFY(digita(g, linha(QStringLiteral("11120200")), C::NoBimestre, QStringLiteral("50")));
+        QCOMPARE(rec->texts(), QStringList{QStringLiteral("Valor Inválido.")});
+        QCOMPARE(texto("11120200", C::NoBimestre), QStringLiteral("0,00"));
+        // Leaving the line is refused the same way; Esc gives it up.
+        QVERIFY(!g->commitRow());
+        QCOMPARE(rec->texts(), (QStringList{QStringLiteral("Valor Inválido."), QStringLiteral("Valor Inválido.")}));
+        QVERIFY(test::key(Qt::Key_Escape));
+        QCOMPARE(g->editRow(), -1);
+        QCOMPARE(scalar(dbOrgao(), QStringLiteral("SELECT ValorRealizadoBimestre FROM tabReceitaMovimento "
+                                                  "WHERE BimReferencia = '200406' AND Codigo_tabReceitaCodigo = '11120200'"))
+                     .toLongLong(),
+                 0);
+    }
+
     // A carry-over the database refuses is reported; the window opens with what is stored.
     void falhaAoTransportar()
     {

@@ -104,6 +104,13 @@ private slots:
             QCOMPARE(a->empenhado, r(k.emp));
             QCOMPARE(a->liquidado, r(k.liq));
         }
+        // Two amounts in range whose sum is not: that sum is the invalid amount, the query runs.
+        QVERIFY(despesa("200401", "339039", {0, 0, 500000000000000, 0, 0, 0}));
+        QVERIFY(despesa("200402", "339039", {0, 0, 500000000000000, 0, 7, 0}));
+        const auto fora = calculaacumulado(tabelaDespesa(), "200403", "339039");
+        QVERIFY2(fora, qPrintable(Err().description));
+        QVERIFY(!fora->empenhado.isValid());
+        QCOMPARE(fora->liquidado, r(7));
     }
 
     void verificainicialLeOBimestre01()

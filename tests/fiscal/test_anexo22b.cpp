@@ -149,15 +149,17 @@ private slots:
         QCOMPARE(celula(w, 22, 2), QStringLiteral("0,00"));
         QVERIFY(w->alterada());
 
-        // Store every line; the typed line 20 is stored as typed.
+        // Store every line; the typed line 20 is stored as typed. A save that went through says
+        // nothing: the grid rebuilt from what is stored is the answer.
+        rec.clear();
         const QMap<int, QString> gravadas = [&] {
             QMap<int, QString> m;
-            w->cmdGravar->click();
+            QTest::mouseClick(w->cmdGravar, Qt::LeftButton);
             for (const QString &l : armazenadas(QStringLiteral("tabAnexo22bMovimento"), {QStringLiteral("Valor"), QStringLiteral("Percent")}))
                 m.insert(l.section(u':', 0, 0).toInt(), l.section(u':', 1));
             return m;
         }();
-        QCOMPARE(rec.lastText(), QStringLiteral("Valores gravados com sucesso!"));
+        QVERIFY2(rec.shown().isEmpty(), qPrintable(rec.texts().join(u'|')));
         const int titulos = BudgetFixture::rows(QStringLiteral("SELECT COUNT(*) FROM tabAnexo22bCampos WHERE Grupo = 1")).value(0).value(0).toInt();
         QCOMPARE(gravadas.size(), 45 - titulos);
         QVERIFY(!gravadas.contains(2));
@@ -221,8 +223,9 @@ private slots:
         QCOMPARE(celula(w, linha, 2), QStringLiteral("80,00"));
     }
 
-    // A save that the database refuses half-way: the error box, nothing of the bimester
-    // changed, the typed cells still on the grid; the next save goes through.
+    // A save that the database refuses half-way: the error box ("Erro", the failure's number and
+    // description), nothing of the bimester changed, the typed cells still on the grid; the next
+    // save goes through, without a word.
     void failedSaveLeavesTheBimester()
     {
         MessageRecorder rec;
@@ -239,16 +242,16 @@ private slots:
         rec.clear();
         w->cmdGravar->click();
         QCOMPARE(rec.shown().size(), 1);
-        QVERIFY(rec.lastText().startsWith(QStringLiteral("Erro ao tentar gravar registro.")));
-        QVERIFY(rec.lastText().contains(QStringLiteral("O registro não atende às regras do banco de dados.")));
+        QCOMPARE(rec.shown()[0].title, QStringLiteral("Erro"));
+        QCOMPARE(rec.lastText(), QString::number(Err().number) + QStringLiteral(" - O registro não atende às regras do banco de dados."));
         QCOMPARE(armazenadas(QStringLiteral("tabAnexo22bMovimento"), {QStringLiteral("Valor")}), antes);
         QCOMPARE(celula(w, 21, 2), QStringLiteral("20,00"));
         QVERIFY(w->alterada());
 
         QVERIFY(BudgetFixture::exec(QStringLiteral("DROP TRIGGER disco_cheio")));
         rec.clear();
-        w->cmdGravar->click();
-        QCOMPARE(rec.lastText(), QStringLiteral("Valores gravados com sucesso!"));
+        QTest::mouseClick(w->cmdGravar, Qt::LeftButton);
+        QVERIFY(rec.shown().isEmpty());
         QVERIFY(armazenadas(QStringLiteral("tabAnexo22bMovimento"), {QStringLiteral("Valor")}).contains(QStringLiteral("31:30,00")));
     }
 

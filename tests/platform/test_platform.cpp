@@ -182,7 +182,6 @@ private slots:
         // A ratio of an invalid amount is none, and no number is made of it.
         QVERIFY(!Money::percent(Money::invalid(), Money::fromUnits(1)).has_value());
         QVERIFY(!Money::percent(Money::fromUnits(1), Money::invalid()).has_value());
-        QVERIFY(formatNumber(Money::invalid().toLongDouble(), 2, true).isEmpty());
         // The database's form of an invalid amount is no integer.
         QCOMPARE(Money::invalid().toVariant().metaType(), QMetaType::fromType<Money>());
         QVERIFY(!Money::fromVariant(Money::invalid().toVariant()).isValid());
@@ -484,16 +483,6 @@ private slots:
             QVERIFY(escrito.ok());
             QVERIFY(execSql(db, "SELECT count(*) FROM z.todos"));
         }
-
-        // Compaction replaces the file by a compact copy; a leftover temporary is not an obstacle.
-        QFile leftover(other + ".compact");
-        QVERIFY(leftover.open(QIODevice::WriteOnly));
-        leftover.write("half-written");
-        leftover.close();
-        QVERIFY(Db::compactFile(other));
-        QVERIFY(!QFile::exists(other + ".compact"));
-        QCOMPARE(test::Installation::queryOn(other, "SELECT count(*) FROM tabMensagem").toInt(),
-                 scalar(db, "SELECT count(*) FROM tabMensagem").toInt());
     }
 };
 

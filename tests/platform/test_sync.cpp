@@ -35,7 +35,7 @@ bool write(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-enum class Writer { WholeFile, Gzip, Gunzip, ReplaceFile, CompactFile, CopyToDiskette };
+enum class Writer { WholeFile, Gzip, Gunzip, ReplaceFile, CopyToDiskette };
 
 } // namespace
 
@@ -51,7 +51,6 @@ private slots:
         QTest::newRow("the submission file compressed") << int(Writer::Gzip);
         QTest::newRow("a file decompressed") << int(Writer::Gunzip);
         QTest::newRow("a finished file put in place") << int(Writer::ReplaceFile);
-        QTest::newRow("a database compacted in place") << int(Writer::CompactFile);
         QTest::newRow("the copy onto the diskette") << int(Writer::CopyToDiskette);
     }
     void refusedSyncIsAFailedWrite()
@@ -59,18 +58,14 @@ private slots:
         QFETCH(int, writer);
         test::Installation inst;
         QVERIFY(inst.ok());
-        const QString source = inst.file("data/Kova.mdb"); // a real database, for the compaction
+        const QString source = inst.file("data/Kova.mdb");
         QTemporaryDir dir;
-        QString target = dir.filePath("data0104.lrf");
+        const QString target = dir.filePath("data0104.lrf");
         const QString finished = dir.filePath("export.mdb.compact");
         const QString gz = dir.filePath("fonte.gz");
         QVERIFY(gzipFile(source, gz));
         QVERIFY(write(target, "the file of before"));
         if (Writer(writer) == Writer::ReplaceFile) QVERIFY(QFile::copy(source, finished));
-        if (Writer(writer) == Writer::CompactFile) {
-            target = dir.filePath("export.mdb");
-            QVERIFY(QFile::copy(source, target));
-        }
         const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         const QByteArray bytesBefore = bytesOf(target);
         MessageRecorder rec;
@@ -92,7 +87,6 @@ private slots:
             case Writer::Gzip: ok = gzipFile(source, target); break;
             case Writer::Gunzip: ok = gunzipFile(gz, target); break;
             case Writer::ReplaceFile: ok = Db::replaceFile(finished, target); break;
-            case Writer::CompactFile: ok = Db::compactFile(target); break;
             case Writer::CopyToDiskette: {
                 QTemporaryDir origem;
                 QVERIFY(QFile::copy(gz, origem.filePath("data0104.lrf")));
@@ -109,9 +103,7 @@ private slots:
         QStringList expected = before;
         if (Writer(writer) == Writer::ReplaceFile) expected.removeOne("export.mdb.compact"); // it never replaced the target
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), expected);
-        const QString named = Writer(writer) == Writer::ReplaceFile  ? finished
-                              : Writer(writer) == Writer::CompactFile ? target + ".compact"
-                                                                      : target;
+        const QString named = Writer(writer) == Writer::ReplaceFile ? finished : target;
         if (Writer(writer) != Writer::WholeFile) QVERIFY2(told.contains(QDir::toNativeSeparators(named)), qPrintable(told));
         QVERIFY2(told.contains("o disco não aceitou a leitura ou a gravação"), qPrintable(told));
         QVERIFY2(!told.contains("Input/output error"), qPrintable(told));

@@ -25,7 +25,7 @@ private slots:
     void formataCpfCnpj_data();
     void formataCpfCnpj();
     void periodos();
-    void gravaLogWithFixedClock();
+    void linhaLogWithFixedClock();
     void combos();
     void abreDocumento();
 };
@@ -36,7 +36,6 @@ class TestRotinasBanco : public QObject {
 private slots:
     void init();
     void cleanup();
-    void buscaMensagem();
     void somaReceita();
     void mostraErroShowsFailureRecord();
 };

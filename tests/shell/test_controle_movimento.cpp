@@ -72,6 +72,10 @@ private slots:
         QCOMPARE(movimento::fecha(db, "200405", "2004-03-06"), std::optional<bool>(false));
         QCOMPARE(movimento::reabre(db, "200405", "2004-03-06", "x", &falhas), std::optional<bool>(false));
         QCOMPARE(texto("SELECT count(*) FROM tabControleMovimento"), QStringLiteral("2"));
+
+        // The keys in the order the bimesters were added in, which need not be theirs.
+        QVERIFY(execSql(db, "INSERT INTO tabControleMovimento (BimReferencia, Situacao) VALUES ('200306', 'FECHADO')"));
+        QCOMPARE(movimento::chaves(db), std::optional<QStringList>({"200401", "200402", "200306"}));
     }
 
     // A copy that fails is undone alone and listed; the bimester is opened all the same.
@@ -91,7 +95,7 @@ private slots:
     {
         // Each call on the database without tables.
         casos({
-            "bimestres", "motivoReabertura", "maiorBimestre", "existeAberto", "maiorAberto", "abre", "fecha", "reabre"
+            "bimestres", "motivoReabertura", "maiorBimestre", "existeAberto", "maiorAberto", "abre", "fecha", "reabre", "chaves"
         });
     }
     void semTabela()
@@ -107,6 +111,7 @@ private slots:
         case 5: disse = !movimento::abre(vazio, "200401", "2004-01-01", nullptr); break;
         case 6: disse = !movimento::fecha(vazio, "200401", "2004-01-01"); break;
         case 7: disse = !movimento::reabre(vazio, "200401", "2004-01-01", "x", nullptr); break;
+        case 8: disse = !movimento::chaves(vazio); break;
         }
         QVERIFY(falhou(disse));
     }

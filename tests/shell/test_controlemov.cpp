@@ -252,11 +252,31 @@ private slots:
         QCOMPARE(texto("SELECT Situacao || ' ' || DataFechamento FROM tabControleMovimento WHERE BimReferencia = '200402'"),
                  QStringLiteral("FECHADO 2004-05-03"));
         // The annex windows that were open on the closed bimester closed at once, so that nothing is
-        // written under a closed key; once the window closes, the program takes the current period as
-        // the start would (here none is left open): the due-annex window, then the menus.
+        // written under a closed key. No other bimester is open to go on with: the program stays on
+        // the closed one, as closing another bimester leaves it, without the due-annex window.
         QVERIFY(principal->fechamentos >= 1);
+        QCOMPARE(anexos, 0);
+        QCOMPARE(gBimReferencia, QStringLiteral("200402"));
+        QCOMPARE(principal->menus, 0);
+    }
+
+    // The current bimester, reopened, closed while a later one is open: once the window closes,
+    // the program goes on with the open one, as the start would: the due-annex window, then the
+    // menus.
+    void fechaMovimentoOfTheCurrentWithAnotherOpen()
+    {
+        periodos({{"200401", "REABERTO"}, {"200402", "ABERTO"}});
+        QCOMPARE(gBimReferencia, QStringLiteral("200401"));
+        MessageRecorder rec;
+        int anexos = 0;
+        abre([&](frmControleMov &w) {
+            seleciona(w, "200401");
+            rec.answerYes();
+            w.cmdFecharMov->click();
+            QCOMPARE(rec.lastText(), QStringLiteral("Fechamento efetuado com sucesso."));
+        }, &anexos);
         QCOMPARE(anexos, 1);
-        QCOMPARE(gBimReferencia, QString());
+        QCOMPARE(gBimReferencia, QStringLiteral("200402"));
         QCOMPARE(principal->menus, 1);
     }
 

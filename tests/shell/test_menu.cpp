@@ -329,17 +329,39 @@ private slots:
         QCOMPARE(m.windowTitle(), QStringLiteral("KOVA Coleta 2004 - R3 - PREFEITURA DE TESTE - "));
     }
 
-    // Titles that cannot be read: the due-annex window says so (as the submission window does)
-    // instead of showing a shorter list.
+    // Titles that cannot be read, or a due annex without its title: the due-annex window says so
+    // (as the submission window does) instead of showing a shorter list.
+    void dueWindowSaysWhenTheListFails_data()
+    {
+        QTest::addColumn<QString>("estraga");
+        QTest::addColumn<QString>("conserta");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("no titles") << "ALTER TABLE tabIndice RENAME TO tabIndiceGuardada"
+                                   << "ALTER TABLE tabIndiceGuardada RENAME TO tabIndice"
+                                   << "A tabela 'tabIndice' não existe no banco de dados.";
+        QTest::newRow("a due annex without its title")
+            << "CREATE TABLE guardada AS SELECT * FROM tabIndice WHERE Anexo = '13'; DELETE FROM tabIndice WHERE Anexo = '13'"
+            << "INSERT INTO tabIndice SELECT * FROM guardada; DROP TABLE guardada"
+            << "O título do anexo 13 não está cadastrado (tabIndice).";
+    }
     void dueWindowSaysWhenTheListFails()
     {
+        QFETCH(QString, estraga);
+        QFETCH(QString, conserta);
+        QFETCH(QString, motivo);
         MessageRecorder rec;
-        QVERIFY(execSql(dbOrgao(), "ALTER TABLE tabIndice RENAME TO tabIndiceGuardada"));
+        for (const QString &s : estraga.split(u';')) QVERIFY(execSql(dbOrgao(), s.trimmed()));
         frmAnexosdoBim w;
         QCOMPARE(rec.shown().size(), 1);
         QVERIFY2(rec.lastText().startsWith("Erro ao Carregar Lista\n"), qPrintable(rec.lastText()));
+        QVERIFY2(rec.lastText().contains(motivo), qPrintable(rec.lastText()));
         QCOMPARE(w.grd->rowCount(), 0);
-        QVERIFY(execSql(dbOrgao(), "ALTER TABLE tabIndiceGuardada RENAME TO tabIndice"));
+        // Without a list the labels stay together at the top of the window.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(w.lblbimestre->geometry().bottom() < w.height() / 4,
+                 qPrintable(QStringLiteral("%1 of %2").arg(w.lblbimestre->geometry().bottom()).arg(w.height())));
+        for (const QString &s : conserta.split(u';')) QVERIFY(execSql(dbOrgao(), s.trimmed()));
         rec.clear();
         frmAnexosdoBim lista;
         QVERIFY(rec.shown().isEmpty());
@@ -555,7 +577,7 @@ private slots:
     // Bimesters 01 to 03 closed, 04 open: 03 reopened and closed again in the period control, by
     // clicks and keys on the shown windows. Once the control closes, the program goes on with the
     // open bimester as the start would: the due-annex window of 04/2004, the caption with it, and
-    // the annexes open under it.
+    // the annexes open under it. Then 04 closed too: the program stays on it.
     void closingTheCurrentBimesterGoesOnWithTheOpenOne()
     {
         QVERIFY(execSql(dbOrgao(), "DELETE FROM tabControleMovimento"));
@@ -619,7 +641,10 @@ private slots:
         QCOMPARE(filhosAbertos(m, "frmAnexo07"), 1);
         QCOMPARE(rec.texts(), QStringList());
 
-        // The only bimester not closed closed too: the due-annex window says that none is open.
+        // The only bimester not closed closed too: no other period to go on with, so the program
+        // stays on 04/2004 as closing any bimester leaves it, its title with it; its annex windows
+        // closed, and an annex item says that no bimester is open.
+        bimestre.clear();
         queueModalScript([](QDialog &d) {
             auto &w = dynamic_cast<frmControleMov &>(d);
             w.Grid->setFocus();
@@ -627,12 +652,18 @@ private slots:
             QTest::mouseClick(w.cmdFecharMov, Qt::LeftButton);
             QTest::mouseClick(w.cmdFechar, Qt::LeftButton);
         });
-        queueModalScript(anexosDoBimestre);
+        rec.clear();
         rec.answerYes();
         m.item("mnuArquivo", 5)->trigger();
-        QVERIFY2(bimestre.startsWith("     Sr. Usuário,  não existe nenhum movimento aberto"), qPrintable(bimestre));
-        QVERIFY(gBimReferencia.isEmpty());
+        QCOMPARE(rec.texts(), (QStringList{"Confirma fechamento do bimestre 04/2004 ?", "Fechamento efetuado com sucesso."}));
+        QVERIFY(bimestre.isEmpty()); // no due-annex window
+        QCOMPARE(gBimReferencia, QStringLiteral("200404"));
+        QCOMPARE(m.windowTitle(), QStringLiteral("KOVA Coleta 2004 - R3 - PREFEITURA DE TESTE - 04/2004"));
         QTRY_COMPARE(filhosAbertos(m, "frmAnexo07"), 0);
+        rec.clear();
+        m.item("mnuRegistrar", 6)->trigger();
+        QCOMPARE(filhosAbertos(m, "frmAnexo07"), 0);
+        QCOMPARE(rec.texts(), QStringList{kSemMovimentoAberto});
     }
 
     void submissionNeedsP03ThenP04()

@@ -254,29 +254,16 @@ void TestRotinas::formataCpfCnpj()
 void TestRotinas::periodos()
 {
     QCOMPARE(BimParaTela("200403"), QStringLiteral("032004"));
-    QCOMPARE(TelaParaBim("032004"), QStringLiteral("200403"));
-    QCOMPARE(TelaParaBim(SoNumeros("03/2004")), QStringLiteral("200403"));
     QCOMPARE(FormataPeriodo("200406"), QStringLiteral("06/2004"));
     QCOMPARE(BimAnterior("200403"), QStringLiteral("200402"));
     QCOMPARE(BimAnterior("200401"), QString());
-    QCOMPARE(ValorPadrao(QVariant(), "x"), QStringLiteral("x"));
-    QCOMPARE(ValorPadrao(QString(""), "x"), QStringLiteral("x"));
-    QCOMPARE(ValorPadrao(QString("a"), "x"), QStringLiteral("a"));
 }
 
-void TestRotinas::gravaLogWithFixedClock()
+void TestRotinas::linhaLogWithFixedClock()
 {
     fixClock();
-    QTemporaryDir dir;
-    const QString log = dir.filePath("RE012004.LOG");
-    GravaLog(log, "receita.txt", "101 - Código inválido");
-    GravaLog(log, "receita.txt", "102 - Outro");
-    QFile f(log);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(f.readAll()),
-             QStringLiteral("[15/03/2004 14:07] - Arquivo : receita.txt - Erro : 101 - Código inválido\r\n"
-                            "[15/03/2004 14:07] - Arquivo : receita.txt - Erro : 102 - Outro\r\n"));
-    GravaLog(dir.filePath("no/such/folder/x.LOG"), "a", "b"); // silently ignored
+    QCOMPARE(LinhaLog("receita.txt", "101 - Código inválido"),
+             QStringLiteral("[15/03/2004 14:07] - Arquivo : receita.txt - Erro : 101 - Código inválido\r\n"));
     setClock({});
 }
 
@@ -326,19 +313,6 @@ void TestRotinasBanco::init()
 
 void TestRotinasBanco::cleanup() { inst.reset(); }
 
-void TestRotinasBanco::buscaMensagem()
-{
-    QVERIFY(execSql(dbOrgao(), "INSERT OR REPLACE INTO tabMensagem (codigo, descricao) VALUES (9101, 'Código inexistente')"));
-    QCOMPARE(BuscaMensagem(9101), std::optional<QString>(QStringLiteral("Código inexistente")));
-    QCOMPARE(BuscaMensagem(9999), std::optional<QString>(QStringLiteral("Erro não cadastrado")));
-    // A query that fails is a failure for the caller, never a message that is not there.
-    QVERIFY(execSql(dbOrgao(), "ALTER TABLE tabMensagem RENAME TO tabMensagemAntiga"));
-    Err().clear();
-    QCOMPARE(BuscaMensagem(9101), std::optional<QString>());
-    QVERIFY(Err().pending());
-    QCOMPARE(Err().description, QStringLiteral("A tabela 'tabMensagem' não existe no banco de dados."));
-}
-
 void TestRotinasBanco::somaReceita()
 {
     const char *ins = "INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoInicial, "
@@ -347,13 +321,21 @@ void TestRotinasBanco::somaReceita()
     QVERIFY(execSql(dbOrgao(), ins, {"200401", "11130500", 500000, 500000, 100000, 100000}));
     QVERIFY(execSql(dbOrgao(), ins, {"200401", "17210102", 7000000, 7000000, 70000, 70000}));
     QVERIFY(execSql(dbOrgao(), ins, {"200402", "11120200", 1000000, 2000000, 400000, 700000}));
+    // Two amounts in range whose sum is not.
+    QVERIFY(execSql(dbOrgao(), ins, {"200403", "11120200", 0, 0, 5000000000000000000LL, 0}));
+    QVERIFY(execSql(dbOrgao(), ins, {"200403", "11130500", 0, 0, 5000000000000000000LL, 0}));
     struct Caso { const char *bim; const char *prefixo; int sel; qlonglong raw; };
     const Caso casos[] = {
         {"200401", "11", 1, 1500000}, {"200401", "11", 2, 2500000}, {"200401", "11", 3, 400000},
         {"200401", "111", 4, 400000}, {"200402", "11", 4, 700000}, {"200401", "1", 3, 470000},
-        {"200401", "19", 1, 0}, {"200401", "11", 5, 0}, {"200403", "11", 1, 0},
+        {"200401", "19", 1, 0}, {"200401", "11", 5, 0}, {"200403", "11", 1, 0}, {"200404", "11", 1, 0},
+        {"200403", "1112", 3, 5000000000000000000LL}, {"200403", "11", 3, Money::invalid().raw()},
     };
-    for (const Caso &c : casos) QCOMPARE(SomaReceita(c.bim, c.prefixo, c.sel).raw(), c.raw);
+    for (const Caso &c : casos) {
+        Money soma;
+        QVERIFY2(SomaReceita(c.bim, c.prefixo, c.sel, &soma), qPrintable(Err().description));
+        QCOMPARE(soma.raw(), c.raw);
+    }
 }
 
 void TestRotinasBanco::mostraErroShowsFailureRecord()

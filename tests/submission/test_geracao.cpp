@@ -332,6 +332,20 @@ private slots:
         QCOMPARE(relatorios.saidas.size(), 1);
     }
 
+    // A due annex whose title is not in tabIndice: the window says that its list cannot be loaded,
+    // instead of listing the others as if it were not due.
+    void anexoDevidoSemTitulo()
+    {
+        OrgaoTeste orgao({1, 14, 28});
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("DELETE FROM tabIndice WHERE Anexo = '14'"));
+        frmGerarDisquete janela;
+        QCOMPARE(orgao.mensagens.shown().size(), 1);
+        QVERIFY2(orgao.mensagens.lastText().startsWith("Erro ao Carregar Lista\n"), qPrintable(orgao.mensagens.lastText()));
+        QVERIFY(orgao.mensagens.lastText().contains("O título do anexo 14 não está cadastrado (tabIndice)."));
+        QCOMPARE(janela.findChild<QTableWidget *>("grd")->rowCount(), 0);
+    }
+
     // A register annex without rows, answered Yes: copied with 0 rows and marked so.
     void anexoSemLinhasMarcadoComZero()
     {

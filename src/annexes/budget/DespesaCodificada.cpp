@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Rotinas.h"
+#include "SqlSum.h"
 #include "State.h"
 #include "TableList.h"
 
@@ -87,14 +88,15 @@ const TabelaCodificada &tabelaDespFunc()
 
 std::optional<Acumulado> calculaacumulado(const TabelaCodificada &t, const QString &bim, const QString &codigo)
 {
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT COALESCE(SUM(ValorEmpBimestre), 0), COALESCE(SUM(ValorLiqBimestre), 0) "
-                                         "FROM ") + nomeSql(t.tabela) +
+    // A sum out of range is the invalid amount: the year-to-date it enters shows it.
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT ") + sqlSum(QStringLiteral("ValorEmpBimestre")) + QStringLiteral(", ") +
+                              sqlSum(QStringLiteral("ValorLiqBimestre")) + QStringLiteral(" FROM ") + nomeSql(t.tabela) +
                               QStringLiteral(" WHERE BimReferencia >= ? AND BimReferencia < ?") + filtroCodigo(t));
     if (!q.execList(comPartes({PrimeiroBimestre(bim), bim}, t, codigo))) return std::nullopt;
     Acumulado a;
     if (q.next()) {
-        a.empenhado = q.money(0);
-        a.liquidado = q.money(1);
+        a.empenhado = readSqlSum(q.value(0));
+        a.liquidado = readSqlSum(q.value(1));
     }
     return a;
 }

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Rotinas.h"
+#include "SqlSum.h"
 #include "State.h"
 #include "TableList.h"
 
@@ -71,11 +72,13 @@ std::optional<QVector<Linha>> carregaLinhas(const QString &bim, Esfera esfera)
                    "m.Codigo_tabReceitaCodigo IS NOT NULL, a.soma "
                    "FROM tabReceitaCodigoNovo c "
                    "LEFT JOIN tabReceitaMovimento m ON m.Codigo_tabReceitaCodigo = c.codigo AND m.BimReferencia = ? "
-                   "LEFT JOIN (SELECT Codigo_tabReceitaCodigo AS codigo, SUM(ValorRealizadoBimestre) AS soma "
-                   "           FROM tabReceitaMovimento WHERE BimReferencia >= ? AND BimReferencia < ? "
-                   "           GROUP BY Codigo_tabReceitaCodigo) a ON a.codigo = c.codigo "
-                   "WHERE c.competencia IN ('EM', ?) "
-                   "ORDER BY c.codigo"));
+                   "LEFT JOIN (SELECT Codigo_tabReceitaCodigo AS codigo, ") +
+                   sqlSum(QStringLiteral("ValorRealizadoBimestre")) +
+                   QStringLiteral(" AS soma "
+                                  "           FROM tabReceitaMovimento WHERE BimReferencia >= ? AND BimReferencia < ? "
+                                  "           GROUP BY Codigo_tabReceitaCodigo) a ON a.codigo = c.codigo "
+                                  "WHERE c.competencia IN ('EM', ?) "
+                                  "ORDER BY c.codigo"));
     if (!q.exec({bim, PrimeiroBimestre(bim), bim, competencia(esfera)})) return std::nullopt;
     const bool primeiro = EhPrimeiroBimestre(bim);
     QVector<Linha> linhas;
@@ -89,7 +92,11 @@ std::optional<QVector<Linha>> carregaLinhas(const QString &bim, Esfera esfera)
         l.bimestre = q.money(5);
         l.exercicio = q.money(6);
         l.grupo = q.text(7).trimmed();
-        if (!primeiro) l.base = q.value(8).toBool() ? l.exercicio - l.bimestre : q.money(9);
+        // The earlier bimesters' sum out of range leaves no year-to-date to show, whatever the
+        // row holds: the base is the invalid amount, and so is every sum it enters.
+        const Money anteriores = readSqlSum(q.value(9));
+        if (!primeiro)
+            l.base = anteriores.isValid() && q.value(8).toBool() ? l.exercicio - l.bimestre : anteriores;
         linhas << l;
     }
     return linhas;
@@ -109,11 +116,13 @@ bool importadados(const QString &bim)
                    "      FROM tabReceitaMovimento WHERE BimReferencia >= ? AND BimReferencia < ? "
                    "      GROUP BY Codigo_tabReceitaCodigo) u "
                    "JOIN tabReceitaMovimento p ON p.Codigo_tabReceitaCodigo = u.codigo AND p.BimReferencia = u.ultimo "
-                   "LEFT JOIN (SELECT Codigo_tabReceitaCodigo AS codigo, SUM(ValorRealizadoBimestre) AS soma "
-                   "           FROM tabReceitaMovimento WHERE BimReferencia >= ? AND BimReferencia <= ? "
-                   "           GROUP BY Codigo_tabReceitaCodigo) s ON s.codigo = p.Codigo_tabReceitaCodigo "
-                   "LEFT JOIN tabReceitaMovimento a ON a.BimReferencia = ? "
-                   "     AND a.Codigo_tabReceitaCodigo = p.Codigo_tabReceitaCodigo"));
+                   "LEFT JOIN (SELECT Codigo_tabReceitaCodigo AS codigo, ") +
+                   sqlSum(QStringLiteral("ValorRealizadoBimestre")) +
+                   QStringLiteral(" AS soma "
+                                  "           FROM tabReceitaMovimento WHERE BimReferencia >= ? AND BimReferencia <= ? "
+                                  "           GROUP BY Codigo_tabReceitaCodigo) s ON s.codigo = p.Codigo_tabReceitaCodigo "
+                                  "LEFT JOIN tabReceitaMovimento a ON a.BimReferencia = ? "
+                                  "     AND a.Codigo_tabReceitaCodigo = p.Codigo_tabReceitaCodigo"));
     const QString primeiro = PrimeiroBimestre(bim);
     if (!q.exec({primeiro, bim, primeiro, bim, bim})) return false;
     struct Inclusao {
@@ -124,10 +133,13 @@ bool importadados(const QString &bim)
     QVector<Inclusao> inclusoes;
     QVector<std::pair<QString, Money>> atualizacoes;
     while (q.next()) {
-        const Money soma = q.money(3);
+        // A year's sum out of range is never stored: the carried row gets its forecasts without a
+        // year-to-date, and a row already there keeps what it holds (the window shows the sum as
+        // invalid either way).
+        const Money soma = readSqlSum(q.value(3));
         if (!q.value(4).toBool())
             inclusoes.push_back({q.text(0), q.value(1), q.value(2), soma});
-        else if (q.value(5).isNull() || q.money(5) != soma)
+        else if (soma.isValid() && (q.value(5).isNull() || q.money(5) != soma))
             atualizacoes.push_back({q.text(0), soma});
     }
     q.finish();
@@ -139,7 +151,8 @@ bool importadados(const QString &bim)
                                            "ValorPrevistoInicial, ValorPrevistoAtualizado, ValorRealizadoBimestre, "
                                            "ValorRealizadoExercicio) VALUES (?, ?, ?, ?, 0, ?)"));
     for (const Inclusao &i : std::as_const(inclusoes))
-        if (!ins.exec({bim, i.codigo, i.inicial, i.atualizada, i.soma.toVariant()})) return false;
+        if (!ins.exec({bim, i.codigo, i.inicial, i.atualizada, i.soma.isValid() ? i.soma.toVariant() : QVariant()}))
+            return false;
     SqlQuery upd(dbOrgao(), QStringLiteral("UPDATE tabReceitaMovimento SET ValorRealizadoExercicio = ? "
                                            "WHERE BimReferencia = ? AND Codigo_tabReceitaCodigo = ?"));
     for (const auto &[codigo, soma] : std::as_const(atualizacoes))

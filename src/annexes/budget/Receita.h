@@ -39,16 +39,19 @@ void somavalor(QVector<Linha> &linhas);
 
 // The chart lines of the sphere, by code, each with the bimester's amounts (0 without a row)
 // and its base amount: 0 in bimester 01; else the stored year-to-date less the stored bimester
-// amount, or, for a line without a row in the bimester, the sum of its earlier bimesters.
-// Aggregate lines come back as stored; somavalor computes them. nullopt (Err()) on failure.
+// amount, or, for a line without a row in the bimester, the sum of its earlier bimesters; the
+// invalid amount when that sum leaves the range. Aggregate lines come back as stored; somavalor
+// computes them. nullopt (Err()) on failure.
 std::optional<QVector<Linha>> carregaLinhas(const QString &bim, Esfera esfera);
 
 // Carry-over into the bimester `bim` (02 to 06): every code of the earlier bimesters of the year
 // gets its row in `bim` with the forecasts of the greatest earlier bimester that has it (so a
 // year whose bimesters 03 to 05 were skipped carries 02 into 06), 0 realised in the bimester and
 // the sum of the realised amounts of the year up to `bim`; a code that has its row already gets
-// that sum as its year-to-date (its forecasts stay as stored). One grouped query and one
-// transaction; rows that already hold the right sum are not written. Does nothing in bimester 01.
+// that sum as its year-to-date (its forecasts stay as stored). A sum out of range is not stored:
+// the new row's year-to-date stays empty, a row already there keeps its own. One grouped query
+// and one transaction; rows that already hold the right sum are not written. Does nothing in
+// bimester 01.
 // Returns false (Err() filled, nothing written) on failure.
 bool importadados(const QString &bim);
 

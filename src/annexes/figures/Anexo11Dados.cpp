@@ -247,6 +247,21 @@ std::optional<Totais> totais(const QSqlDatabase &db, const QString &bimReferenci
     return t;
 }
 
+std::optional<QVector<LinhaCatalogo>> catalogo(const QSqlDatabase &db, const Leiaute &leiaute, int de, int ate)
+{
+    SqlQuery q(db, withIdentifiers(QStringLiteral("SELECT campo, grupo, descricao FROM {0} WHERE campo >= ? AND campo <= ? "
+                                                  "ORDER BY campo"),
+                                   {leiaute.catalogo}));
+    if (!q.exec({de, ate})) return std::nullopt;
+    QVector<LinhaCatalogo> linhas;
+    while (q.next()) linhas.append({q.value(0).toInt(), q.value(1).toInt() != 0, q.text(2)});
+    if (q.raw().lastError().isValid()) {
+        Db::setFailure(q.raw().lastError(), q.raw().driver());
+        return std::nullopt;
+    }
+    return linhas;
+}
+
 bool somaAnterior(const QSqlDatabase &db, const QString &bimReferencia, QMap<int, Money> *somas)
 {
     somas->clear();

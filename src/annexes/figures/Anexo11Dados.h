@@ -101,6 +101,16 @@ struct Totais {
 };
 std::optional<Totais> totais(const QSqlDatabase &db, const QString &bimReferencia, Esfera esfera);
 
+// A row of the layout's catalogue (tabAnexo11MunCampos or tabAnexo11Campos).
+struct LinhaCatalogo {
+    int campo;
+    bool grupo; // takes values; false: a total row
+    QString descricao;
+};
+// The catalogue's rows from `de` to `ate`, in row order; nullopt (Err() filled) when the query
+// fails.
+std::optional<QVector<LinhaCatalogo>> catalogo(const QSqlDatabase &db, const Leiaute &leiaute, int de, int ate);
+
 // The NoBimestre of each row summed over the earlier bimesters of the same year (rows without
 // any are absent). false (Err() filled) when the query fails.
 bool somaAnterior(const QSqlDatabase &db, const QString &bimReferencia, QMap<int, Money> *somas);

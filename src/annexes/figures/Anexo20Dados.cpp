@@ -7,6 +7,14 @@
 
 namespace kova::anexo20 {
 
+std::optional<TipoAdministracao> tipoAdministracao(const QSqlDatabase &db, const QString &codigo)
+{
+    SqlQuery q(db, QStringLiteral("SELECT Codigo, Codigo || '-' || Descricao FROM tabAnexo20Adm WHERE Codigo = ?"));
+    if (!q.exec({codigo})) return std::nullopt;
+    if (!q.next()) return TipoAdministracao{};
+    return TipoAdministracao{q.text(0), q.text(1)};
+}
+
 std::optional<Totais> totais(const QSqlDatabase &db, const QString &bimReferencia)
 {
     // Group 1: types 01 and 02; group 2: type 03. Other types are in neither.

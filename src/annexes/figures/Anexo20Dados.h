@@ -21,6 +21,15 @@ inline const QString kDestinacao = QStringLiteral("03");
 inline constexpr int kValores = 5;
 using Valores = std::array<Money, kValores>;
 
+// An administration type of tabAnexo20Adm: its code and the text the grid shows, the code, a
+// dash and the description ("01-ADMINISTRAÇÃO DIRETA").
+struct TipoAdministracao {
+    QString codigo; // empty: no type has the code
+    QString texto;
+};
+// The type of a code; an empty one when there is none. nullopt (Err()) on failure.
+std::optional<TipoAdministracao> tipoAdministracao(const QSqlDatabase &db, const QString &codigo);
+
 struct Totais {
     Valores administracao{}; // types 01 and 02
     Valores destinacao{};    // type 03

@@ -35,15 +35,15 @@ void verificaTipo(GridAnnex &a, GridRow &r)
         r.clear(frmAnexo20::CodigoAdm);
         return;
     }
-    const QString codigo = r.text(frmAnexo20::Adm).trimmed().left(2);
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo, Codigo || '-' || Descricao FROM tabAnexo20Adm WHERE Codigo = ?"));
-    if (!q.exec({codigo})) {
+    const std::optional<anexo20::TipoAdministracao> tipo =
+        anexo20::tipoAdministracao(dbOrgao(), r.text(frmAnexo20::Adm).trimmed().left(2));
+    if (!tipo) {
         MostraErro(QStringLiteral("Erro ao tentar Verificar Célular."));
         return;
     }
-    if (q.next()) {
-        r.set(frmAnexo20::CodigoAdm, q.text(0));
-        r.set(frmAnexo20::Adm, q.text(1));
+    if (!tipo->codigo.isEmpty()) {
+        r.set(frmAnexo20::CodigoAdm, tipo->codigo);
+        r.set(frmAnexo20::Adm, tipo->texto);
         return;
     }
     MostraMensagem(QStringLiteral("Código do Tipo de Administração Inexistente!"));

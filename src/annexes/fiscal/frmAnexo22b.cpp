@@ -215,11 +215,11 @@ bool frmAnexo22b::grava()
         }
     }
     if (!catalogo || !anexo22b::grava(dbOrgao(), gBimReferencia, linhas)) {
-        MostraErro(QStringLiteral("Erro ao tentar gravar registro."));
+        MostraFalhaNumerada();
         return false;
     }
+    // The grid rebuilt from what is stored is the answer: no message.
     PreencheGrid();
-    msgBox(QStringLiteral("Valores gravados com sucesso!"));
     return true;
 }
 

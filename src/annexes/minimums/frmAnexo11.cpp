@@ -8,8 +8,6 @@
 #include "Rotinas.h"
 #include "State.h"
 
-#include <QSqlError>
-
 namespace kova {
 
 namespace {
@@ -24,12 +22,6 @@ enum Coluna { Grupo = 0, Descricao, Inicial, Atualizada, NoBimestre, AteOBimestr
 
 // The sheet column of a grid column of amounts.
 int colunaDaFolha(int col) { return col - Inicial; }
-
-struct LinhaCatalogo {
-    int campo;
-    bool grupo; // takes values; false: a total row
-    QString descricao;
-};
 
 } // namespace
 
@@ -52,21 +44,6 @@ using Grades = frmAnexo11::Grades;
 using Grade = frmAnexo11::Grades::Grade;
 
 bool grupo(const Grade &g, int row) { return row >= 0 && row < g.linhas.size() && g.linhas[row].grupo; }
-
-// The rows of the body's catalogue in a range of row numbers.
-bool leCatalogo(const Leiaute &L, int de, int ate, QVector<LinhaCatalogo> *linhas)
-{
-    SqlQuery q(dbOrgao(), withIdentifiers(QStringLiteral("SELECT campo, grupo, descricao FROM {0} WHERE campo >= ? AND campo <= ? "
-                                                         "ORDER BY campo"),
-                                          {L.catalogo}));
-    if (!q.exec({de, ate})) return false;
-    while (q.next()) linhas->append({q.value(0).toInt(), q.value(1).toInt() != 0, q.text(2)});
-    if (q.raw().lastError().isValid()) {
-        Db::setFailure(q.raw().lastError(), q.raw().driver());
-        return false;
-    }
-    return true;
-}
 
 // The grid's rows as the sheet holds them; a row in edit keeps what is typed in it.
 void mostraLinhas(Grade &g, const Folha &f)
@@ -294,8 +271,9 @@ StatementSpec frmAnexo11::definicao(const std::shared_ptr<Grades> &gs)
         g.annex->Formatagrid();
         const int de = despesa ? L.despesa(1) : 1, ate = despesa ? L.despesa(kDespesas) : L.ultimaReceita;
         // A catalogue that lacks rows shows what it has; the totals work on row numbers.
-        if (!leCatalogo(L, de, ate, &g.linhas)) MostraErro(kErroCarga);
-        else if (g.linhas.size() != ate - de + 1) MostraErro(kErroCarga);
+        const std::optional<QVector<LinhaCatalogo>> linhas = catalogo(dbOrgao(), L, de, ate);
+        if (linhas) g.linhas = *linhas;
+        if (!linhas || g.linhas.size() != ate - de + 1) MostraErro(kErroCarga);
         return g.grid;
     };
     s.beforeLoad = [gs](TextBoxAnnex &) {

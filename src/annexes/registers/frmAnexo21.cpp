@@ -1,5 +1,6 @@
 #include "frmAnexo21.h"
 
+#include "Anexo21Dados.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "ElementoDespesa.h"
@@ -171,10 +172,9 @@ frmAnexo21_AditivosTexto::frmAnexo21_AditivosTexto(const QString &bimestre, cons
     resize(640, 420);
 
     // The stored text of the amendment, not what the cell holds unsaved.
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Termo_Aditivo FROM tabAnexo21Aditivos WHERE BimReferencia = ? AND "
-                                         "Numero_Processo = ? AND Elemento_Despesa = ? AND Numero_Aditivo = ?"));
-    if (!q.exec({bimestre, processo, elemento, numero})) MostraFalhaNumerada();
-    else if (q.next()) txtTermo_Aditivo->setPlainText(q.text(0));
+    const std::optional<QString> termo = anexo21::termoAditivo(dbOrgao(), bimestre, processo, elemento, numero);
+    if (!termo) MostraFalhaNumerada();
+    else txtTermo_Aditivo->setPlainText(*termo);
     if (somenteLeitura) {
         txtTermo_Aditivo->setReadOnly(true);
         cmdGravar->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "frmAnexo23.h"
 
 #include "Anexo23Dados.h"
+#include "ControleMovimento.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "Messages.h"
@@ -406,15 +407,12 @@ QString frmAnexo23::caminhoFoto() const
 void frmAnexo23::CarregaBimestres()
 {
     cmbBimestre->clear();
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT BimReferencia FROM tabControleMovimento ORDER BY rowid"));
-    if (!q.exec()) {
+    const std::optional<QStringList> chaves = movimento::chaves(dbOrgao());
+    if (!chaves) {
         MostraErro(QStringLiteral("Erro ao tentar carregar bimestres no ComboBox"));
         return;
     }
-    while (q.next()) {
-        const QString p = q.text(0).trimmed();
-        cmbBimestre->addItem(p, p.toLongLong());
-    }
+    for (const QString &p : *chaves) cmbBimestre->addItem(p, p.toLongLong());
     // The combo stands on the period the grid shows.
     cmbBimestre->setCurrentIndex(cmbBimestre->findText(m_estado->periodo));
 }

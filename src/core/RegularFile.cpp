@@ -118,6 +118,23 @@ bool noneOrRegularFile(const QString &path, qint64 maxBytes)
     return !refuseType(st, maxBytes, path);
 }
 
+namespace {
+const QString kNotRegularToWrite = QStringLiteral("O arquivo '%1' não é um arquivo comum e não pode ser gravado.");
+} // namespace
+
+bool noneOrRegularFileToReplace(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return true;
+        Err().set(QString::fromLatin1(kFailureSource), 75, systemErrorText(errno, path));
+        return false;
+    }
+    if (S_ISREG(st.st_mode)) return true;
+    fail(75, kNotRegularToWrite, path);
+    return false;
+}
+
 bool openRegularFileToAppend(const QString &path, QFile *file)
 {
     // Opened without waiting (a pipe without a reader fails at once) and not through a final link,
@@ -125,11 +142,10 @@ bool openRegularFileToAppend(const QString &path, QFile *file)
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW |
                                                                      O_NOCTTY | O_CLOEXEC,
                           0644);
-    const QString notRegular = QStringLiteral("O arquivo '%1' não é um arquivo comum e não pode ser gravado.");
     if (fd < 0) {
         const int error = errno;
         if (error == ELOOP || error == ENXIO)
-            fail(75, notRegular, path);
+            fail(75, kNotRegularToWrite, path);
         else
             Err().set(QString::fromLatin1(kFailureSource), 75, systemErrorText(error, path));
         return false;
@@ -137,7 +153,7 @@ bool openRegularFileToAppend(const QString &path, QFile *file)
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        fail(75, notRegular, path);
+        fail(75, kNotRegularToWrite, path);
         return false;
     }
     if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {

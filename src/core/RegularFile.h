@@ -29,6 +29,11 @@ bool openRegularFile(const QString &path, QFile *file, qint64 maxBytes = kAnySiz
 // a folder, a device, a pipe, a socket, a link to one or a larger file stands there. Looked at,
 // not opened: for a file that another reader (SQLite, a lock) is about to open.
 bool noneOrRegularFile(const QString &path, qint64 maxBytes = kAnySize);
+// Whether a file may be written under the name by one renamed over it (QSaveFile): true when
+// nothing or a regular file stands there; false, with Err() filled naming it, when a folder, a
+// device, a pipe, a socket or a link to one does (the writer follows a link and would put its
+// file in place of what the link names).
+bool noneOrRegularFileToReplace(const QString &path);
 // Opens (creating it when missing) a regular file to add to its end into *file (not yet open):
 // a pipe, a device or a link is refused without waiting. false, with Err() filled in the
 // program's words, when it was not opened.

@@ -1,4 +1,6 @@
 #include "SafeWrite.h"
+#include "Failure.h"
+#include "RegularFile.h"
 #include "SystemErrors.h"
 
 #include <QDir>
@@ -54,9 +56,18 @@ bool syncToDisk(int fd, const QString &file, QString *why)
     return false;
 }
 
-bool openTemporary(QSaveFile &out)
+bool openTemporary(QSaveFile &out, QString *why)
 {
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    // QSaveFile follows a link and renames its file over what the link names (a device node
+    // too): only a regular file, or nothing, is replaced.
+    if (!noneOrRegularFileToReplace(out.fileName())) {
+        if (why) *why = Err().description;
+        return false;
+    }
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (why) *why = fileErrorText(out);
+        return false;
+    }
 #ifdef Q_OS_UNIX
     // Advisory: only the clean-up of abandoned temporary files asks. Where the file system keeps
     // no locks the file is written all the same.

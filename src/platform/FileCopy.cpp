@@ -30,8 +30,9 @@ bool copyOne(const QString &from, const QString &to, qint64 maxBytes, QProgressD
         return false;
     }
     QSaveFile out(to); // temporary name, renamed on commit
-    if (!openTemporary(out)) {
-        *failure = QStringLiteral("Não é possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(to), fileErrorText(out));
+    QString why;
+    if (!openTemporary(out, &why)) {
+        *failure = QStringLiteral("Não é possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(to), why);
         return false;
     }
     QByteArray buf;

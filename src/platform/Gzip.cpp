@@ -35,9 +35,9 @@ bool openFiles(const QString &source, QFile &in, QSaveFile &out)
 {
     // Only a regular file, opened without waiting.
     if (!openRegularFile(source, &in)) return false;
-    if (!openTemporary(out))
-        return fail(75,
-                    QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(out.fileName()), fileErrorText(out)));
+    QString why;
+    if (!openTemporary(out, &why))
+        return fail(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(out.fileName()), why));
     return true;
 }
 

@@ -72,7 +72,7 @@ QString enderecoSiteTribunal() { return QStringLiteral(KOVA_SITE_URL); }
 void EscreveAtalhoInternet()
 {
     QSaveFile f(programPath(QStringLiteral("vkt.url")));
-    if (!f.open(QIODevice::WriteOnly)) return;
+    if (!openTemporary(f)) return;
     if (writeAll(f, "[InternetShortcut]\r\nURL=" + enderecoSiteTribunal().toUtf8() + "\r\n")) commitChecked(f);
 }
 
@@ -101,10 +101,10 @@ QString UltimoOrgao()
 void GuardaUltimoOrgao(const QString &codigoLrf)
 {
     const QString codigo = codigoLrf.trimmed();
-    // Whatever stands in the file's place is replaced by the file (a link, not what it names).
     if (codigo.isEmpty() || leUltimoOrgao() == codigo) return;
+    // Only a regular file is replaced: something else in its place stays, and is told when read.
     QSaveFile f(arquivoUltimoOrgao());
-    if (!f.open(QIODevice::WriteOnly)) return;
+    if (!openTemporary(f)) return;
     if (writeAll(f, codigo.toUtf8() + "\n")) commitChecked(f);
 }
 

@@ -5,7 +5,10 @@
 // manual, the program refuses at once, naming the file, and goes on as it can; nothing waits,
 // nothing is read without end, nothing that a link names is replaced. A long copy of the manual
 // keeps the window responsive.
+#include "About.h"
+#include "Ajuda.h"
 #include "Database.h"
+#include "Find.h"
 #include "Desktop.h"
 #include "Environment.h"
 #include "Fixture.h"
@@ -29,7 +32,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTextBrowser>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -362,6 +368,107 @@ private slots:
         QCOMPARE(QFileInfo(copia).size(), kTamanho);
         QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
         QFile::remove(copia);
+    }
+
+    // The court's address read from the internet shortcut when its link is clicked in the about
+    // box: something else in the shortcut's place is told (as the link's failures are) and no
+    // address is opened.
+    void atalho_data()
+    {
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<TipoDeArquivo>("tipo");
+        QTest::addColumn<QString>("limite");
+        todasAsEspecies(QStringLiteral("vkt.url"), QStringLiteral("64 KB"));
+    }
+    void atalho()
+    {
+        QFETCH(QString, porta);
+        QFETCH(TipoDeArquivo, tipo);
+        QFETCH(QString, limite);
+        const QString arquivo = inst->file(porta);
+        QVERIFY(test::poeArquivo(arquivo, tipo, inst->path()));
+        int abertos = 0;
+        setUrlOpener([&abertos](const QUrl &) { return ++abertos > 0; });
+        MessageRecorder rec;
+        About sobre;
+        sobre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sobre));
+        auto *link = sobre.findChild<QLabel *>(QStringLiteral("lblURL"));
+        QVERIFY(link);
+        {
+            const test::VigiaDeArquivos vigia(porta, canal(arquivo, tipo));
+            QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(4, link->height() / 2));
+            QVERIFY2(!vigia.abriuCanal(), "the shortcut was opened as a pipe (and would have been waited on)");
+        }
+        setUrlOpener([](const QUrl &) { return true; });
+        QCOMPARE(abertos, 0);
+        QCOMPARE(rec.texts(), QStringList{recusa(arquivo, tipo, limite)});
+        QCOMPARE(rec.shown()[0].title, QStringLiteral("Erro"));
+    }
+
+    // A new body's folder gets the template's files: a link to a device among them is refused,
+    // naming it, and the body is not configured (no row, no folder).
+    void modeloComLinkParaDispositivo()
+    {
+        QVERIFY(Db::openExisting(kConexaoSistema, inst->file("data.mdb")));
+        gNomeBanco = kNomeBanco;
+        const QString arquivo = inst->file("data/Anexo99.rpt");
+        QVERIFY(test::poeArquivo(arquivo, TipoDeArquivo::Zero, inst->path()));
+        MessageRecorder rec;
+        queueModalScript([](QDialog &d) {
+            auto &f = dynamic_cast<Find &>(d);
+            auto *m = f.Grid->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (m->index(r, 0).data().toString() == QStringLiteral("10001")) f.Grid->setCurrentIndex(m->index(r, 0));
+            d.findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
+        });
+        frmOrgaos w; // no body configured: the catalogue is offered at once
+        {
+            const test::VigiaDeArquivos vigia(QStringLiteral("data/Anexo99.rpt"), {});
+            w.Command2_Click();
+        }
+        QVERIFY(w.result() != int(QDialog::Accepted));
+        QCOMPARE(rec.texts().size(), 1);
+        QVERIFY2(rec.texts()[0].contains(recusa(arquivo, TipoDeArquivo::Zero, QString())), qPrintable(rec.texts()[0]));
+        QCOMPARE(test::Installation::queryOn(inst->file("data.mdb"), "SELECT count(*) FROM OrgaosCad").toInt(), 0);
+        QVERIFY(!QDir(inst->file("10001")).exists());
+    }
+
+    // A page of the help that shows a picture and links to a page, each of them a pipe: the page
+    // shows without its picture, and the link, followed by the keys, is told and leaves the page.
+    void ajudaComFiguraELinkQueSaoCanais()
+    {
+        inst->addBody("P001", "10001");
+        QVERIFY(inst->openBody());
+        {
+            QFile indice(inst->file("help/index.html"));
+            QVERIFY(indice.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            indice.write("<html><body><p>Conteúdo</p><img src=\"figura.png\"><p><a href=\"pagina.html\">Página</a></p>"
+                         "</body></html>");
+        }
+        const QStringList canais = {inst->file("help/figura.png"), inst->file("help/pagina.html")};
+        for (const QString &c : canais) QVERIFY(test::poeArquivo(c, TipoDeArquivo::Canal, inst->path()));
+        HelpSystem::setRecordOnly(false);
+        HelpSystem::setHelpFolder(inst->file("help"));
+        MessageRecorder rec;
+        QTextBrowser *navegador = nullptr;
+        {
+            const test::VigiaDeArquivos vigia(QStringLiteral("help with pipes"), canais);
+            AjudaConteudo();
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("HelpWindow")) navegador = w->findChild<QTextBrowser *>();
+            QVERIFY(navegador);
+            QVERIFY(QTest::qWaitForWindowExposed(navegador->window()));
+            QVERIFY(rec.texts().isEmpty());
+            navegador->setFocus();
+            QTest::keyClick(navegador, Qt::Key_Tab); // the link
+            QVERIFY(navegador->textCursor().hasSelection());
+            QTest::keyClick(navegador, Qt::Key_Return);
+            QVERIFY2(!vigia.abriuCanal(), "the help opened a pipe (and would have waited on it)");
+        }
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("75 - ") +
+                                          recusa(inst->file("help/pagina.html"), TipoDeArquivo::Canal, QString())});
+        QVERIFY(navegador->toPlainText().contains(QStringLiteral("Conteúdo")));
     }
 
 private:

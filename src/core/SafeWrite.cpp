@@ -12,6 +12,7 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -83,9 +84,15 @@ void removeAbandonedTemporaries(const QString &folder, const QRegularExpression 
         if (!names.match(name).hasMatch()) continue;
         const QString path = dir.filePath(name);
 #ifdef Q_OS_UNIX
-        // A file a live writer holds is in use: only one nobody holds is abandoned.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        // A file a live writer holds is in use: only one nobody holds is abandoned. Only a regular
+        // file is one of ours, opened without waiting (a pipe by that name is left as it is).
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            continue;
+        }
         const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
         if (abandoned) QFile::remove(path);
         ::close(fd);

@@ -46,7 +46,8 @@ bool openTemporary(QSaveFile &out, QString *why = nullptr);
 // Removes the files of the folder whose whole names match `names` and that no process is writing
 // any more (the temporary files of a process killed before it renamed them): a writer holds its
 // temporary file locked until it is renamed, and a process that ended holds nothing. Nothing else
-// of the folder is touched.
+// of the folder is touched: a pipe, a device or a link by such a name is no temporary file of
+// ours, and is never opened so that it could make the caller wait.
 void removeAbandonedTemporaries(const QString &folder, const QRegularExpression &names);
 // Gives up a file being written under a temporary name: the temporary file is removed at once and
 // the file that was there stays.

@@ -57,7 +57,7 @@ QByteArray machineIdOf(const QString &file)
 // one whose folder carries locks across machines.
 bool keptLocked(const QString &file)
 {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd); // gives back the lock when it was taken

@@ -137,6 +137,8 @@ private slots:
         todasAsEspecies(QStringLiteral("10001/Kova.mdb-wal"));
         todasAsEspecies(QStringLiteral("10001/Kova.mdb-journal"));
         todasAsEspecies(QStringLiteral("kova.lock"), QStringLiteral("64 KB"));
+        // Named as the temporary file of a submission file that a kill left: not one of ours.
+        todasAsEspecies(QStringLiteral("10001/data0104.lrf.aZ09Qx"));
     }
     void inicio()
     {
@@ -197,6 +199,11 @@ private slots:
                 QVERIFY(rec.texts()[0].contains(QStringLiteral("foi concluído na pasta do órgão")));
                 QCOMPARE(bytesDe(arquivo), QByteArray("banco novo").repeated(1000));
             }
+        } else if (relativo == "10001/data0104.lrf.aZ09Qx") {
+            // Left as it is, and nothing to tell.
+            QCOMPARE(aberto, Abertura::Abertos);
+            QCOMPARE(rec.texts(), QStringList());
+            QVERIFY(QFileInfo::exists(arquivo) || QFileInfo(arquivo).isSymLink());
         } else if (relativo == "kova.lock") {
             QVERIFY(!instancia);
             QCOMPARE(rec.texts(),

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "Environment.h"
+#include "RegularFile.h"
 #include "SafeWrite.h"
 #include "SystemErrors.h"
 
@@ -13,6 +14,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace kova {
 
@@ -235,40 +237,95 @@ void dropConnection(QSqlDatabase &db, const QString &connection)
 
 } // namespace
 
-QString readOnlyUri(const QString &path, LogIndex index)
+QString readOnlyUri(const QString &path)
 {
     const QString file = QFileInfo(path).absoluteFilePath();
     const QString base = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
     // A companion that is no regular file (a pipe, a device) has no size here and is never
     // opened: only a log or journal with bytes is read.
-    if (QFileInfo(file + QStringLiteral("-wal")).size() > 0)
-        return base + (index == LogIndex::MayBeMade && !QFileInfo::exists(file + QStringLiteral("-shm"))
-                           ? QStringLiteral("?mode=ro")
-                           : QStringLiteral("?mode=ro&readonly_shm=1"));
+    if (QFileInfo(file + QStringLiteral("-wal")).size() > 0) return base + QStringLiteral("?mode=ro&readonly_shm=1");
     if (QFileInfo(file + QStringLiteral("-journal")).size() > 0) return base + QStringLiteral("?mode=ro");
     return base + QStringLiteral("?mode=ro&immutable=1");
 }
 
+namespace {
+
+// The database file is there, a regular file, and so is each of its log (-wal), the log's index
+// (-shm) and its journal that is there: SQLite opens them by their names beside the file it
+// reaches (a link to the database followed), and would wait on a pipe or read a device without
+// end. false, with Err() naming the file, when one is not.
+bool databaseFilesRegular(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists()) {
+        Err().set(QString::fromLatin1(kFailureSource), 3024,
+                  QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    if (!noneOrRegularFile(fi.absoluteFilePath())) return false;
+    const QString reached = fi.canonicalFilePath().isEmpty() ? fi.absoluteFilePath() : fi.canonicalFilePath();
+    for (const char *suffix : {"-wal", "-shm", "-journal"})
+        if (!noneOrRegularFile(reached + QLatin1String(suffix))) return false;
+    return true;
+}
+
+// A log with pages and no index beside it: read through a connection that cannot write, SQLite
+// would make the index, a file in the database's folder. Such a log is read through an index in
+// the connection's memory instead, which SQLite keeps there only for a connection in exclusive
+// locking mode: one opened for writing (the exclusive lock needs it), that takes the lock for the
+// reading, writes nothing (query_only), and copies nothing of the log into the file on closing.
+bool logWithoutIndex(const QString &file)
+{
+    return QFileInfo(file + QStringLiteral("-wal")).size() > 0 && !QFileInfo::exists(file + QStringLiteral("-shm")) &&
+           QFileInfo(file + QStringLiteral("-journal")).size() == 0;
+}
+
+bool openReadingLogInMemory(QSqlDatabase &db, const QString &file)
+{
+    if (::access(QFile::encodeName(file).constData(), W_OK) != 0) {
+        // A file that cannot be opened for writing cannot be locked so: its log cannot be read
+        // without making the index.
+        setEngineFailure(SQLITE_READONLY, QStringLiteral("attempt to read a log without its index"), file);
+        return false;
+    }
+    db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
+    if (!db.open()) {
+        setFailureNaming(db.lastError(), file);
+        return false;
+    }
+    if (sqlite3 *h = handleOf(db.driver())) sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")) || !q.exec(QStringLiteral("PRAGMA query_only=1"))) {
+        setFailureNaming(q.lastError(), file);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 Inspection inspect(const QString &path, const QString &requiredTable,
                    const std::function<bool(const QSqlDatabase &)> &read)
 {
-    const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile()) {
-        Err().set(QString::fromLatin1(kFailureSource), 3024,
-                  QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
-        return Inspection::Unreadable;
-    }
+    if (!databaseFilesRegular(path)) return Inspection::Unreadable;
+    const QString file = QFileInfo(path).absoluteFilePath();
     static int serial = 0;
     const QString connection = QStringLiteral("kova_inspect_%1").arg(++serial);
     Inspection result = Inspection::Unreadable;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(readOnlyUri(fi.absoluteFilePath(), LogIndex::MayBeMade));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000"));
-        if (!db.open()) {
-            setFailureNaming(db.lastError(), fi.absoluteFilePath());
+        bool opened = false;
+        if (logWithoutIndex(file)) {
+            opened = openReadingLogInMemory(db, file);
         } else {
-            switch (checkSchema(db, fi.absoluteFilePath(), requiredTable, read)) {
+            db.setDatabaseName(readOnlyUri(file));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000"));
+            opened = db.open();
+            if (!opened) setFailureNaming(db.lastError(), file);
+        }
+        if (opened) {
+            switch (checkSchema(db, file, requiredTable, read)) {
             case SchemaCheck::Good: result = Inspection::Accepted; break;
             case SchemaCheck::Alien:
                 setAlienFailure(path);
@@ -288,11 +345,7 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
 {
     close(connection);
     const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile()) {
-        Err().set(QString::fromLatin1(kFailureSource), 3024,
-                  QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
+    if (!databaseFilesRegular(path)) return false;
     // A database that `accept` refuses is refused on a connection that cannot write: a connection
     // that may write would, on closing, copy a log left by another program into the file and
     // remove the log. What cannot be read so is left to the checks below.
@@ -366,9 +419,10 @@ bool syncFile(const QString &path)
 {
     // A write the system took but could not place (a full disk with delayed allocation, a
     // diskette that fails) shows only here: such a file must never replace another.
-    QFile f(path);
+    QFile f;
     QString reason;
-    const bool synced = f.open(QIODevice::ReadOnly) ? syncToDisk(f.handle(), path, &reason) : (reason = fileErrorText(f), false);
+    // Only the regular file that was written, opened without waiting.
+    const bool synced = openRegularFile(path, &f) ? syncToDisk(f.handle(), path, &reason) : (reason = Err().description, false);
     f.close();
     if (!synced) {
         QFile::remove(path);
@@ -577,11 +631,7 @@ bool inTransaction(const QSqlDatabase &db, const std::function<bool()> &steps)
 Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QString &alias, Mode mode)
     : m_db(db), m_alias(alias)
 {
-    if (!QFileInfo(path).isFile()) {
-        Err().set(QString::fromLatin1(kFailureSource), 3024,
-                  QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(QDir::toNativeSeparators(path)));
-        return;
-    }
+    if (!Db::databaseFilesRegular(path)) return;
     if (mode != Mode::ReadWrite) {
         QSqlQuery q(m_db);
         m_confiava = q.exec(QStringLiteral("PRAGMA trusted_schema")) && q.next() && q.value(0).toInt() != 0 &&

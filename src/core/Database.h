@@ -22,34 +22,33 @@ enum class Journal { Default, Wal };
 
 // Opens an existing SQLite file under the connection name (replacing an open one of that name).
 // A missing file, a file that is not a database and a locked database all fail: Err() says why.
-// With a required table, a database without it (an empty file, another program's database) is
-// refused before anything is written into it; so is one that `accept` refuses (it fills Err()),
-// which reads the database through `inspect` first: a refused database and its log keep their
-// bytes.
+// The file, and its log, the log's index and its journal where they are there, must be regular
+// files (a pipe or a device is refused naming it, before SQLite opens anything). With a required
+// table, a database without it (an empty file, another program's database) is refused before
+// anything is written into it; so is one that `accept` refuses (it fills Err()), which reads the
+// database through `inspect` first: a refused database and its log keep their bytes.
 bool openExisting(const QString &connection, const QString &path, Journal journal = Journal::Default,
                   const QString &requiredTable = QString(),
                   const std::function<bool(const QSqlDatabase &)> &accept = {});
-// Whether reading a database whose log holds pages may make the log's index (-shm) when there is
-// none: the only file such a reading would write (the database and its log keep their bytes).
-enum class LogIndex { NeverMade, MayBeMade };
 // The address (a URI) that reads a database file as it stands, on a connection or attachment that
 // cannot write: a log with pages is read through its index opened for reading only (an index
-// that no connection holds is rebuilt in memory, not in the file); a journal with bytes is looked
-// at (a hot one, which only a writer may roll back, fails the reads with
-// SQLITE_READONLY_ROLLBACK); without either, the file alone is the database, read as it lies
-// (immutable: no lock taken, no companion opened or created). A companion that is no regular file
-// has no bytes here and is never opened.
-QString readOnlyUri(const QString &path, LogIndex index = LogIndex::NeverMade);
+// that no connection holds is rebuilt in memory, not in the file; without an index the opening
+// fails, since SQLite would make one); a journal with bytes is looked at (a hot one, which only a
+// writer may roll back, fails the reads with SQLITE_READONLY_ROLLBACK); without either, the file
+// alone is the database, read as it lies (immutable: no lock taken, no companion opened or
+// created). A companion that is no regular file has no bytes here and is never opened.
+QString readOnlyUri(const QString &path);
 // How a database file read by `inspect` was found.
 enum class Inspection {
     Accepted,  // read, with the required table, and `read` accepted it
     Refused,   // read, and not wanted: without the required table, or `read` refused it (Err() says why)
-    Unreadable // not read (missing, not a database, locked, a journal to roll back first): Err() says why
+    Unreadable // not read (missing, no regular file, not a database, locked, a journal to roll back first): Err() says why
 };
-// Reads an existing database file on a connection that cannot write, without changing its bytes
-// nor those of its log (the log's index is read, or made when there is none, never changed): a
-// log that another program left is read, not copied into the file. `read` may run statements
-// that read.
+// Reads an existing database file without changing its bytes nor those of its log, and without
+// making any file beside it: on a connection that cannot write (readOnlyUri), or, for a log with
+// pages and no index, on one that writes nothing and keeps the log's index in its memory. A log
+// that another program left is read, not copied into the file. The file and its companions must
+// be regular files, as for openExisting. `read` may run statements that read.
 Inspection inspect(const QString &path, const QString &requiredTable = QString(),
                    const std::function<bool(const QSqlDatabase &)> &read = {});
 // Closes and forgets the connection.

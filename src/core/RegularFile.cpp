@@ -7,7 +7,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <limits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +21,15 @@ void fail(qint64 number, const QString &text, const QString &path)
     Err().set(QString::fromLatin1(kFailureSource), number, text.arg(QDir::toNativeSeparators(path)));
 }
 
+// A size in the unit that tells it: megabytes, or kilobytes below one megabyte (rounded up, so
+// that a file one byte over a bound never reads as the bound).
+QString sizeText(qint64 bytes, bool roundUp)
+{
+    const qint64 unit = bytes >= 1024 * 1024 ? 1024 * 1024 : 1024;
+    const qint64 count = roundUp ? bytes / unit + (bytes % unit != 0) : bytes / unit;
+    return QString::number(count) + (unit == 1024 ? QStringLiteral(" KB") : QStringLiteral(" MB"));
+}
+
 bool refuseType(const struct stat &st, qint64 maxBytes, const QString &path)
 {
     if (!S_ISREG(st.st_mode)) {
@@ -31,12 +39,10 @@ bool refuseType(const struct stat &st, qint64 maxBytes, const QString &path)
         return true;
     }
     if (st.st_size > maxBytes) {
-        const qint64 mega = 1024 * 1024;
+        // One multi-argument arg: a path holding "%2" stays as it is.
         Err().set(QString::fromLatin1(kFailureSource), 7,
-                  QStringLiteral("O arquivo '%1' tem %2 MB, mais que os %3 MB que podem ser lidos.")
-                      .arg(QDir::toNativeSeparators(path))
-                      .arg((st.st_size + mega - 1) / mega)
-                      .arg(maxBytes / mega));
+                  QStringLiteral("O arquivo '%1' tem %2, mais que os %3 que podem ser lidos.")
+                      .arg(QDir::toNativeSeparators(path), sizeText(st.st_size, true), sizeText(maxBytes, false)));
         return true;
     }
     return false;
@@ -88,10 +94,10 @@ int openChecked(const QString &path, qint64 maxBytes, struct stat *st)
 
 } // namespace
 
-bool openRegularFile(const QString &path, QFile *file)
+bool openRegularFile(const QString &path, QFile *file, qint64 maxBytes)
 {
     struct stat st {};
-    const int fd = openChecked(path, std::numeric_limits<qint64>::max(), &st);
+    const int fd = openChecked(path, maxBytes, &st);
     if (fd < 0) return false;
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -101,6 +107,34 @@ bool openRegularFile(const QString &path, QFile *file)
     return true;
 }
 
+bool noneOrRegularFile(const QString &path, qint64 maxBytes)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return true;
+        failOpen(errno, path);
+        return false;
+    }
+    return !refuseType(st, maxBytes, path);
+}
+
+namespace {
+const QString kNotRegularToWrite = QStringLiteral("O arquivo '%1' não é um arquivo comum e não pode ser gravado.");
+} // namespace
+
+bool noneOrRegularFileToReplace(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return true;
+        Err().set(QString::fromLatin1(kFailureSource), 75, systemErrorText(errno, path));
+        return false;
+    }
+    if (S_ISREG(st.st_mode)) return true;
+    fail(75, kNotRegularToWrite, path);
+    return false;
+}
+
 bool openRegularFileToAppend(const QString &path, QFile *file)
 {
     // Opened without waiting (a pipe without a reader fails at once) and not through a final link,
@@ -108,11 +142,10 @@ bool openRegularFileToAppend(const QString &path, QFile *file)
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW |
                                                                      O_NOCTTY | O_CLOEXEC,
                           0644);
-    const QString notRegular = QStringLiteral("O arquivo '%1' não é um arquivo comum e não pode ser gravado.");
     if (fd < 0) {
         const int error = errno;
         if (error == ELOOP || error == ENXIO)
-            fail(75, notRegular, path);
+            fail(75, kNotRegularToWrite, path);
         else
             Err().set(QString::fromLatin1(kFailureSource), 75, systemErrorText(error, path));
         return false;
@@ -120,7 +153,7 @@ bool openRegularFileToAppend(const QString &path, QFile *file)
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        fail(75, notRegular, path);
+        fail(75, kNotRegularToWrite, path);
         return false;
     }
     if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {

@@ -1,4 +1,6 @@
 #include "SafeWrite.h"
+#include "Failure.h"
+#include "RegularFile.h"
 #include "SystemErrors.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -54,9 +57,18 @@ bool syncToDisk(int fd, const QString &file, QString *why)
     return false;
 }
 
-bool openTemporary(QSaveFile &out)
+bool openTemporary(QSaveFile &out, QString *why)
 {
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    // QSaveFile follows a link and renames its file over what the link names (a device node
+    // too): only a regular file, or nothing, is replaced.
+    if (!noneOrRegularFileToReplace(out.fileName())) {
+        if (why) *why = Err().description;
+        return false;
+    }
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (why) *why = fileErrorText(out);
+        return false;
+    }
 #ifdef Q_OS_UNIX
     // Advisory: only the clean-up of abandoned temporary files asks. Where the file system keeps
     // no locks the file is written all the same.
@@ -72,9 +84,15 @@ void removeAbandonedTemporaries(const QString &folder, const QRegularExpression 
         if (!names.match(name).hasMatch()) continue;
         const QString path = dir.filePath(name);
 #ifdef Q_OS_UNIX
-        // A file a live writer holds is in use: only one nobody holds is abandoned.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        // A file a live writer holds is in use: only one nobody holds is abandoned. Only a regular
+        // file is one of ours, opened without waiting (a pipe by that name is left as it is).
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            continue;
+        }
         const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
         if (abandoned) QFile::remove(path);
         ::close(fd);

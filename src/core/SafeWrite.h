@@ -39,12 +39,15 @@ bool commitChecked(QSaveFile &out, QString *why = nullptr);
 // Opens a file for writing under a temporary name, held locked while it is written, so that
 // removeAbandonedTemporaries leaves it alone. The temporary file is named beside the file (its name,
 // a dot and six letters or digits) while it is written where the file system keeps no unnamed
-// files (a diskette's), elsewhere only for the moment of the rename.
-bool openTemporary(QSaveFile &out);
+// files (a diskette's), elsewhere only for the moment of the rename. Only a regular file (or
+// none) is replaced: a folder, a device, a pipe or a link to one in the file's place is refused,
+// and `why` (when given) names it.
+bool openTemporary(QSaveFile &out, QString *why = nullptr);
 // Removes the files of the folder whose whole names match `names` and that no process is writing
 // any more (the temporary files of a process killed before it renamed them): a writer holds its
 // temporary file locked until it is renamed, and a process that ended holds nothing. Nothing else
-// of the folder is touched.
+// of the folder is touched: a pipe, a device or a link by such a name is no temporary file of
+// ours, and is never opened so that it could make the caller wait.
 void removeAbandonedTemporaries(const QString &folder, const QRegularExpression &names);
 // Gives up a file being written under a temporary name: the temporary file is removed at once and
 // the file that was there stays.

@@ -307,8 +307,7 @@ void frmImpDados2003::ImportaDados2003()
     } else if (recusadas > 0 &&
                askYesNo(QStringLiteral("Foram recusados %1 registro(s) do banco de dados do KOVA 2003, que não foram importados.\n\n"
                                        "Verifique o(s) erro(s) no arquivo %2. Deseja abri-lo?")
-                            .arg(recusadas)
-                            .arg(QDir::toNativeSeparators(caminhoLog)))) {
+                            .arg(QString::number(recusadas), QDir::toNativeSeparators(caminhoLog)))) {
         AbreDocumento(caminhoLog, false);
     }
 }

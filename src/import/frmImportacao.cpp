@@ -229,8 +229,7 @@ void frmImportacao::ImportarArquivo()
                     pergunta += QStringLiteral("Existe(m) %1 Empenho(s) do Anexo XIV relacionado(s) a Processo(s) de Licitação "
                                                "deste bimestre que não constam no arquivo: com a exclusão, ficarão sem o "
                                                "Processo de Licitação (a relação será gravada no arquivo %2).\n")
-                                    .arg(orfaos->size())
-                                    .arg(QDir::toNativeSeparators(caminhoLog()));
+                                    .arg(QString::number(orfaos->size()), QDir::toNativeSeparators(caminhoLog()));
             }
             pergunta += QStringLiteral("Deseja excluir todos os registros do bimestre?");
             excluir = msgBox(pergunta, QString::fromLatin1(kProgramTitle), MsgIcon::Question, MsgButtons::YesNo,

@@ -1,6 +1,9 @@
 #include "Desktop.h"
 #include "Environment.h"
+#include "FileCopy.h"
+#include "Failure.h"
 #include "Messages.h"
+#include "RegularFile.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -35,6 +38,8 @@ constexpr qint64 kGuardLeftBehindMs = 5000;
 constexpr qint64 kUnreadableLeftBehindMs = 5000;
 // How long a start waits while other takers sort out a lock left behind.
 constexpr int kWaitForTakersMs = 2000;
+// A lock file holds five short lines: anything larger is none of a program's.
+constexpr qint64 kLockFileBytes = 64 * 1024;
 
 qint64 ageMs(const QDateTime &since) { return qAbs(since.msecsTo(QDateTime::currentDateTime())); }
 
@@ -42,19 +47,17 @@ qint64 ageMs(const QDateTime &since) { return qAbs(since.msecsTo(QDateTime::curr
 // versions).
 QByteArray machineIdOf(const QString &file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    for (int i = 0; i < 3; ++i) f.readLine();
-    QByteArray id = f.readLine();
-    if (id.endsWith('\n')) id.chop(1);
-    return id;
+    QFile f;
+    if (!openRegularFile(file, &f, kLockFileBytes)) return {};
+    for (int i = 0; i < 3; ++i) f.readLine(kLockFileBytes);
+    return f.readLine(kLockFileBytes).trimmed();
 }
 
 // True when a live program keeps the file locked: its holder on this machine, or on another
 // one whose folder carries locks across machines.
 bool keptLocked(const QString &file)
 {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd); // gives back the lock when it was taken
@@ -101,6 +104,13 @@ void FolderLock::acquire()
     QDeadlineTimer deadline(kWaitForTakersMs);
     m_holder = {};
     for (;;) {
+        // QLockFile reads a lock file that is there, and the guard's, as it finds them: a pipe would
+        // hold it in the opening, a device or a huge file be read without end.
+        if (!noneOrRegularFile(m_file, kLockFileBytes) || !noneOrRegularFile(guard, kLockFileBytes)) {
+            m_state = State::Failed;
+            m_error = Err().description;
+            return;
+        }
         // Takes the lock, or a lock left by a process of this machine that no longer runs.
         if (m_lock.tryLock(0)) {
             m_state = State::Acquired;
@@ -219,11 +229,12 @@ bool abreNaArea(const QUrl &url, const QString &falhou, const std::function<void
     return QDesktopServices::openUrl(url);
 }
 
-bool desktopOpen(const QString &path, bool readOnly, const std::function<void(const QString &)> &noApplication)
+DocumentOpening desktopOpen(const QString &path, bool readOnly, const std::function<void(const QString &)> &noApplication)
 {
     QString target = path;
     if (readOnly) {
-        // Open a read-only copy so that the original cannot be changed.
+        // Open a read-only copy so that the original cannot be changed. A long copy keeps the
+        // window responsive under its progress window, and the user may stop it.
         const QString dir = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
                                 .filePath(QStringLiteral("kova-docs"));
         QDir().mkpath(dir);
@@ -232,19 +243,33 @@ bool desktopOpen(const QString &path, bool readOnly, const std::function<void(co
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
             QFile::remove(target);
         }
-        if (!QFile::copy(path, target)) return false;
+        QString failure;
+        switch (copyFileWithProgress(path, target, kDocumentBytes, &failure)) {
+        case CopyResult::Done: break;
+        case CopyResult::Cancelled: return DocumentOpening::Cancelled;
+        default: Err().set(QString::fromLatin1(kFailureSource), 75, failure); return DocumentOpening::Failed;
+        }
         QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     }
-    return abreNaArea(QUrl::fromLocalFile(target),
-                      QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(QDir::toNativeSeparators(path)),
-                      noApplication);
+    const QString noneOpens =
+        QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(QDir::toNativeSeparators(path));
+    if (abreNaArea(QUrl::fromLocalFile(target), noneOpens, noApplication)) return DocumentOpening::Opened;
+    Err().set(QString::fromLatin1(kFailureSource), 429, noneOpens);
+    return DocumentOpening::Failed;
 }
 } // namespace
 
-bool openDocument(const QString &path, bool readOnly, const std::function<void(const QString &)> &noApplication)
+DocumentOpening openDocument(const QString &path, bool readOnly, const std::function<void(const QString &)> &noApplication)
 {
-    if (openerFn()) return openerFn()(path, readOnly);
-    return desktopOpen(path, readOnly, noApplication);
+    // Only a regular file is handed on, of a size a document has when its copy is read.
+    QFile file;
+    if (!openRegularFile(path, &file, readOnly ? kDocumentBytes : kAnySize)) return DocumentOpening::Failed;
+    file.close();
+    if (!openerFn()) return desktopOpen(path, readOnly, noApplication);
+    if (openerFn()(path, readOnly)) return DocumentOpening::Opened;
+    Err().set(QString::fromLatin1(kFailureSource), 429,
+              QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(QDir::toNativeSeparators(path)));
+    return DocumentOpening::Failed;
 }
 
 void setDocumentOpener(std::function<bool(const QString &, bool)> opener) { openerFn() = std::move(opener); }

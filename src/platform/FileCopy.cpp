@@ -1,5 +1,7 @@
 #include "FileCopy.h"
+#include "Failure.h"
 #include "Messages.h"
+#include "RegularFile.h"
 #include "SafeWrite.h"
 #include "SystemErrors.h"
 
@@ -9,6 +11,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QSaveFile>
+#include <memory>
 
 namespace kova {
 
@@ -16,18 +19,20 @@ namespace {
 
 const QString kCopyErrorTitle = QStringLiteral("Erro ao copiar arquivo");
 
-// Copies one file; on failure the text to tell (empty when the user cancelled the copy).
-bool copyOne(const QString &from, const QString &to, QProgressDialog &progress, qint64 &done, bool &cancelled,
-             QString *failure)
+// Copies one file (a regular file of at most maxBytes, opened without waiting); on failure the
+// text to tell (empty when the user cancelled the copy).
+bool copyOne(const QString &from, const QString &to, qint64 maxBytes, QProgressDialog &progress, qint64 &done,
+             bool &cancelled, QString *failure)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *failure = QStringLiteral("Não é possível ler o arquivo '%1': %2").arg(QDir::toNativeSeparators(from), fileErrorText(in));
+    QFile in;
+    if (!openRegularFile(from, &in, maxBytes)) {
+        *failure = Err().description;
         return false;
     }
     QSaveFile out(to); // temporary name, renamed on commit
-    if (!openTemporary(out)) {
-        *failure = QStringLiteral("Não é possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(to), fileErrorText(out));
+    QString why;
+    if (!openTemporary(out, &why)) {
+        *failure = QStringLiteral("Não é possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(to), why);
         return false;
     }
     QByteArray buf;
@@ -67,7 +72,33 @@ bool copyOne(const QString &from, const QString &to, QProgressDialog &progress, 
     return true;
 }
 
+// The progress window of a copy of `total` bytes: shown once the copy has run for a moment,
+// over the window the user works in, with the button that stops it.
+std::unique_ptr<QProgressDialog> copyProgress(qint64 total)
+{
+    auto progress = std::make_unique<QProgressDialog>(QStringLiteral("Copiando..."), QStringLiteral("Cancelar"), 0,
+                                                      int(std::max<qint64>(1, total >> 10)), QApplication::activeWindow());
+    progress->setWindowTitle(QStringLiteral("Copiando..."));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(300);
+    progress->setValue(0);
+    return progress;
+}
+
 } // namespace
+
+CopyResult copyFileWithProgress(const QString &from, const QString &to, qint64 maxBytes, QString *failure)
+{
+    failure->clear();
+    // The size known before the copy only sizes the bar: the copy itself checks the file.
+    const std::unique_ptr<QProgressDialog> progress = copyProgress(QFileInfo(from).size());
+    qint64 done = 0;
+    bool cancelled = false;
+    if (!copyOne(from, to, maxBytes, *progress, done, cancelled, failure))
+        return cancelled ? CopyResult::Cancelled : CopyResult::Failed;
+    progress->setValue(progress->maximum());
+    return CopyResult::Done;
+}
 
 CopyResult copyFilesWithProgress(const QString &source, const QString &destination)
 {
@@ -120,22 +151,18 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
     {
         qint64 total = 0;
         for (const QString &f : toCopy) total += QFileInfo(srcDir.filePath(f)).size();
-        QProgressDialog progress(QStringLiteral("Copiando..."), QStringLiteral("Cancelar"), 0,
-                                 int(std::max<qint64>(1, total >> 10)), QApplication::activeWindow());
-        progress.setWindowTitle(QStringLiteral("Copiando..."));
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(300);
-        progress.setValue(0);
+        const std::unique_ptr<QProgressDialog> progress = copyProgress(total);
 
         qint64 done = 0;
         for (const QString &f : toCopy) {
             bool cancelled = false;
-            if (!copyOne(srcDir.filePath(f), QDir(destination).filePath(f), progress, done, cancelled, &failure)) {
+            if (!copyOne(srcDir.filePath(f), QDir(destination).filePath(f), kAnySize, *progress, done, cancelled,
+                         &failure)) {
                 if (cancelled) return CopyResult::Cancelled;
                 break;
             }
         }
-        if (failure.isEmpty()) progress.setValue(progress.maximum());
+        if (failure.isEmpty()) progress->setValue(progress->maximum());
     }
     if (!failure.isEmpty()) {
         msgBox(failure, kCopyErrorTitle, MsgIcon::Critical);

@@ -15,5 +15,9 @@ enum class CopyResult { Done, Skipped, Cancelled, Failed };
 // question (No skips it, Cancel stops). A failure stops the copy and is shown to the user once
 // the progress window is closed; nothing is thrown.
 CopyResult copyFilesWithProgress(const QString &source, const QString &destinationFolder);
+// Copies one regular file of at most maxBytes to `to`, replacing any file there without a
+// question, under the same progress window (the window stays responsive and the user may stop
+// the copy). Failed: *failure tells why, naming the file, and nothing is shown.
+CopyResult copyFileWithProgress(const QString &from, const QString &to, qint64 maxBytes, QString *failure);
 
 } // namespace kova

@@ -1,5 +1,6 @@
 #include "Gzip.h"
 #include "Failure.h"
+#include "RegularFile.h"
 #include "SafeWrite.h"
 #include "SystemErrors.h"
 #include "Threads.h"
@@ -30,13 +31,13 @@ bool fail(qint64 number, const QString &text)
 QString native(const QString &p) { return QDir::toNativeSeparators(p); }
 
 // Opens the source for reading and the target (a temporary name until committed) for writing.
-bool openFiles(QFile &in, QSaveFile &out)
+bool openFiles(const QString &source, QFile &in, QSaveFile &out)
 {
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(53, QStringLiteral("Não foi possível ler o arquivo '%1': %2").arg(native(in.fileName()), fileErrorText(in)));
-    if (!openTemporary(out))
-        return fail(75,
-                    QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(out.fileName()), fileErrorText(out)));
+    // Only a regular file, opened without waiting.
+    if (!openRegularFile(source, &in)) return false;
+    QString why;
+    if (!openTemporary(out, &why))
+        return fail(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(native(out.fileName()), why));
     return true;
 }
 
@@ -111,9 +112,9 @@ void appendLe32(QByteArray &b, quint32 v)
 
 bool gzipFile(const QString &source, const QString &target, const GzipProgress &progress, const QString &nameInHeader)
 {
-    QFile in(source);
+    QFile in;
     QSaveFile out(target);
-    if (!openFiles(in, out)) return false;
+    if (!openFiles(source, in, out)) return false;
     const auto writeFailed = [&](const QString &reason) {
         discardWriting(out);
         return fail(61, QStringLiteral("Erro de gravação em '%1': %2").arg(native(target), reason));
@@ -224,9 +225,9 @@ Inflated inflateAll(QFile &in, const std::function<bool(const char *, qint64)> &
 
 bool gunzipFile(const QString &source, const QString &target)
 {
-    QFile in(source);
+    QFile in;
     QSaveFile out(target);
-    if (!openFiles(in, out)) return false;
+    if (!openFiles(source, in, out)) return false;
     QString reason;
     bool ok = false;
     switch (inflateAll(in, [&out](const char *data, qint64 n) { return writeAll(out, data, n); }, &reason)) {
@@ -248,8 +249,9 @@ bool gunzipFile(const QString &source, const QString &target)
 
 bool gzipHolds(const QString &gzip, const QString &file)
 {
-    QFile in(gzip), other(file);
-    if (!in.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly)) return false;
+    // Only regular files, opened without waiting (a pipe in the name of either is no pair).
+    QFile in, other;
+    if (!openRegularFile(gzip, &in) || !openRegularFile(file, &other)) return false;
     const Inflated r = inflateAll(in, [&other](const char *data, qint64 n) {
         return other.read(n) == QByteArray::fromRawData(data, n);
     });

@@ -1,5 +1,8 @@
 #include "HelpWindow.h"
 #include "Desktop.h"
+#include "Failure.h"
+#include "Messages.h"
+#include "RegularFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,12 +35,71 @@ protected:
     }
 };
 
+// A topic or a picture of the help is read only as a regular file of at most this size: a pipe
+// would hold the program in its opening, a device be read without end.
+constexpr qint64 kHelpFileBytes = qint64(16) * 1024 * 1024;
+
+// Tells that a page of the help cannot be read, as the help menu tells its failures.
+void tellHelpFailure()
+{
+    msgBox(QString::number(Err().number) + QStringLiteral(" - ") + Err().description, QStringLiteral("Erro"),
+           MsgIcon::Critical);
+}
+
+// The help's file that a page or a picture names: a local file, or a name the help folder holds.
+QString helpFileOf(const QUrl &name, const QString &folder)
+{
+    QString file;
+    if (name.isLocalFile())
+        file = name.toLocalFile();
+    else if (name.scheme().isEmpty())
+        file = name.path();
+    if (!file.isEmpty() && QFileInfo(file).isRelative()) file = QDir(folder).filePath(file);
+    return file;
+}
+
+// The help's pages and pictures read through the regular-file reader: the browser and its
+// document would otherwise open and read whatever stands in a file's place.
+class HelpBrowser : public QTextBrowser {
+public:
+    HelpBrowser(QWidget *parent, const QString &folder) : QTextBrowser(parent), m_folder(folder) {}
+    void setFolder(const QString &folder) { m_folder = folder; }
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        const QString file = helpFileOf(name, m_folder);
+        if (file.isEmpty()) return QTextBrowser::loadResource(type, name);
+        QByteArray bytes;
+        if (!readRegularFile(file, kHelpFileBytes, &bytes))
+            qWarning("help: %s", qUtf8Printable(Err().description));
+        // Never an invalid value: the document would then read the file itself.
+        return QVariant(bytes);
+    }
+
+protected:
+    // A link to a page that cannot be read is told, and the page shown stays.
+    void doSetSource(const QUrl &name, QTextDocument::ResourceType type) override
+    {
+        const QString file = helpFileOf(name.adjusted(QUrl::RemoveFragment), m_folder);
+        QByteArray bytes;
+        if (!file.isEmpty() && !name.adjusted(QUrl::RemoveFragment).isEmpty() &&
+            !readRegularFile(file, kHelpFileBytes, &bytes)) {
+            tellHelpFailure();
+            return;
+        }
+        QTextBrowser::doSetSource(name, type);
+    }
+
+private:
+    QString m_folder;
+};
+
 struct HelpState {
     QString folder;
     QString lastPage;
     bool recordOnly = false;
     QPointer<QWidget> window;
-    QPointer<QTextBrowser> browser;
+    QPointer<HelpBrowser> browser;
 };
 HelpState &help()
 {
@@ -45,11 +107,17 @@ HelpState &help()
     return s;
 }
 
-void showPage(const QString &page)
+bool showPage(const QString &page)
 {
     HelpState &h = help();
     h.lastPage = page;
-    if (h.recordOnly) return;
+    if (h.recordOnly) return true;
+    // A page that cannot be read is told before any window shows.
+    QByteArray bytes;
+    if (!readRegularFile(QDir(h.folder).filePath(page), kHelpFileBytes, &bytes)) {
+        tellHelpFailure();
+        return false;
+    }
     // Opened from a modal dialog (a report window, an import), the help belongs to that dialog:
     // any other window the dialog blocks, and the help could be neither read behind it nor
     // scrolled. A window's owner and blocking are settled when it is first shown (shown again at
@@ -72,7 +140,7 @@ void showPage(const QString &page)
         h.window->setWindowTitle(QStringLiteral("Ajuda do KOVA 2004"));
         auto *layout = new QVBoxLayout(h.window);
         layout->setContentsMargins(0, 0, 0, 0);
-        h.browser = new QTextBrowser(h.window);
+        h.browser = new HelpBrowser(h.window, h.folder);
         h.browser->setOpenExternalLinks(true);
         layout->addWidget(h.browser);
         // Centred on the screen of the window the user works in, as large as a page reads
@@ -82,27 +150,28 @@ void showPage(const QString &page)
         h.window->winId();
         h.window->windowHandle()->setTransientParent(dono);
     }
+    h.browser->setFolder(h.folder);
     h.browser->setSearchPaths({h.folder});
     h.browser->setSource(QUrl::fromLocalFile(QDir(h.folder).filePath(page)));
     h.window->show();
     h.window->raise();
     h.window->activateWindow();
+    return true;
 }
 } // namespace
 
 void HelpSystem::setHelpFolder(const QString &folder) { help().folder = folder; }
 QString HelpSystem::helpFolder() { return help().folder; }
 
-void HelpSystem::showTopic(int contextId)
+bool HelpSystem::showTopic(int contextId)
 {
+    // An id without a topic shows the contents; a topic that is there is read as any page.
     const QString page = QString::number(contextId) + QStringLiteral(".html");
-    if (QFileInfo(QDir(help().folder).filePath(page)).isFile())
-        showPage(page);
-    else
-        showContents();
+    if (QFileInfo::exists(QDir(help().folder).filePath(page))) return showPage(page);
+    return showContents();
 }
 
-void HelpSystem::showContents() { showPage(QStringLiteral("index.html")); }
+bool HelpSystem::showContents() { return showPage(QStringLiteral("index.html")); }
 QString HelpSystem::lastPage() { return help().lastPage; }
 void HelpSystem::setRecordOnly(bool on) { help().recordOnly = on; }
 

@@ -4,10 +4,11 @@
 
 #include "Failure.h"
 #include "Money.h"
+#include "RegularFile.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace kova {
@@ -146,13 +147,17 @@ QStringList ReportTemplate::summedColumns() const
 
 bool ReportTemplate::load(const QString &path, ReportTemplate *out)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // A template is a few pages of text: read only as a regular file of at most this size (a pipe
+    // in its place would hold the program in the opening, a device be read without end).
+    constexpr qint64 kTemplateBytes = qint64(4) * 1024 * 1024;
+    QByteArray bytes;
+    if (!QFileInfo::exists(path)) {
         Err().set(QString::fromLatin1(kFailureSource), 20507,
                   QStringLiteral("Modelo de relatório não encontrado: '%1'.").arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    return parse(QString::fromUtf8(f.readAll()), QFileInfo(path).fileName(), out);
+    if (!readRegularFile(path, kTemplateBytes, &bytes)) return false;
+    return parse(QString::fromUtf8(bytes), QFileInfo(path).fileName(), out);
 }
 
 bool ReportTemplate::parse(const QString &text, const QString &name, ReportTemplate *out)

@@ -4,20 +4,21 @@
 #include "Environment.h"
 #include "Failure.h"
 #include "Messages.h"
+#include "RegularFile.h"
 #include "Rotinas.h"
 #include "Startup.h"
 #include "State.h"
 #include "Ui.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QSysInfo>
-#include <QTextStream>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace kova {
 
@@ -42,16 +43,19 @@ QLabel *figura(QWidget *parent)
     return l;
 }
 
-// Address of the court's site: the one written into vkt.url, else the configured one.
-QString enderecoAtalho()
+// Address of the court's site: the one written into vkt.url, else the configured one; nullopt
+// when something that is no shortcut stands in its place (Err() names it).
+std::optional<QString> enderecoAtalho()
 {
-    QFile f(programPath(QStringLiteral("vkt.url")));
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream ts(&f);
-        while (!ts.atEnd()) {
-            const QString linha = ts.readLine().trimmed();
-            if (linha.startsWith(QLatin1String("URL="))) return linha.mid(4);
-        }
+    // A shortcut is two short lines.
+    constexpr qint64 kMaiorAtalho = 64 * 1024;
+    const QString arquivo = programPath(QStringLiteral("vkt.url"));
+    if (!QFileInfo::exists(arquivo)) return enderecoSiteTribunal();
+    QByteArray bytes;
+    if (!readRegularFile(arquivo, kMaiorAtalho, &bytes)) return std::nullopt;
+    for (const QString &linha : QString::fromUtf8(bytes).split(u'\n')) {
+        const QString l = linha.trimmed();
+        if (l.startsWith(QLatin1String("URL="))) return l.mid(4);
     }
     return enderecoSiteTribunal();
 }
@@ -102,7 +106,12 @@ About::About(QWidget *parent) : QDialog(parent)
 
 void About::abreEndereco()
 {
-    const QUrl url(enderecoAtalho());
+    const std::optional<QString> endereco = enderecoAtalho();
+    if (!endereco) {
+        MostraFalhaDescricao();
+        return;
+    }
+    const QUrl url(*endereco);
     if (!url.isValid() || !openExternalUrl(url)) {
         Err().set(QString::fromLatin1(kFailureSource), 5,
                   QStringLiteral("Não foi possível abrir o endereço '%1'.").arg(url.toString()));

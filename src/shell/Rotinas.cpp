@@ -368,7 +368,8 @@ bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &t
         Err().set(QString::fromLatin1(kFailureSource), numero, porque);
         MostraErro(textoFalha.isEmpty() ? QStringLiteral("Erro ao tentar Abrir Documento.") : textoFalha);
     };
-    if (!ArquivoExiste(caminho)) {
+    // Something that is there but no document (a folder, a pipe) is refused by the opening, naming it.
+    if (!QFileInfo::exists(caminho)) {
         if (textoFalha.isEmpty())
             msgBox(QStringLiteral("O documento não foi encontrado:\n") + nativo, kTituloErro, MsgIcon::Warning);
         else
@@ -377,11 +378,14 @@ bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &t
     }
     std::function<void(const QString &)> semAplicativo;
     if (!textoFalha.isEmpty()) semAplicativo = [falhou](const QString &porque) { falhou(429, porque); };
-    if (!openDocument(caminho, somenteLeitura, semAplicativo)) {
-        falhou(429, QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(nativo));
-        return false;
+    switch (openDocument(caminho, somenteLeitura, semAplicativo)) {
+    case DocumentOpening::Opened: return true;
+    case DocumentOpening::Cancelled: return false;
+    case DocumentOpening::Failed: break;
     }
-    return true;
+    const Failure porque = Err();
+    falhou(porque.number, porque.description);
+    return false;
 }
 
 // --- Lookups -----------------------------------------------------------------------------

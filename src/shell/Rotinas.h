@@ -106,8 +106,10 @@ bool ArquivoExiste(const QString &caminho);
 // One line of an import error log: "[dd/mm/yyyy hh:nn] - Arquivo : <assunto> - Erro : <erro>" and CR LF.
 QString LinhaLog(const QString &assunto, const QString &erro);
 // Opens a document (read-only when asked). A missing file shows a message naming it and returns false.
-// With a failure text of its own, a document that cannot be opened (missing, or no application
-// opens it) shows that text in the standard error box instead.
+// A document that cannot be opened (no regular file, too large for its read-only copy, a copy that
+// failed, no application for it) shows the standard error box with "Erro ao tentar Abrir
+// Documento.", the failure naming the file; with a failure text of its own, that text, for a
+// missing file too. A copy the user stopped shows nothing.
 bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &textoFalha = QString());
 
 // --- Lookups on the body database --------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "Gzip.h"
 #include "Messages.h"
 #include "Principal.h"
+#include "RegularFile.h"
 #include "Rotinas.h"
 #include "SafeWrite.h"
 #include "Splash.h"
@@ -23,6 +24,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <exception>
+#include <optional>
+#include <unistd.h>
 
 namespace kova {
 
@@ -69,27 +72,39 @@ QString enderecoSiteTribunal() { return QStringLiteral(KOVA_SITE_URL); }
 void EscreveAtalhoInternet()
 {
     QSaveFile f(programPath(QStringLiteral("vkt.url")));
-    if (!f.open(QIODevice::WriteOnly)) return;
+    if (!openTemporary(f)) return;
     if (writeAll(f, "[InternetShortcut]\r\nURL=" + enderecoSiteTribunal().toUtf8() + "\r\n")) commitChecked(f);
 }
 
 namespace {
 QString arquivoUltimoOrgao() { return programPath(QStringLiteral("ultimo_orgao.txt")); }
+
+// The code the file holds: empty when there is none; nullopt when something that is no regular
+// file stands in its place (Err() names it).
+std::optional<QString> leUltimoOrgao()
+{
+    const QString arquivo = arquivoUltimoOrgao();
+    if (!QFileInfo::exists(arquivo)) return QString();
+    QFile f;
+    if (!openRegularFile(arquivo, &f)) return std::nullopt;
+    return QString::fromUtf8(f.read(64)).trimmed();
+}
 } // namespace
 
 QString UltimoOrgao()
 {
-    QFile f(arquivoUltimoOrgao());
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.read(64)).trimmed();
+    const std::optional<QString> codigo = leUltimoOrgao();
+    if (!codigo) MostraFalhaDescricao();
+    return codigo.value_or(QString());
 }
 
 void GuardaUltimoOrgao(const QString &codigoLrf)
 {
     const QString codigo = codigoLrf.trimmed();
-    if (codigo.isEmpty() || codigo == UltimoOrgao()) return;
+    if (codigo.isEmpty() || leUltimoOrgao() == codigo) return;
+    // Only a regular file is replaced: something else in its place stays, and is told when read.
     QSaveFile f(arquivoUltimoOrgao());
-    if (!f.open(QIODevice::WriteOnly)) return;
+    if (!openTemporary(f)) return;
     if (writeAll(f, codigo.toUtf8() + "\n")) commitChecked(f);
 }
 
@@ -99,6 +114,8 @@ namespace {
 // before their rename leaves them behind.
 const QRegularExpression kTemporarioDeRemessa(QStringLiteral("^data[0-9]{4}\\.lrf\\.[A-Za-z0-9]{6}$"));
 const QRegularExpression kTemporarioDaPasta(QStringLiteral("^(data[0-9]{4}\\.lrf|export\\.mdb\\.troca)\\.[A-Za-z0-9]{6}$"));
+// The mark holds a submission file's name.
+constexpr qint64 kMaiorMarca = 4096;
 } // namespace
 
 void RemoveSobrasDaGeracao(const QString &pasta)
@@ -121,10 +138,15 @@ void RecuperaGeracaoInterrompida(const QString &pasta)
 {
     if (!PastaOrgaoTravada(pasta)) return;
     const QDir dir(pasta);
-    QFile marca(dir.filePath(kMarcaTrocaDoPar));
-    if (marca.open(QIODevice::ReadOnly)) {
-        const QString nome = QString::fromUtf8(marca.readAll()).trimmed();
-        marca.close();
+    const QString marca = dir.filePath(kMarcaTrocaDoPar);
+    QByteArray nomeLido;
+    if (QFileInfo::exists(marca) && !readRegularFile(marca, kMaiorMarca, &nomeLido)) {
+        // Something else stands in the mark's place: which pair it marked cannot be told. The user
+        // is told, naming it, and it goes with the other work files.
+        MostraFalhaDescricao();
+        QFile::remove(marca);
+    } else if (QFileInfo::exists(marca)) {
+        const QString nome = QString::fromUtf8(nomeLido).trimmed();
         // Only a submission file's name: the mark names nothing else in the folder.
         static const QRegularExpression remessa(QStringLiteral("^data[0-9]{4}\\.lrf$"));
         const QString arquivo = dir.filePath(nome);
@@ -155,7 +177,7 @@ void RecuperaGeracaoInterrompida(const QString &pasta)
                                               "Gere novamente as informações do bimestre para fazer a cópia.")
                                    .arg(nome));
         }
-        marca.remove();
+        QFile::remove(marca);
     }
     RemoveSobrasDaGeracao(pasta);
     RemoveSobrasDoDisquete();
@@ -431,7 +453,10 @@ bool InstanciaUnica(SingleInstance &instancia)
                instancia.takeOver();
     }
     if (instancia.heldByAnother()) return false;
-    const QString causa = QFileInfo(programFolder()).isDir()
+    // The folder is named when it does not let this program write (a lock file that is no
+    // regular file, say, names only itself).
+    const QString causa = QFileInfo(programFolder()).isDir() &&
+                                  ::access(QFile::encodeName(programFolder()).constData(), W_OK) != 0
                               ? QStringLiteral("A pasta do programa '%1' não permite gravação.\n")
                                     .arg(QDir::toNativeSeparators(programFolder()))
                               : QString();

@@ -335,7 +335,7 @@ bool Exportacao::comprime()
     {
         QSaveFile f(marca);
         QString motivo;
-        const bool gravada = openTemporary(f) && writeAll(f, NomeArquivoRemessa(m_bim).toUtf8()) && commitChecked(f, &motivo);
+        const bool gravada = openTemporary(f, &motivo) && writeAll(f, NomeArquivoRemessa(m_bim).toUtf8()) && commitChecked(f, &motivo);
         if (!gravada) {
             if (motivo.isEmpty()) motivo = fileErrorText(f);
             discardWriting(f);

@@ -234,6 +234,8 @@ private slots:
         QTest::newRow("link to a FIFO") << "fifo.jpg" << "não é um arquivo comum";
         QTest::newRow("a folder") << "pasta.jpg" << "não é um arquivo comum";
         QTest::newRow("one byte more than a photo may have") << "grande.jpg" << "tem 65 MB, mais que os 64 MB";
+        // The name is told as it is, its percent signs no place for the sizes.
+        QTest::newRow("too large, percent signs in its name") << "foto%2 de 100%3.jpg" << "tem 65 MB, mais que os 64 MB";
     }
     void leArquivoSoDeArquivoComum()
     {
@@ -247,6 +249,7 @@ private slots:
         QFile grande(dir.filePath("grande.jpg"));
         QVERIFY(grande.open(QIODevice::WriteOnly) && grande.resize(anexo23::kMaiorFoto + 1)); // sparse: nothing written
         grande.close();
+        QVERIFY(QFile::link(dir.filePath("grande.jpg"), dir.filePath("foto%2 de 100%3.jpg")));
         Err().clear();
         QVERIFY(!anexo23::leArquivo(dir.filePath(nome)));
         QVERIFY2(Err().description.contains(motivo), qPrintable(Err().description));

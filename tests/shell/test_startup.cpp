@@ -743,26 +743,34 @@ void TestStartup::newerRevisionIsRefused()
 // A newer revision's body whose last commit is still in its log (the program that wrote it gone
 // without closing it): wherever the program looks at it (the start, the configuration window
 // choosing it, the revision stamp of the other bodies), it is refused without a byte of the
-// database, its log or the log's index changed, and the log keeps the commit.
+// database, its log or the log's index changed, and the log keeps the commit. A log whose index
+// is gone (copied without it) is read all the same, and no index is made beside it.
 void TestStartup::newerRevisionInTheLogKeepsItsBytes_data()
 {
     QTest::addColumn<QString>("porta");
-    QTest::newRow("start") << "start";
-    QTest::newRow("configuration window") << "configuration";
-    QTest::newRow("revision stamp of the other bodies") << "stamp";
+    QTest::addColumn<bool>("semIndice");
+    for (const bool semIndice : {false, true}) {
+        const QString sufixo = semIndice ? QStringLiteral(", the log without its index") : QString();
+        QTest::newRow(qPrintable("start" + sufixo)) << "start" << semIndice;
+        QTest::newRow(qPrintable("configuration window" + sufixo)) << "configuration" << semIndice;
+        QTest::newRow(qPrintable("revision stamp of the other bodies" + sufixo)) << "stamp" << semIndice;
+    }
 }
 void TestStartup::newerRevisionInTheLogKeepsItsBytes()
 {
     QFETCH(QString, porta);
+    QFETCH(bool, semIndice);
     inst->addBody("P001", "10001");
     inst->addBody("P002", "10002");
     const QString banco = bodyDb(*inst, "10001");
     QVERIFY(test::Installation::execOn(bodyDb(*inst, "10002"), "UPDATE tabChave SET RevisaoAtual = '002'"));
     QVERIFY(test::Installation::commitInLogAndDie(
         banco, "UPDATE tabChave SET RevisaoAtual = '004'; CREATE TABLE tabAnexo28Movimento (Id INTEGER)"));
+    if (semIndice) QVERIFY(QFile::remove(banco + "-shm"));
     const QStringList arquivos{banco, banco + "-wal", banco + "-shm"};
+    const QStringList pasta = QDir(inst->file("10001")).entryList(QDir::Files | QDir::Hidden | QDir::System);
     QVERIFY(QFileInfo(banco + "-wal").size() > 0);
-    QVERIFY(QFileInfo::exists(banco + "-shm"));
+    QCOMPARE(QFileInfo::exists(banco + "-shm"), !semIndice);
     QList<QByteArray> antes;
     for (const QString &a : arquivos) antes << bytesDe(a);
     const QString recusa = "Os dados deste órgão foram gravados pela revisão 004 do KOVA 2004, mais nova que a deste "
@@ -793,6 +801,11 @@ void TestStartup::newerRevisionInTheLogKeepsItsBytes()
         QCOMPARE(stampOf(*inst, "10002"), QStringLiteral("003"));
     }
     for (int i = 0; i < arquivos.size(); ++i) QVERIFY2(bytesDe(arquivos[i]) == antes[i], qPrintable(arquivos[i]));
+    // Nothing was made in the body's folder but its lock, which the refused start holds until the
+    // program ends.
+    QStringList depois = QDir(inst->file("10001")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (porta == "start") QVERIFY(depois.removeOne(kTravaOrgao));
+    QCOMPARE(depois, pasta);
     // The log still holds the newer revision's commit.
     QCOMPARE(stampOf(*inst, "10001"), QStringLiteral("004"));
 }
@@ -925,6 +938,9 @@ void TestOrgaos::existingFolder_data()
     QTest::newRow("with its body database, a commit left in its log")
         << "log" << true << true << QStringList{"Kova.mdb", "notas.txt"}
         << "75 - Erro de acesso à arquivo ou pasta.\nInformações para órgão possivelmente já existentes.";
+    QTest::newRow("with its body database, a commit left in its log without the log's index")
+        << "log sem indice" << true << true << QStringList{"Kova.mdb", "notas.txt"}
+        << "75 - Erro de acesso à arquivo ou pasta.\nInformações para órgão possivelmente já existentes.";
     QTest::newRow("without a body database") << "" << true << true
                                              << QStringList{"Kova.mdb", "export.mdb", "notas.txt"}
                                              << "O programa KOVA criou uma pasta";
@@ -946,11 +962,15 @@ void TestOrgaos::existingFolder()
     notas.write("do usuário");
     notas.close();
     const QString kova = inst->file("10001/Kova.mdb");
-    if (banco == "modelo" || banco == "log") QVERIFY(QFile::copy(inst->file("data/Kova.mdb"), kova));
-    // Looking at the folder's database writes nothing of it, nor of a log another program left.
-    if (banco == "log") QVERIFY(test::Installation::commitInLogAndDie(kova, "CREATE TABLE tabNova (Id INTEGER)"));
+    const bool comLog = banco.startsWith("log");
+    if (banco == "modelo" || comLog) QVERIFY(QFile::copy(inst->file("data/Kova.mdb"), kova));
+    // Looking at the folder's database writes nothing of it, nor of a log another program left,
+    // and makes nothing beside it.
+    if (comLog) QVERIFY(test::Installation::commitInLogAndDie(kova, "CREATE TABLE tabNova (Id INTEGER)"));
+    if (banco == "log sem indice") QVERIFY(QFile::remove(kova + "-shm"));
     QList<QByteArray> antes;
     for (const char *sufixo : {"", "-wal", "-shm"}) antes << bytesDe(kova + sufixo);
+    const QStringList arquivosAntes = QDir(inst->file("10001")).entryList(QDir::Files | QDir::Hidden | QDir::System);
     if (banco == "alheio") {
         QFile f(kova);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -971,10 +991,11 @@ void TestOrgaos::existingFolder()
     QVERIFY2(rec.contains(mensagem), qPrintable(rec.texts().join("|")));
     QVERIFY(notas.open(QIODevice::ReadOnly));
     QCOMPARE(notas.readAll(), QByteArray("do usuário"));
-    if (banco == "log") {
+    if (comLog) {
         QCOMPARE(bytesDe(kova), antes[0]);
         QCOMPARE(bytesDe(kova + "-wal"), antes[1]);
         QCOMPARE(bytesDe(kova + "-shm"), antes[2]);
+        QCOMPARE(QDir(inst->file("10001")).entryList(QDir::Files | QDir::Hidden | QDir::System), arquivosAntes);
     }
     if (banco == "alheio") {
         QFile f(kova);

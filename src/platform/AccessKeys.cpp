@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -119,6 +120,8 @@ protected:
                     m_swallowPress = 0;
                     return true;
                 }
+                if (escapeAfterMenu(k)) return true;
+                noteMenuEscape(object, k);
                 return menuMnemonic(object, k) || pageFromInside(object, k);
             }
             if (m_swallow && k->key() == m_swallow) {
@@ -127,7 +130,19 @@ protected:
             }
             return false;
         }
-        case QEvent::ShortcutOverride: return accessKey(static_cast<QKeyEvent *>(e));
+        case QEvent::ShortcutOverride: {
+            auto *k = static_cast<QKeyEvent *>(e);
+            // The Escape that leaves the menu bar is no one's shortcut either.
+            if (isPlainEscape(k) && m_escapedFrom && QApplication::focusWidget() == m_escapedFrom.data() &&
+                !QApplication::activePopupWidget()) {
+                k->accept();
+                return true;
+            }
+            return accessKey(k);
+        }
+        case QEvent::MouseButtonPress:
+            m_escapedFrom = nullptr;
+            return false;
         case QEvent::FocusOut:
         case QEvent::FocusIn: return menuFocus(object, static_cast<QFocusEvent *>(e));
         default: return false;
@@ -264,7 +279,39 @@ private:
         return held;
     }
 
+    static bool isPlainEscape(const QKeyEvent *k)
+    {
+        return k->key() == Qt::Key_Escape && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    }
+
+    // A menu of the menu bar closed with Esc: where the bar stays lit after its menu closes, the
+    // second Esc only leaves the bar, and the habit is to press it. Here the bar never holds the
+    // keys, so that Esc would reach the control the menu opened over and abandon its typing (a
+    // cell's editor, the row). The next key press, when it is Esc and the same control still
+    // has the keys, is taken as the bar's; any other key, a click or another control with the
+    // keys ends the wait, and the next Esc is the control's again.
+    void noteMenuEscape(QObject *object, const QKeyEvent *k)
+    {
+        auto *menu = qobject_cast<QMenu *>(object);
+        if (!menu || !isPlainEscape(k) || menu != QApplication::activePopupWidget()) return;
+        const QList<QObject *> owners = menu->menuAction()->associatedObjects();
+        if (std::none_of(owners.cbegin(), owners.cend(), [](QObject *o) { return qobject_cast<QMenuBar *>(o) != nullptr; }))
+            return;
+        m_escapedFrom = m_heldByMenu;
+    }
+
+    // The key press after a menu of the bar closed with Esc; true takes it (the Esc that leaves
+    // the bar).
+    bool escapeAfterMenu(const QKeyEvent *k)
+    {
+        if (!m_escapedFrom || QApplication::activePopupWidget()) return false;
+        const bool same = QApplication::focusWidget() == m_escapedFrom.data();
+        m_escapedFrom = nullptr;
+        return same && isPlainEscape(k);
+    }
+
     QPointer<QWidget> m_heldByMenu; // the control a menu took the keys of
+    QPointer<QWidget> m_escapedFrom; // the control whose menu of the bar was closed with Esc
     int m_swallow = 0;      // the key whose release is still to come
     int m_swallowPress = 0; // the key whose press is still to come
 };

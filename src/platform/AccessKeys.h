@@ -12,7 +12,8 @@
 // enabled items, and while a menu or a list is open no window's access key acts behind it. A
 // menu takes the keys of the control it opens over, never its focus: the control is told nothing
 // of the menu, and when the menu closes it has the keys back as it left them (a cell's editor
-// with its text, a box unformatted, its cursor where it was).
+// with its text, a box unformatted, its cursor where it was). After a menu of the menu bar closed
+// with Esc, an Esc pressed next with the same control is the bar's and goes nowhere.
 #include <QKeySequence>
 #include <QList>
 

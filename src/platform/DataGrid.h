@@ -233,6 +233,9 @@ public:
     // The row in edit, -1 when none.
     int editRow() const;
     bool rowDirty() const;
+    // Typing not stored: a row in edit with changes, or an open cell editor whose text is not
+    // its cell's (an editor stays open while another window has the activation).
+    bool hasTyping() const;
 
     // --- Navigation and commands ------------------------------------------------------------
     int currentRow() const;

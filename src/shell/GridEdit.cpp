@@ -673,15 +673,23 @@ bool GridEdit::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return false;
-    case QEvent::FocusIn:
-        if (editor == m_mask) m_mask->selectAll();
+    case QEvent::FocusIn: {
+        // The editor entered selects its text; given the keys back (after a window over this
+        // one, a menu) it keeps its caret and selection.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (editor == m_mask && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) m_mask->selectAll();
         return false;
-    case QEvent::FocusOut:
+    }
+    case QEvent::FocusOut: {
         // The combo's own open list does not leave the combo.
         if (editor == m_combo && m_combo->view()->isVisible()) return false;
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && editor->isVisible())
-            commitEditor(editor);
+        // A window opened over this one (a message, a dialog of the main menu) takes the
+        // activation, not the cell: the editor stays open with its text, as the boxes keep
+        // theirs. Only a move of the focus within the window commits it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && editor->isVisible()) commitEditor(editor);
         return false;
+    }
     default:
         return false;
     }

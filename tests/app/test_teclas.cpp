@@ -4,6 +4,8 @@
 //   keys back to that cell or box, its editor and text as they were;
 // - Ctrl+F4 closes a child window through the same question as Ctrl+W;
 // - every register opens on the first column of its first grid, ready for typing.
+#include "Acesso.h"
+#include "CaixaReal.h"
 #include "DataGrid.h"
 #include "Database.h"
 #include "Money.h"
@@ -22,11 +24,13 @@
 #include "frmMenu.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 
@@ -227,6 +231,79 @@ private slots:
         if (qobject_cast<TextBoxAnnex *>(w)) QCOMPARE(textoDe(controle()), QStringLiteral("12345"));
         else QVERIFY(!antes->isVisible() || controle() != antes);
         if (auto *g = qobject_cast<DataGrid *>(destino)) g->cancelRowEdit();
+        rec.answerNo();
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+    // A window that a menu brings up over the annex window (a dialog of the menu's item, the
+    // refusal of a sub-menu that the user may not open) takes the activation, not the cell:
+    // when it is gone, the keys are back in the editor with its typing, and "34" follows "12".
+    void menuWindowsGiveTheEditorBack_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<bool>("recusa"); // the refusal of a sub-menu; else "&Sobre o KOVA..."
+        const std::pair<const char *, const char *> janelas[] = {
+            {"annex I revenue, stored row", "frmAnexo1R"}, {"annex XIV, commitment", "frmAnexo14"},
+            {"annex XXII-B, a value", "frmAnexo22b"},     {"annex V, first box", "frmAnexo05"},
+        };
+        for (const auto &[nome, janela] : janelas) {
+            QTest::addRow("%s, about box", nome) << QString::fromLatin1(janela) << false;
+            QTest::addRow("%s, refused sub-menu", nome) << QString::fromLatin1(janela) << true;
+        }
+    }
+    void menuWindowsGiveTheEditorBack()
+    {
+        QFETCH(QString, janela);
+        QFETCH(bool, recusa);
+        // A user who types the annexes and may not see their reports.
+        QVERIFY(execSql(dbOrgao(), QStringLiteral("INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('07', 'Digitação', 'P03;')")));
+        QVERIFY(execSql(dbOrgao(),
+                        QStringLiteral("INSERT INTO tabUsuarios (Codigo, Nome, Username, Senha, Codigo_tabGrupos) "
+                                       "VALUES ('009', 'Digitador', 'DIGITA', ?, '07')"),
+                        {HashSenha(test::senhaDeTeste())}));
+        QVERIFY(guardaReceita(7777777));
+        frmMenu m;
+        QVERIFY(test::abreMenu(m, QStringLiteral("DIGITA")));
+        QWidget *w = abre(m, janela);
+        QVERIFY(w);
+        QWidget *destino = alvoDaDigitacao(w);
+        QVERIFY(destino);
+        QVERIFY(test::type(QStringLiteral("12")));
+        const QPointer<QWidget> editor = editorDe(destino);
+        QVERIFY(editor);
+
+        test::CaixaReal caixa; // the refusal, a real box answered with Enter
+        if (recusa) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+            QTRY_VERIFY(menuAberto());
+            QVERIFY(QTest::qWaitForWindowExposed(menuAberto()));
+            // "Anexo I - &Balanço Orçamentário", its reports' sub-menu.
+            QTest::keyClick(menuAberto(), Qt::Key_Right);
+            QTRY_COMPARE(caixa.textos, QStringList{QStringLiteral("O usuário 'DIGITA' não tem acesso a esta operação.")});
+        } else {
+            bool mostrado = false;
+            queueModalScript([&mostrado](QDialog &d) {
+                mostrado = QTest::qWaitForWindowActive(&d);
+                QTest::keyClick(&d, Qt::Key_Escape);
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+            QTRY_VERIFY(menuAberto());
+            QVERIFY(QTest::qWaitForWindowExposed(menuAberto()));
+            QTest::keyClick(menuAberto(), Qt::Key_S);
+            QTRY_VERIFY(mostrado);
+        }
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // The window system gives the main window the activation back.
+        if (!m.isActiveWindow()) m.activateWindow();
+        QTRY_VERIFY(m.isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), editor.data());
+        QCOMPARE(editorDe(destino), editor.data());
+        QCOMPARE(textoDe(editor), QStringLiteral("12"));
+        QVERIFY(test::type(QStringLiteral("34")));
+        QCOMPARE(textoDe(editorDe(destino)), QStringLiteral("1234"));
+        if (auto *g = qobject_cast<DataGrid *>(destino)) g->cancelRowEdit();
+        MessageRecorder rec;
         rec.answerNo();
         m.mdiArea()->closeAllSubWindows();
         QApplication::processEvents();

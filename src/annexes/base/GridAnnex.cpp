@@ -748,12 +748,12 @@ void GridAnnexWindow::closeEvent(QCloseEvent *e)
 
 QStringList GridAnnexWindow::tabelasMostradas() const { return {m_annex->decl().table}; }
 
-bool GridAnnexWindow::temDigitacao() const { return m_grid->rowDirty(); }
+bool GridAnnexWindow::temDigitacao() const { return m_grid->hasTyping(); }
 
 JanelaDeTabelas::Recarga GridAnnexWindow::recarregaTabelas()
 {
     const bool descartou = temDigitacao();
-    if (m_grid->editRow() >= 0) m_grid->cancelRowEdit();
+    if (m_grid->editRow() >= 0 || m_grid->cellEditor()) m_grid->cancelRowEdit();
     if (!PreencheGrid()) return Recarga::Falhou;
     return descartou ? Recarga::Descartada : Recarga::Lida;
 }

@@ -444,9 +444,12 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // A menu or a window over this one takes the keys for a while: the box keeps its text,
+        // caret and selection, and has them back as they were.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
         // Only the box with the focus shows a selection.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) box->deselect();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveBox(box);
+        box->deselect();
+        leaveBox(box);
         box->setCursorPosition(0);
         return false;
     }

@@ -2,6 +2,7 @@
 #include "Messages.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -143,7 +144,7 @@ protected:
         case QEvent::MouseButtonPress:
             m_escapedFrom = nullptr;
             return false;
-        case QEvent::FocusOut:
+        case QEvent::FocusOut: noteTakenByButton(object, static_cast<QFocusEvent *>(e)); [[fallthrough]];
         case QEvent::FocusIn: return menuFocus(object, static_cast<QFocusEvent *>(e));
         default: return false;
         }
@@ -310,17 +311,58 @@ private:
         return same && isPlainEscape(k);
     }
 
+    // A button of the same window takes the keys from a control (the focus widget is the button
+    // by the time the control hears it lost them).
+    void noteTakenByButton(QObject *object, const QFocusEvent *f)
+    {
+        if (f->reason() == Qt::PopupFocusReason || f->reason() == Qt::ActiveWindowFocusReason) return;
+        auto *w = qobject_cast<QWidget *>(object);
+        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        if (!w || !button || w == button || scopeOf(w) != scopeOf(button)) return;
+        takenFrom = w;
+        takenFromView = nullptr;
+        for (QWidget *p = w->parentWidget(); p && !takenFromView; p = p->parentWidget())
+            if (auto *view = qobject_cast<QAbstractItemView *>(p)) takenFromView = view;
+    }
+
+public:
+    QPointer<QWidget> takenFrom;     // the control a button took the keys from
+    QPointer<QWidget> takenFromView; // the grid of that control, when it was a cell's editor
+
+private:
     QPointer<QWidget> m_heldByMenu; // the control a menu took the keys of
     QPointer<QWidget> m_escapedFrom; // the control whose menu of the bar was closed with Esc
     int m_swallow = 0;      // the key whose release is still to come
     int m_swallowPress = 0; // the key whose press is still to come
 };
 
-} // namespace
-
-void installAccessKeys()
+QPointer<AccessKeyFilter> &accessKeyFilter()
 {
     static QPointer<AccessKeyFilter> filter;
+    return filter;
+}
+
+} // namespace
+
+bool giveKeysBack(QWidget *window)
+{
+    AccessKeyFilter *filter = accessKeyFilter();
+    // Only while a button of the window holds its keys: the one that asked.
+    if (!filter || !window || !qobject_cast<QAbstractButton *>(window->focusWidget())) return false;
+    const auto usableIn = [window](QWidget *w) {
+        return w && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+    };
+    QWidget *to = usableIn(filter->takenFrom) ? filter->takenFrom.data() : usableIn(filter->takenFromView) ? filter->takenFromView.data() : nullptr;
+    if (!to) return false;
+    to->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+namespace {
+
+void installFilter()
+{
+    QPointer<AccessKeyFilter> &filter = accessKeyFilter();
     if (!qApp) return;
     if (!filter) {
         filter = new AccessKeyFilter;
@@ -331,5 +373,9 @@ void installAccessKeys()
     qApp->removeEventFilter(filter);
     qApp->installEventFilter(filter);
 }
+
+} // namespace
+
+void installAccessKeys() { installFilter(); }
 
 } // namespace kova

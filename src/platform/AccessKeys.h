@@ -33,6 +33,12 @@ QList<AccessKeyHolder> accessKeyHolders(QWidget *focus, const QKeySequence &key)
 // Every key given by a caption in the scope of `focus`, once each.
 QList<QKeySequence> accessKeysOf(QWidget *focus);
 
+// The control that had the keys in `window` before a button of it took them (a click, an access
+// key), given them back: a question the button asked was answered by staying (the close
+// question's Cancel). A cell's editor that closed on the way gives them to its grid. False when
+// there is none (the keys were not taken by a button, or the control is gone).
+bool giveKeysBack(QWidget *window);
+
 // Installs the application-wide filter (the program's start and the test runs); called again
 // (the main window, after its child-window area exists) it moves the filter before the others.
 void installAccessKeys();

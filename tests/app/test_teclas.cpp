@@ -342,6 +342,51 @@ private slots:
         QCOMPARE(rec.unexpectedQuestions(), 0);
     }
 
+    // "&Fechar" (Alt+F, as a user presses it) asks whether to store what was typed; Cancel keeps
+    // the window, and the keys go back to the control they came from, never to the close
+    // button: what is typed next reaches the box (entered again) or the grid's cell.
+    void cancelOnTheCloseQuestionGivesTheKeysBack_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::newRow("annex I revenue, stored row") << "frmAnexo1R";
+        QTest::newRow("annex XIV, commitment") << "frmAnexo14";
+        QTest::newRow("annex XXII-B, a value") << "frmAnexo22b";
+        QTest::newRow("annex V, first box") << "frmAnexo05";
+    }
+    void cancelOnTheCloseQuestionGivesTheKeysBack()
+    {
+        QFETCH(QString, janela);
+        QVERIFY(guardaReceita(7777777));
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QWidget *w = abre(m, janela);
+        QVERIFY(w);
+        QWidget *destino = alvoDaDigitacao(w);
+        QVERIFY(destino);
+        QVERIFY(test::type(QStringLiteral("12")));
+        {
+            test::CaixaReal caixa(Qt::Key_Escape);
+            QVERIFY(test::key(Qt::Key_F, Qt::AltModifier));
+            QTRY_COMPARE(caixa.textos.size(), 1);
+            QVERIFY2(caixa.textos[0].contains(QStringLiteral("Deseja gravar as alterações ?")), qPrintable(caixa.textos[0]));
+        }
+        QVERIFY(test::moldura(m, janela));
+        // The window system gives the main window the activation back.
+        if (!m.isActiveWindow()) m.activateWindow();
+        QTRY_VERIFY(m.isActiveWindow());
+        QApplication::processEvents();
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        QVERIFY2(foco == destino || destino->isAncestorOf(foco), qPrintable(foco->objectName()));
+        QVERIFY(test::type(QStringLiteral("5")));
+        QCOMPARE(textoDe(editorDe(destino)), QStringLiteral("5"));
+        if (auto *g = qobject_cast<DataGrid *>(destino)) g->cancelRowEdit();
+        MessageRecorder rec;
+        rec.answerNo();
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
     // Every register opens with the first shown column of its first grid current and the keys
     // in that grid: what is typed at once goes there (annex XIII's process number, not its date).
     void registersOpenOnTheirFirstColumn()

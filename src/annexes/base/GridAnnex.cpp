@@ -1,5 +1,6 @@
 #include "GridAnnex.h"
 
+#include "AccessKeys.h"
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Database.h"
@@ -460,8 +461,9 @@ bool GridAnnex::linhaAoFechar(QWidget *janela)
         fica = a == MsgAnswer::Yes ? !m_grid->commitRow() : a != MsgAnswer::No;
     }
     if (fica && !obrigatorio) {
-        // Back to the row, to go on typing it (the close button had the focus).
-        m_grid->setFocus();
+        // Back to the row, to go on typing it: the keys go where they were before the close
+        // button took them, else to the grid.
+        if (!giveKeysBack(janela)) m_grid->setFocus();
         return false;
     }
     if (m_grid->editRow() >= 0) m_grid->cancelRowEdit();

@@ -1,5 +1,6 @@
 #include "TextBoxAnnex.h"
 
+#include "AccessKeys.h"
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Database.h"
@@ -732,6 +733,10 @@ void TextBoxAnnex::closeEvent(QCloseEvent *event)
     }
     if (alterada() && !podeFecharDigitado(this, [this] { return grava(); })) {
         event->ignore();
+        // The window stays: the keys go back to the box they came from, entered again (its
+        // value was formatted when it was left), not to the close button.
+        if (giveKeysBack(this)) return;
+        if (box && box->hasFocus()) box->selectAll();
         return;
     }
     QWidget::closeEvent(event);

@@ -24,6 +24,7 @@
 #include "frmMenu.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -385,6 +386,45 @@ private slots:
         rec.answerNo();
         m.mdiArea()->closeAllSubWindows();
         QApplication::processEvents();
+    }
+
+    // Every statement grid opens on its first cell that takes typing (annex I revenue on its
+    // first movement line, annexes I expense and II on the new-row line's code when they have no
+    // rows): a digit typed at once opens that cell's editor with it (a value list's takes it as
+    // a search), never lost on a grey cell.
+    void statementGridsOpenOnTheirFirstTypedCell()
+    {
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QStringList erradas;
+        int janelas = 0;
+        for (const QString &nome : WindowRegistry::names()) {
+            {
+                std::unique_ptr<QWidget> prova(WindowRegistry::create(nome));
+                if (!qobject_cast<GridAnnexWindow *>(prova.get())) continue;
+            }
+            ++janelas;
+            rec.clear();
+            auto *w = qobject_cast<GridAnnexWindow *>(abre(m, nome));
+            QVERIFY2(w, qPrintable(nome));
+            DataGrid *g = w->grid();
+            const int r = g->currentRow(), c = g->currentColumn();
+            QVERIFY(test::type(QStringLiteral("1")));
+            // A value list's editor takes the digit as a search among its items.
+            const QString texto = qobject_cast<QComboBox *>(g->cellEditor()) ? QStringLiteral("1") : textoDe(g->cellEditor());
+            if (texto != QLatin1String("1"))
+                erradas << QStringLiteral("%1: cell (%2, %3) \"%4\", editor \"%5\"")
+                               .arg(nome)
+                               .arg(r)
+                               .arg(c)
+                               .arg(c >= 0 ? g->column(c).caption : QString(), texto);
+            g->cancelRowEdit();
+            test::moldura(m, nome)->close();
+            QApplication::processEvents();
+        }
+        QVERIFY(janelas >= 7);
+        QVERIFY2(erradas.isEmpty(), qPrintable(erradas.join(u'\n')));
     }
 
     // Every register opens with the first shown column of its first grid current and the keys

@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSqlError>
 #include <QTimer>
@@ -731,6 +732,21 @@ void GridAnnexWindow::Form_Load()
     m_grid->setFocus();
     if (!Formatagrid()) return;
     PreencheGrid();
+    primeiraCelulaDigitavel();
+}
+
+void GridAnnexWindow::primeiraCelulaDigitavel()
+{
+    DataGrid &g = *m_grid;
+    const QHeaderView *cabecalho = g.horizontalHeader();
+    const int linhas = g.rowCount() + (g.isNewRow(g.rowCount()) ? 1 : 0);
+    for (int r = 0; r < linhas; ++r)
+        for (int v = 0; v < cabecalho->count(); ++v) {
+            const int c = cabecalho->logicalIndex(v);
+            if (g.isColumnHidden(c) || g.column(c).editKind == GridEditKind::None || !m_annex->beforeEdit(g, r, c)) continue;
+            g.setCurrentCell(r, c);
+            return;
+        }
 }
 
 void GridAnnexWindow::showEvent(QShowEvent *e)

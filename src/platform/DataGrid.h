@@ -149,7 +149,6 @@ public:
     void addStyle(const QString &name, const QColor &back);
     QColor styleColor(const QString &name) const;
     void setAllowAddNew(bool on);
-    bool allowAddNew() const { return m_allowAddNew; }
     void setAllowDelete(bool on) { m_allowDelete = on; }
     bool allowDelete() const { return m_allowDelete; }
     // The first n columns stay in place when the grid scrolls sideways.

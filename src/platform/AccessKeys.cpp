@@ -2,6 +2,7 @@
 #include "Messages.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -119,6 +121,8 @@ protected:
                     m_swallowPress = 0;
                     return true;
                 }
+                if (escapeAfterMenu(k)) return true;
+                noteMenuEscape(object, k);
                 return menuMnemonic(object, k) || pageFromInside(object, k);
             }
             if (m_swallow && k->key() == m_swallow) {
@@ -127,8 +131,20 @@ protected:
             }
             return false;
         }
-        case QEvent::ShortcutOverride: return accessKey(static_cast<QKeyEvent *>(e));
-        case QEvent::FocusOut:
+        case QEvent::ShortcutOverride: {
+            auto *k = static_cast<QKeyEvent *>(e);
+            // The Escape that leaves the menu bar is no one's shortcut either.
+            if (isPlainEscape(k) && m_escapedFrom && QApplication::focusWidget() == m_escapedFrom.data() &&
+                !QApplication::activePopupWidget()) {
+                k->accept();
+                return true;
+            }
+            return accessKey(k);
+        }
+        case QEvent::MouseButtonPress:
+            m_escapedFrom = nullptr;
+            return false;
+        case QEvent::FocusOut: noteTakenByButton(object, static_cast<QFocusEvent *>(e)); [[fallthrough]];
         case QEvent::FocusIn: return menuFocus(object, static_cast<QFocusEvent *>(e));
         default: return false;
         }
@@ -264,16 +280,89 @@ private:
         return held;
     }
 
+    static bool isPlainEscape(const QKeyEvent *k)
+    {
+        return k->key() == Qt::Key_Escape && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    }
+
+    // A menu of the menu bar closed with Esc: where the bar stays lit after its menu closes, the
+    // second Esc only leaves the bar, and the habit is to press it. Here the bar never holds the
+    // keys, so that Esc would reach the control the menu opened over and abandon its typing (a
+    // cell's editor, the row). The next key press, when it is Esc and the same control still
+    // has the keys, is taken as the bar's; any other key, a click or another control with the
+    // keys ends the wait, and the next Esc is the control's again.
+    void noteMenuEscape(QObject *object, const QKeyEvent *k)
+    {
+        auto *menu = qobject_cast<QMenu *>(object);
+        if (!menu || !isPlainEscape(k) || menu != QApplication::activePopupWidget()) return;
+        const QList<QObject *> owners = menu->menuAction()->associatedObjects();
+        if (std::none_of(owners.cbegin(), owners.cend(), [](QObject *o) { return qobject_cast<QMenuBar *>(o) != nullptr; }))
+            return;
+        m_escapedFrom = m_heldByMenu;
+    }
+
+    // The key press after a menu of the bar closed with Esc; true takes it (the Esc that leaves
+    // the bar).
+    bool escapeAfterMenu(const QKeyEvent *k)
+    {
+        if (!m_escapedFrom || QApplication::activePopupWidget()) return false;
+        const bool same = QApplication::focusWidget() == m_escapedFrom.data();
+        m_escapedFrom = nullptr;
+        return same && isPlainEscape(k);
+    }
+
+    // A button of the same window takes the keys from a control (the focus widget is the button
+    // by the time the control hears it lost them).
+    void noteTakenByButton(QObject *object, const QFocusEvent *f)
+    {
+        if (f->reason() == Qt::PopupFocusReason || f->reason() == Qt::ActiveWindowFocusReason) return;
+        auto *w = qobject_cast<QWidget *>(object);
+        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        if (!w || !button || w == button || scopeOf(w) != scopeOf(button)) return;
+        takenFrom = w;
+        takenFromView = nullptr;
+        for (QWidget *p = w->parentWidget(); p && !takenFromView; p = p->parentWidget())
+            if (auto *view = qobject_cast<QAbstractItemView *>(p)) takenFromView = view;
+    }
+
+public:
+    QPointer<QWidget> takenFrom;     // the control a button took the keys from
+    QPointer<QWidget> takenFromView; // the grid of that control, when it was a cell's editor
+
+private:
     QPointer<QWidget> m_heldByMenu; // the control a menu took the keys of
+    QPointer<QWidget> m_escapedFrom; // the control whose menu of the bar was closed with Esc
     int m_swallow = 0;      // the key whose release is still to come
     int m_swallowPress = 0; // the key whose press is still to come
 };
 
-} // namespace
-
-void installAccessKeys()
+QPointer<AccessKeyFilter> &accessKeyFilter()
 {
     static QPointer<AccessKeyFilter> filter;
+    return filter;
+}
+
+} // namespace
+
+bool giveKeysBack(QWidget *window)
+{
+    AccessKeyFilter *filter = accessKeyFilter();
+    // Only while a button of the window holds its keys: the one that asked.
+    if (!filter || !window || !qobject_cast<QAbstractButton *>(window->focusWidget())) return false;
+    const auto usableIn = [window](QWidget *w) {
+        return w && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+    };
+    QWidget *to = usableIn(filter->takenFrom) ? filter->takenFrom.data() : usableIn(filter->takenFromView) ? filter->takenFromView.data() : nullptr;
+    if (!to) return false;
+    to->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+namespace {
+
+void installFilter()
+{
+    QPointer<AccessKeyFilter> &filter = accessKeyFilter();
     if (!qApp) return;
     if (!filter) {
         filter = new AccessKeyFilter;
@@ -284,5 +373,9 @@ void installAccessKeys()
     qApp->removeEventFilter(filter);
     qApp->installEventFilter(filter);
 }
+
+} // namespace
+
+void installAccessKeys() { installFilter(); }
 
 } // namespace kova

@@ -12,7 +12,8 @@
 // enabled items, and while a menu or a list is open no window's access key acts behind it. A
 // menu takes the keys of the control it opens over, never its focus: the control is told nothing
 // of the menu, and when the menu closes it has the keys back as it left them (a cell's editor
-// with its text, a box unformatted, its cursor where it was).
+// with its text, a box unformatted, its cursor where it was). After a menu of the menu bar closed
+// with Esc, an Esc pressed next with the same control is the bar's and goes nowhere.
 #include <QKeySequence>
 #include <QList>
 
@@ -31,6 +32,12 @@ struct AccessKeyHolder {
 QList<AccessKeyHolder> accessKeyHolders(QWidget *focus, const QKeySequence &key);
 // Every key given by a caption in the scope of `focus`, once each.
 QList<QKeySequence> accessKeysOf(QWidget *focus);
+
+// The control that had the keys in `window` before a button of it took them (a click, an access
+// key), given them back: a question the button asked was answered by staying (the close
+// question's Cancel). A cell's editor that closed on the way gives them to its grid. False when
+// there is none (the keys were not taken by a button, or the control is gone).
+bool giveKeysBack(QWidget *window);
 
 // Installs the application-wide filter (the program's start and the test runs); called again
 // (the main window, after its child-window area exists) it moves the filter before the others.

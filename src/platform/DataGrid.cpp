@@ -599,6 +599,21 @@ void DataGrid::setValue(int row, int col, const QVariant &value)
 
 int DataGrid::editRow() const { return m_model->editRow; }
 
+bool DataGrid::hasTyping() const
+{
+    if (rowDirty()) return true;
+    const DataGridDelegate *d = activeDelegate();
+    if (!d || !d->editorIndex().isValid()) return false;
+    const QModelIndex i = d->editorIndex();
+    if (auto *cb = qobject_cast<const QComboBox *>(d->editor())) {
+        const QVariant v = cb->currentIndex() >= 0 ? cb->currentData() : QVariant();
+        const QVariant cell = value(i.row(), i.column());
+        return v.isNull() != cell.isNull() || v.toString() != cell.toString();
+    }
+    if (auto *le = qobject_cast<const QLineEdit *>(d->editor())) return le->text() != editText(i.row(), i.column());
+    return false;
+}
+
 bool DataGrid::rowDirty() const { return m_model->editRow >= 0 && m_model->dirty; }
 
 bool DataGrid::acceptEdit(int row, int col, const QString &newText, const QVariant *newValue)
@@ -760,8 +775,9 @@ void DataGrid::clickButton()
     if (r < 0 || c < 0 || !column(c).button || !m_events) return;
     QPointer<DataGrid> g(this);
     m_events->buttonClick(*this, r, c);
-    // The picker's window took the keys and the cell's editor closed with it: a picker closed
-    // without a choice leaves the cell where it was, which shows its button again.
+    // The picker's window takes the activation, not the cell: the editor is still open, and a
+    // choice written into the cell shows in it. Where the editor closed all the same (the owner
+    // moved the keys), the cell shows its button again.
     if (g && isVisible() && window()->focusWidget() == this) openCurrentButton();
 }
 

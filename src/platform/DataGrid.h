@@ -149,7 +149,6 @@ public:
     void addStyle(const QString &name, const QColor &back);
     QColor styleColor(const QString &name) const;
     void setAllowAddNew(bool on);
-    bool allowAddNew() const { return m_allowAddNew; }
     void setAllowDelete(bool on) { m_allowDelete = on; }
     bool allowDelete() const { return m_allowDelete; }
     // The first n columns stay in place when the grid scrolls sideways.
@@ -233,6 +232,9 @@ public:
     // The row in edit, -1 when none.
     int editRow() const;
     bool rowDirty() const;
+    // Typing not stored: a row in edit with changes, or an open cell editor whose text is not
+    // its cell's (an editor stays open while another window has the activation).
+    bool hasTyping() const;
 
     // --- Navigation and commands ------------------------------------------------------------
     int currentRow() const;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -99,6 +100,12 @@ void DataGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
 
 bool DataGridDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    // A window opened over the grid's (a message, a dialog of the main menu, another program)
+    // takes the activation, not the cell: the editor stays open with its text, caret and
+    // selection, as a box keeps its own, and has the keys again when the window is active
+    // again. Only a move of the focus within the window commits it.
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
+        return false;
     auto *le = qobject_cast<QLineEdit *>(object);
     // A double click on a cell whose editor is open (a cell with a button, or one opened by
     // a click) is a double click on the cell: when the owner shows something else for it (a

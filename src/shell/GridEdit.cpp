@@ -2,7 +2,6 @@
 
 #include "ComboSearch.h"
 #include "DataGrid.h"
-#include "InputMask.h"
 #include "Rotinas.h"
 #include "Ui.h"
 
@@ -55,15 +54,15 @@ void GridEdit::setFlexGrid(QTableWidget *grid)
         grid->installEventFilter(this);
         connect(grid, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
             // Fixed rows and columns are never current while the grid has a data cell.
-            if (m_grid && m_grid->rowCount() > m_fixedRows && m_grid->columnCount() > m_fixedCols && r >= 0 && c >= 0 &&
-                (r < m_fixedRows || c < m_fixedCols)) {
-                m_grid->setCurrentCell(std::max(r, m_fixedRows), std::max(c, m_fixedCols));
+            if (m_grid && m_grid->rowCount() > kFixedRows && m_grid->columnCount() > kFixedCols && r >= 0 && c >= 0 &&
+                (r < kFixedRows || c < kFixedCols)) {
+                m_grid->setCurrentCell(std::max(r, kFixedRows), std::max(c, kFixedCols));
                 return;
             }
             enterCell();
         });
         connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
-            if (r >= m_fixedRows && c >= m_fixedCols) AtivarEdicao();
+            if (r >= kFixedRows && c >= kFixedCols) AtivarEdicao();
         });
         connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrolled(); });
         connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrolled(); });
@@ -88,9 +87,6 @@ void GridEdit::setButtonExtensor(QPushButton *button)
     }
 }
 
-void GridEdit::setFixedRows(int n) { m_fixedRows = std::max(0, n); }
-void GridEdit::setFixedCols(int n) { m_fixedCols = std::max(0, n); }
-
 // --- Column settings -----------------------------------------------------------------------
 
 const GridEdit::ColSettings *GridEdit::settings(int col) const
@@ -104,18 +100,12 @@ bool GridEdit::ColLocked(int col) const { return settings(col)->locked; }
 void GridEdit::setColLocked(int col, bool locked) { setCol(col, &ColSettings::locked, locked); }
 int GridEdit::ColMaxLength(int col) const { return settings(col)->maxLength > 0 ? settings(col)->maxLength : kDefaultMaxLength; }
 void GridEdit::setColMaxLength(int col, int length) { setCol(col, &ColSettings::maxLength, length); }
-QString GridEdit::ColMask(int col) const { return settings(col)->mask; }
-void GridEdit::setColMask(int col, const QString &mask) { setCol(col, &ColSettings::mask, mask); }
 QString GridEdit::ColFormat(int col) const { return settings(col)->format; }
 void GridEdit::setColFormat(int col, const QString &format) { setCol(col, &ColSettings::format, format); }
 int GridEdit::ColEditType(int col) const { return settings(col)->editType; }
 void GridEdit::setColEditType(int col, int type) { setCol(col, &ColSettings::editType, type); }
 int GridEdit::ColDataType(int col) const { return settings(col)->dataType > 0 ? settings(col)->dataType : kDefaultDataType; }
 void GridEdit::setColDataType(int col, int type) { setCol(col, &ColSettings::dataType, type); }
-int GridEdit::ColBoundColumnCombo(int col) const { return settings(col)->boundColumn; }
-void GridEdit::setColBoundColumnCombo(int col, int value) { setCol(col, &ColSettings::boundColumn, value); }
-int GridEdit::ColTextColumnCombo(int col) const { return settings(col)->textColumn; }
-void GridEdit::setColTextColumnCombo(int col, int value) { setCol(col, &ColSettings::textColumn, value); }
 bool GridEdit::ColExtensor(int col) const { return settings(col)->extensor; }
 void GridEdit::setColExtensor(int col, bool on) { setCol(col, &ColSettings::extensor, on); }
 QComboBox *GridEdit::ColComboBox(int col) const { return settings(col)->combo; }
@@ -193,7 +183,7 @@ QRect GridEdit::cellRect(int row, int col) const
     return m_grid ? m_grid->visualRect(m_grid->model()->index(row, col)) : QRect();
 }
 
-bool GridEdit::isDataRow(int row) const { return m_grid && row >= m_fixedRows && row < m_grid->rowCount(); }
+bool GridEdit::isDataRow(int row) const { return m_grid && row >= kFixedRows && row < m_grid->rowCount(); }
 
 int GridEdit::lastRow() const { return m_grid ? m_grid->rowCount() - 1 : -1; }
 
@@ -238,9 +228,9 @@ QString GridEdit::formata(const QString &text, const QString &format)
 
 bool GridEdit::AtivarEdicao()
 {
-    if (!m_grid || m_grid->columnCount() == 0 || m_grid->rowCount() <= m_fixedRows) return false;
+    if (!m_grid || m_grid->columnCount() == 0 || m_grid->rowCount() <= kFixedRows) return false;
     const int r = m_grid->currentRow(), c = m_grid->currentColumn();
-    if (!isDataRow(r) || c < m_fixedCols) return false;
+    if (!isDataRow(r) || c < kFixedCols) return false;
     if (ColLocked(c) || (m_allowLockRow && RowLocked(r))) return false;
     bool cancel = false;
     emit BeforeEdit(r, c, cancel);
@@ -283,12 +273,8 @@ bool GridEdit::AtivarEdicao()
         int width = rect.width() - 1;
         if (ColExtensor(c) && m_button && m_button->isVisible()) width -= kButtonWidth;
         m_mask->setGeometry(rect.x(), rect.y(), std::max(1, width), std::max(1, rect.height() - 1));
-        m_mask->setInputMask(QString());
         m_mask->setMaxLength(ColMaxLength(c));
-        if (!ColMask(c).isEmpty()) applyInputMask(m_mask, ColMask(c));
-        const QString t = cellText(r, c);
-        m_mask->setText(t);
-        if (!ColMask(c).isEmpty() && !t.isEmpty() && !m_mask->hasAcceptableInput()) m_mask->clear();
+        m_mask->setText(cellText(r, c));
         editor = m_mask;
         break;
     }
@@ -322,14 +308,14 @@ void GridEdit::closeEditor(QWidget *editor)
     emit AfterUpdate(m_editRow, m_editCol);
 }
 
-// The masked and text editors: a changed text goes through BeforeUpdate (the masked editor
+// The cell's box and the text editors: a changed text goes through BeforeUpdate (the cell's box
 // first turns text that is not of the column's type into "0" or ""); unless refused, the cell
 // shows the text in the column's format and keeps that text as its value.
 void GridEdit::commitLineEditor(QLineEdit *editor, bool typed)
 {
     m_mayAdvance = true;
     const int r = m_editRow, c = m_editCol;
-    QString text = ColMask(c).isEmpty() ? editor->text() : maskedText(editor);
+    QString text = editor->text();
     bool cancel = false;
     if (text != CellItemData(r, c).toString()) {
         QVariant v = text;
@@ -398,7 +384,7 @@ void GridEdit::ProximoCampo()
     const int r = m_grid->currentRow(), c = m_grid->currentColumn();
     if (c == m_grid->columnCount() - 1) {
         if (r >= lastRow() || RowLocked(r + 1)) return;
-        m_grid->setCurrentCell(r + 1, m_fixedCols);
+        m_grid->setCurrentCell(r + 1, kFixedCols);
         AtivarEdicao();
         return;
     }
@@ -413,9 +399,6 @@ void GridEdit::ProximoCampo()
 void GridEdit::AdicionarLinha()
 {
     if (!m_allowAddRow || !m_grid) return;
-    bool cancel = false;
-    emit BeforeInsertRow(cancel);
-    if (cancel) return;
     m_grid->setRowCount(m_grid->rowCount() + 1);
     for (int r = 0; r < m_grid->rowCount(); ++r) m_grid->setRowHeight(r, kRowHeight);
     QApplication::processEvents();
@@ -432,7 +415,7 @@ void GridEdit::RemoverLinha()
     emit BeforeDelete(r, cancel);
     if (cancel) return;
     for (int k = r; k + 1 < m_values.size(); ++k) m_values[k] = m_values[k + 1];
-    const int dataRows = m_grid->rowCount() - m_fixedRows;
+    const int dataRows = m_grid->rowCount() - kFixedRows;
     if (dataRows > 1) {
         m_grid->removeRow(r);
     } else if (m_allowAddRow) {
@@ -442,13 +425,12 @@ void GridEdit::RemoverLinha()
         }
     } else {
         // The header rows stay: only the data row goes.
-        m_grid->setRowCount(m_fixedRows);
+        m_grid->setRowCount(kFixedRows);
     }
     QApplication::processEvents();
     RefreshArrays();
     if (m_button) m_button->hide();
     m_grid->setFocus();
-    emit AfterDelete(r, cancel);
 }
 
 void GridEdit::RefreshArrays()
@@ -477,7 +459,7 @@ void GridEdit::enterCell()
     if (!m_button || !m_grid) return;
     if (m_mask && m_mask->isVisible() && !ColLocked(m_editCol) && ColEditType(m_editCol) == Mascara) commitEditor(m_mask);
     const int r = m_grid->currentRow(), c = m_grid->currentColumn();
-    if (m_grid->rowCount() <= m_fixedRows || r < m_fixedRows) {
+    if (m_grid->rowCount() <= kFixedRows || r < kFixedRows) {
         m_button->hide();
         return;
     }
@@ -495,11 +477,11 @@ void GridEdit::enterCell()
 
 void GridEdit::moveMarker()
 {
-    if (!m_grid || m_fixedCols < 1) return;
+    if (!m_grid || kFixedCols < 1) return;
     const int r = m_grid->currentRow();
     if (r <= 0 || cellText(r, 0) == QLatin1String(">")) return;
     for (int k = 1; k < m_grid->rowCount(); ++k)
-        if (k >= m_fixedRows) setCellText(k, 0, QString());
+        if (k >= kFixedRows) setCellText(k, 0, QString());
     setCellText(r, 0, QStringLiteral(">"));
 }
 
@@ -507,7 +489,7 @@ void GridEdit::pressButton()
 {
     if (!m_grid) return;
     const int r = m_grid->currentRow(), c = m_grid->currentColumn();
-    if (isDataRow(r) && c >= m_fixedCols) emit ButtonClick(r, c);
+    if (isDataRow(r) && c >= kFixedCols) emit ButtonClick(r, c);
 }
 
 void GridEdit::scrolled()
@@ -528,7 +510,7 @@ void GridEdit::gridKey(QKeyEvent *e, bool *handled)
         if (!m_allowDeleteRow) return;
         const int r = m_grid->currentRow();
         for (const QTableWidgetSelectionRange &range : m_grid->selectedRanges())
-            if (range.topRow() <= r && range.bottomRow() >= r && range.leftColumn() <= m_fixedCols &&
+            if (range.topRow() <= r && range.bottomRow() >= r && range.leftColumn() <= kFixedCols &&
                 range.rightColumn() == m_grid->columnCount() - 1) {
                 RemoverLinha();
                 return;
@@ -603,14 +585,14 @@ bool GridEdit::editorKey(QWidget *editor, QKeyEvent *e)
         const bool atStart = m_caretStart, atEnd = m_caretEnd;
         m_caretStart = m_mask->cursorPosition() == 0;
         m_caretEnd = m_mask->cursorPosition() >= m_mask->text().size();
-        if (plain && m_grid && m_grid->rowCount() > m_fixedRows &&
+        if (plain && m_grid && m_grid->rowCount() > kFixedRows &&
             (key == Qt::Key_Right || key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Down)) {
             const int r = m_editRow, c = m_editCol;
             int nr = r, nc = c;
             if (key == Qt::Key_Right && atEnd && c + 1 < m_grid->columnCount()) nc = c + 1;
-            else if (key == Qt::Key_Left && atStart && c - 1 >= m_fixedCols) nc = c - 1;
+            else if (key == Qt::Key_Left && atStart && c - 1 >= kFixedCols) nc = c - 1;
             else if (key == Qt::Key_Down && r + 1 < m_grid->rowCount()) nr = r + 1;
-            else if (key == Qt::Key_Up && r - 1 >= m_fixedRows) nr = r - 1;
+            else if (key == Qt::Key_Up && r - 1 >= kFixedRows) nr = r - 1;
             if (nr != r || nc != c) {
                 commitEditor(m_mask);
                 m_grid->setFocus();
@@ -673,15 +655,23 @@ bool GridEdit::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return false;
-    case QEvent::FocusIn:
-        if (editor == m_mask) m_mask->selectAll();
+    case QEvent::FocusIn: {
+        // The editor entered selects its text; given the keys back (after a window over this
+        // one, a menu) it keeps its caret and selection.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (editor == m_mask && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) m_mask->selectAll();
         return false;
-    case QEvent::FocusOut:
+    }
+    case QEvent::FocusOut: {
         // The combo's own open list does not leave the combo.
         if (editor == m_combo && m_combo->view()->isVisible()) return false;
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && editor->isVisible())
-            commitEditor(editor);
+        // A window opened over this one (a message, a dialog of the main menu) takes the
+        // activation, not the cell: the editor stays open with its text, as the boxes keep
+        // theirs. Only a move of the focus within the window commits it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && editor->isVisible()) commitEditor(editor);
         return false;
+    }
     default:
         return false;
     }

@@ -1,14 +1,13 @@
 #pragma once
 // GridEdit makes a read-only QTableWidget editable in place. The owner hands it the grid, a
-// masked line edit and an ellipsis button, and per column an optional combo box or line edit;
-// GridEdit floats the column's editor over the current cell, keeps one value per cell behind
+// line edit (the cell's box, bound with setMaskEd) and an ellipsis button, and per column an
+// optional combo box or line edit; GridEdit floats the column's editor over the current cell, keeps one value per cell behind
 // the shown text, moves from cell to cell with the keyboard, adds and removes rows, and tells
 // the owner what happens through its signals, where the owner may refuse an edit, an update,
 // an insertion or a deletion (set the bool& to true).
 //
-// Rows and columns are those of the grid, fixed ones included: rows 0 .. fixedRows()-1 are
-// header rows and columns 0 .. fixedCols()-1 fixed columns (column 0 shows ">" on the current
-// row). Calling order for an owner: setMaskEd, setFlexGrid (sizes the tables), setButtonExtensor,
+// Rows and columns are those of the grid, fixed ones included: row 0 is a header row and column 0
+// a fixed column, which shows ">" on the current row. Calling order for an owner: setMaskEd, setFlexGrid (sizes the tables), setButtonExtensor,
 // then the flags and the column settings. RefreshArrays (and so AdicionarLinha and RemoverLinha)
 // starts the column settings and the row locks afresh: set them again afterwards, for instance
 // in a slot of AfterInsertRow.
@@ -43,13 +42,7 @@ public:
     void setFlexGrid(QTableWidget *grid); // runs RefreshArrays
     QTableWidget *FlexGrid() const { return m_grid; }
     void setMaskEd(QLineEdit *box);
-    QLineEdit *MaskEd() const { return m_mask; }
     void setButtonExtensor(QPushButton *button);
-    QPushButton *ButtonExtensor() const { return m_button; }
-    void setFixedRows(int n);
-    int fixedRows() const { return m_fixedRows; }
-    void setFixedCols(int n);
-    int fixedCols() const { return m_fixedCols; }
 
     bool AllowAddRow() const { return m_allowAddRow; }
     void setAllowAddRow(bool on) { m_allowAddRow = on; }
@@ -63,8 +56,6 @@ public:
     void setColLocked(int col, bool locked);
     int ColMaxLength(int col) const; // 64 when unset or 0
     void setColMaxLength(int col, int length);
-    QString ColMask(int col) const;
-    void setColMask(int col, const QString &mask); // in the mask language of InputMask.h
     QString ColFormat(int col) const;
     void setColFormat(int col, const QString &format); // "##0.00", "###,###,##0.00", "dd/mm/yyyy"
     int ColEditType(int col) const;
@@ -73,10 +64,6 @@ public:
     void setColComboBox(int col, QComboBox *combo);
     int ColDataType(int col) const; // 8 when unset or 0
     void setColDataType(int col, int type);
-    int ColBoundColumnCombo(int col) const;
-    void setColBoundColumnCombo(int col, int value);
-    int ColTextColumnCombo(int col) const;
-    void setColTextColumnCombo(int col, int value);
     bool ColExtensor(int col) const;
     void setColExtensor(int col, bool on);
     QLineEdit *ColTextBox(int col) const;
@@ -113,10 +100,8 @@ public:
 signals:
     void BeforeEdit(int row, int col, bool &cancel);
     void BeforeDelete(int row, bool &cancel);
-    void AfterDelete(int row, bool &cancel);
     void BeforeUpdate(int row, int col, QVariant &value, bool &cancel);
     void AfterUpdate(int row, int col);
-    void BeforeInsertRow(bool &cancel);
     void AfterInsertRow();
     void ButtonClick(int row, int col);
 
@@ -127,13 +112,10 @@ private:
     struct ColSettings {
         bool locked = false;
         int maxLength = 0;
-        QString mask;
         QString format;
         int editType = 0;
         QPointer<QComboBox> combo;
         int dataType = 0;
-        int boundColumn = 0;
-        int textColumn = 0;
         bool extensor = false;
         QPointer<QLineEdit> textBox;
     };
@@ -167,8 +149,9 @@ private:
     LivePointer<QPushButton> m_button;
     LivePointer<QComboBox> m_combo;    // the combo being edited
     LivePointer<QLineEdit> m_textBox;  // the text box being edited
-    int m_fixedRows = 1;
-    int m_fixedCols = 1;
+    // The header row and the marker column.
+    static constexpr int kFixedRows = 1;
+    static constexpr int kFixedCols = 1;
     bool m_allowAddRow = false;
     bool m_allowLockRow = false;
     bool m_allowDeleteRow = false;

@@ -49,18 +49,27 @@ protected:
     {
         auto *box = static_cast<QLineEdit *>(watched);
         switch (event->type()) {
-        case QEvent::FocusIn:
-            SelecionaTexto(box);
-            m_clique = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+        case QEvent::FocusIn: {
+            // The keys given back to the box that a window over this one (or a menu) took them
+            // from are no entry: it keeps its caret and what was typed, and the next key follows.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            const bool devolvidas = std::exchange(m_levadas, false) &&
+                                    (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
+            if (!devolvidas) SelecionaTexto(box);
+            m_clique = reason == Qt::MouseFocusReason;
             break;
+        }
         case QEvent::MouseButtonRelease:
             if (std::exchange(m_clique, false) && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
                 !box->hasSelectedText())
                 SelecionaTexto(box);
             break;
-        case QEvent::FocusOut:
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            m_levadas = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
             m_clique = false;
             break;
+        }
         default:
             break;
         }
@@ -69,6 +78,7 @@ protected:
 
 private:
     bool m_clique = false;
+    bool m_levadas = false; // the keys were taken by another window or a menu, not by a move
 };
 } // namespace
 

@@ -167,7 +167,7 @@ private slots:
     // on the new-row line, and so is a box that is only written: never white beside the cells and
     // boxes that are typed. A cell that the new-row line types (a key typed only there above all)
     // is not grey there.
-    void lockedCellsAreGrey()
+    void celulasTrancadasCinza()
     {
         MessageRecorder rec;
         frmMenu menu;

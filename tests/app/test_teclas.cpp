@@ -4,7 +4,14 @@
 //   keys back to that cell or box, its editor and text as they were;
 // - Ctrl+F4 closes a child window through the same question as Ctrl+W;
 // - every register opens on the first column of its first grid, ready for typing.
+#include "Acesso.h"
+#include "CaixaReal.h"
 #include "DataGrid.h"
+#include "Database.h"
+#include "Money.h"
+#include "State.h"
+#include "frmAnexo1R.h"
+#include "frmAnexo22b.h"
 #include "GridAnnex.h"
 #include "MenuTeste.h"
 #include "Messages.h"
@@ -17,16 +24,22 @@
 #include "frmMenu.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace kova;
 
 namespace {
+
+const QString kCodigoReceita = QStringLiteral("11120200");
 
 QMenu *menuAberto() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
 
@@ -41,6 +54,19 @@ bool clicaLinhaNova(DataGrid *g, int col)
     if (celula.isEmpty()) return false;
     QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, celula.center());
     return g->currentRow() == g->rowCount() && g->currentColumn() == col;
+}
+
+// A cell of a grid clicked as the user does (a frozen column lies in the grid's frozen view).
+bool clicaCelula(DataGrid *g, int row, int col)
+{
+    QTableView *vista = g;
+    if (col < g->frozenColumns()) vista = g->findChild<QTableView *>(QStringLiteral("DataGridFrozen"));
+    if (!vista) return false;
+    static_cast<QTableView *>(g)->scrollTo(g->model()->index(row, col));
+    const QRect celula = vista->visualRect(g->model()->index(row, col));
+    if (celula.isEmpty()) return false;
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, celula.center());
+    return g->currentRow() == row && g->currentColumn() == col;
 }
 
 QString textoDe(QWidget *w)
@@ -67,24 +93,57 @@ class TestTeclas : public QObject {
         return w;
     }
 
-    // Where the keys go in each window: a cell of a grid's new-row line clicked (the amount
-    // "Inicial" of annex II, the commitment's number of annex XIV), or the box the statement
-    // opens in (annex V).
-    static QWidget *alvo(QWidget *janela, int coluna)
+    // Where the keys go in each window, reached as the user does: annex I revenue, the amount
+    // "Atualizada" of its first movement line (stored by guardaReceita); annex II, "Inicial" on
+    // the new-row line; annex XIV, the commitment's number on the new-row line; annex XXII-B, the
+    // value of line 22; annex V, the box it opens in. A grid, or the box.
+    static QWidget *alvoDaDigitacao(QWidget *janela)
     {
         if (auto *t = qobject_cast<TextBoxAnnex *>(janela)) return t->ordemDigitacao().value(0);
+        if (auto *l = qobject_cast<frmAnexo22b *>(janela)) {
+            const QRect celula = l->grd12->visualRect(l->grd12->model()->index(22, frmAnexo22b::Valor));
+            QTest::mouseClick(l->grd12->viewport(), Qt::LeftButton, {}, celula.center());
+            return l->grd12->currentRow() == 22 ? l->grd12 : nullptr;
+        }
         DataGrid *g = nullptr;
         if (auto *a = qobject_cast<GridAnnexWindow *>(janela)) g = a->grid();
         if (auto *r = qobject_cast<RegisterWindow *>(janela)) g = r->grade(0);
-        if (!g || !clicaLinhaNova(g, coluna)) return nullptr;
-        return g;
+        if (!g) return nullptr;
+        const QString nome = janela->objectName();
+        if (nome == QLatin1String("frmAnexo1R")) {
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (g->cachedValue(r, frmAnexo1R::Codigo).toString() == kCodigoReceita)
+                    return clicaCelula(g, r, frmAnexo1R::Atualizada) ? g : nullptr;
+            return nullptr;
+        }
+        return clicaCelula(g, g->rowCount(), nome == QLatin1String("frmAnexo02") ? 2 : 1) ? g : nullptr;
+    }
+
+    // The control that has the keys there: the editor that a grid opened, or the box.
+    static QWidget *editorDe(QWidget *destino)
+    {
+        if (auto *g = qobject_cast<DataGrid *>(destino)) return g->cellEditor();
+        if (auto *t = qobject_cast<QTableWidget *>(destino))
+            for (QWidget *p = t; p; p = p->parentWidget())
+                if (auto *l = qobject_cast<frmAnexo22b *>(p)) return l->cGEdit->visibleEditor();
+        return destino;
     }
 
     // The window opened, and the place its keys go to.
-    static QWidget *abreNoAlvo(frmMenu &m, const QString &nome, int coluna)
+    static QWidget *abreNoAlvo(frmMenu &m, const QString &nome)
     {
         QWidget *w = abre(m, nome);
-        return w ? alvo(w, coluna) : nullptr;
+        return w ? alvoDaDigitacao(w) : nullptr;
+    }
+
+    // Annex I revenue's first movement line of a municipal body, stored in the bimester with
+    // "Atualizada" at the amount given (in cents).
+    static bool guardaReceita(qint64 centavos)
+    {
+        return execSql(dbOrgao(),
+                       QStringLiteral("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoInicial, "
+                                      "ValorPrevistoAtualizado, ValorRealizadoBimestre, ValorRealizadoExercicio) VALUES (?, ?, 0, ?, 0, 0)"),
+                       {gBimReferencia, kCodigoReceita, Money::fromCents(centavos).toVariant()});
     }
 
 private slots:
@@ -100,69 +159,153 @@ private slots:
         inst.reset();
     }
 
-    // "12" typed, Alt+I opens "Importação de Dados", Esc closes it: the keys are back where they
-    // were, and "34" follows the "12" (never a letter walking the menus, nor the typing lost).
-    // A second Esc is the cell's or the box's own: the grid abandons the cell's typing, the box
-    // keeps its text; what is typed next shows there, and "r" goes there too (taken by a text
-    // cell, refused by an amount), never opening a menu.
+    // The keys typed before a menu of the bar opened over a control are there when it closes
+    // with Esc, whichever menu it was, and what is typed next follows them: "12", the menu,
+    // Esc, "34" give "1234". Esc, Esc (the second leaves the bar where the bar stays lit after
+    // its menu) abandons nothing: "5" gives "12345". The next Esc is the control's again (a
+    // grid's editor closes, a box stays as it is). Every kind of window: a stored row of a
+    // grid annex, the new-row line of a grid annex and of a register, the flex grid of annex
+    // XXII-B, a text box; every menu letter that is not a key of the window itself.
     void menuClosedWithEscGivesTheKeysBack_data()
     {
         QTest::addColumn<QString>("janela");
-        QTest::addColumn<int>("coluna");
-        QTest::addColumn<QString>("aposDoisEsc"); // the text after Esc, Esc and "34"
-        QTest::addColumn<QString>("aposR");       // and after "r"
-        QTest::newRow("annex II, Inicial") << "frmAnexo02" << 2 << "34" << "34";
-        QTest::newRow("annex V, first box") << "frmAnexo05" << -1 << "1234" << "1234";
-        QTest::newRow("annex XIV, commitment") << "frmAnexo14" << 1 << "34" << "34r";
+        QTest::addColumn<char>("letra");
+        const std::pair<const char *, const char *> janelas[] = {
+            {"annex I revenue, stored row", "frmAnexo1R"}, {"annex II, Inicial", "frmAnexo02"},
+            {"annex XIV, commitment", "frmAnexo14"},     {"annex XXII-B, a value", "frmAnexo22b"},
+            {"annex V, first box", "frmAnexo05"},
+        };
+        for (const auto &[nome, janela] : janelas)
+            for (const char letra : {'G', 'R', 'I', 'T', 'U'}) {
+                // Alt+G presses "&Gravar" where the window has it.
+                if (letra == 'G' && (QByteArray(janela) == "frmAnexo22b" || QByteArray(janela) == "frmAnexo05")) continue;
+                QTest::addRow("%s, Alt+%c", nome, letra) << QString::fromLatin1(janela) << letra;
+            }
     }
     void menuClosedWithEscGivesTheKeysBack()
     {
         QFETCH(QString, janela);
-        QFETCH(int, coluna);
-        QFETCH(QString, aposDoisEsc);
-        QFETCH(QString, aposR);
+        QFETCH(char, letra);
         MessageRecorder rec;
+        QVERIFY(guardaReceita(7777777));
         frmMenu m;
         QVERIFY(test::abreMenu(m));
-        QWidget *destino = abreNoAlvo(m, janela, coluna);
+        QWidget *w = abre(m, janela);
+        QVERIFY(w);
+        QWidget *destino = alvoDaDigitacao(w);
         QVERIFY(destino);
-        auto *grade = qobject_cast<DataGrid *>(destino);
-        // The editor that a grid opens for the first key is the control that has the keys.
-        const auto controle = [&]() -> QWidget * { return grade ? grade->cellEditor() : destino; };
+        const auto controle = [&]() -> QWidget * { return editorDe(destino); };
+        const Qt::Key tecla = Qt::Key(Qt::Key_A + (letra - 'A'));
 
-        for (int passo = 0; passo < 2; ++passo) {
-            QVERIFY(test::type(QStringLiteral("12")));
-            QCOMPARE(textoDe(controle()), QStringLiteral("12"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        const auto abreEFechaMenu = [&](int escapes) {
+            QTest::keyClick(QApplication::focusWidget(), tecla, Qt::AltModifier);
             QTRY_VERIFY(menuAberto());
-            QCOMPARE(menuAberto()->title(), QStringLiteral("&Importação de Dados"));
+            QCOMPARE(QKeySequence::mnemonic(menuAberto()->title()), QKeySequence(Qt::ALT | tecla));
             // The menu is up as the window system shows it before the next key.
             QVERIFY(QTest::qWaitForWindowExposed(menuAberto()));
             QApplication::processEvents();
             QTest::keyClick(menuAberto(), Qt::Key_Escape);
             QTRY_VERIFY(!QApplication::activePopupWidget());
             QApplication::processEvents();
-            QVERIFY(controle());
-            QCOMPARE(QApplication::focusWidget(), controle());
-            QCOMPARE(textoDe(controle()), QStringLiteral("12"));
-            if (passo == 0) {
-                QVERIFY(test::type(QStringLiteral("34")));
-                QCOMPARE(textoDe(controle()), QStringLiteral("1234"));
-                // Back as before, for the second round.
-                qobject_cast<QLineEdit *>(controle())->clear();
-                continue;
-            }
-            QVERIFY(test::key(Qt::Key_Escape));
-            QVERIFY(test::type(QStringLiteral("34")));
-            QVERIFY(controle());
-            QCOMPARE(QApplication::focusWidget(), controle());
-            QCOMPARE(textoDe(controle()), aposDoisEsc);
-            QVERIFY(test::type(QStringLiteral("r")));
-            QApplication::processEvents();
-            QVERIFY(!QApplication::activePopupWidget());
-            QCOMPARE(textoDe(controle()), aposR);
+            for (int i = 1; i < escapes; ++i) QVERIFY(test::key(Qt::Key_Escape));
+        };
+
+        QVERIFY(test::type(QStringLiteral("12")));
+        QVERIFY(controle());
+        QCOMPARE(textoDe(controle()), QStringLiteral("12"));
+        abreEFechaMenu(1);
+        QCOMPARE(QApplication::focusWidget(), controle());
+        QCOMPARE(textoDe(controle()), QStringLiteral("12"));
+        QVERIFY(test::type(QStringLiteral("34")));
+        QCOMPARE(textoDe(controle()), QStringLiteral("1234"));
+
+        abreEFechaMenu(2);
+        QVERIFY(controle());
+        QCOMPARE(QApplication::focusWidget(), controle());
+        QCOMPARE(textoDe(controle()), QStringLiteral("1234"));
+        QVERIFY(test::type(QStringLiteral("5")));
+        QCOMPARE(textoDe(controle()), QStringLiteral("12345"));
+
+        // Esc is the control's again.
+        QWidget *antes = controle();
+        QVERIFY(test::key(Qt::Key_Escape));
+        if (qobject_cast<TextBoxAnnex *>(w)) QCOMPARE(textoDe(controle()), QStringLiteral("12345"));
+        else QVERIFY(!antes->isVisible() || controle() != antes);
+        if (auto *g = qobject_cast<DataGrid *>(destino)) g->cancelRowEdit();
+        rec.answerNo();
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+    // A window that a menu brings up over the annex window (a dialog of the menu's item, the
+    // refusal of a sub-menu that the user may not open) takes the activation, not the cell:
+    // when it is gone, the keys are back in the editor with its typing, and "34" follows "12".
+    void menuWindowsGiveTheEditorBack_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<bool>("recusa"); // the refusal of a sub-menu; else "&Sobre o KOVA..."
+        const std::pair<const char *, const char *> janelas[] = {
+            {"annex I revenue, stored row", "frmAnexo1R"}, {"annex XIV, commitment", "frmAnexo14"},
+            {"annex XXII-B, a value", "frmAnexo22b"},     {"annex V, first box", "frmAnexo05"},
+        };
+        for (const auto &[nome, janela] : janelas) {
+            QTest::addRow("%s, about box", nome) << QString::fromLatin1(janela) << false;
+            QTest::addRow("%s, refused sub-menu", nome) << QString::fromLatin1(janela) << true;
         }
-        if (grade) grade->cancelRowEdit();
+    }
+    void menuWindowsGiveTheEditorBack()
+    {
+        QFETCH(QString, janela);
+        QFETCH(bool, recusa);
+        // A user who types the annexes and may not see their reports.
+        QVERIFY(execSql(dbOrgao(), QStringLiteral("INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('07', 'Digitação', 'P03;')")));
+        QVERIFY(execSql(dbOrgao(),
+                        QStringLiteral("INSERT INTO tabUsuarios (Codigo, Nome, Username, Senha, Codigo_tabGrupos) "
+                                       "VALUES ('009', 'Digitador', 'DIGITA', ?, '07')"),
+                        {HashSenha(test::senhaDeTeste())}));
+        QVERIFY(guardaReceita(7777777));
+        frmMenu m;
+        QVERIFY(test::abreMenu(m, QStringLiteral("DIGITA")));
+        QWidget *w = abre(m, janela);
+        QVERIFY(w);
+        QWidget *destino = alvoDaDigitacao(w);
+        QVERIFY(destino);
+        QVERIFY(test::type(QStringLiteral("12")));
+        const QPointer<QWidget> editor = editorDe(destino);
+        QVERIFY(editor);
+
+        test::CaixaReal caixa; // the refusal, a real box answered with Enter
+        if (recusa) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+            QTRY_VERIFY(menuAberto());
+            QVERIFY(QTest::qWaitForWindowExposed(menuAberto()));
+            // "Anexo I - &Balanço Orçamentário", its reports' sub-menu.
+            QTest::keyClick(menuAberto(), Qt::Key_Right);
+            QTRY_COMPARE(caixa.textos, QStringList{QStringLiteral("O usuário 'DIGITA' não tem acesso a esta operação.")});
+        } else {
+            bool mostrado = false;
+            queueModalScript([&mostrado](QDialog &d) {
+                mostrado = QTest::qWaitForWindowActive(&d);
+                QTest::keyClick(&d, Qt::Key_Escape);
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+            QTRY_VERIFY(menuAberto());
+            QVERIFY(QTest::qWaitForWindowExposed(menuAberto()));
+            QTest::keyClick(menuAberto(), Qt::Key_S);
+            QTRY_VERIFY(mostrado);
+        }
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // The window system gives the main window the activation back.
+        if (!m.isActiveWindow()) m.activateWindow();
+        QTRY_VERIFY(m.isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), editor.data());
+        QCOMPARE(editorDe(destino), editor.data());
+        QCOMPARE(textoDe(editor), QStringLiteral("12"));
+        QVERIFY(test::type(QStringLiteral("34")));
+        QCOMPARE(textoDe(editorDe(destino)), QStringLiteral("1234"));
+        if (auto *g = qobject_cast<DataGrid *>(destino)) g->cancelRowEdit();
+        MessageRecorder rec;
+        rec.answerNo();
         m.mdiArea()->closeAllSubWindows();
         QApplication::processEvents();
     }
@@ -172,18 +315,16 @@ private slots:
     void ctrlF4ClosesAsCtrlW_data()
     {
         QTest::addColumn<QString>("janela");
-        QTest::addColumn<int>("coluna");
-        QTest::newRow("annex V, a box typed") << "frmAnexo05" << -1;
-        QTest::newRow("annex XIV, a row typed") << "frmAnexo14" << 1;
+        QTest::newRow("annex V, a box typed") << "frmAnexo05";
+        QTest::newRow("annex XIV, a row typed") << "frmAnexo14";
     }
     void ctrlF4ClosesAsCtrlW()
     {
         QFETCH(QString, janela);
-        QFETCH(int, coluna);
         MessageRecorder rec;
         frmMenu m;
         QVERIFY(test::abreMenu(m));
-        QVERIFY(abreNoAlvo(m, janela, coluna));
+        QVERIFY(abreNoAlvo(m, janela));
         QVERIFY(test::type(QStringLiteral("12")));
         QStringList perguntas;
         for (const Qt::Key tecla : {Qt::Key_W, Qt::Key_F4}) {
@@ -200,6 +341,90 @@ private slots:
         QVERIFY(test::key(Qt::Key_F4, Qt::ControlModifier));
         QTRY_VERIFY(!test::moldura(m, janela));
         QCOMPARE(rec.unexpectedQuestions(), 0);
+    }
+
+    // "&Fechar" (Alt+F, as a user presses it) asks whether to store what was typed; Cancel keeps
+    // the window, and the keys go back to the control they came from, never to the close
+    // button: what is typed next reaches the box (entered again) or the grid's cell.
+    void cancelOnTheCloseQuestionGivesTheKeysBack_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::newRow("annex I revenue, stored row") << "frmAnexo1R";
+        QTest::newRow("annex XIV, commitment") << "frmAnexo14";
+        QTest::newRow("annex XXII-B, a value") << "frmAnexo22b";
+        QTest::newRow("annex V, first box") << "frmAnexo05";
+    }
+    void cancelOnTheCloseQuestionGivesTheKeysBack()
+    {
+        QFETCH(QString, janela);
+        QVERIFY(guardaReceita(7777777));
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QWidget *w = abre(m, janela);
+        QVERIFY(w);
+        QWidget *destino = alvoDaDigitacao(w);
+        QVERIFY(destino);
+        QVERIFY(test::type(QStringLiteral("12")));
+        {
+            test::CaixaReal caixa(Qt::Key_Escape);
+            QVERIFY(test::key(Qt::Key_F, Qt::AltModifier));
+            QTRY_COMPARE(caixa.textos.size(), 1);
+            QVERIFY2(caixa.textos[0].contains(QStringLiteral("Deseja gravar as alterações ?")), qPrintable(caixa.textos[0]));
+        }
+        QVERIFY(test::moldura(m, janela));
+        // The window system gives the main window the activation back.
+        if (!m.isActiveWindow()) m.activateWindow();
+        QTRY_VERIFY(m.isActiveWindow());
+        QApplication::processEvents();
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        QVERIFY2(foco == destino || destino->isAncestorOf(foco), qPrintable(foco->objectName()));
+        QVERIFY(test::type(QStringLiteral("5")));
+        QCOMPARE(textoDe(editorDe(destino)), QStringLiteral("5"));
+        if (auto *g = qobject_cast<DataGrid *>(destino)) g->cancelRowEdit();
+        MessageRecorder rec;
+        rec.answerNo();
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+    // Every statement grid opens on its first cell that takes typing (annex I revenue on its
+    // first movement line, annexes I expense and II on the new-row line's code when they have no
+    // rows): a digit typed at once opens that cell's editor with it (a value list's takes it as
+    // a search), never lost on a grey cell.
+    void statementGridsOpenOnTheirFirstTypedCell()
+    {
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QStringList erradas;
+        int janelas = 0;
+        for (const QString &nome : WindowRegistry::names()) {
+            {
+                std::unique_ptr<QWidget> prova(WindowRegistry::create(nome));
+                if (!qobject_cast<GridAnnexWindow *>(prova.get())) continue;
+            }
+            ++janelas;
+            rec.clear();
+            auto *w = qobject_cast<GridAnnexWindow *>(abre(m, nome));
+            QVERIFY2(w, qPrintable(nome));
+            DataGrid *g = w->grid();
+            const int r = g->currentRow(), c = g->currentColumn();
+            QVERIFY(test::type(QStringLiteral("1")));
+            // A value list's editor takes the digit as a search among its items.
+            const QString texto = qobject_cast<QComboBox *>(g->cellEditor()) ? QStringLiteral("1") : textoDe(g->cellEditor());
+            if (texto != QLatin1String("1"))
+                erradas << QStringLiteral("%1: cell (%2, %3) \"%4\", editor \"%5\"")
+                               .arg(nome)
+                               .arg(r)
+                               .arg(c)
+                               .arg(c >= 0 ? g->column(c).caption : QString(), texto);
+            g->cancelRowEdit();
+            test::moldura(m, nome)->close();
+            QApplication::processEvents();
+        }
+        QVERIFY(janelas >= 7);
+        QVERIFY2(erradas.isEmpty(), qPrintable(erradas.join(u'\n')));
     }
 
     // Every register opens with the first shown column of its first grid current and the keys

@@ -115,7 +115,7 @@ private slots:
     // The cells that take no typing are grey, as every locked cell: the captions, the lines the
     // other statements fill, the percentages but line 45's; the typed cells are white and the
     // headings keep their shade.
-    void lockedCellsGrey()
+    void celulasTrancadasCinza()
     {
         MessageRecorder rec;
         QVERIFY(abre());

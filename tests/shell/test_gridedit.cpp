@@ -88,13 +88,12 @@ private slots:
         QCOMPARE(ge->ColEditType(1), 0);
         QVERIFY(!ge->ColLocked(1));
         QVERIFY(!ge->ColExtensor(1));
-        QVERIFY(ge->ColMask(1).isEmpty());
         QVERIFY(!ge->RowLocked(2));
         QVERIFY(!ge->RowLocked(99));
         QVERIFY(!ge->CellItemData(99, 1).isValid());
         ge->setColMaxLength(1, 0);
         QCOMPARE(ge->ColMaxLength(1), 64);
-        // An unset column edits with the masked box, no mask, text kept as typed.
+        // An unset column edits with the cell's box, text kept as typed.
         grid->setCurrentCell(1, 1);
         QVERIFY(ge->AtivarEdicao());
         QCOMPARE(ge->visibleEditor(), mask);

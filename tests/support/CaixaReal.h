@@ -1,12 +1,13 @@
 #pragma once
 // Real message boxes, as the program shows them (modal, over the active window, taking the
 // focus from the widget that was being typed in), each closed with a key as a user does (Enter:
-// the default button, which is the answer given).
+// the default button; Esc: Cancel), which gives the answer.
 // Records every text shown. Installed for its lifetime over the current message service.
 #include "Messages.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -33,8 +34,14 @@ public:
             QWidget *alvo = QApplication::focusWidget();
             QTest::keyClick(alvo && b->isAncestorOf(alvo) ? alvo : b, k);
         });
-        box->exec();
-        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : def;
+        const int r = box->exec();
+        // The answer of the button the key chose (Esc: Cancel where the box has it).
+        switch (r) {
+        case QMessageBox::Yes: return MsgAnswer::Yes;
+        case QMessageBox::No: return MsgAnswer::No;
+        case QMessageBox::Cancel: return MsgAnswer::Cancel;
+        default: return buttons == MsgButtons::Ok ? MsgAnswer::Ok : def;
+        }
     }
 
 private:

@@ -66,8 +66,10 @@ bool abreMenu(frmMenu &m, const QString &usuario, const QString &senha)
     // The main window is the active window again once the due-annex window is gone.
     m.activateWindow();
     if (!QTest::qWaitForWindowActive(&m)) return false;
-    // The activation's own events are delivered before any window is opened.
-    QTest::qWait(20);
+    // The activation's own events (posted by the window system) are delivered before any
+    // window is opened.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     return true;
 }
 

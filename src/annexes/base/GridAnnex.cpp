@@ -1,5 +1,6 @@
 #include "GridAnnex.h"
 
+#include "AccessKeys.h"
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Database.h"
@@ -12,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSqlError>
 #include <QTimer>
@@ -460,8 +462,9 @@ bool GridAnnex::linhaAoFechar(QWidget *janela)
         fica = a == MsgAnswer::Yes ? !m_grid->commitRow() : a != MsgAnswer::No;
     }
     if (fica && !obrigatorio) {
-        // Back to the row, to go on typing it (the close button had the focus).
-        m_grid->setFocus();
+        // Back to the row, to go on typing it: the keys go where they were before the close
+        // button took them, else to the grid.
+        if (!giveKeysBack(janela)) m_grid->setFocus();
         return false;
     }
     if (m_grid->editRow() >= 0) m_grid->cancelRowEdit();
@@ -729,6 +732,21 @@ void GridAnnexWindow::Form_Load()
     m_grid->setFocus();
     if (!Formatagrid()) return;
     PreencheGrid();
+    primeiraCelulaDigitavel();
+}
+
+void GridAnnexWindow::primeiraCelulaDigitavel()
+{
+    DataGrid &g = *m_grid;
+    const QHeaderView *cabecalho = g.horizontalHeader();
+    const int linhas = g.rowCount() + (g.isNewRow(g.rowCount()) ? 1 : 0);
+    for (int r = 0; r < linhas; ++r)
+        for (int v = 0; v < cabecalho->count(); ++v) {
+            const int c = cabecalho->logicalIndex(v);
+            if (g.isColumnHidden(c) || g.column(c).editKind == GridEditKind::None || !m_annex->beforeEdit(g, r, c)) continue;
+            g.setCurrentCell(r, c);
+            return;
+        }
 }
 
 void GridAnnexWindow::showEvent(QShowEvent *e)
@@ -748,12 +766,12 @@ void GridAnnexWindow::closeEvent(QCloseEvent *e)
 
 QStringList GridAnnexWindow::tabelasMostradas() const { return {m_annex->decl().table}; }
 
-bool GridAnnexWindow::temDigitacao() const { return m_grid->rowDirty(); }
+bool GridAnnexWindow::temDigitacao() const { return m_grid->hasTyping(); }
 
 JanelaDeTabelas::Recarga GridAnnexWindow::recarregaTabelas()
 {
     const bool descartou = temDigitacao();
-    if (m_grid->editRow() >= 0) m_grid->cancelRowEdit();
+    if (m_grid->editRow() >= 0 || m_grid->cellEditor()) m_grid->cancelRowEdit();
     if (!PreencheGrid()) return Recarga::Falhou;
     return descartou ? Recarga::Descartada : Recarga::Lida;
 }

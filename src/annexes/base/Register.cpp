@@ -698,14 +698,14 @@ QStringList RegisterWindow::tabelasMostradas() const
 
 bool RegisterWindow::temDigitacao() const
 {
-    return std::any_of(m_grids.cbegin(), m_grids.cend(), [](const DataGrid *g) { return g->rowDirty(); });
+    return std::any_of(m_grids.cbegin(), m_grids.cend(), [](const DataGrid *g) { return g->hasTyping(); });
 }
 
 JanelaDeTabelas::Recarga RegisterWindow::recarregaTabelas()
 {
     const bool descartou = temDigitacao();
     for (DataGrid *g : std::as_const(m_grids))
-        if (g->editRow() >= 0) g->cancelRowEdit();
+        if (g->editRow() >= 0 || g->cellEditor()) g->cancelRowEdit();
     for (RegisterGrid *c : std::as_const(m_controles))
         if (!c->recarregaCatalogos()) return Recarga::Falhou;
     if (!PreencheGrid(0)) return Recarga::Falhou;

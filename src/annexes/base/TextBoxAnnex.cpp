@@ -1,5 +1,6 @@
 #include "TextBoxAnnex.h"
 
+#include "AccessKeys.h"
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Database.h"
@@ -444,9 +445,12 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // A menu or a window over this one takes the keys for a while: the box keeps its text,
+        // caret and selection, and has them back as they were.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
         // Only the box with the focus shows a selection.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) box->deselect();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveBox(box);
+        box->deselect();
+        leaveBox(box);
         box->setCursorPosition(0);
         return false;
     }
@@ -729,6 +733,10 @@ void TextBoxAnnex::closeEvent(QCloseEvent *event)
     }
     if (alterada() && !podeFecharDigitado(this, [this] { return grava(); })) {
         event->ignore();
+        // The window stays: the keys go back to the box they came from, entered again (its
+        // value was formatted when it was left), not to the close button.
+        if (giveKeysBack(this)) return;
+        if (box && box->hasFocus()) box->selectAll();
         return;
     }
     QWidget::closeEvent(event);

@@ -1,5 +1,6 @@
 #include "frmAnexo22b.h"
 
+#include "AccessKeys.h"
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Anexo22bDados.h"
@@ -232,6 +233,8 @@ void frmAnexo22b::closeEvent(QCloseEvent *event)
                                    MsgIcon::Question, obrigatorio ? MsgButtons::YesNo : MsgButtons::YesNoCancel, MsgAnswer::Yes);
         if ((a == MsgAnswer::Cancel || (a == MsgAnswer::Yes && !grava())) && !obrigatorio) {
             event->ignore();
+            // The keys go back to the grid, not to the close button.
+            if (!giveKeysBack(this)) grd12->setFocus();
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "frmAnexo24.h"
 
+#include "AccessKeys.h"
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Failure.h"
@@ -382,6 +383,8 @@ void frmAnexo24::closeEvent(QCloseEvent *e)
     // window must close it). A refused save keeps the window open.
     if (temDigitacao() && !podeFecharDigitado(this, [this] { return grava(); })) {
         e->ignore();
+        // The keys go back to the box they came from, not to the close button.
+        giveKeysBack(this);
         return;
     }
     QWidget::closeEvent(e);

@@ -427,6 +427,37 @@ private slots:
         QVERIFY2(erradas.isEmpty(), qPrintable(erradas.join(u'\n')));
     }
 
+    // With stored rows, annex I expense and annex II open on a typed amount of their first row,
+    // not on its grey description: digits typed at once go into the amount.
+    void expenseGridsWithRowsOpenOnTheirFirstTypedCell()
+    {
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QVERIFY(execSql(dbOrgao(),
+                        "INSERT INTO tabDespesaMovimento (BimReferencia, Codigo_tabDespesaCategoriaEconomica, "
+                        "Codigo_tabDespesaGrupoDespesa, Codigo_tabDespesaModalidadeAplicacao, "
+                        "Codigo_tabDespesaElementoDespesa) VALUES (?, '3', '1', '90', '11')",
+                        {gBimReferencia}));
+        QVERIFY(execSql(dbOrgao(),
+                        "INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, "
+                        "Codigo_tabDespFuncSubFuncao) VALUES (?, '04', '122')",
+                        {gBimReferencia}));
+        for (const QString nome : {QStringLiteral("frmAnexo1D"), QStringLiteral("frmAnexo02")}) {
+            auto *w = qobject_cast<GridAnnexWindow *>(abre(m, nome));
+            QVERIFY2(w, qPrintable(nome));
+            DataGrid *g = w->grid();
+            QVERIFY2(g->rowCount() >= 1, qPrintable(nome));
+            QCOMPARE(g->currentRow(), 0);
+            QVERIFY2(g->column(g->currentColumn()).editKind != GridEditKind::None, qPrintable(nome));
+            QVERIFY(test::type(QStringLiteral("7")));
+            QCOMPARE(textoDe(g->cellEditor()), QStringLiteral("7"));
+            g->cancelRowEdit();
+            test::moldura(m, nome)->close();
+            QApplication::processEvents();
+        }
+    }
+
     // Every register opens with the first shown column of its first grid current and the keys
     // in that grid: what is typed at once goes there (annex XIII's process number, not its date).
     void registersOpenOnTheirFirstColumn()

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QTableWidget>
+#include <QToolButton>
 
 using namespace kova;
 using namespace kova::test;
@@ -189,6 +190,46 @@ private slots:
         QVERIFY(digitaCelula(g, 0, frmAnexo20::Adm, QStringLiteral("02")));
         QCOMPARE(g->text(0, frmAnexo20::Adm), escolhido);
         QVERIFY(rec.texts().isEmpty());
+    }
+
+    // After the picker closes, Tab goes on to the body and what is typed there is the body,
+    // each key once.
+    void tabAfterThePicker_data()
+    {
+        QTest::addColumn<bool>("porClique");
+        QTest::newRow("F4") << false;
+        QTest::newRow("clique no botão") << true;
+    }
+    void tabAfterThePicker()
+    {
+        QFETCH(bool, porClique);
+        QVERIFY(corpo.abre(QStringLiteral("200402")));
+        MessageRecorder rec;
+        QVERIFY(abre());
+        const int r = g->rowCount();
+        QVERIFY(g->setCurrentCell(r, frmAnexo20::Adm));
+        queueModalScript([](QDialog &d) {
+            auto *c = qobject_cast<frmConsultaGeral *>(&d);
+            QVERIFY(c);
+            c->GridConsulta->setCurrentCell(1, 0);
+            c->GridConsulta->setFocus();
+            QTest::keyClick(c->GridConsulta, Qt::Key_Return);
+        });
+        if (porClique) {
+            // The "..." of the cell's editor, clicked with the mouse.
+            QVERIFY(QTest::qWaitFor([this] { return g->cellEditor() != nullptr; }));
+            auto *botao = g->cellEditor()->findChild<QToolButton *>();
+            QVERIFY(botao);
+            QTest::mouseClick(botao, Qt::LeftButton);
+        } else {
+            QVERIFY(key(Qt::Key_F4));
+        }
+        QVERIFY(g->text(r, frmAnexo20::Adm).startsWith(QStringLiteral("02-")));
+        QVERIFY(key(Qt::Key_Tab));
+        QCOMPARE(g->currentColumn(), int(frmAnexo20::Orgao));
+        QVERIFY(type(QStringLiteral("Abc")));
+        QVERIFY(key(Qt::Key_Down));
+        QCOMPARE(BudgetFixture::rows(kLinhas, {gBimReferencia}).value(0).value(2).toString(), QStringLiteral("Abc"));
     }
 
     // An insert that the database refuses shows its message and leaves neither a row in the

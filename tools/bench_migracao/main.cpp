@@ -14,7 +14,7 @@
 // collection year's rows, committed. Each is timed, and each one's peak resident memory is
 // read (the peak is reset before each).
 //
-// Usage: bench_migracao [rounds] [commitments]
+// Usage: bench_migracao [rounds] [commitments] [desordem]   ("desordem": numbers in no key order)
 #include "Database.h"
 #include "Environment.h"
 #include "Importador.h"
@@ -29,6 +29,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <sqlite3.h>
 
 using namespace kova;
@@ -60,17 +61,18 @@ void exec(sqlite3 *db, const char *sql)
 }
 
 // The previous year's file: the template with the body's key and the commitments of 2004.
-void criaAnterior(const QString &caminho, int empenhos)
+void criaAnterior(const QString &caminho, int empenhos, bool desordem)
 {
     copiaModelo(caminho);
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) die("open");
     exec(db, "INSERT INTO tabChave (Codigo_tabOrgaos) VALUES ('P001')");
     // Bimester by bimester, each commitment's number after the one before (as the rows of a year
-    // are typed or imported).
+    // are typed or imported); or, with `desordem`, numbers in no order (k * 7919 mod 1000003 is
+    // a different number for every k below 1000003).
     const QByteArray sql = QStringLiteral(
         "INSERT INTO tabAnexo14Movimento WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
-        "SELECT '2004' || substr('0' || (k * 6 / %2 + 1), -2), '2004' || substr('00000000' || k, -8), "
+        "SELECT '2004' || substr('0' || (k * 6 / %2 + 1), -2), '2004' || substr('00000000' || %3, -8), "
         "'PA-' || k, substr('OEG', k % 3 + 1, 1), CASE WHEN k % 10 = 0 THEN 'L-' || (k % 997) END, '339030', '001', '0', "
         "'11222333000181', CASE k % 4 WHEN 0 THEN 'Papelaria Central Ltda' WHEN 1 THEN 'José da Conceição Gonçalves' "
         "WHEN 2 THEN 'Construtora São João' ELSE 'Comércio de Peças Ltda' END || ' ' || (k % 1000), "
@@ -78,14 +80,17 @@ void criaAnterior(const QString &caminho, int empenhos)
         "substr('40600', (k % 3) * 2 + 1, 2) FROM n")
                              .arg(empenhos - 1)
                              .arg(empenhos)
+                             .arg(desordem ? QStringLiteral("(k * 7919 % 1000003)") : QStringLiteral("k"))
                              .toUtf8();
     exec(db, sql.constData());
     sqlite3_close(db);
 }
 
-// The peak resident memory since the last reset, in MB; reset() starts it again from now.
+// The peak resident memory since the last reset, in MB; reiniciaPico() starts it again from
+// now, once the memory given back by what ran before is returned to the system.
 void reiniciaPico()
 {
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
@@ -185,14 +190,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const int empenhos = argc > 2 ? std::max(1, atoi(argv[2])) : 1000000;
+    const bool desordem = argc > 3 && QByteArray(argv[3]) == "desordem";
     QTemporaryDir dir;
     if (!dir.isValid()) die("temporary folder");
     const QString anterior = dir.filePath(QStringLiteral("anterior.mdb"));
-    criaAnterior(anterior, empenhos);
+    criaAnterior(anterior, empenhos, desordem);
     const QString colunas = QStringLiteral("BimReferencia, Numero_Empenho, Numero_Processo, Tipo, Processo_Licitacao, "
                                            "Elemento_Despesa, Fonte_Recurso, Tipo_Documento, Numero_Documento, Nome_Credor, "
                                            "Data_Empenho, Valor_Empenhado, Fundef");
-    std::printf("previous year's file: %d commitments of 2004, %.0f MB\n", empenhos, QFileInfo(anterior).size() / 1048576.0);
+    std::printf("previous year's file: %d commitments of 2004%s, %.0f MB\n", empenhos, desordem ? " in no key order" : "",
+                QFileInfo(anterior).size() / 1048576.0);
     QList<qint64> tm, tb;
     QList<double> mm, mb;
     for (int r = 0; r < rodadas; ++r) {

@@ -450,14 +450,14 @@ class TesteJanelaMigracao : public QObject {
                     "INSERT INTO tabAnexo05Movimento (BimReferencia, Campo, Em31DezAnoAnterior, BimAnterior, BimAtual) VALUES "
                     "('200306', 1, 1, 2, 30000)")));
     }
-    // Opens the window from the menu and lets its activation run.
+    // Opens the window from the menu and waits for its activation to find the database.
     frmImpDados2003 *abre()
     {
         m->item(QStringLiteral("mnuUtilitarios"), 0)->trigger();
         QMdiSubWindow *s = moldura(*m, QStringLiteral("frmImpDados2003"));
-        if (!s) return nullptr;
-        QTest::qWait(20);
-        return qobject_cast<frmImpDados2003 *>(s->widget());
+        auto *j = s ? qobject_cast<frmImpDados2003 *>(s->widget()) : nullptr;
+        if (!j || !QTest::qWaitFor([j] { return !j->caminho().isEmpty(); })) return nullptr;
+        return j;
     }
     // Leaves only the given steps ticked, by clicking the others off.
     static void marcaSo(frmImpDados2003 &j, const QStringList &numeros)

@@ -1228,11 +1228,12 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
     for (const QString &c : tabela.colunas) destino << nomeSqlColuna(c);
     const QString lista = selecao(*colunas);
     const QString condicao = filtro.isEmpty() ? QStringLiteral("1") : u'(' + filtro + u')';
-    // An empty text is copied as none, as the reader reads it.
+    // An empty text is copied as none, as the reader reads it (a comparison, which takes the
+    // value where it lies, where nullif() would copy every value).
     QStringList valores;
     for (const QString &e : expressoes) {
         if (e == QLatin1String("?")) valores << e;
-        else valores << withIdentifiers(QStringLiteral("nullif({0}, '')"), {e});
+        else valores << withIdentifiers(QStringLiteral("CASE WHEN {0} = '' THEN NULL ELSE {0} END"), {e});
         if (valores.last().isEmpty()) return r;
     }
     const QString insercao = withIdentifiers(QStringLiteral("INSERT OR IGNORE INTO main.{0} ({1}) SELECT "), {tabela.nome, destino.join(QStringLiteral(", "))}) +

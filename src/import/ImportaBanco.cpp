@@ -4,6 +4,7 @@
 #include "Environment.h"
 #include "Failure.h"
 #include "InstrucaoSqlite.h"
+#include "Leiautes.h"
 
 #include <QDir>
 #include <QHash>
@@ -72,6 +73,8 @@ public:
     QString onde() const override { return m_linhas.onde(); }
     bool formaGravada() const override { return true; }
     QStringList defeitos() const override { return m_linhas.defeitos(); }
+    std::optional<bool> numeroDeEmpenhoGravado() const override { return m_numeroGravado; }
+    void defineNumeroGravado(std::optional<bool> gravado) { m_numeroGravado = gravado; }
 
 private:
     const QVariant &coluna(Campo c) const
@@ -90,6 +93,7 @@ private:
     const char m_tipo;
     const int m_bimestre;
     mutable QHash<const char *, int> m_indices;
+    std::optional<bool> m_numeroGravado;
 };
 
 } // namespace
@@ -171,10 +175,42 @@ ResultadoBanco importaBanco(const Contexto &c, const QString &outro, const Defin
             InstrucaoSqlite existe(c.db, sqlExiste + condicoes.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1"));
             if (!existe.preparada()) return doOrgao();
             // The record type of the text file whose checks the table's rows take.
-            const LinhaBanco linha(linhas, t, char('1' + i));
+            LinhaBanco linha(linhas, t, char('1' + i));
+            // A commitment is looked up by its number first (the look-up the check of the
+            // commitment makes): a number stored in no bimester is no stored key either, and the
+            // check is told so; only a number found has its key looked up.
+            const qsizetype numero = t.colunas.indexOf(QStringLiteral("Numero_Empenho"));
+            const bool porNumero = d.anexo == Anexo::Empenho && i == 0 && numero >= 0;
+            InstrucaoSqlite gravado(c.db, porNumero ? QStringLiteral("SELECT 1 FROM main.tabAnexo14Movimento WHERE Numero_Empenho = ? "
+                                                                     "LIMIT 1")
+                                                    : QStringLiteral("SELECT NULL"));
+            if (!gravado.preparada()) return doOrgao();
             while (linhas.proxima()) {
-                // A row whose key is stored stays as it is.
-                if (linhas.defeitos().isEmpty()) {
+                linha.defineNumeroGravado(std::nullopt);
+                // The number as the commitment's check reads it is the number as it lies.
+                if (porNumero && linhas.defeitos().isEmpty() && linhas.direto(numero) &&
+                    !linha.texto(leiaute::empenho::Numero).isEmpty()) {
+                    if (!linhas.vincula(gravado.stmt(), 1, numero)) {
+                        gravado.falha();
+                        return doOrgao();
+                    }
+                    const std::optional<bool> achou = gravado.achou();
+                    if (!achou) return doOrgao();
+                    if (*achou) {
+                        if (!linhas.vinculaChave(existe.stmt())) {
+                            existe.falha();
+                            return doOrgao();
+                        }
+                        const std::optional<bool> cadastrada = existe.achou();
+                        if (!cadastrada) return doOrgao();
+                        if (*cadastrada) {
+                            ++contagem.cadastradas;
+                            continue;
+                        }
+                    }
+                    linha.defineNumeroGravado(*achou);
+                } else if (linhas.defeitos().isEmpty()) {
+                    // A row whose key is stored stays as it is.
                     if (!linhas.vinculaChave(existe.stmt())) {
                         existe.falha();
                         return doOrgao();

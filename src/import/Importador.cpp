@@ -529,7 +529,8 @@ private:
         const QVariant data = this->data(Data, 402);
         const QString credor = campo(Credor);
         if (credor.isEmpty()) erro(403);
-        if (existe(m_registros.empenho(numero))) erro(405);
+        const std::optional<bool> gravado = m_r->numeroDeEmpenhoGravado();
+        if (existe(gravado ? gravado : m_registros.empenho(numero))) erro(405);
         const QString elemento = campo(Elemento);
         if (!m_categorias.contains(dobra(elemento.mid(0, 1)))) erro(406);
         if (!m_grupos.contains(dobra(elemento.mid(1, 1)))) erro(407);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtEndian>
@@ -27,7 +28,7 @@ const QString &kAlias = kAliasOutroBanco;
 const QString kNaoEncontrada = QStringLiteral(": tabela não encontrada.");
 // The longest text read of a column declared without a length.
 constexpr int kTextoLivre = 65536;
-// The largest schema read: every database of the program has some 200 objects in 40 KB of
+// The largest schema read: every database of the program has some 200 objects in 30 KB of
 // definitions; SQLite reads a schema whole, without a way to stop it, before the first statement
 // on the file runs (a hundred thousand views take twenty seconds).
 constexpr qint64 kLimiteObjetos = 5000;
@@ -74,9 +75,10 @@ QString textoUtf16(const QString &caminho, const QString &programa)
 
 QString textoEsquemaGrande(const QString &caminho, const QString &programa)
 {
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     return QStringLiteral("O arquivo '%1' não é um banco de dados do %2: a sua estrutura tem mais de %3 objetos ou mais de %4 MB "
                           "de definições, muito mais que a de qualquer banco de dados do programa.")
-        .arg(nativo(caminho), programa, QString::number(kLimiteObjetos), QString::number(kLimiteEsquema / (1024 * 1024)));
+        .arg(nativo(caminho), programa, brasil.toString(kLimiteObjetos), brasil.toString(kLimiteEsquema / (1024 * 1024)));
 }
 
 QString textoOrdenacao(const QString &caminho, const QString &ordenacao, const QString &programa)
@@ -485,7 +487,7 @@ LeituraTexto leTexto(const unsigned char *p, int n)
     return t;
 }
 
-bool digitos(const unsigned char *p, int de, int ate)
+bool digitosAscii(const unsigned char *p, int de, int ate)
 {
     for (int i = de; i < ate; ++i)
         if (p[i] < '0' || p[i] > '9') return false;
@@ -501,11 +503,11 @@ int numeroAscii(const unsigned char *p, int de, int ate)
 // periodoValido and dataValida of an ASCII text, read from its bytes.
 bool periodoAscii(const unsigned char *p, int n)
 {
-    return n == 6 && digitos(p, 0, 4) && p[4] == '0' && p[5] >= '1' && p[5] <= '6';
+    return n == 6 && digitosAscii(p, 0, 4) && p[4] == '0' && p[5] >= '1' && p[5] <= '6';
 }
 bool dataAscii(const unsigned char *p, int n)
 {
-    if (n != 10 || p[4] != '-' || p[7] != '-' || !digitos(p, 0, 4) || !digitos(p, 5, 7) || !digitos(p, 8, 10)) return false;
+    if (n != 10 || p[4] != '-' || p[7] != '-' || !digitosAscii(p, 0, 4) || !digitosAscii(p, 5, 7) || !digitosAscii(p, 8, 10)) return false;
     return QDate::isValid(numeroAscii(p, 0, 4), numeroAscii(p, 5, 7), numeroAscii(p, 8, 10));
 }
 
@@ -1271,11 +1273,10 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
     sqlite3_finalize(stmt);
     sqlite3_create_function_v2(conexao, kFuncaoLinhaDireta, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr, nullptr,
                                nullptr, nullptr);
-    if (rc == SQLITE_DONE) {
+    if (rc == SQLITE_DONE && execSql(m_db, QStringLiteral("RELEASE kova_copia_direta"))) {
         r.fim = CopiaDireta::Fim::Feita;
         r.lidas = estado.lidas;
         r.copiadas = copiadas;
-        if (!execSql(m_db, QStringLiteral("RELEASE kova_copia_direta"))) desfaz();
         return r;
     }
     // A cancel stops the copy; anything else is told by the copy one row at a time.

@@ -78,6 +78,8 @@ public:
     // a statement of the same connection, as valores() holds it. A text is bound where it lies:
     // the statement is run before the next row is read.
     bool vincula(sqlite3_stmt *stmt, int parametro, qsizetype coluna) const;
+    // Whether the column's value is bound as it lies in the engine's row (not read otherwise).
+    bool direto(qsizetype coluna) const { return !m_convertidos.value(coluna).sim; }
     // The row's faults, each naming its column ("Nome do Credor com caractere de controle
     // (tabulação)."); a row with a fault is not to be stored.
     const QStringList &defeitos() const { return m_defeitos; }

@@ -573,7 +573,7 @@ private slots:
                 << int(f) << recusado << QStringList{"%1", canal} << nenhum << nenhum
                 << QStringList{"%1", canal, naoAbre} << nenhum << intactos << nenhum
                 << QStringList{"%1", canal, naoAbre} << "-" << "-";
-        const QString grande = QStringLiteral("a sua estrutura tem mais de 5000 objetos ou mais de 4 MB de definições");
+        const QString grande = QStringLiteral("a sua estrutura tem mais de 5.000 objetos ou mais de 4 MB de definições");
         for (const Forja f : {Forja::MuitasVisoes, Forja::VisaoEnorme, Forja::VisoesNoWal})
             QTest::newRow(f == Forja::MuitasVisoes  ? "100.000 visões no esquema"
                           : f == Forja::VisaoEnorme ? "visão de 33 MB no esquema"

@@ -573,13 +573,13 @@ void Transaction::rollback()
     returnLogSpaceAfterFailure(m_db.driver());
 }
 
-BulkWriteCache::BulkWriteCache(const QSqlDatabase &db) : m_db(db)
+BulkWriteCache::BulkWriteCache(const QSqlDatabase &db, int kibibytes) : m_db(db)
 {
     // A cache that cannot be enlarged leaves the write slower, not wrong.
     QSqlQuery q(m_db);
     if (q.exec(QStringLiteral("PRAGMA cache_size")) && q.next()) {
         const qint64 previous = q.value(0).toLongLong();
-        if (q.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kKibibytes))) m_previous = previous;
+        if (q.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kibibytes))) m_previous = previous;
     }
 }
 

@@ -210,10 +210,10 @@ private:
 // as pages are read or written, and given back when the write ends. Only for the write: a window
 // that reads a bimester's rows once would take fresh memory for every page it reads into a large
 // cache, which costs its first opening more than the cache gives back. Construct it before the
-// transaction.
+// transaction. A write that knows better gives its own size.
 class BulkWriteCache {
 public:
-    explicit BulkWriteCache(const QSqlDatabase &db);
+    explicit BulkWriteCache(const QSqlDatabase &db, int kibibytes = kKibibytes);
     ~BulkWriteCache();
     BulkWriteCache(const BulkWriteCache &) = delete;
     BulkWriteCache &operator=(const BulkWriteCache &) = delete;

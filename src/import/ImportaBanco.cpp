@@ -1,12 +1,15 @@
 #include "ImportaBanco.h"
 
 #include "Database.h"
+#include "Environment.h"
 #include "Failure.h"
-#include "Messages.h"
+#include "InstrucaoSqlite.h"
+#include "Leiautes.h"
 
 #include <QDir>
 #include <QHash>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace kova::importacao {
 
@@ -15,30 +18,18 @@ namespace {
 // Annexes I and II copy the current bimester; the registers keep every bimester's rows.
 bool porPeriodo(Anexo a) { return a == Anexo::Receita || a == Anexo::Despesa || a == Anexo::DespFunc; }
 
-// SQLite's primary result codes that a failure of the body's database is told by.
-enum CodigoSqlite : int {
-    kOcupado = 5,
-    kTravado = 6,
-    kSemMemoria = 7,
-    kSomenteLeitura = 8,
-    kEntradaSaida = 10,
-    kCheio = 13,
-    kGrandeDemais = 18,
-    kRestricao = 19,
-};
-
 // A failure of the body's database during the import, in the program's words.
 QString motivoFalha()
 {
     switch (Err().source == QLatin1String("SQLite") ? int(Err().number & 0xff) : 0) {
-    case kCheio: return QStringLiteral("Não há espaço livre no disco.");
-    case kEntradaSaida: return QStringLiteral("Ocorreu um erro de leitura ou gravação no disco.");
-    case kOcupado:
-    case kTravado: return QStringLiteral("O banco de dados está sendo usado por outro programa.");
-    case kSemMemoria: return QStringLiteral("Não há memória suficiente.");
-    case kSomenteLeitura: return QStringLiteral("O banco de dados do órgão não pode ser alterado (somente leitura).");
-    case kRestricao: return QStringLiteral("Um registro foi recusado pelo banco de dados do órgão.");
-    case kGrandeDemais: return QStringLiteral("Um valor do banco de dados selecionado é grande demais.");
+    case SQLITE_FULL: return QStringLiteral("Não há espaço livre no disco.");
+    case SQLITE_IOERR: return QStringLiteral("Ocorreu um erro de leitura ou gravação no disco.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("O banco de dados está sendo usado por outro programa.");
+    case SQLITE_NOMEM: return QStringLiteral("Não há memória suficiente.");
+    case SQLITE_READONLY: return QStringLiteral("O banco de dados do órgão não pode ser alterado (somente leitura).");
+    case SQLITE_CONSTRAINT: return QStringLiteral("Um registro foi recusado pelo banco de dados do órgão.");
+    case SQLITE_TOOBIG: return QStringLiteral("Um valor do banco de dados selecionado é grande demais.");
     default: return Err().description.isEmpty() ? QStringLiteral("Falha do banco de dados (código %1).").arg(Err().number)
                                                 : Err().description;
     }
@@ -82,6 +73,8 @@ public:
     QString onde() const override { return m_linhas.onde(); }
     bool formaGravada() const override { return true; }
     QStringList defeitos() const override { return m_linhas.defeitos(); }
+    std::optional<bool> numeroDeEmpenhoGravado() const override { return m_numeroGravado; }
+    void defineNumeroGravado(std::optional<bool> gravado) { m_numeroGravado = gravado; }
 
 private:
     const QVariant &coluna(Campo c) const
@@ -100,6 +93,7 @@ private:
     const char m_tipo;
     const int m_bimestre;
     mutable QHash<const char *, int> m_indices;
+    std::optional<bool> m_numeroGravado;
 };
 
 } // namespace
@@ -174,19 +168,56 @@ ResultadoBanco importaBanco(const Contexto &c, const QString &outro, const Defin
             for (int k = 1; k <= colunas.size(); ++k)
                 for (const Coluna &col : colunas)
                     if (col.chave == k) condicoes << withIdentifiers(QStringLiteral("{0} = ?"), {col.nome});
-            SqlQuery existe(c.db, withIdentifiers(QStringLiteral("SELECT 1 FROM main.{0} WHERE "), {t.nome}) +
-                                      condicoes.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1"));
+            const QString sqlExiste = withIdentifiers(QStringLiteral("SELECT 1 FROM main.{0} WHERE "), {t.nome});
             if (linhas.falhou()) return doBanco();
-            if (condicoes.isEmpty() || !existe.isPrepared()) return doOrgao();
+            if (condicoes.isEmpty() || sqlExiste.isEmpty()) return doOrgao();
+            // The key's values are bound where the reader holds them.
+            InstrucaoSqlite existe(c.db, sqlExiste + condicoes.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1"));
+            if (!existe.preparada()) return doOrgao();
             // The record type of the text file whose checks the table's rows take.
-            const LinhaBanco linha(linhas, t, char('1' + i));
+            LinhaBanco linha(linhas, t, char('1' + i));
+            // A commitment is looked up by its number first (the look-up the check of the
+            // commitment makes): a number stored in no bimester is no stored key either, and the
+            // check is told so; only a number found has its key looked up.
+            const qsizetype numero = t.colunas.indexOf(QStringLiteral("Numero_Empenho"));
+            const bool porNumero = d.anexo == Anexo::Empenho && i == 0 && numero >= 0;
+            InstrucaoSqlite gravado(c.db, porNumero ? QStringLiteral("SELECT 1 FROM main.tabAnexo14Movimento WHERE Numero_Empenho = ? "
+                                                                     "LIMIT 1")
+                                                    : QStringLiteral("SELECT NULL"));
+            if (!gravado.preparada()) return doOrgao();
             while (linhas.proxima()) {
-                // A row whose key is stored stays as it is.
-                if (linhas.defeitos().isEmpty()) {
-                    if (!existe.execList(linhas.chave())) return doOrgao();
-                    const bool cadastrada = existe.next();
-                    existe.finish();
-                    if (cadastrada) {
+                linha.defineNumeroGravado(std::nullopt);
+                // The number as the commitment's check reads it is the number as it lies.
+                if (porNumero && linhas.defeitos().isEmpty() && linhas.direto(numero) &&
+                    !linha.texto(leiaute::empenho::Numero).isEmpty()) {
+                    if (!linhas.vincula(gravado.stmt(), 1, numero)) {
+                        gravado.falha();
+                        return doOrgao();
+                    }
+                    const std::optional<bool> achou = gravado.achou();
+                    if (!achou) return doOrgao();
+                    if (*achou) {
+                        if (!linhas.vinculaChave(existe.stmt())) {
+                            existe.falha();
+                            return doOrgao();
+                        }
+                        const std::optional<bool> cadastrada = existe.achou();
+                        if (!cadastrada) return doOrgao();
+                        if (*cadastrada) {
+                            ++contagem.cadastradas;
+                            continue;
+                        }
+                    }
+                    linha.defineNumeroGravado(*achou);
+                } else if (linhas.defeitos().isEmpty()) {
+                    // A row whose key is stored stays as it is.
+                    if (!linhas.vinculaChave(existe.stmt())) {
+                        existe.falha();
+                        return doOrgao();
+                    }
+                    const std::optional<bool> cadastrada = existe.achou();
+                    if (!cadastrada) return doOrgao();
+                    if (*cadastrada) {
                         ++contagem.cadastradas;
                         continue;
                     }

@@ -10,9 +10,13 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace kova::importacao {
 
@@ -525,7 +529,8 @@ private:
         const QVariant data = this->data(Data, 402);
         const QString credor = campo(Credor);
         if (credor.isEmpty()) erro(403);
-        if (existe(m_registros.empenho(numero))) erro(405);
+        const std::optional<bool> gravado = m_r->numeroDeEmpenhoGravado();
+        if (existe(gravado ? gravado : m_registros.empenho(numero))) erro(405);
         const QString elemento = campo(Elemento);
         if (!m_categorias.contains(dobra(elemento.mid(0, 1)))) erro(406);
         if (!m_grupos.contains(dobra(elemento.mid(1, 1)))) erro(407);
@@ -945,14 +950,38 @@ bool anexaLog(const QString &caminho, const QStringList &linhas, QString *falha)
 {
     // The log's name may stand for a pipe or a device: only a regular file is written, and the
     // opening never waits.
+    const bool existia = QFileInfo::exists(caminho);
     QFile f;
     if (!openRegularFileToAppend(caminho, &f)) {
         *falha = Err().description;
         return false;
     }
+    // Written straight to the file, so that nothing of a failed write waits in a buffer.
+    const int fd = f.handle();
+    const qint64 antes = f.size();
     const QByteArray bytes = linhas.join(QString()).toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        *falha = fileErrorText(f);
+    qint64 escritos = 0;
+    int erro = 0;
+    while (escritos < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + escritos, size_t(bytes.size() - escritos));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            erro = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        escritos += n;
+    }
+    if (erro == 0 && ::fsync(fd) != 0 && errno != EINVAL) erro = errno;
+    if (erro != 0) {
+        *falha = systemErrorText(erro, caminho);
+        // A log that a failed write made, or its lines cut short, is not left behind: the file as
+        // it was, or none.
+        if (!existia && antes == 0) {
+            f.close();
+            QFile::remove(caminho);
+        } else if (::ftruncate(fd, antes) != 0) {
+            qWarning("ftruncate %s: %s", qUtf8Printable(caminho), std::strerror(errno));
+        }
         return false;
     }
     f.close();

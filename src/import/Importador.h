@@ -71,6 +71,9 @@ public:
     // Faults found before the checks (a text longer than its column): each is logged and
     // refuses the record.
     virtual QStringList defeitos() const { return {}; }
+    // Whether a commitment with the record's number is stored, in any bimester, when whoever
+    // read the record has looked it up already; nothing when it has not.
+    virtual std::optional<bool> numeroDeEmpenhoGravado() const { return std::nullopt; }
 };
 
 class Leitor;

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Failure.h"
 #include "Importador.h"
+#include "InstrucaoSqlite.h"
 #include "OutroBanco.h"
 #include "Rotinas.h"
 #include "State.h"
@@ -23,6 +24,12 @@ const QString kBimestre02 = kAnoAtual + QStringLiteral("02");
 const QString kBimestre06 = kAnoAtual + QStringLiteral("06");
 const QVariant kZero = QVariant::fromValue<qint64>(0);
 
+// The page cache of a step's write. A step copies a table in the file's order with no look-up
+// of its own: a million commitments in no key order take 32 MiB as well as 128 MiB (the text
+// import's, whose every line looks up other tables), and in key order a larger cache only takes
+// fresh memory for every page written (tools/bench_migracao: 1.7 against 2.3 times the bare copy).
+constexpr int kCacheMigracao = 32768;
+
 QString texto(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 // A column name as the SQL text takes it: the names of years (such as "2003") quoted.
@@ -33,19 +40,19 @@ QString identificador(std::string_view nome)
 }
 
 struct Condicao {
-    QString sql; // " WHERE ..." or empty
+    QString expressao; // "" for every row
     QVariantList valores;
+    QString sql() const { return expressao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + expressao; }
 };
 
 Condicao condicao(Filtro f)
 {
     switch (f) {
     case Filtro::Todos: return {};
-    case Filtro::AnoColeta: return {QStringLiteral(" WHERE substr(BimReferencia, 1, 4) = ?"), {kAnoAtual}};
-    case Filtro::UltimoBimestreAnterior: return {QStringLiteral(" WHERE BimReferencia = ?"), {kUltimoAnterior}};
-    case Filtro::AnoAnterior: return {QStringLiteral(" WHERE substr(BimReferencia, 1, 4) = ?"), {kAnoPassado}};
-    case Filtro::MesesAnoAnterior:
-        return {QStringLiteral(" WHERE substr(AnoMes, -4) = ?"), {kAnoPassado}};
+    case Filtro::AnoColeta: return {QStringLiteral("substr(BimReferencia, 1, 4) = ?"), {kAnoAtual}};
+    case Filtro::UltimoBimestreAnterior: return {QStringLiteral("BimReferencia = ?"), {kUltimoAnterior}};
+    case Filtro::AnoAnterior: return {QStringLiteral("substr(BimReferencia, 1, 4) = ?"), {kAnoPassado}};
+    case Filtro::MesesAnoAnterior: return {QStringLiteral("substr(AnoMes, -4) = ?"), {kAnoPassado}};
     }
     return {};
 }
@@ -252,7 +259,7 @@ std::optional<bool> temLinhas(const QSqlDatabase &db, std::string_view nome, Fil
 {
     if (!tabela(nome)) return std::nullopt;
     const Condicao w = condicao(filtro);
-    SqlQuery q(db, withIdentifiers(QStringLiteral("SELECT 1 FROM main.{0}") + w.sql + QStringLiteral(" LIMIT 1"), {texto(nome)}));
+    SqlQuery q(db, withIdentifiers(QStringLiteral("SELECT 1 FROM main.{0}") + w.sql() + QStringLiteral(" LIMIT 1"), {texto(nome)}));
     if (!q.execList(w.valores)) return std::nullopt;
     return q.next();
 }
@@ -289,7 +296,7 @@ Resultado executa(importacao::OutroBanco &anterior, const Passo &p, Variante var
     };
     const auto passo = [&]() -> bool {
         if (!examina(anterior, p)) return doArquivo();
-        const BulkWriteCache cache(db);
+        const BulkWriteCache cache(db, kCacheMigracao);
         Transaction t(db);
         if (!t.started()) return doOrgao();
         if (p.tipo == Tipo::Substitui) {
@@ -298,7 +305,7 @@ Resultado executa(importacao::OutroBanco &anterior, const Passo &p, Variante var
                 if (excluidas.contains(c.tabela)) continue;
                 excluidas << c.tabela;
                 const Condicao w = condicao(p.exclui);
-                SqlQuery q(db, withIdentifiers(QStringLiteral("DELETE FROM main.{0}") + w.sql, {texto(c.tabela)}));
+                SqlQuery q(db, withIdentifiers(QStringLiteral("DELETE FROM main.{0}") + w.sql(), {texto(c.tabela)}));
                 if (!q.execList(w.valores)) return doOrgao();
                 r.excluidas += q.rowsAffected();
             }
@@ -311,11 +318,31 @@ Resultado executa(importacao::OutroBanco &anterior, const Passo &p, Variante var
             QString sql;
             QList<Valor> regras;
             if (!insercao(c, lida, &sql, &regras)) return doOrgao();
-            SqlQuery grava(db, sql);
-            if (!grava.isPrepared()) return doOrgao();
             const Condicao w = condicao(c.filtro);
-            importacao::LinhasOutroBanco linhas = anterior.linhas(lida, w.sql, w.valores);
-            QVariantList valores(regras.size());
+            // First the whole copy in one statement, each row checked as it is read; a row that
+            // has a fault, or is to be read otherwise, leaves it to the copy one row at a time.
+            QStringList expressoes;
+            QVariantList fixos;
+            for (const Valor &v : std::as_const(regras)) {
+                expressoes << (v.origem >= 0 ? identificador(lida.colunas[v.origem].toStdString()) : QStringLiteral("?"));
+                if (v.origem < 0) fixos << v.fixo;
+            }
+            const auto direta = anterior.copiaDireta(lida, expressoes, fixos, w.expressao, w.valores);
+            if (direta.fim == importacao::OutroBanco::CopiaDireta::Fim::Cancelada) return doArquivo();
+            if (direta.fim == importacao::OutroBanco::CopiaDireta::Fim::Falhou) return doOrgao();
+            if (direta.fim == importacao::OutroBanco::CopiaDireta::Fim::Feita) {
+                rc.encontradas = int(direta.lidas);
+                rc.copiadas = int(direta.copiadas);
+                r.copias << rc;
+                continue;
+            }
+            // Each row's values are bound where the reader holds them, through SQLite's own
+            // interface: no value becomes a QVariant on its way from one file to the other.
+            importacao::InstrucaoSqlite grava(db, sql);
+            if (!grava.preparada()) return doOrgao();
+            for (qsizetype i = 0; i < regras.size(); ++i)
+                if (regras[i].origem < 0 && !grava.vincula(int(i) + 1, regras[i].fixo)) return doOrgao();
+            importacao::LinhasOutroBanco linhas = anterior.linhas(lida, w.sql(), w.valores);
             while (linhas.proxima()) {
                 ++rc.encontradas;
                 if (!linhas.defeitos().isEmpty()) {
@@ -326,9 +353,12 @@ Resultado executa(importacao::OutroBanco &anterior, const Passo &p, Variante var
                 }
                 // The row rolled forward: each column from the row's own or a fixed value.
                 for (qsizetype i = 0; i < regras.size(); ++i)
-                    valores[i] = regras[i].origem >= 0 ? linhas.valores().at(regras[i].origem) : regras[i].fixo;
-                if (!grava.execList(valores)) return doOrgao();
-                rc.copiadas += grava.rowsAffected();
+                    if (regras[i].origem >= 0 && !linhas.vincula(grava.stmt(), int(i) + 1, regras[i].origem)) {
+                        grava.falha();
+                        return doOrgao();
+                    }
+                if (!grava.executa()) return doOrgao();
+                rc.copiadas += grava.alteradas();
             }
             if (linhas.falhou()) return doArquivo();
             r.copias << rc;

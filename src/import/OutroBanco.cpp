@@ -2,16 +2,23 @@
 
 #include "Failure.h"
 #include "Importador.h"
+#include "InstrucaoSqlite.h"
 #include "RegularFile.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
+#include <QtEndian>
 #include <QSqlError>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <sqlite3.h>
+#include <utility>
 
 namespace kova::importacao {
 
@@ -21,16 +28,11 @@ const QString &kAlias = kAliasOutroBanco;
 const QString kNaoEncontrada = QStringLiteral(": tabela não encontrada.");
 // The longest text read of a column declared without a length.
 constexpr int kTextoLivre = 65536;
-
-// SQLite's result codes that the reader tells apart (the primary code is the low byte).
-enum CodigoSqlite : int {
-    kSemPermissao = 3,
-    kSomenteLeitura = 8,
-    kCorrompido = 11,
-    kNaoAbre = 14,
-    kNaoEBancoSqlite = 26,
-    kDiarioPendente = 8 | (3 << 8), // SQLITE_READONLY_ROLLBACK: a hot journal that a reader may not roll back
-};
+// The largest schema read: every database of the program has some 200 objects in 30 KB of
+// definitions; SQLite reads a schema whole, without a way to stop it, before the first statement
+// on the file runs (a hundred thousand views take twenty seconds).
+constexpr qint64 kLimiteObjetos = 5000;
+constexpr qint64 kLimiteEsquema = 4 * 1024 * 1024;
 
 QString nativo(const QString &caminho) { return QDir::toNativeSeparators(caminho); }
 
@@ -62,6 +64,27 @@ QString textoCompanheiroIrregular(const QString &caminho, const QString &companh
     return QStringLiteral("O banco de dados '%1' não pode ser aberto: o arquivo '%2', que o acompanha, não é um arquivo comum "
                           "(é uma pasta, um dispositivo ou um canal).")
         .arg(nativo(caminho), nativo(companheiro));
+}
+
+QString textoUtf16(const QString &caminho, const QString &programa)
+{
+    return QStringLiteral("O arquivo '%1' não é um banco de dados do %2: os seus textos estão gravados em UTF-16, o que "
+                          "nenhum banco de dados do programa faz.")
+        .arg(nativo(caminho), programa);
+}
+
+QString textoEsquemaGrande(const QString &caminho, const QString &programa)
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    return QStringLiteral("O arquivo '%1' não é um banco de dados do %2: a sua estrutura tem mais de %3 objetos ou mais de %4 MB "
+                          "de definições, muito mais que a de qualquer banco de dados do programa.")
+        .arg(nativo(caminho), programa, brasil.toString(kLimiteObjetos), brasil.toString(kLimiteEsquema / (1024 * 1024)));
+}
+
+QString textoOrdenacao(const QString &caminho, const QString &ordenacao, const QString &programa)
+{
+    return QStringLiteral("O banco de dados '%1' compara textos pela ordenação '%2', que o %3 não conhece, e não pode ser lido.")
+        .arg(nativo(caminho), ordenacao, programa);
 }
 
 QString textoNaoAbre(const QString &caminho)
@@ -101,7 +124,164 @@ PrimeirosBytes lePrimeirosBytes(const QString &caminho, const QString &programa)
     const qint64 paginas = numero(28, 4);
     if (paginas > 0 && numero(24, 4) == numero(92, 4) && f.size() < paginas * pagina) return {textoDanificado(caminho)};
     if (f.size() % pagina != 0) return {textoDanificado(caminho)};
+    // Texts kept in UTF-16: no database of the program keeps them so, and SQLite attaches none
+    // such to a connection whose texts are UTF-8.
+    if (numero(56, 4) == 2 || numero(56, 4) == 3) return {textoUtf16(caminho, programa)};
     return {std::nullopt, h[18] == 2 || h[19] == 2};
+}
+
+// The file's schema table (its first page's tree) as it lies, read page by page without SQLite:
+// how many objects it holds and the bytes of their rows, counted only up to the bounds. A page
+// that the file's -wal holds, in a frame that a committed transaction wrote last, is read from
+// the -wal, as SQLite reads it. Nothing when the pages are not what they should be: SQLite
+// then tells what is wrong.
+class LeitorPaginas {
+public:
+    LeitorPaginas(const QString &caminho, bool wal)
+    {
+        if (!openRegularFile(caminho, &m_arquivo)) return;
+        const QByteArray h = m_arquivo.read(100);
+        if (h.size() < 100) return;
+        m_pagina = be(h, 16, 2);
+        if (m_pagina == 1) m_pagina = 65536;
+        if (m_pagina < 512) return;
+        m_paginas = m_arquivo.size() / m_pagina;
+        m_ok = true;
+        if (wal && openRegularFile(caminho + QStringLiteral("-wal"), &m_log)) leQuadros();
+    }
+    bool ok() const { return m_ok; }
+    qint64 tamanho() const { return m_pagina; }
+    // The page (1 the first); empty when it cannot be read.
+    QByteArray pagina(qint64 numero)
+    {
+        if (numero < 1) return {};
+        const auto quadro = m_quadros.constFind(numero);
+        QFile &f = quadro != m_quadros.cend() ? m_log : m_arquivo;
+        const qint64 onde = quadro != m_quadros.cend() ? *quadro : (numero - 1) * m_pagina;
+        if (quadro == m_quadros.cend() && numero > m_paginas) return {};
+        if (!f.seek(onde)) return {};
+        const QByteArray p = f.read(m_pagina);
+        return p.size() == m_pagina ? p : QByteArray();
+    }
+    static quint32 be(const QByteArray &b, qsizetype inicio, int bytes)
+    {
+        quint32 v = 0;
+        for (int i = 0; i < bytes; ++i) v = (v << 8) | quint8(b[inicio + i]);
+        return v;
+    }
+
+private:
+    // The frames of the -wal that SQLite reads: each whose salts are the header's and whose
+    // checksum follows from the frames before it, up to the last that ends a transaction.
+    void leQuadros()
+    {
+        const QByteArray h = m_log.read(32);
+        if (h.size() < 32) return;
+        const quint32 magica = be(h, 0, 4);
+        if ((magica & 0xFFFFFFFEu) != 0x377F0682u || be(h, 8, 4) != quint32(m_pagina)) return;
+        const bool grande = magica & 1u; // the checksums' words are big-endian
+        quint32 s1 = 0, s2 = 0;
+        const auto soma = [&](const char *d, qsizetype n) {
+            for (qsizetype i = 0; i + 8 <= n; i += 8) {
+                quint32 x0, x1;
+                std::memcpy(&x0, d + i, 4);
+                std::memcpy(&x1, d + i + 4, 4);
+                if (grande) {
+                    x0 = qFromBigEndian(x0);
+                    x1 = qFromBigEndian(x1);
+                } else {
+                    x0 = qFromLittleEndian(x0);
+                    x1 = qFromLittleEndian(x1);
+                }
+                s1 += x0 + s2;
+                s2 += x1 + s1;
+            }
+        };
+        soma(h.constData(), 24);
+        if (s1 != be(h, 24, 4) || s2 != be(h, 28, 4)) return;
+        QHash<qint64, qint64> pendentes;
+        qint64 onde = 32;
+        for (;;) {
+            const QByteArray q = m_log.read(24 + m_pagina);
+            if (q.size() != 24 + m_pagina || be(q, 8, 4) != be(h, 16, 4) || be(q, 12, 4) != be(h, 20, 4)) break;
+            soma(q.constData(), 8);
+            soma(q.constData() + 24, m_pagina);
+            if (s1 != be(q, 16, 4) || s2 != be(q, 20, 4)) break;
+            pendentes.insert(be(q, 0, 4), onde + 24);
+            // A frame that ends a transaction: the pages written so far are read from the -wal.
+            if (be(q, 4, 4) != 0) {
+                for (auto it = pendentes.cbegin(); it != pendentes.cend(); ++it) m_quadros.insert(it.key(), it.value());
+                pendentes.clear();
+                m_paginas = std::max<qint64>(m_paginas, be(q, 4, 4));
+            }
+            onde += 24 + m_pagina;
+        }
+    }
+
+    QFile m_arquivo, m_log;
+    qint64 m_pagina = 0, m_paginas = 0;
+    QHash<qint64, qint64> m_quadros; // page -> where its last committed frame's page lies in the -wal
+    bool m_ok = false;
+};
+
+// A varint of the file format at `i`; `*fim` past it.
+quint64 varintEsquema(const QByteArray &p, qsizetype i, qsizetype *fim)
+{
+    quint64 v = 0;
+    for (int k = 0; k < 9 && i < p.size(); ++k, ++i) {
+        const quint8 b = quint8(p[i]);
+        if (k == 8) {
+            v = (v << 8) | b;
+            *fim = i + 1;
+            return v;
+        }
+        v = (v << 7) | (b & 0x7F);
+        if (!(b & 0x80)) {
+            *fim = i + 1;
+            return v;
+        }
+    }
+    *fim = p.size();
+    return v;
+}
+
+// Whether the schema is larger than the bounds (counted as it is read, the tree's pages read once
+// each); false also when its pages are not those of a schema (SQLite tells what is wrong).
+bool esquemaAlemDosLimites(const QString &caminho, bool wal)
+{
+    LeitorPaginas leitor(caminho, wal);
+    if (!leitor.ok()) return false;
+    qint64 objetos = 0, bytes = 0;
+    QList<qint64> fila{1};
+    QSet<qint64> vistas;
+    while (!fila.isEmpty()) {
+        const qint64 numero = fila.takeFirst();
+        if (vistas.contains(numero)) return false;
+        vistas.insert(numero);
+        // Every page read is a page of the schema: too many of them is a schema too large.
+        if (qint64(vistas.size()) * leitor.tamanho() > 4 * kLimiteEsquema) return true;
+        const QByteArray p = leitor.pagina(numero);
+        if (p.isEmpty()) return false;
+        const qsizetype h = numero == 1 ? 100 : 0;
+        const quint8 tipo = quint8(p[h]);
+        if (tipo != 0x0D && tipo != 0x05) return false;
+        const qsizetype celulas = LeitorPaginas::be(p, h + 3, 2);
+        const qsizetype ponteiros = h + (tipo == 0x05 ? 12 : 8);
+        if (ponteiros + 2 * celulas > p.size()) return false;
+        if (tipo == 0x05) fila << LeitorPaginas::be(p, h + 8, 4);
+        for (qsizetype c = 0; c < celulas; ++c) {
+            const qsizetype celula = LeitorPaginas::be(p, ponteiros + 2 * c, 2);
+            if (celula + 4 > p.size()) return false;
+            if (tipo == 0x05) {
+                fila << LeitorPaginas::be(p, celula, 4);
+                continue;
+            }
+            qsizetype fim = 0;
+            bytes += qint64(std::min<quint64>(varintEsquema(p, celula, &fim), quint64(kLimiteEsquema) + 1));
+            if (++objetos > kLimiteObjetos || bytes > kLimiteEsquema) return true;
+        }
+    }
+    return false;
 }
 
 Afinidade afinidade(const QString &declarado)
@@ -201,32 +381,134 @@ bool controle(QChar c) { return c.category() == QChar::Other_Control; }
 // A column name as the SQL text takes it: the names of years (such as "2003") quoted.
 QString nomeSqlColuna(const QString &nome) { return !nome.isEmpty() && nome.front().isDigit() ? u'"' + nome + u'"' : nome; }
 
-// The column list that reads the other file's rows in the order of `colunas`: each text cut one
-// character beyond its column's length and each value that is no number of a numeric column cut
-// short, so that an endless value is never read whole. The lengths are bound, in order.
-// A text is cut by its bytes, so that a NUL in it comes along: SQLite's substr of a text stops
-// at the first NUL, which would make 'NE82', NUL, '00002' read as 'NE82'. Four bytes hold any
-// character, so the bytes kept hold the characters wanted.
-QString selecao(const QList<Coluna> &colunas, QVariantList *valores)
+// The column list that reads the other file's rows in the order of `colunas`, each value as it
+// lies.
+QString selecao(const QList<Coluna> &colunas)
 {
-    const QString texto = QStringLiteral("CAST(substr(CAST({0} AS BLOB), 1, ?) AS TEXT)");
     QStringList l;
     for (const Coluna &c : colunas) {
-        if (c.tipo == Afinidade::Texto) {
-            const int largura = c.largura > 0 ? c.largura : kTextoLivre;
-            l << withIdentifiers(QStringLiteral("CASE WHEN typeof({0}) = 'text' THEN ") + texto +
-                                     QStringLiteral(" ELSE substr({0}, 1, ?) END"),
-                                 {nomeSqlColuna(c.nome)});
-            *valores << 4 * (largura + 1) << largura + 1;
-        } else {
-            l << withIdentifiers(QStringLiteral("CASE typeof({0}) WHEN 'text' THEN ") + texto +
-                                     QStringLiteral(" WHEN 'blob' THEN substr({0}, 1, ?) ELSE {0} END"),
-                                 {nomeSqlColuna(c.nome)});
-            *valores << 4 * 32 << 32;
-        }
+        l << withIdentifiers(QStringLiteral("{0}"), {nomeSqlColuna(c.nome)});
         if (l.last().isEmpty()) return QString();
     }
     return l.join(QStringLiteral(", "));
+}
+
+// A value that is not read as it lies is read as the program always read the other file's
+// values, so that no value is ever taken whole: a text cut (by its bytes, so that a NUL in it
+// comes along: SQLite's substr of a text stops at the first NUL, which would make 'NE82', NUL,
+// '00002' read as 'NE82') one character beyond its column's length, four bytes holding any
+// character; a value that is no text in a text column as its text, cut; a binary value cut
+// short. ?1 is the value, ?2 the bytes and ?3 the characters or bytes kept.
+const char *const kCorteTexto = "SELECT CASE WHEN typeof(?1) = 'text' THEN CAST(substr(CAST(?1 AS BLOB), 1, ?2) AS TEXT) "
+                                "ELSE substr(?1, 1, ?3) END";
+const char *const kCorteOutro = "SELECT CASE typeof(?1) WHEN 'text' THEN CAST(substr(CAST(?1 AS BLOB), 1, ?2) AS TEXT) "
+                                "WHEN 'blob' THEN substr(?1, 1, ?3) ELSE ?1 END";
+// The characters (?3) and bytes (?2) kept of a value of the column.
+int corteCaracteres(const Coluna &c) { return c.tipo != Afinidade::Texto ? 32 : (c.largura > 0 ? c.largura : kTextoLivre) + 1; }
+int corteBytes(const Coluna &c) { return 4 * (c.tipo != Afinidade::Texto ? 32 : corteCaracteres(c)); }
+
+// A result column as Qt's SQLite driver reads it.
+QVariant comoQt(sqlite3_stmt *q, int i)
+{
+    switch (sqlite3_column_type(q, i)) {
+    case SQLITE_BLOB: return QByteArray(static_cast<const char *>(sqlite3_column_blob(q, i)), sqlite3_column_bytes(q, i));
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(q, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(q, i));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    default: {
+        const auto *t = static_cast<const QChar *>(sqlite3_column_text16(q, i));
+        return QString(t, sqlite3_column_bytes16(q, i) / qsizetype(sizeof(QChar)));
+    }
+    }
+}
+
+// A value that is read as it lies, as a QVariant (as Qt's driver reads its cut).
+QVariant valorDireto(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        // An empty text reads as none, as its cut always read it.
+        if (n > 0) return QString::fromUtf8(t, n);
+        return QVariant(QMetaType::fromType<QString>());
+    }
+    default: return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
+// How a text of the engine's row reads, looked at byte by byte: whether the program takes it as
+// it lies (UTF-8 that SQLite and Qt turn into the same characters: no byte out of place, no
+// control character, no U+FEFF, U+FFFE or U+FFFF), whether it is ASCII, and its length as a
+// QString counts it (UTF-16 units).
+struct LeituraTexto {
+    bool direto = false;
+    bool ascii = true;
+    qsizetype unidades = 0;
+};
+LeituraTexto leTexto(const unsigned char *p, int n)
+{
+    LeituraTexto t{true, true, 0};
+    const auto segue = [p, n](int i) { return i < n && (p[i] & 0xC0) == 0x80; };
+    int i = 0;
+    while (i < n) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7F) return {};
+            ++i;
+            ++t.unidades;
+            continue;
+        }
+        t.ascii = false;
+        if (c >= 0xC2 && c < 0xE0) {
+            if (!segue(i + 1)) return {};
+            const unsigned cp = ((c & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
+            if (cp < 0xA0) return {}; // U+0080 to U+009F are control characters
+            i += 2;
+            t.unidades += 1;
+        } else if (c >= 0xE0 && c < 0xF0) {
+            if (!segue(i + 1) || !segue(i + 2)) return {};
+            const unsigned cp = ((c & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFEFF || cp >= 0xFFFE) return {};
+            i += 3;
+            t.unidades += 1;
+        } else if (c >= 0xF0 && c < 0xF5) {
+            if (!segue(i + 1) || !segue(i + 2) || !segue(i + 3)) return {};
+            const unsigned cp = ((c & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) | (p[i + 3] & 0x3Fu);
+            if (cp < 0x10000 || cp > 0x10FFFF) return {};
+            i += 4;
+            t.unidades += 2;
+        } else {
+            return {};
+        }
+    }
+    return t;
+}
+
+bool digitosAscii(const unsigned char *p, int de, int ate)
+{
+    for (int i = de; i < ate; ++i)
+        if (p[i] < '0' || p[i] > '9') return false;
+    return true;
+}
+int numeroAscii(const unsigned char *p, int de, int ate)
+{
+    int v = 0;
+    for (int i = de; i < ate; ++i) v = v * 10 + (p[i] - '0');
+    return v;
+}
+
+// periodoValido and dataValida of an ASCII text, read from its bytes.
+bool periodoAscii(const unsigned char *p, int n)
+{
+    return n == 6 && digitosAscii(p, 0, 4) && p[4] == '0' && p[5] >= '1' && p[5] <= '6';
+}
+bool dataAscii(const unsigned char *p, int n)
+{
+    if (n != 10 || p[4] != '-' || p[7] != '-' || !digitosAscii(p, 0, 4) || !digitosAscii(p, 5, 7) || !digitosAscii(p, 8, 10)) return false;
+    return QDate::isValid(numeroAscii(p, 0, 4), numeroAscii(p, 5, 7), numeroAscii(p, 8, 10));
 }
 
 // The key of an examined table: its name and the columns read.
@@ -288,17 +570,26 @@ QString textoEstruturaDiferente(const QString &caminho, const QString &programa)
 // --- The rows ----------------------------------------------------------------------------------
 
 struct LinhasOutroBanco::Consulta {
-    Consulta(const QSqlDatabase &db, const QString &sql) : q(db, sql) {}
-    SqlQuery q;
-    QList<int> chave; // positions of the key columns, in the key's order
+    ~Consulta()
+    {
+        for (sqlite3_stmt *q : {stmt, corte[0], corte[1]}) sqlite3_finalize(q);
+    }
+    sqlite3 *conexao = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_stmt *corte[2] = {nullptr, nullptr}; // kCorteTexto, kCorteOutro, prepared when first needed
+    QList<int> chave;                          // positions of the key columns, in the key's order
     bool contaProgresso = true;
 };
 
 LinhasOutroBanco::LinhasOutroBanco(OutroBanco &banco, const Tabela &tabela, QList<Coluna> colunas, bool confereValores,
                                    std::unique_ptr<Consulta> consulta)
     : m_banco(&banco), m_tabela(&tabela), m_colunas(std::move(colunas)), m_confereValores(confereValores),
-      m_consulta(std::move(consulta))
+      m_consulta(std::move(consulta)), m_convertidos(m_colunas.size())
 {
+    for (const Coluna &c : std::as_const(m_colunas)) {
+        m_periodo << (c.nome.compare(QLatin1String("BimReferencia"), Qt::CaseInsensitive) == 0);
+        m_data << (c.tipo == Afinidade::Texto && colunaDeData(c.nome));
+    }
     m_falhou = !m_consulta;
     if (!m_consulta) return;
     for (int k = 1; k <= m_colunas.size(); ++k)
@@ -319,11 +610,12 @@ bool LinhasOutroBanco::proxima()
         m_consulta.reset();
         return false;
     }
-    SqlQuery &q = m_consulta->q;
-    if (!q.next()) {
+    const int rc = sqlite3_step(m_consulta->stmt);
+    if (rc != SQLITE_ROW) {
         // The rows end early when reading the file failed.
-        if (q.raw().lastError().isValid()) {
-            m_banco->falhou(q.raw().lastError(), m_tabela);
+        if (rc != SQLITE_DONE) {
+            m_banco->falhouSqlite(sqlite3_extended_errcode(m_consulta->conexao),
+                                  QString::fromUtf8(sqlite3_errmsg(m_consulta->conexao)), m_tabela);
             m_falhou = true;
         }
         m_consulta.reset();
@@ -331,64 +623,212 @@ bool LinhasOutroBanco::proxima()
     }
     ++m_numero;
     if (m_consulta->contaProgresso) ++m_banco->m_feitos;
-    m_valores.resize(m_colunas.size());
-    for (qsizetype i = 0; i < m_valores.size(); ++i) m_valores[i] = q.value(int(i));
     examinaLinha();
+    if (m_falhou) m_consulta.reset();
+    return !m_falhou;
+}
+
+// The value as it lies in the engine's row (a value read otherwise is in m_convertidos).
+QVariant LinhasOutroBanco::valor(qsizetype i) const
+{
+    if (m_convertidos[i].sim) return m_convertidos[i].valor;
+    if (!m_consulta) return {};
+    return valorDireto(sqlite3_column_value(m_consulta->stmt, int(i)));
+}
+
+const QVariantList &LinhasOutroBanco::valores() const
+{
+    if (!m_valoresLidos) {
+        m_valores.resize(m_colunas.size());
+        for (qsizetype i = 0; i < m_colunas.size(); ++i) m_valores[i] = valor(i);
+        m_valoresLidos = true;
+    }
+    return m_valores;
+}
+
+bool LinhasOutroBanco::vincula(sqlite3_stmt *stmt, int parametro, qsizetype coluna) const
+{
+    if (m_convertidos[coluna].sim) return vinculaComoQt(stmt, parametro, m_convertidos[coluna].valor) == SQLITE_OK;
+    sqlite3_stmt *q = m_consulta ? m_consulta->stmt : nullptr;
+    if (!q) return sqlite3_bind_null(stmt, parametro) == SQLITE_OK;
+    const int c = int(coluna);
+    switch (sqlite3_column_type(q, c)) {
+    case SQLITE_INTEGER: return sqlite3_bind_int64(stmt, parametro, sqlite3_column_int64(q, c)) == SQLITE_OK;
+    case SQLITE_FLOAT: return sqlite3_bind_double(stmt, parametro, sqlite3_column_double(q, c)) == SQLITE_OK;
+    case SQLITE_TEXT: {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(q, c));
+        const int n = sqlite3_column_bytes(q, c);
+        if (n == 0) return sqlite3_bind_null(stmt, parametro) == SQLITE_OK;
+        return sqlite3_bind_text(stmt, parametro, t, n, SQLITE_STATIC) == SQLITE_OK;
+    }
+    default: return sqlite3_bind_null(stmt, parametro) == SQLITE_OK;
+    }
+}
+
+bool LinhasOutroBanco::vinculaChave(sqlite3_stmt *stmt, int primeiro) const
+{
+    if (!m_consulta) return false;
+    for (int i : std::as_const(m_consulta->chave))
+        if (!vincula(stmt, primeiro++, i)) return false;
     return true;
 }
 
 void LinhasOutroBanco::examinaLinha()
 {
     m_defeitos.clear();
-    for (qsizetype i = 0; i < m_valores.size(); ++i) {
+    m_valoresLidos = false;
+    for (qsizetype i = 0; i < m_colunas.size() && !m_falhou; ++i) {
+        m_convertidos[i] = Convertido{};
+        if (examinaDireto(i, sqlite3_column_value(m_consulta->stmt, int(i)))) continue;
+        // Read as it always was: cut by the engine, then checked as a QVariant.
         const Coluna &c = m_colunas[i];
-        const QVariant &v = m_valores[i];
-        const QString legenda = m_tabela->legenda(i);
-        const bool texto = v.typeId() == QMetaType::QString;
-        if (c.nome.compare(QLatin1String("BimReferencia"), Qt::CaseInsensitive) == 0 &&
-            !periodoValido(texto ? v.toString() : QString()))
-            m_defeitos << QStringLiteral("Bimestre de Referência inválido.");
-        if (v.isNull()) continue;
-        // No text of the program holds a control character (a NUL, a tab, a line break).
-        if (texto) {
-            const QString t = v.toString();
-            const auto c = std::find_if(t.cbegin(), t.cend(), controle);
-            if (c != t.cend())
-                m_defeitos << legenda + QStringLiteral(" com caractere de controle (") + nomeControle(*c) + QStringLiteral(").");
+        const bool texto = c.tipo == Afinidade::Texto;
+        sqlite3_stmt *&corte = m_consulta->corte[texto ? 0 : 1];
+        if (!corte && sqlite3_prepare_v2(m_consulta->conexao, texto ? kCorteTexto : kCorteOutro, -1, &corte, nullptr) != SQLITE_OK)
+            sqlite3_finalize(std::exchange(corte, nullptr));
+        const bool lido = corte && sqlite3_bind_value(corte, 1, sqlite3_column_value(m_consulta->stmt, int(i))) == SQLITE_OK &&
+                          sqlite3_bind_int(corte, 2, corteBytes(c)) == SQLITE_OK &&
+                          sqlite3_bind_int(corte, 3, corteCaracteres(c)) == SQLITE_OK && sqlite3_step(corte) == SQLITE_ROW;
+        if (!lido) {
+            m_banco->falhouSqlite(sqlite3_extended_errcode(m_consulta->conexao),
+                                  QString::fromUtf8(sqlite3_errmsg(m_consulta->conexao)), m_tabela);
+            m_falhou = true;
+        } else {
+            m_convertidos[i] = Convertido{true, comoQt(corte, 0)};
+            examinaValor(i, m_convertidos[i].valor);
         }
-        const bool inteiro = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+        if (corte) {
+            sqlite3_reset(corte);
+            sqlite3_clear_bindings(corte); // a large value is not kept
+        }
+    }
+}
+
+// The checks of a value as it lies in the engine's row, the same as examinaValor's on the value
+// read as a QVariant; false, with nothing found, when it is not to be read so.
+bool LinhasOutroBanco::examinaDireto(qsizetype i, sqlite3_value *v)
+{
+    const Coluna &c = m_colunas[i];
+    const auto periodoInvalido = [this] { m_defeitos << QStringLiteral("Bimestre de Referência inválido."); };
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        if (m_periodo[i]) periodoInvalido();
+        return true;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        // A number in a text column is read as its text.
+        if (c.tipo == Afinidade::Texto || m_periodo[i]) return false;
+        const bool inteiro = sqlite3_value_type(v) == SQLITE_INTEGER;
+        if (!m_confereValores) return true;
+        if (c.tipo == Afinidade::Inteiro) {
+            if (!inteiro) return false;
+            const qint64 x = sqlite3_value_int64(v);
+            if (x > kValorMaximo || x < -kValorMaximo)
+                m_defeitos << m_tabela->legenda(i) + QStringLiteral(" fora do limite (") + QString::number(x) + QStringLiteral(").");
+        } else if (c.tipo == Afinidade::Real) {
+            const double x = inteiro ? double(sqlite3_value_int64(v)) : sqlite3_value_double(v);
+            if (!std::isfinite(x) || std::abs(x) > double(kValorMaximo))
+                m_defeitos << m_tabela->legenda(i) + QStringLiteral(" não é um número (") + valorParaLog(valorDireto(v)) +
+                                  QStringLiteral(").");
+        }
+        return true;
+    }
+    case SQLITE_TEXT: {
+        const auto *p = sqlite3_value_text(v);
+        const int n = sqlite3_value_bytes(v);
+        if (n == 0) {
+            if (m_periodo[i]) periodoInvalido();
+            return true;
+        }
+        if (n > corteBytes(c)) return false; // it would be cut
+        const int largura = c.largura > 0 ? c.largura : kTextoLivre;
+        const LeituraTexto t = leTexto(p, n);
+        if (!t.direto) return false;
+        const auto texto = [p, n] { return QString::fromUtf8(reinterpret_cast<const char *>(p), n); };
+        if (m_periodo[i] && !(t.ascii ? periodoAscii(p, n) : periodoValido(texto()))) periodoInvalido();
+        const auto legenda = [this, i] { return m_tabela->legenda(i); };
         switch (c.tipo) {
-        case Afinidade::Texto: {
-            if (v.typeId() == QMetaType::QByteArray) {
-                m_defeitos << legenda + QStringLiteral(" não é um texto.");
-                break;
+        case Afinidade::Texto:
+            if (t.unidades > largura) {
+                m_defeitos << legenda() + QStringLiteral(" com mais de %1 caracteres.").arg(largura);
+            } else if (m_confereValores && m_data[i]) {
+                const bool data = t.ascii ? std::all_of(p, p + n, [](unsigned char b) { return b == ' '; }) || dataAscii(p, n)
+                                          : texto().trimmed().isEmpty() || dataValida(texto());
+                if (!data) m_defeitos << legenda() + QStringLiteral(" não é uma data válida (") + valorParaLog(texto()) + QStringLiteral(").");
             }
-            const int largura = c.largura > 0 ? c.largura : kTextoLivre;
-            const QString t = v.toString();
-            if (t.size() > largura)
-                m_defeitos << legenda + QStringLiteral(" com mais de %1 caracteres.").arg(largura);
-            else if (m_confereValores && colunaDeData(c.nome) && !t.trimmed().isEmpty() && !dataValida(t))
-                m_defeitos << legenda + QStringLiteral(" não é uma data válida (") + valorParaLog(v) + QStringLiteral(").");
             break;
-        }
         case Afinidade::Inteiro:
-            // An amount (or a line number) is an integer within what an import takes.
-            if (!m_confereValores) break;
-            if (!inteiro)
-                m_defeitos << legenda + QStringLiteral(" não é um valor inteiro (") + valorParaLog(v) + QStringLiteral(").");
-            else if (v.toLongLong() > kValorMaximo || v.toLongLong() < -kValorMaximo)
-                m_defeitos << legenda + QStringLiteral(" fora do limite (") + valorParaLog(v) + QStringLiteral(").");
+            if (m_confereValores)
+                m_defeitos << legenda() + QStringLiteral(" não é um valor inteiro (") + valorParaLog(texto()) + QStringLiteral(").");
             break;
-        case Afinidade::Real: {
-            if (!m_confereValores) break;
-            const bool numero = inteiro || v.typeId() == QMetaType::Double;
-            const double x = v.toDouble();
-            if (!numero || !std::isfinite(x) || std::abs(x) > double(kValorMaximo))
-                m_defeitos << legenda + QStringLiteral(" não é um número (") + valorParaLog(v) + QStringLiteral(").");
+        case Afinidade::Real:
+            if (m_confereValores)
+                m_defeitos << legenda() + QStringLiteral(" não é um número (") + valorParaLog(texto()) + QStringLiteral(").");
             break;
-        }
         default: break;
         }
+        return true;
+    }
+    default: return false; // binary data: cut short
+    }
+}
+
+bool LinhasOutroBanco::linhaDireta(sqlite3_value **valores)
+{
+    m_defeitos.clear();
+    for (qsizetype i = 0; i < m_colunas.size(); ++i)
+        if (!examinaDireto(i, valores[i])) return false;
+    return m_defeitos.isEmpty();
+}
+
+// The checks of a value read as a QVariant.
+void LinhasOutroBanco::examinaValor(qsizetype i, const QVariant &v)
+{
+    const Coluna &c = m_colunas[i];
+    const QString legenda = m_tabela->legenda(i);
+    const bool texto = v.typeId() == QMetaType::QString;
+    if (m_periodo[i] && !periodoValido(texto ? v.toString() : QString()))
+        m_defeitos << QStringLiteral("Bimestre de Referência inválido.");
+    if (v.isNull()) return;
+    // No text of the program holds a control character (a NUL, a tab, a line break).
+    if (texto) {
+        const QString t = v.toString();
+        const auto c = std::find_if(t.cbegin(), t.cend(), controle);
+        if (c != t.cend())
+            m_defeitos << legenda + QStringLiteral(" com caractere de controle (") + nomeControle(*c) + QStringLiteral(").");
+    }
+    const bool inteiro = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+    switch (c.tipo) {
+    case Afinidade::Texto: {
+        if (v.typeId() == QMetaType::QByteArray) {
+            m_defeitos << legenda + QStringLiteral(" não é um texto.");
+            break;
+        }
+        const int largura = c.largura > 0 ? c.largura : kTextoLivre;
+        const QString t = v.toString();
+        if (t.size() > largura)
+            m_defeitos << legenda + QStringLiteral(" com mais de %1 caracteres.").arg(largura);
+        else if (m_confereValores && colunaDeData(c.nome) && !t.trimmed().isEmpty() && !dataValida(t))
+            m_defeitos << legenda + QStringLiteral(" não é uma data válida (") + valorParaLog(v) + QStringLiteral(").");
+        break;
+    }
+    case Afinidade::Inteiro:
+        // An amount (or a line number) is an integer within what an import takes.
+        if (!m_confereValores) break;
+        if (!inteiro)
+            m_defeitos << legenda + QStringLiteral(" não é um valor inteiro (") + valorParaLog(v) + QStringLiteral(").");
+        else if (v.toLongLong() > kValorMaximo || v.toLongLong() < -kValorMaximo)
+            m_defeitos << legenda + QStringLiteral(" fora do limite (") + valorParaLog(v) + QStringLiteral(").");
+        break;
+    case Afinidade::Real: {
+        if (!m_confereValores) break;
+        const bool numero = inteiro || v.typeId() == QMetaType::Double;
+        const double x = v.toDouble();
+        if (!numero || !std::isfinite(x) || std::abs(x) > double(kValorMaximo))
+            m_defeitos << legenda + QStringLiteral(" não é um número (") + valorParaLog(v) + QStringLiteral(").");
+        break;
+    }
+    default: break;
     }
 }
 
@@ -396,7 +836,7 @@ QVariantList LinhasOutroBanco::chave() const
 {
     QVariantList v;
     if (m_consulta)
-        for (int i : m_consulta->chave) v << m_valores.value(i);
+        for (int i : m_consulta->chave) v << valor(i);
     return v;
 }
 
@@ -405,14 +845,13 @@ QString LinhasOutroBanco::onde() const
     QStringList partes;
     if (m_consulta)
         for (int i : m_consulta->chave) {
-            const QVariant &valor = m_valores.value(i);
+            const QVariant valor = this->valor(i);
             QString v = valor.typeId() == QMetaType::QByteArray ? QString() : valor.toString();
             for (QChar &ch : v)
                 if (controle(ch)) ch = u' ';
             const int largura = m_colunas[i].largura > 0 ? m_colunas[i].largura : 20;
             if (v.size() > largura) v = v.left(largura) + QStringLiteral("...");
-            const bool periodo = m_colunas[i].nome.compare(QLatin1String("BimReferencia"), Qt::CaseInsensitive) == 0;
-            partes << (periodo && periodoValido(v) ? v.mid(4, 2) + u'/' + v.left(4) : v);
+            partes << (m_periodo[i] && periodoValido(v) ? v.mid(4, 2) + u'/' + v.left(4) : v);
         }
     if (partes.isEmpty()) return m_tabela->rotulo + QStringLiteral(" - Linha : ") + QString::number(m_numero);
     return m_tabela->rotulo + QStringLiteral(" - Chave : ") + partes.join(QStringLiteral(" - "));
@@ -493,18 +932,29 @@ void OutroBanco::abre()
             }
         }
     }
+    // SQLite reads the whole schema when it attaches the file, and nothing stops it then: a
+    // schema larger than any of the program's is refused before.
+    const bool comLog = cabecalho.wal && QFileInfo(m_caminho + QStringLiteral("-wal")).size() > 0;
+    if (esquemaAlemDosLimites(m_caminho, comLog)) {
+        recusa(Estado::Recusado, textoEsquemaGrande(m_caminho, m_programa));
+        return;
+    }
+    // The progress runs, and a cancel stops the reading, while the file is attached too.
+    m_vigia = std::make_unique<ProgressHandler>(m_db, 10000, [this] { return passo(); });
     auto anexo = std::make_unique<Attachment>(m_db, m_caminho, kAlias, Attachment::Mode::ReadOnly);
     if (!anexo->ok()) {
         const Failure f = Err();
+        sqlite3 *conexao = conexaoSqlite(m_db);
+        const QString texto = conexao ? QString::fromUtf8(sqlite3_errmsg(conexao)) : QString();
+        m_vigia.reset();
         if (f.source != QLatin1String("SQLite")) {
             recusa(Estado::Falha, f.description);
             return;
         }
-        falhouCodigo(f.number, QString()); // the other file's failure, named as such
+        falhouCodigo(f.number, texto); // the other file's failure, named as such
         return;
     }
     m_anexo = std::move(anexo);
-    m_vigia = std::make_unique<ProgressHandler>(m_db, 10000, [this] { return passo(); });
     // The file is read once now: a hot journal or a damaged schema is told before anything else.
     SqlQuery q(m_db, withIdentifiers(QStringLiteral("SELECT count(*) FROM {0}.sqlite_master"), {kAlias}));
     if (!q.exec() || !q.next()) {
@@ -521,7 +971,12 @@ bool OutroBanco::falhou(const QSqlError &erro, const Tabela *tabela)
     const qint64 codigo = erro.nativeErrorCode().toLongLong(&ok);
     QString texto = erro.databaseText().trimmed();
     if (texto.isEmpty()) texto = erro.driverText().trimmed();
-    falhouCodigo(ok ? codigo : 0, texto);
+    return falhouSqlite(ok ? codigo : 0, texto, tabela);
+}
+
+bool OutroBanco::falhouSqlite(qint64 codigo, const QString &texto, const Tabela *tabela)
+{
+    falhouCodigo(codigo, texto);
     // The table whose rows could not be read.
     if (tabela && m_estado != Estado::Cancelado)
         m_mensagem += u'\n' + tabela->rotulo + QStringLiteral(": a tabela não pôde ser lida.");
@@ -538,16 +993,23 @@ bool OutroBanco::falhouCodigo(qint64 codigo, const QString &texto)
     }
     Db::setEngineFailure(codigo, texto, m_caminho);
     switch (int(codigo & 0xff)) {
-    case kCorrompido:
-    case kNaoEBancoSqlite: return recusa(Estado::Recusado, textoDanificado(m_caminho));
-    case kSomenteLeitura: {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return recusa(Estado::Recusado, textoDanificado(m_caminho));
+    case SQLITE_READONLY: {
         // A hot journal beside a file opened read-only: SQLite would have to roll it back.
-        const bool diario = codigo == kDiarioPendente || QFileInfo(m_caminho + QStringLiteral("-journal")).size() > 0;
+        const bool diario =
+            codigo == SQLITE_READONLY_ROLLBACK || QFileInfo(m_caminho + QStringLiteral("-journal")).size() > 0;
         return recusa(Estado::Recusado, diario ? textoDiario(m_caminho, m_programa) : textoSemAlterar(m_caminho));
     }
-    case kNaoAbre:
-    case kSemPermissao: return recusa(Estado::Recusado, textoNaoAbre(m_caminho));
-    default: return recusa(Estado::Falha, Err().description);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM: return recusa(Estado::Recusado, textoNaoAbre(m_caminho));
+    default: {
+        // A text column compared by an ordering that only another program defines.
+        static const QRegularExpression ordenacao(QStringLiteral("^no such collation sequence: (.*)$"));
+        if (const QRegularExpressionMatch m = ordenacao.match(texto); m.hasMatch())
+            return recusa(Estado::Recusado, textoOrdenacao(m_caminho, m.captured(1).left(40), m_programa));
+        return recusa(Estado::Falha, Err().description);
+    }
     }
 }
 
@@ -696,21 +1158,132 @@ LinhasOutroBanco OutroBanco::linhas(const Tabela &tabela, const QString &condica
         Err().set(QString::fromLatin1(kFailureSource), 3078, QStringLiteral("Tabela não examinada: %1.").arg(tabela.nome));
         recusa(Estado::Falha, Err().description);
     } else if (aberto()) {
-        QVariantList binds;
-        const QString lista = selecao(*colunas, &binds);
+        const QString lista = selecao(*colunas);
         const QString origem = withIdentifiers(QStringLiteral(" FROM {0}.{1}"), {kAlias, tabela.nome});
-        binds << valores;
         if (lista.isEmpty() || origem.isEmpty()) {
             recusa(Estado::Falha, Err().description); // a name of the code's lists that is none
         } else {
-            consulta = std::make_unique<LinhasOutroBanco::Consulta>(m_db, QStringLiteral("SELECT ") + lista + origem + condicao + resto);
-            if (!consulta->q.execList(binds)) {
-                falhou(consulta->q.raw().lastError(), &tabela);
+            consulta = std::make_unique<LinhasOutroBanco::Consulta>();
+            consulta->conexao = conexaoSqlite(m_db);
+            const QByteArray sql = (QStringLiteral("SELECT ") + lista + origem + condicao + resto).toUtf8();
+            bool ok = consulta->conexao &&
+                      sqlite3_prepare_v2(consulta->conexao, sql.constData(), int(sql.size()), &consulta->stmt, nullptr) == SQLITE_OK;
+            for (int i = 0; ok && i < valores.size(); ++i) ok = vinculaComoQt(consulta->stmt, i + 1, valores[i]) == SQLITE_OK;
+            if (!ok) {
+                if (consulta->conexao)
+                    falhouSqlite(sqlite3_extended_errcode(consulta->conexao), QString::fromUtf8(sqlite3_errmsg(consulta->conexao)),
+                                 &tabela);
+                else
+                    falhouSqlite(0, QStringLiteral("A conexão não é um banco de dados SQLite aberto."), &tabela);
                 consulta.reset();
             }
         }
     }
     return LinhasOutroBanco(*this, tabela, colunas ? *colunas : QList<Coluna>(), confereValores, std::move(consulta));
+}
+
+namespace {
+
+// The name of the function that checks each row of a copy in one statement, while it lasts on
+// the connection (only the statement's own text may call it, not the schema of a file).
+const char *const kFuncaoLinhaDireta = "kova_linha_direta";
+
+struct EstadoCopiaDireta {
+    std::function<bool(sqlite3_value **)> confere; // the row's values: read as they lie, no fault
+    std::function<bool()> relata;                  // the reader's progress: false once cancelled
+    qint64 lidas = 0;
+    bool umaAUma = false; // a row is to be read otherwise, or has a fault
+};
+
+// kova_linha_direta(taken, value, ...): whether the row is copied; a row the filter does not
+// take is not; a row that is not read as it lies, or has a fault, stops the statement.
+void funcaoLinhaDireta(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto *e = static_cast<EstadoCopiaDireta *>(sqlite3_user_data(ctx));
+    if (argc < 1 || sqlite3_value_int(argv[0]) == 0) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    if (!e->relata()) {
+        sqlite3_result_error(ctx, "cancelada", -1);
+        return;
+    }
+    if (!e->confere(argv + 1)) {
+        e->umaAUma = true;
+        sqlite3_result_error(ctx, "linha a examinar", -1);
+        return;
+    }
+    ++e->lidas;
+    sqlite3_result_int(ctx, 1);
+}
+
+} // namespace
+
+OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStringList &expressoes, const QVariantList &fixos,
+                                                const QString &filtro, const QVariantList &valoresFiltro)
+{
+    CopiaDireta r;
+    const QList<Coluna> *colunas = this->colunas(tabela);
+    sqlite3 *conexao = conexaoSqlite(m_db);
+    if (!aberto() || !colunas || !conexao || expressoes.size() != tabela.colunas.size()) return r;
+    QStringList destino;
+    for (const QString &c : tabela.colunas) destino << nomeSqlColuna(c);
+    const QString lista = selecao(*colunas);
+    const QString condicao = filtro.isEmpty() ? QStringLiteral("1") : u'(' + filtro + u')';
+    // An empty text is copied as none, as the reader reads it (a comparison, which takes the
+    // value where it lies, where nullif() would copy every value).
+    QStringList valores;
+    for (const QString &e : expressoes) {
+        if (e == QLatin1String("?")) valores << e;
+        else valores << withIdentifiers(QStringLiteral("CASE WHEN {0} = '' THEN NULL ELSE {0} END"), {e});
+        if (valores.last().isEmpty()) return r;
+    }
+    const QString insercao = withIdentifiers(QStringLiteral("INSERT OR IGNORE INTO main.{0} ({1}) SELECT "), {tabela.nome, destino.join(QStringLiteral(", "))}) +
+                             valores.join(QStringLiteral(", ")) + withIdentifiers(QStringLiteral(" FROM {0}.{1}"), {kAlias, tabela.nome});
+    if (lista.isEmpty() || insercao.isEmpty()) return r;
+    // The filter a second time inside the function's call: whatever order the engine tests the
+    // terms of the WHERE in, a row it does not take is neither counted nor checked.
+    const QByteArray sql = (insercao + QStringLiteral(" WHERE ") + condicao + QStringLiteral(" AND ") +
+                            QString::fromLatin1(kFuncaoLinhaDireta) + u'(' + condicao + QStringLiteral(", ") + lista + u')')
+                               .toUtf8();
+    LinhasOutroBanco verificador(*this, tabela, *colunas, true, nullptr);
+    EstadoCopiaDireta estado{[&verificador](sqlite3_value **v) { return verificador.linhaDireta(v); }, [this] {
+                                 ++m_feitos;
+                                 return relata();
+                             }};
+    const qint64 feitos = m_feitos;
+    if (!execSql(m_db, QStringLiteral("SAVEPOINT kova_copia_direta"))) return r;
+    const auto desfaz = [&] {
+        m_feitos = feitos;
+        if (execSql(m_db, QStringLiteral("ROLLBACK TO kova_copia_direta")) &&
+            execSql(m_db, QStringLiteral("RELEASE kova_copia_direta")))
+            return;
+        r.fim = CopiaDireta::Fim::Falhou;
+    };
+    sqlite3_create_function_v2(conexao, kFuncaoLinhaDireta, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &estado, funcaoLinhaDireta,
+                               nullptr, nullptr, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(conexao, sql.constData(), int(sql.size()), &stmt, nullptr);
+    int parametro = 1;
+    for (const QVariantList *l : {&fixos, &valoresFiltro, &valoresFiltro})
+        for (const QVariant &v : *l)
+            if (rc == SQLITE_OK) rc = vinculaComoQt(stmt, parametro++, v);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    const int copiadas = sqlite3_changes(conexao);
+    sqlite3_finalize(stmt);
+    sqlite3_create_function_v2(conexao, kFuncaoLinhaDireta, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr, nullptr,
+                               nullptr, nullptr);
+    if (rc == SQLITE_DONE && execSql(m_db, QStringLiteral("RELEASE kova_copia_direta"))) {
+        r.fim = CopiaDireta::Fim::Feita;
+        r.lidas = estado.lidas;
+        r.copiadas = copiadas;
+        return r;
+    }
+    // A cancel stops the copy; anything else is told by the copy one row at a time.
+    r.fim = m_cancelado ? CopiaDireta::Fim::Cancelada : CopiaDireta::Fim::UmaAUma;
+    if (m_cancelado) recusa(Estado::Cancelado, QString());
+    desfaz();
+    return r;
 }
 
 } // namespace kova::importacao

@@ -1,39 +1,9 @@
 #pragma once
-// The body database of another installation (this year's program on another computer, or the
-// previous year's program), read without ever being written: the one reader that the
-// whole-database import, the migration of the previous year's data and the import of the
-// previous year's configuration share. Widget-free.
-//
-// Opening. The body's own database is refused, by its path and by the file's identity (a hard
-// or symbolic link to it). A file that is no SQLite database, or one cut short, is refused from
-// its header before SQLite opens it. Then it is attached to the body's connection so that
-// nothing of it or beside it is ever written (Db::readOnlyUri): read-only, with its
-// shared-memory index read-only too; a file without pages in a -wal nor bytes in a journal is
-// read as it lies (immutable), one whose -wal holds pages is read through its -shm, and without
-// a -shm it is refused, naming the files (those pages cannot be read without creating it); a hot
-// journal, which only a writer may roll back into the file, is refused naming the journal. The
-// file, and a -wal, -shm or journal beside it, must be regular files (SQLite would wait on a
-// pipe). The connection does not trust the file's schema while it is attached.
-//
-// Examining. Only real tables are read, told by their schema row: type 'table', a root page and
-// an SQL text that, read as SQLite's tokenizer reads it, begins "CREATE TABLE <name> (". Nothing
-// of the file is compiled to find out: a view or a virtual table runs code of the file when it
-// is read, and even when its columns are asked for. A table without the columns read is refused,
-// naming the file, the table and the columns.
-//
-// Reading. Each row by the body's columns, its texts cut (by their bytes, NULs kept) one
-// character beyond their column's length and its binary values cut short, so that no value is
-// ever read whole; the row's faults are listed, each naming its column: a control character
-// (with the character), a text too long, binary data where a text or a number goes, a number
-// column whose value is no integer (or number) within the amounts an import takes, a date that
-// is none, a period key that is none.
-//
-// Cancelling. While the file is attached, SQLite's progress handler calls the caller's progress
-// inside every statement of the connection (the caller's writes too), and a cancel interrupts
-// the statement: no read runs unbounded.
-//
-// Failures name the file they came from: a failure of the engine while reading the other file
-// names it, not the body's database.
+// The one reader of another installation's body database (this year's program on another
+// computer, or the previous year's), which the whole-database import, the migration and the
+// previous year's configuration import share; it never writes the file nor anything beside it.
+// What it refuses, how it attaches and examines the file, what it finds at fault in a row and how
+// a read is cancelled: docs/architecture.md ("An import or migration step"). Widget-free.
 #include "Database.h"
 #include "Definicoes.h"
 
@@ -46,6 +16,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace kova::importacao {
 
@@ -86,8 +59,9 @@ QString textoEstruturaDiferente(const QString &caminho, const QString &programa)
 
 class OutroBanco;
 
-// The rows of a table of the other file, read one at a time. The reader and the table must
-// outlive them.
+// The rows of a table of the other file, read one at a time through SQLite's own interface:
+// each value is checked as it lies in the engine's row, and becomes a QVariant only when asked
+// for. The reader and the table must outlive them.
 class LinhasOutroBanco {
 public:
     LinhasOutroBanco(LinhasOutroBanco &&) noexcept;
@@ -99,12 +73,20 @@ public:
     bool falhou() const { return m_falhou; }
     // The row's values, in the order of the table's columns; the texts and binary values that
     // did not fit their column cut short.
-    const QVariantList &valores() const { return m_valores; }
+    const QVariantList &valores() const;
+    // Binds the value of a column of the row (its position among the values) to a parameter of
+    // a statement of the same connection, as valores() holds it. A text is bound where it lies:
+    // the statement is run before the next row is read.
+    bool vincula(sqlite3_stmt *stmt, int parametro, qsizetype coluna) const;
+    // Whether the column's value is bound as it lies in the engine's row (not read otherwise).
+    bool direto(qsizetype coluna) const { return !m_convertidos.value(coluna).sim; }
     // The row's faults, each naming its column ("Nome do Credor com caractere de controle
     // (tabulação)."); a row with a fault is not to be stored.
     const QStringList &defeitos() const { return m_defeitos; }
     // The values of the table's primary key, in its order.
     QVariantList chave() const;
+    // Binds the key's values to the parameters from `primeiro` on, in the key's order.
+    bool vinculaChave(sqlite3_stmt *stmt, int primeiro = 1) const;
     // How a log names the row: "<label> - Chave : 01/2004 - E3" (the key's values cut to their
     // column, a period key shown bimester first).
     QString onde() const;
@@ -114,16 +96,31 @@ public:
 private:
     friend class OutroBanco;
     struct Consulta;
+    // A value of the row that does not lie in the engine's row as the program reads it (a text
+    // cut short, a number in a text column, binary data...): as it was read, converted.
+    struct Convertido {
+        bool sim = false;
+        QVariant valor;
+    };
     LinhasOutroBanco(OutroBanco &banco, const Tabela &tabela, QList<Coluna> colunas, bool confereValores,
                      std::unique_ptr<Consulta> consulta);
     void examinaLinha();
+    bool examinaDireto(qsizetype i, sqlite3_value *v);
+    // The checks of a row's values as they lie in the engine's row (one per column): true when
+    // the row is read so and has no fault.
+    bool linhaDireta(sqlite3_value **valores);
+    void examinaValor(qsizetype i, const QVariant &v);
+    QVariant valor(qsizetype i) const;
 
     OutroBanco *m_banco;
     const Tabela *m_tabela;
     QList<Coluna> m_colunas;
+    QList<bool> m_periodo, m_data; // the period key's column, the date columns
     bool m_confereValores;
     std::unique_ptr<Consulta> m_consulta;
-    QVariantList m_valores;
+    QList<Convertido> m_convertidos;
+    mutable QVariantList m_valores;
+    mutable bool m_valoresLidos = false;
     QStringList m_defeitos;
     qint64 m_numero = 0;
     bool m_falhou = false;
@@ -183,6 +180,21 @@ public:
     LinhasOutroBanco linhas(const Tabela &tabela, const QString &condicao = {}, const QVariantList &valores = {},
                             const QString &resto = {}, bool confereValores = true);
 
+    // The rows of an examined table that `filtro` takes (an expression of the code over the
+    // table's columns, its values bound; "" every row), copied into the body's table of the same
+    // name in one statement (INSERT OR IGNORE ... SELECT), each row checked by the reader as it
+    // is read: the table's columns take `expressoes` (of the code: a column of the row, or "?"
+    // for the next of `fixos`). Done only while every row is read as it lies and has no fault:
+    // at the first that is not, or should the statement fail, nothing of it stays and the rows
+    // are to be copied one at a time (linhas()), which finds and tells what is wrong with them.
+    struct CopiaDireta {
+        enum class Fim { Feita, UmaAUma, Cancelada, Falhou /* the body's database: Err() */ } fim = Fim::UmaAUma;
+        qint64 lidas = 0;
+        qint64 copiadas = 0;
+    };
+    CopiaDireta copiaDireta(const Tabela &tabela, const QStringList &expressoes, const QVariantList &fixos,
+                            const QString &filtro, const QVariantList &valores);
+
     // The progress: the rows read so far, the rows to read in all, and a report now (false
     // once cancelled).
     qint64 feitos() const { return m_feitos; }
@@ -200,6 +212,8 @@ private:
     // failure named as the other file's (Err() too), a damaged file refused, a cancel told
     // apart. Always false.
     bool falhou(const class QSqlError &erro, const Tabela *tabela = nullptr);
+    // The same from the engine's result code and text.
+    bool falhouSqlite(qint64 codigo, const QString &texto, const Tabela *tabela = nullptr);
     void abre();
     bool recusa(Estado estado, const QString &mensagem);
     bool falhouCodigo(qint64 codigo, const QString &texto);

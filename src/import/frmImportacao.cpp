@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -138,7 +139,16 @@ void frmImportacao::AbrirArquivo()
     cmdOk->setEnabled(false);
     const QString escolhido =
         askOpenFileName(this, m_def.tituloDialogo, QDir::homePath(), m_def.somenteTexto ? kFiltroTexto : kFiltro);
-    if (escolhido.isEmpty() || !QFileInfo(escolhido).isFile()) return;
+    if (escolhido.isEmpty()) return;
+    // A name that stands for no regular file (a pipe, a device, a link to one) is refused here,
+    // saying why, before anything opens it.
+    {
+        QFile comum;
+        if (!openRegularFile(escolhido, &comum)) {
+            MostraFalhaDescricao(MsgIcon::Warning);
+            return;
+        }
+    }
     // A window of text files only examines a file named as one.
     if (m_def.somenteTexto && !escolhido.endsWith(QLatin1String("txt"), Qt::CaseInsensitive)) return;
     m_caminho = QFileInfo(escolhido).absoluteFilePath();

@@ -186,6 +186,35 @@ private slots:
         QCOMPARE(ImportFixture::log(Anexo::Empenho), QString());
     }
 
+    // Commitments of the body against the other installation's: a key stored with other
+    // capitals is stored (left as it is, no refusal); a number stored in another bimester
+    // refuses the commitment (405), whatever its capitals.
+    void empenhosGuardados_data()
+    {
+        QTest::addColumn<QString>("guardado"); // period and number of the body's commitment
+        QTest::addColumn<QList<int>>("contagem"); // commitments copied, stored already, refused
+        QTest::addColumn<QString>("log");
+        QTest::newRow("same key, other capitals") << "200401|e1" << QList<int>{1, 1, 0} << QString();
+        QTest::newRow("number in another bimester") << "200403|e1" << QList<int>{1, 0, 1} << "E1 - Erro : 405 - ";
+    }
+    void empenhosGuardados()
+    {
+        QFETCH(QString, guardado);
+        QFETCH(QList<int>, contagem);
+        QFETCH(QString, log);
+        ImportFixture f;
+        QVERIFY(f.ok());
+        QVERIFY(ImportFixture::sql(QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho) VALUES ('%1', '%2')")
+                                       .arg(guardado.section(u'|', 0, 0), guardado.section(u'|', 1))));
+        const QString outro = outroBanco(f, QStringLiteral("P001"), kBons);
+        QVERIFY(!outro.isEmpty());
+        const ResultadoBanco r = importa(f, Anexo::Empenho, outro);
+        QCOMPARE((QList<int>{r.tabelas.value(0).copiadas, r.tabelas.value(0).cadastradas, r.tabelas.value(0).recusadas}), contagem);
+        const QString escrito = ImportFixture::log(Anexo::Empenho);
+        if (log.isEmpty()) QCOMPARE(escrito, QString());
+        else QVERIFY2(escrito.contains(log), qPrintable(escrito));
+    }
+
     // Files that are not a database of this body, or not one of this program, or whose tables
     // are not this program's: refused in the program's words before any row is read, the body
     // as it was. A view in the file, however endless, never runs.

@@ -56,6 +56,11 @@ enum class Forja {
     ColunaAusente,    // annex V without BimAtual, annex XIV without Fundef, the filler without Celular
     CanalDiario,      // a pipe named as the file's journal
     CanalIndice,      // WAL mode with pages in its -wal, and a pipe named as its -shm
+    MuitasVisoes,     // 100,000 views written into the schema (33 MB)
+    VisaoEnorme,      // one view of 33 MB written into the schema
+    VisoesNoWal,      // WAL mode, the 100,000 views in its -wal (with its -shm)
+    Utf16,            // the database's texts kept in UTF-16
+    Ordenacao,        // annex V's and the informant's period keys compared by an ordering no program defines
 };
 
 // Longer than any bounded read of these small files may take.
@@ -168,6 +173,56 @@ void copiaAberto(const QString &origem, const QString &destino, const QStringLis
     QVERIFY(ok);
 }
 
+// 100,000 views, and one view of 33 MB, written into a schema (writable_schema on).
+const QString kMuitasVisoes = QStringLiteral(
+    "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 "
+    "FROM n WHERE i < 99999) SELECT 'view', 'v' || i, 'v' || i, 0, 'CREATE VIEW v' || i || ' AS SELECT BimReferencia, "
+    "Numero_Empenho, Nome_Credor, Valor_Empenhado FROM tabAnexo14Movimento WHERE Numero_Empenho = ''E' || i || ''' AND "
+    "Valor_Empenhado > ' || i FROM n");
+const QString kVisaoEnorme = QStringLiteral(
+    "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) SELECT 'view', 'enorme', 'enorme', 0, "
+    "'CREATE VIEW enorme AS SELECT * FROM tabAnexo14Movimento WHERE Valor_Empenhado IN (' || (WITH RECURSIVE n(i) AS "
+    "(SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4000000) SELECT group_concat(i) FROM n) || ')'");
+
+// The database at `origem` made again in `destino` with its texts kept in UTF-16: its tables,
+// indexes and rows.
+bool copiaEmUtf16(const QString &origem, const QString &destino)
+{
+    QFile::remove(destino);
+    bool ok = QDir().mkpath(QFileInfo(destino).absolutePath());
+    {
+        QSqlDatabase de = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("utf8"));
+        de.setDatabaseName(origem);
+        QSqlDatabase para = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("utf16"));
+        para.setDatabaseName(destino);
+        ok = ok && de.open() && para.open();
+        QSqlQuery l(de), e(para);
+        ok = ok && e.exec(QStringLiteral("PRAGMA encoding = 'UTF-16le'"));
+        QStringList esquema, tabelas;
+        ok = ok && l.exec(QStringLiteral("SELECT sql, type, name FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite%' "
+                                        "ORDER BY type DESC"));
+        while (ok && l.next()) {
+            esquema << l.value(0).toString();
+            if (l.value(1).toString() == QLatin1String("table")) tabelas << l.value(2).toString();
+        }
+        ok = ok && para.transaction();
+        for (const QString &c : std::as_const(esquema)) ok = ok && e.exec(c);
+        for (const QString &t : std::as_const(tabelas)) {
+            ok = ok && l.exec(QStringLiteral("SELECT * FROM ") + t);
+            while (ok && l.next()) {
+                const QSqlRecord r = l.record();
+                ok = e.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(t, QStringList(r.count(), QStringLiteral("?")).join(u',')));
+                for (int i = 0; ok && i < r.count(); ++i) e.addBindValue(l.value(i));
+                ok = ok && e.exec();
+            }
+        }
+        ok = ok && para.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("utf8"));
+    QSqlDatabase::removeDatabase(QStringLiteral("utf16"));
+    return ok;
+}
+
 // The crafted file at `destino`, the previous year's database of the fixture's body.
 void forja(Forja forja, const ImportFixture &f, const QString &destino)
 {
@@ -182,7 +237,9 @@ void forja(Forja forja, const ImportFixture &f, const QString &destino)
         return;
     }
     const QString preparo = f.inst.file(QStringLiteral("preparo.mdb"));
-    criaBase(f.inst, forja == Forja::Wal || forja == Forja::Diario || forja == Forja::CanalIndice ? preparo : destino);
+    const bool preparado = forja == Forja::Wal || forja == Forja::Diario || forja == Forja::CanalIndice ||
+                           forja == Forja::VisoesNoWal || forja == Forja::Utf16;
+    criaBase(f.inst, preparado ? preparo : destino);
     if (QTest::currentTestFailed()) return;
     const auto executa = [&](const QStringList &comandos) {
         for (const QString &c : comandos) QVERIFY2(Installation::execOn(destino, c), qPrintable(c));
@@ -259,6 +316,30 @@ void forja(Forja forja, const ImportFixture &f, const QString &destino)
     case Forja::PaginaDanificada:
         for (const char *t : {"tabAnexo05Movimento", "tabAnexo14Movimento", "tabResponsavelInformacao"})
             QVERIFY(danificaPagina(destino, QString::fromLatin1(t)));
+        break;
+    case Forja::MuitasVisoes:
+        QVERIFY(reescreveEsquema(destino, {kMuitasVisoes}));
+        break;
+    case Forja::VisaoEnorme:
+        QVERIFY(reescreveEsquema(destino, {kVisaoEnorme}));
+        break;
+    case Forja::VisoesNoWal:
+        copiaAberto(preparo, destino,
+                    {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA wal_autocheckpoint=0"),
+                     QStringLiteral("PRAGMA writable_schema=ON"), kMuitasVisoes},
+                    {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")});
+        QVERIFY(QFileInfo(destino + QStringLiteral("-wal")).size() > 0);
+        break;
+    case Forja::Utf16:
+        QVERIFY(copiaEmUtf16(preparo, destino));
+        break;
+    case Forja::Ordenacao:
+        QVERIFY(reescreveEsquema(destino, {QStringLiteral("UPDATE sqlite_master SET sql = replace(replace(sql, "
+                                                          "'BimReferencia TEXT(6) NOT NULL COLLATE NOCASE', "
+                                                          "'BimReferencia TEXT(6) NOT NULL COLLATE FRANCES'), "
+                                                          "'BimReferencia      TEXT(6) NOT NULL COLLATE NOCASE', "
+                                                          "'BimReferencia TEXT(6) NOT NULL COLLATE FRANCES') WHERE name IN "
+                                                          "('tabAnexo05Movimento', 'tabResponsavelInformacao')")}));
         break;
     case Forja::ColunaAusente:
         executa({QStringLiteral("ALTER TABLE tabAnexo05Movimento DROP COLUMN BimAtual"),
@@ -492,6 +573,26 @@ private slots:
                 << int(f) << recusado << QStringList{"%1", canal} << nenhum << nenhum
                 << QStringList{"%1", canal, naoAbre} << nenhum << intactos << nenhum
                 << QStringList{"%1", canal, naoAbre} << "-" << "-";
+        const QString grande = QStringLiteral("a sua estrutura tem mais de 5.000 objetos ou mais de 4 MB de definições");
+        for (const Forja f : {Forja::MuitasVisoes, Forja::VisaoEnorme, Forja::VisoesNoWal})
+            QTest::newRow(f == Forja::MuitasVisoes  ? "100.000 visões no esquema"
+                          : f == Forja::VisaoEnorme ? "visão de 33 MB no esquema"
+                                                    : "100.000 visões no -wal")
+                << int(f) << recusado << QStringList{"%1", grande} << nenhum << nenhum
+                << QStringList{"%1", grande, naoAbre} << nenhum << intactos << nenhum
+                << QStringList{"%1", grande, naoAbre} << "-" << "-";
+        const QString utf16 = QStringLiteral("os seus textos estão gravados em UTF-16");
+        QTest::newRow("textos em UTF-16")
+            << int(Forja::Utf16) << recusado << QStringList{"%1", utf16} << nenhum << nenhum
+            << QStringList{"%1", utf16, naoAbre} << nenhum << intactos << nenhum
+            << QStringList{"%1", utf16, naoAbre} << "-" << "-";
+        const QString ordenacao = QStringLiteral("O banco de dados '%1' compara textos pela ordenação 'FRANCES', que o KOVA 2003 "
+                                                 "não conhece, e não pode ser lido.");
+        QTest::newRow("ordenação desconhecida")
+            << int(Forja::Ordenacao) << sucesso << nenhum << QStringList{"E1"} << nenhum
+            << QStringList{ordenacao, "Anexo 05 (tabAnexo05Movimento): a tabela não pôde ser lida."} << QStringList{"E1"}
+            << QStringList{"V|200402|4|5|5|5"} << nenhum
+            << QStringList{ordenacao} << "-" << "-";
         QTest::newRow("colunas ausentes")
             << int(Forja::ColunaAusente) << recusado << QStringList{"%1", "Empenhos: falta a coluna Parcela do FUNDEF."} << nenhum << nenhum
             << QStringList{"%1", "Anexo 05 (tabAnexo05Movimento): falta a coluna BimAtual.",

@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <sys/stat.h>
 
 using namespace kova;
 using namespace kova::importacao;
@@ -362,6 +363,38 @@ private slots:
                                                                   "Suprimentos de Fundos: 1 registro(s) copiado(s).\n"
                                                                   "Prestações de Contas: 0 registro(s) copiado(s).")});
         QCOMPARE(f->conta(QStringLiteral("tabAnexo25Movimento"), kAnterior), 1);
+    }
+
+    // A name chosen in the file dialog that stands for no regular file (a pipe, a link to a
+    // device), named as a database or as a text file: the window says why, and reads nothing.
+    void arquivoQueNaoEComum_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("canal"); // a pipe; else a link to /dev/zero
+        QTest::newRow("pipe named as a database") << "canal.mdb" << true;
+        QTest::newRow("link to /dev/zero named as a database") << "zero.mdb" << false;
+        QTest::newRow("pipe named as a text file") << "canal.txt" << true;
+    }
+    void arquivoQueNaoEComum()
+    {
+        QFETCH(QString, nome);
+        QFETCH(bool, canal);
+        const QString caminho = f->inst.file(nome);
+        if (canal) QVERIFY(::mkfifo(QFile::encodeName(caminho).constData(), 0600) == 0);
+        else QVERIFY(QFile::link(QStringLiteral("/dev/zero"), caminho));
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            escolhe(j, caminho);
+            QVERIFY(!j.cmdOk->isEnabled());
+            QCOMPARE(j.lblNomeArquivo->text(), QStringLiteral("ARQUIVO"));
+            clica(j.cmdFechar);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 24)->trigger();
+        QCOMPARE(f->mensagens.shown().size(), 1);
+        QCOMPARE(f->mensagens.shown()[0].title, QStringLiteral("Erro"));
+        QCOMPARE(f->mensagens.lastText(), QStringLiteral("O arquivo '%1' não é um arquivo comum (é uma pasta, um dispositivo ou um "
+                                                         "canal) e não pode ser lido.")
+                                              .arg(QDir::toNativeSeparators(caminho)));
     }
 
     // A line of annex II changed and not yet stored when another installation's database is

@@ -279,6 +279,92 @@ private slots:
         else QCOMPARE(copiadas(outra), copiadas(r));
     }
 
+    // Each kind of value a previous year's commitment may hold, between two good commitments:
+    // what is stored (its type and bytes) or why the row is refused (the log's lines for it).
+    // The good rows around it are stored either way.
+    void valoresLidos_data()
+    {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("valor"); // SQL
+        QTest::addColumn<QString>("gravado"); // "type:HEX" of the stored value; "" when refused
+        QTest::addColumn<QStringList>("log");  // the faults logged for the row
+        const QStringList nada;
+        const auto hex = [](const QString &texto) { return QStringLiteral("text:") + QString::fromLatin1(texto.toUtf8().toHex().toUpper()); };
+        const QString risonho = QStringLiteral("F09F9880");
+        QTest::newRow("ASCII text") << "Nome_Credor" << "'Papelaria'" << hex("Papelaria") << nada;
+        QTest::newRow("accented text") << "Nome_Credor" << "'José Conceição'"
+                                       << hex("José Conceição") << nada;
+        QTest::newRow("empty text is none") << "Nome_Credor" << "''" << "null:" << nada;
+        QTest::newRow("empty binary value is none") << "Nome_Credor" << "x''" << "null:" << nada;
+        QTest::newRow("binary in a text column") << "Nome_Credor" << "x'41'" << "" << QStringList{"Nome_Credor não é um texto."};
+        QTest::newRow("integer in a text column") << "Fonte_Recurso" << "12" << "text:3132" << nada;
+        QTest::newRow("integer too long for its text column")
+            << "Fonte_Recurso" << "12345" << "" << QStringList{"Fonte_Recurso com mais de 3 caracteres."};
+        QTest::newRow("real in a text column") << "Nome_Credor" << "1.5" << "text:312E35" << nada;
+        QTest::newRow("broken UTF-8") << "Nome_Credor" << "CAST(x'C341' AS TEXT)" << "text:EFBFBD41" << nada;
+        QTest::newRow("U+FFFE") << "Nome_Credor" << "CAST(x'EFBFBE' AS TEXT)" << "text:EFBFBD" << nada;
+        QTest::newRow("byte order mark") << "Nome_Credor" << "CAST(x'EFBBBF41' AS TEXT)" << "text:41" << nada;
+        QTest::newRow("25 characters beyond the BMP")
+            << "Nome_Credor" << "CAST(x'" + risonho.repeated(25) + "' AS TEXT)" << "text:" + risonho.repeated(25) << nada;
+        QTest::newRow("26 characters beyond the BMP: 52 units")
+            << "Nome_Credor" << "CAST(x'" + risonho.repeated(26) + "' AS TEXT)" << ""
+            << QStringList{"Nome_Credor com mais de 50 caracteres."};
+        QTest::newRow("C1 control character")
+            << "Nome_Credor" << "CAST(x'41C285' AS TEXT)" << "" << QStringList{"Nome_Credor com caractere de controle (código 133)."};
+        QTest::newRow("NUL inside") << "Nome_Credor" << "'A' || char(0) || 'B'" << ""
+                                    << QStringList{"Nome_Credor com caractere de controle (nulo)."};
+        QTest::newRow("text one beyond its column")
+            << "Numero_Processo" << "'123456789012345678901'" << "" << QStringList{"Numero_Processo com mais de 20 caracteres."};
+        QTest::newRow("text far beyond its column")
+            << "Numero_Processo" << "printf('%.200c', 'x')" << "" << QStringList{"Numero_Processo com mais de 20 caracteres."};
+        QTest::newRow("text in an amount")
+            << "Valor_Empenhado" << "'mil'" << "" << QStringList{"Valor_Empenhado não é um valor inteiro ('mil')."};
+        QTest::newRow("real in an amount")
+            << "Valor_Empenhado" << "1.5" << "" << QStringList{"Valor_Empenhado não é um valor inteiro (1.5)."};
+        QTest::newRow("amount out of bounds") << "Valor_Empenhado" << "1000000000000000000" << ""
+                                              << QStringList{"Valor_Empenhado fora do limite (1000000000000000000)."};
+        QTest::newRow("binary amount")
+            << "Valor_Empenhado" << "x'01'" << "" << QStringList{"Valor_Empenhado não é um valor inteiro (dados binários)."};
+        QTest::newRow("no amount") << "Valor_Empenhado" << "NULL" << "null:" << nada;
+        QTest::newRow("date that is none")
+            << "Data_Empenho" << "'2004-02-30'" << "" << QStringList{"Data_Empenho não é uma data válida ('2004-02-30')."};
+        QTest::newRow("leap day") << "Data_Empenho" << "'2004-02-29'" << hex("2004-02-29") << nada;
+        QTest::newRow("blank date") << "Data_Empenho" << "'   '" << "text:202020" << nada;
+        QTest::newRow("date of wide digits") << "Data_Empenho" << "'２００４-01-15'" << ""
+                                             << QStringList{"Data_Empenho não é uma data válida ('２００４-01-15')."};
+        QTest::newRow("date and a line break")
+            << "Data_Empenho" << "'2004-01-1' || char(10)" << ""
+            << QStringList{"Data_Empenho com caractere de controle (quebra de linha).",
+                           "Data_Empenho não é uma data válida ('2004-01-1 ')."};
+        QTest::newRow("period key that is none")
+            << "BimReferencia" << "'20041'" << "" << QStringList{"Bimestre de Referência inválido."};
+    }
+    void valoresLidos()
+    {
+        QFETCH(QString, coluna);
+        QFETCH(QString, valor);
+        QFETCH(QString, gravado);
+        QFETCH(QStringList, log);
+        const QString insere = QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Numero_Processo, "
+                                              "Nome_Credor, Data_Empenho, Valor_Empenhado) VALUES ('200401', '%1', 'P', 'Credor', "
+                                              "'2004-01-15', 1000000)");
+        QVERIFY(em2003({insere.arg("A1"), insere.arg("X"), insere.arg("Z9"),
+                        QStringLiteral("UPDATE tabAnexo14Movimento SET %1 = %2 WHERE Numero_Empenho = 'X'").arg(coluna, valor)}));
+        const Resultado r = roda(QStringLiteral("14"));
+        QVERIFY2(r.ok, qPrintable(r.falha));
+        QCOMPARE(ImportFixture::comoTexto(ImportFixture::linhas(
+                     "SELECT Numero_Empenho FROM tabAnexo14Movimento WHERE Numero_Empenho <> 'X' ORDER BY 1")),
+                 (QStringList{"A1", "Z9"}));
+        const auto linha = ImportFixture::linhas(
+            QStringLiteral("SELECT typeof(%1) || ':' || hex(%1) FROM tabAnexo14Movimento WHERE Numero_Empenho = 'X'").arg(coluna));
+        QCOMPARE(linha.isEmpty() ? QString() : linha[0][0].toString(), gravado);
+        QFile arquivo(programPath(nomeLog(kPeriodo)));
+        const QString texto = arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
+        QStringList faltas;
+        for (const QString &l : texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) faltas << l.section(QStringLiteral(" - Erro : "), 1);
+        QCOMPARE(faltas.join(u'|'), log.join(u'|'));
+    }
+
     // A step whose statement cannot run (a table missing in the previous year's database) is
     // rolled back whole: the rows of its earlier tables and the rows it deleted stay as they were.
     void passoFalhoNaoMuda_data()
@@ -364,14 +450,14 @@ class TesteJanelaMigracao : public QObject {
                     "INSERT INTO tabAnexo05Movimento (BimReferencia, Campo, Em31DezAnoAnterior, BimAnterior, BimAtual) VALUES "
                     "('200306', 1, 1, 2, 30000)")));
     }
-    // Opens the window from the menu and lets its activation run.
+    // Opens the window from the menu and waits for its activation to find the database.
     frmImpDados2003 *abre()
     {
         m->item(QStringLiteral("mnuUtilitarios"), 0)->trigger();
         QMdiSubWindow *s = moldura(*m, QStringLiteral("frmImpDados2003"));
-        if (!s) return nullptr;
-        QTest::qWait(20);
-        return qobject_cast<frmImpDados2003 *>(s->widget());
+        auto *j = s ? qobject_cast<frmImpDados2003 *>(s->widget()) : nullptr;
+        if (!j || !QTest::qWaitFor([j] { return !j->caminho().isEmpty(); })) return nullptr;
+        return j;
     }
     // Leaves only the given steps ticked, by clicking the others off.
     static void marcaSo(frmImpDados2003 &j, const QStringList &numeros)

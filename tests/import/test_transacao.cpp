@@ -1,7 +1,9 @@
 // One import run is one transaction: a failure or a killed process leaves the bimester exactly
 // as it was. The error log: its name, its lines, appended, and a log that cannot be written.
+#include "DiscoCheio.h"
 #include "Gerador.h"
 #include "ImportFixture.h"
+#include "Rotinas.h"
 #include "TestMain.h"
 
 #include <QElapsedTimer>
@@ -95,6 +97,58 @@ private slots:
         QString falha;
         QVERIFY(!anexaLog(f.inst.file(QStringLiteral("no/such/folder/x.LOG")), {QStringLiteral("x")}, &falha));
         QVERIFY(!falha.isEmpty());
+    }
+
+    // A log whose write the disk does not take (none of it, or only part) is left as it was:
+    // none when it did not exist, its old lines alone when it did. The same for the text
+    // imports' log and the log of the rows the database import and the migration refuse.
+    void logQueODiscoNaoAceita_data()
+    {
+        QTest::addColumn<bool>("existia");
+        QTest::addColumn<qint64>("sobra"); // bytes the disk takes beyond the log's own
+        QTest::addColumn<bool>("recusas"); // written as the database import and the migration write
+        for (const bool recusas : {false, true}) {
+            const char *quem = recusas ? "refused rows' log" : "import log";
+            QTest::addRow("%s made by the write, full disk", quem) << false << qint64(0) << recusas;
+            QTest::addRow("%s made by the write, short write", quem) << false << qint64(7) << recusas;
+            QTest::addRow("%s with lines, full disk", quem) << true << qint64(0) << recusas;
+            QTest::addRow("%s with lines, short write", quem) << true << qint64(7) << recusas;
+        }
+    }
+    void logQueODiscoNaoAceita()
+    {
+        QFETCH(bool, existia);
+        QFETCH(qint64, sobra);
+        QFETCH(bool, recusas);
+        ImportFixture f;
+        QVERIFY(f.ok());
+        const QString caminho = programPath(QStringLiteral("MI022004.LOG"));
+        const QByteArray velho = QByteArrayLiteral("[01/03/2004 10:00] - Arquivo : x - Erro : y\r\n");
+        if (existia) {
+            QFile v(caminho);
+            QVERIFY(v.open(QIODevice::WriteOnly) && v.write(velho) == velho.size());
+        }
+        const QStringList linhas{LinhaLog(QStringLiteral("Registro"), QStringLiteral("uma linha recusada que não cabe no disco"))};
+        bool ok = true;
+        QString falha;
+        {
+            DiscoCheio disco((existia ? velho.size() : 0) + sobra);
+            QVERIFY(disco.ok());
+            if (recusas) {
+                LogRecusas log(caminho, QStringLiteral("Importação dos Dados de 2003"));
+                *log.linhas() << linhas;
+                log.depoisDaLinha(true);
+                log.fecha();
+                ok = log.ok();
+                falha = log.falha();
+            } else {
+                ok = anexaLog(caminho, linhas, &falha);
+            }
+        }
+        QVERIFY(!ok);
+        QVERIFY(!falha.isEmpty());
+        QCOMPARE(QFileInfo::exists(caminho), existia);
+        if (existia) QCOMPARE(resumo(caminho), QCryptographicHash::hash(velho, QCryptographicHash::Sha256));
     }
 
     // A separate process imports a commitments file, deleting the bimester first, and is killed

@@ -6,8 +6,13 @@
 // side by side in fresh copies of the template database, several rounds each:
 //   import: reading the file, the whole-file check, every line's checks, the writes, the commit;
 //   bare:   three prepared INSERTs of the values already in memory, one transaction.
-// Prints, for each size, both medians, their ratio and the cost of a line, then how each grows
-// from 100,000 to 400,000 lines. Usage: bench_import [rounds] [lines ...]
+//   database: the same rows in another installation's body database (a copy of the template
+//             with the body's key and the file's rows, in the file's order), imported as the
+//             window's database import does (every row read, checked and written, one transaction).
+// Prints, for each size, the three medians, the text import's ratio to the bare insert and the
+// cost of a line or row of both imports, then how each grows from 100,000 to 400,000 lines.
+// With the word "empenhos" among the sizes, the files hold commitments only.
+// Usage: bench_import [rounds] [lines ...] [empenhos]
 //
 // bench_import [rounds] banco: 100,000 rows in another installation's body database,
 // imported whole (every row read, checked and written as the database import does), against
@@ -64,7 +69,7 @@ QString sorteia(QRandomGenerator &g, QSet<QString> &usados, int digitos)
     }
 }
 
-Dados gera(int linhas)
+Dados gera(int linhas, bool soEmpenhos)
 {
     Dados d;
     QRandomGenerator g(2004); // the same files in every run
@@ -78,14 +83,14 @@ Dados gera(int linhas)
         d.empenhos << QVariantList{kBim, n, QStringLiteral("PA-") + n, QStringLiteral("1"), Db::nullText(), QStringLiteral("339030"),
                                    QStringLiteral("001"), QStringLiteral("0"), QStringLiteral("11222333000181"),
                                    QStringLiteral("Papelaria Central Ltda"), QStringLiteral("2004-02-05"), valor * 100, QStringLiteral("40")};
-        for (int p = 1 + g.bounded(5); p > 0 && texto.size() < linhas; --p) {
+        for (int p = soEmpenhos ? 0 : 1 + g.bounded(5); p > 0 && texto.size() < linhas; --p) {
             const QString ordem = sorteia(g, ordens, 10), nota = sorteia(g, notas, 10);
             texto << test::pagamento(n, ordem, nota, 40000);
             d.ordem += '\1';
             d.pagamentos << QVariantList{kBim, n, ordem, nota, QStringLiteral("2004-02-15"), QStringLiteral("A"), QStringLiteral("4567"),
                                          qint64(40000) * 100};
         }
-        if (g.bounded(2) == 0 && texto.size() < linhas) {
+        if (!soEmpenhos && g.bounded(2) == 0 && texto.size() < linhas) {
             const QString nota = sorteia(g, notas, 12);
             texto << test::anulacao(n, nota, 10000);
             d.ordem += '\2';
@@ -135,29 +140,49 @@ qint64 importa(const QTemporaryDir &dir, const QString &caminho, int rodada)
     return ms;
 }
 
+// The rows inserted in file order, in one transaction.
+void grava(const QSqlDatabase &db, const Dados &dados)
+{
+    const Definicao &d = definicao(Anexo::Empenho);
+    const BulkWriteCache cache(db);
+    Transaction tr(db);
+    SqlQuery e(db, insercao(d.tabelas[0])), p(db, insercao(d.tabelas[1])), a(db, insercao(d.tabelas[2]));
+    const QList<QVariantList> *fontes[] = {&dados.empenhos, &dados.pagamentos, &dados.anulacoes};
+    SqlQuery *alvos[] = {&e, &p, &a};
+    qsizetype proxima[3] = {0, 0, 0};
+    for (const char tabela : dados.ordem)
+        if (!alvos[int(tabela)]->execList((*fontes[int(tabela)])[proxima[int(tabela)]++])) die("insert");
+    if (!tr.commit()) die("commit");
+}
+
 qint64 insere(const QTemporaryDir &dir, const Dados &dados, int rodada)
 {
     const QString nome = QStringLiteral("bare%1.mdb").arg(rodada);
     qint64 ms = 0;
     {
         const QSqlDatabase db = abre(dir, nome);
-        const Definicao &d = definicao(Anexo::Empenho);
         QElapsedTimer t;
         t.start();
-        const BulkWriteCache cache(db);
-        Transaction tr(db);
-        SqlQuery e(db, insercao(d.tabelas[0])), p(db, insercao(d.tabelas[1])), a(db, insercao(d.tabelas[2]));
-        const QList<QVariantList> *fontes[] = {&dados.empenhos, &dados.pagamentos, &dados.anulacoes};
-        SqlQuery *alvos[] = {&e, &p, &a};
-        qsizetype proxima[3] = {0, 0, 0};
-        // In file order.
-        for (const char tabela : dados.ordem)
-            if (!alvos[int(tabela)]->execList((*fontes[int(tabela)])[proxima[int(tabela)]++])) die("insert");
-        if (!tr.commit()) die("commit");
+        grava(db, dados);
         ms = t.elapsed();
     }
     descarta(dir, nome);
     return ms;
+}
+
+// Another installation's database holding the file's rows: the template with the body's key.
+QString bancoDoArquivo(const QTemporaryDir &dir, const Dados &dados)
+{
+    const QString nome = QStringLiteral("arquivo.mdb");
+    {
+        const QSqlDatabase db = abre(dir, nome);
+        if (!execSql(db, QStringLiteral("INSERT INTO tabChave (Codigo_tabOrgaos) VALUES ('P001')"))) die("key");
+        grava(db, dados);
+        // Its rows in the file alone, as another installation's closed database holds them.
+        if (!execSql(db, QStringLiteral("PRAGMA journal_mode=DELETE"))) die("journal");
+    }
+    Db::close(nome);
+    return dir.filePath(nome);
 }
 
 qint64 mediana(QList<qint64> v)
@@ -190,7 +215,7 @@ QString outroBanco(const QTemporaryDir &dir)
     return banco;
 }
 
-qint64 importaBanco(const QTemporaryDir &dir, const QString &outro, int rodada)
+qint64 importaBanco(const QTemporaryDir &dir, const QString &outro, int rodada, int linhas = kEmpenhos * 5 / 2)
 {
     const QString nome = QStringLiteral("banco%1.mdb").arg(rodada);
     Contexto c;
@@ -207,10 +232,10 @@ qint64 importaBanco(const QTemporaryDir &dir, const QString &outro, int rodada)
     const qint64 ms = t.elapsed();
     int copiadas = 0;
     for (const ContagemBanco &k : r.tabelas) copiadas += k.copiadas;
-    if (r.fim != ResultadoBanco::Fim::Sucesso || copiadas != kEmpenhos * 5 / 2)
+    if (r.fim != ResultadoBanco::Fim::Sucesso || copiadas != linhas)
         die(QStringLiteral("database import: %1 rows copied, %2").arg(copiadas).arg(r.mensagem));
     c.db = QSqlDatabase();
-    Db::close(nome);
+    descarta(dir, nome);
     return ms;
 }
 
@@ -267,40 +292,53 @@ int main(int argc, char **argv)
     const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     if (argc > 2 && QByteArray(argv[2]) == "banco") return bancos(rodadas);
     QList<int> tamanhos;
-    for (int i = 2; i < argc; ++i) tamanhos << std::max(1, atoi(argv[i]));
+    bool soEmpenhos = false;
+    for (int i = 2; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "empenhos") soEmpenhos = true;
+        else tamanhos << std::max(1, atoi(argv[i]));
+    }
     if (tamanhos.isEmpty()) tamanhos = {10000, 100000, 400000};
     QTemporaryDir dir;
     if (!dir.isValid()) die("temporary folder");
-    QHash<int, std::pair<qint64, qint64>> medianas;
+    struct Medianas {
+        qint64 texto, bare, banco;
+    };
+    QHash<int, Medianas> medianas;
     for (const int linhas : std::as_const(tamanhos)) {
-        const Dados dados = gera(linhas);
+        const Dados dados = gera(linhas, soEmpenhos);
         const QString caminho = dir.filePath(QStringLiteral("empenho.txt"));
         {
             QFile f(caminho);
             if (!f.open(QIODevice::WriteOnly) || f.write(dados.arquivo) != dados.arquivo.size() || !f.flush()) die("write");
         }
-        QList<qint64> imp, bare;
+        const QString outro = bancoDoArquivo(dir, dados);
+        QList<qint64> imp, bare, banco;
         for (int r = 0; r < rodadas; ++r) {
             imp << importa(dir, caminho, r);
             bare << insere(dir, dados, r);
-            std::printf("%d lines, round %d: import %lld ms, bare insert %lld ms\n", linhas, r + 1,
-                        static_cast<long long>(imp.last()), static_cast<long long>(bare.last()));
+            banco << importaBanco(dir, outro, r, linhas);
+            std::printf("%d lines, round %d: import %lld ms, bare insert %lld ms, database import %lld ms\n", linhas, r + 1,
+                        static_cast<long long>(imp.last()), static_cast<long long>(bare.last()),
+                        static_cast<long long>(banco.last()));
             std::fflush(stdout);
         }
-        const qint64 mi = mediana(imp), mb = mediana(bare);
-        medianas.insert(linhas, {mi, mb});
+        const qint64 mi = mediana(imp), mb = mediana(bare), md = mediana(banco);
+        medianas.insert(linhas, {mi, mb, md});
         std::printf("%d lines (%lld commitments, %lld payments, %lld annulments), %d rounds: median import %lld ms "
-                    "(%.1f us a line), median bare insert %lld ms, ratio %.2f\n",
+                    "(%.1f us a line), median bare insert %lld ms, ratio %.2f; median database import of the same rows %lld ms "
+                    "(%.1f us a row, %.2f of the text import's)\n",
                     linhas, static_cast<long long>(dados.empenhos.size()), static_cast<long long>(dados.pagamentos.size()),
                     static_cast<long long>(dados.anulacoes.size()), rodadas, static_cast<long long>(mi), 1000.0 * double(mi) / linhas,
-                    static_cast<long long>(mb), mb > 0 ? double(mi) / double(mb) : 0.0);
+                    static_cast<long long>(mb), mb > 0 ? double(mi) / double(mb) : 0.0, static_cast<long long>(md),
+                    1000.0 * double(md) / linhas, mi > 0 ? double(md) / double(mi) : 0.0);
         std::fflush(stdout);
+        QFile::remove(outro);
     }
     if (medianas.contains(100000) && medianas.contains(400000)) {
-        const auto [i1, b1] = medianas.value(100000);
-        const auto [i4, b4] = medianas.value(400000);
-        std::printf("growth from 100,000 to 400,000 lines: import %.2fx, bare insert %.2fx\n", i1 > 0 ? double(i4) / double(i1) : 0.0,
-                    b1 > 0 ? double(b4) / double(b1) : 0.0);
+        const Medianas m1 = medianas.value(100000), m4 = medianas.value(400000);
+        const auto cresce = [](qint64 a, qint64 b) { return a > 0 ? double(b) / double(a) : 0.0; };
+        std::printf("growth from 100,000 to 400,000 lines: import %.2fx, bare insert %.2fx, database import %.2fx\n",
+                    cresce(m1.texto, m4.texto), cresce(m1.bare, m4.bare), cresce(m1.banco, m4.banco));
     }
     return 0;
 }

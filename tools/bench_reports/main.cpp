@@ -10,14 +10,18 @@
 //            window and the two annex I revenue models, the time from the window's "&Ok" to a
 //            laid-out preview (work table, fill, layout and painting of every page into the
 //            preview), median of the rounds; prints them slowest first.
-// Usage: bench_reports [rounds] [--pdf folder] [--only caption|engine] [--fill body.mdb]
+// Usage: bench_reports [rounds] [--pdf folder] [--only caption|engine] [--fill body.mdb] [--texts folder]
 //   --pdf also writes each annex report's PDF (and the problem list's); --only times one report (its caption, such as
 //   "Anexo XIV (Empenhos)") and prints the time of its steps; --fill writes the year of data
-//   into an existing body database (to look at the reports in the program) and ends.
+//   into an existing body database (to look at the reports in the program) and ends; --texts
+//   writes the text of every page of every report (the annex reports, the problem list and the
+//   summary on the year of data) into the folder, one file a report, and ends: run it on two
+//   builds and compare the folders to see that the reports print what they printed.
 #include "Database.h"
 #include "Relatorios.h"
 #include "ReportEngine.h"
 #include "ReportLayout.h"
+#include "Environment.h"
 #include "State.h"
 
 #include <QApplication>
@@ -259,6 +263,67 @@ double cpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// The page texts of a filled report on the preview's printer: each page's header, body and footer.
+QString textosDasPaginas(const ReportDocument &doc)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(doc.pageLayout);
+    const QStringList corpos = doc.pageTexts(&printer);
+    QString out;
+    for (int i = 0; i < corpos.size(); ++i)
+        out += QStringLiteral("=== página %1 de %2\n%3\n---\n%4\n---\n%5\n")
+                   .arg(i + 1)
+                   .arg(corpos.size())
+                   .arg(doc.pageHeaderText(i + 1, int(corpos.size())), corpos[i], doc.pageFooterText(i + 1, int(corpos.size())));
+    return out;
+}
+
+void fillYear();
+void fillProblems(int rows);
+
+void escreveTextos(const QString &pasta, const QString &destino)
+{
+    QDir().mkpath(destino);
+    setClock([] { return QDateTime(QDate(2004, 7, 15), QTime(10, 30)); }); // the same dates in every run
+    const auto grava = [&destino](const QString &nome, const Report &, const std::optional<ReportDocument> &doc) {
+        if (!doc) die("fill " + nome);
+        QString arquivo = nome;
+        arquivo.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        QFile f(QDir(destino).filePath(arquivo + ".txt"));
+        const QByteArray bytes = textosDasPaginas(*doc).toUtf8();
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) die("cannot write " + f.fileName());
+        std::printf("  %s: %d pages\n", qPrintable(nome), int(bytes.count("=== página")));
+    };
+    fillYear();
+    fillProblems(2000);
+    const ContextoRelatorio contexto{dbOrgao(), QStringLiteral("P001"), QStringLiteral("Prefeitura Municipal de Teste"), kBim};
+    for (const RelatorioAnexo &r : relatoriosAnexos()) {
+        for (const QString &tipo : {QStringLiteral("A"), QStringLiteral("B")}) {
+            const QString modelo = modeloDoRelatorio(r, tipo);
+            if (tipo == QLatin1String("B") && modelo == modeloDoRelatorio(r, QStringLiteral("A"))) continue;
+            Report rep(dbOrgao());
+            if (montaRelatorioAnexo(rep, r, pasta + u'/' + modelo, contexto) != FalhaRelatorio::Nenhuma) die(r.titulo);
+            grava(r.titulo + u' ' + modelo, rep, rep.fill());
+        }
+    }
+    for (bool sintetico : {true, false}) {
+        Report rep(dbOrgao());
+        if (montaRelatorioReceita(rep, sintetico, pasta + u'/' + modeloReceita(sintetico), contexto) != FalhaRelatorio::Nenhuma)
+            die("revenue");
+        grava(modeloReceita(sintetico), rep, rep.fill());
+    }
+    Report problemas(dbOrgao());
+    if (!problemas.open(pasta + "/problemas.rpt") || !problemas.setFormula("for_periodo", "06/2004") ||
+        !problemas.setFormula("for_orgao", "Prefeitura Municipal de Teste"))
+        die("problemas.rpt");
+    grava(QStringLiteral("problemas"), problemas, problemas.fill());
+    run("INSERT INTO tabResumo (BimReferencia, Anexo, Valor1) SELECT '200406', 'Anexo ' || campo, 1000000 * campo FROM tabAnexo04Campos");
+    Report resumo(dbOrgao());
+    if (!resumo.open(pasta + "/resumo.rpt") || !resumo.select("BimReferencia", kBim)) die("resumo.rpt");
+    for (const QString &p : resumo.reportTemplate().parameters) resumo.setParameter(p, QStringLiteral("Valor de %1").arg(p));
+    grava(QStringLiteral("resumo"), resumo, resumo.fill());
+}
+
 struct Medida {
     QString nome;
     double ms = 0, cpu = 0;
@@ -271,11 +336,12 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     int rounds = 5;
-    QString pdfDir, somente, corpo;
+    QString pdfDir, somente, corpo, textos;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--pdf" && i + 1 < argc) pdfDir = QString::fromLocal8Bit(argv[++i]);
         else if (QByteArray(argv[i]) == "--only" && i + 1 < argc) somente = QString::fromLocal8Bit(argv[++i]);
         else if (QByteArray(argv[i]) == "--fill" && i + 1 < argc) corpo = QString::fromLocal8Bit(argv[++i]);
+        else if (QByteArray(argv[i]) == "--texts" && i + 1 < argc) textos = QString::fromLocal8Bit(argv[++i]);
         else rounds = std::max(1, atoi(argv[i]));
     }
     if (!corpo.isEmpty()) {
@@ -296,6 +362,10 @@ int main(int argc, char **argv)
     // The sizes take turns round by round, so that a machine whose speed drifts weighs on each
     // alike. Besides the wall time, the main thread's processor time: on a busy machine it is
     // the nearer figure of what an idle one takes (the HTML is read on the other threads).
+    if (!textos.isEmpty()) {
+        escreveTextos(pasta, textos);
+        return 0;
+    }
     if (somente.isEmpty() || somente == QLatin1String("engine")) {
     std::printf("Report engine: the problem list to a PDF file (fill + layout + drawing), median of %d rounds\n", rounds);
     const int counts[3] = {2000, 8000, 16000};

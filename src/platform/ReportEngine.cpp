@@ -5,6 +5,7 @@
 #include "Environment.h"
 #include "Failure.h"
 #include "ReportLayout.h"
+#include "ReportPreview.h"
 #include "SafeWrite.h"
 #include "SystemErrors.h"
 
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -24,6 +24,7 @@
 #include <QSqlRecord>
 #include <QTextDocument>
 #include <QTextCursor>
+#include <limits>
 #include <memory>
 #include <mutex>
 #ifdef __GLIBC__
@@ -177,14 +178,12 @@ void setReportSink(std::function<void(const ReportOutput &)> s) { sink() = std::
 
 // --- ReportDocument ------------------------------------------------------------------------
 
-namespace {
-
 // A page band laid out once; its page numbers are rewritten in place for each page, which is
 // much cheaper than reading its HTML again for every page. Only the numbers that change are
 // rewritten (the page count once), in one edit, so the band is laid out again once a page.
-class PageBand {
+class ReportPages::Band {
 public:
-    PageBand(const QString &html, QPaintDevice *device, const QFont &font, qreal width)
+    Band(const QString &html, QPaintDevice *device, const QFont &font, qreal width)
     {
         if (html.isEmpty()) return;
         const QChar page(0xE000), pages(0xE001); // private-use marks in place of the numbers
@@ -196,12 +195,13 @@ public:
         }
     }
     bool isEmpty() const { return !m_doc; }
-    // The band showing page `page` of `pages`.
+    // The band showing page `page` of `pages` (0: not known yet).
     QTextDocument *forPage(int page, int pages)
     {
         bool editing = false;
         for (Number &n : m_numbers) {
-            const QString text = QString::number(n.pages ? pages : page);
+            const int value = n.pages ? pages : page;
+            const QString text = value > 0 ? QString::number(value) : QStringLiteral("...");
             if (text == n.shown) continue;
             if (!editing) n.cursor.beginEditBlock();
             editing = true;
@@ -225,6 +225,8 @@ private:
     QList<Number> m_numbers;
 };
 
+namespace {
+
 // Qt's PDF writer takes two 10 MB buffers for every page it compresses. With glibc's default
 // settings each of them is returned to the system when freed and taken back, page-faulted,
 // for the next page, which costs more than drawing the page: keep such blocks in the heap.
@@ -239,73 +241,93 @@ void keepPrintBuffers()
 #endif
 }
 
-// The body's area on a page: below the page header, above the page footer.
-struct PageArea {
-    qreal width = 0, headerH = 0, footerH = 0, bodyH = 0, pageH = 0;
-};
-
-bool pageArea(const ReportDocument &d, QPagedPaintDevice *device, PageArea *a)
-{
-    const int dpi = device->logicalDpiY();
-    const QRectF area = device->pageLayout().paintRectPixels(dpi);
-    const qreal gap = dpi * 2.0 / 25.4; // 2 mm between a band and the body
-    a->width = area.width();
-    a->pageH = area.height();
-    // Band heights measured with the widest page numbers the report can show.
-    const auto measure = [&](const QString &html) {
-        if (html.isEmpty()) return qreal(0);
-        PageBand band(html, device, d.font, a->width);
-        return band.forPage(9999, 9999)->size().height() + gap;
-    };
-    a->headerH = measure(d.pageHeaderHtml);
-    a->footerH = measure(d.pageFooterHtml);
-    a->bodyH = a->pageH - a->headerH - a->footerH;
-    if (a->bodyH < a->pageH / 4)
-        return reportError(20546, QStringLiteral("Cabeçalho e rodapé do relatório '%1' não cabem na página.").arg(d.name));
-    return true;
-}
-
 } // namespace
 
-int ReportDocument::paint(QPagedPaintDevice *device) const
+ReportPages::ReportPages(const ReportDocument &d, QPagedPaintDevice *device) : m_document(d)
 {
+    m_resolution = device->logicalDpiY();
+    m_area = device->pageLayout().paintRectPixels(m_resolution);
+    const qreal gap = m_resolution * 2.0 / 25.4; // 2 mm between a band and the body
+    const qreal width = m_area.width();
+    m_header = std::make_unique<Band>(d.pageHeaderHtml, device, d.font, width);
+    m_footer = std::make_unique<Band>(d.pageFooterHtml, device, d.font, width);
+    // Band heights measured with the widest page numbers the report can show.
+    m_headerH = m_header->isEmpty() ? 0 : m_header->forPage(9999, 9999)->size().height() + gap;
+    m_footerH = m_footer->isEmpty() ? 0 : m_footer->forPage(9999, 9999)->size().height() + gap;
+    const qreal bodyH = m_area.height() - m_headerH - m_footerH;
+    if (bodyH < m_area.height() / 4) {
+        reportError(20546, QStringLiteral("Cabeçalho e rodapé do relatório '%1' não cabem na página.").arg(d.name));
+        return;
+    }
+    m_layout = std::make_unique<ReportLayout>(d.bodyBands, d.font, device, width, bodyH);
+}
+
+ReportPages::~ReportPages() = default;
+
+bool ReportPages::fits(QPagedPaintDevice *device) const
+{
+    const int resolution = device->logicalDpiY();
+    return resolution == m_resolution && device->pageLayout().paintRectPixels(resolution) == m_area.toRect();
+}
+
+void ReportPages::drawPage(QPainter *painter, int page)
+{
+    if (!m_layout || page < 0 || page >= m_layout->pageCount()) return;
+    const int pages = m_layout->isFinished() ? m_layout->pageCount() : 0;
+    if (!m_header->isEmpty()) m_header->forPage(page + 1, pages)->drawContents(painter);
+    painter->save();
+    painter->translate(0, m_headerH);
+    m_layout->drawPage(painter, page);
+    painter->restore();
+    if (!m_footer->isEmpty()) {
+        QTextDocument *f = m_footer->forPage(page + 1, pages);
+        painter->save();
+        painter->translate(0, m_area.height() - f->size().height());
+        f->drawContents(painter);
+        painter->restore();
+    }
+}
+
+int ReportPages::print(QPagedPaintDevice *device, int first, int last, const ReportProgress &progress)
+{
+    if (!m_layout) return 0;
     keepPrintBuffers();
-    PageArea a;
-    if (!pageArea(*this, device, &a)) return 0;
-    const ReportLayout body(bodyBands, font, device, a.width, a.bodyH);
-    PageBand header(pageHeaderHtml, device, font, a.width), footer(pageFooterHtml, device, font, a.width);
+    if (!m_layout->finish()) return 0;
+    first = std::max(first, 1);
+    last = std::min(last, m_layout->pageCount());
     QPainter painter;
     if (!painter.begin(device)) {
-        reportError(20545, QStringLiteral("Não foi possível iniciar a impressão do relatório '%1'.").arg(name));
+        reportError(20545, QStringLiteral("Não foi possível iniciar a impressão do relatório '%1'.").arg(m_document.name));
         return 0;
     }
-    const int pages = body.pageCount();
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0) device->newPage();
-        if (!header.isEmpty()) header.forPage(i + 1, pages)->drawContents(&painter);
-        painter.save();
-        painter.translate(0, a.headerH);
-        body.drawPage(&painter, i);
-        painter.restore();
-        if (!footer.isEmpty()) {
-            QTextDocument *f = footer.forPage(i + 1, pages);
-            painter.save();
-            painter.translate(0, a.pageH - f->size().height());
-            f->drawContents(&painter);
-            painter.restore();
+    const int total = last - first + 1;
+    for (int page = first; page <= last; ++page) {
+        if (progress && !progress(page - first, total)) {
+            painter.end();
+            return 0;
         }
+        if (page > first) device->newPage();
+        drawPage(&painter, page - 1);
     }
     painter.end();
-    return pages;
+    if (progress) progress(total, total);
+    return std::max(total, 0);
+}
+
+int ReportDocument::paint(QPagedPaintDevice *device, const ReportProgress &progress) const
+{
+    ReportPages pages(*this, device);
+    if (!pages.ok()) return 0;
+    pages.layout().start();
+    return pages.print(device, 1, std::numeric_limits<int>::max(), progress);
 }
 
 QStringList ReportDocument::pageTexts(QPagedPaintDevice *device) const
 {
-    PageArea a;
-    if (!pageArea(*this, device, &a)) return {};
-    const ReportLayout body(bodyBands, font, device, a.width, a.bodyH);
+    ReportPages pages(*this, device);
+    if (!pages.ok() || !pages.layout().finish()) return {};
     QStringList out;
-    for (int i = 0; i < body.pageCount(); ++i) out << body.pageText(i);
+    for (int i = 0; i < pages.layout().pageCount(); ++i) out << pages.layout().pageText(i);
     return out;
 }
 
@@ -592,16 +614,9 @@ bool Report::run()
     ReportOutput out;
     out.destination = m_destination;
     out.copies = m_copies;
-    out.pdfPath = m_pdfPath;
     out.document = &*doc;
     out.formulas = m_formulas;
     out.parameters = m_parameters;
-
-    if (m_destination == ReportDestination::Pdf) {
-        if (!doc->writePdf(m_pdfPath)) return false;
-        if (sink()) sink()(out);
-        return true;
-    }
     if (sink()) {
         sink()(out);
         return true;
@@ -613,21 +628,12 @@ bool Report::run()
         printer.setPageLayout(doc->pageLayout);
         printer.setCopyCount(m_copies);
         printer.setDocName(fileNameFromTitle(doc->title));
-        return doc->paint(&printer) > 0;
+        ReportPages pages(*doc, &printer);
+        if (!pages.ok()) return false;
+        pages.layout().start();
+        return printWithProgress(pages, &printer, QApplication::activeWindow()) != PrintResult::Failed;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(doc->pageLayout);
-    printer.setCopyCount(m_copies);
-    printer.setDocName(fileNameFromTitle(doc->title));
-    QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
-    preview.setWindowTitle(doc->title);
-    const ReportDocument &d = *doc;
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&d](QPrinter *p) { d.paint(p); });
-    // Centred on the screen, not on the small report window it opens from: centred there, its
-    // title bar would lie above the screen.
-    preview.setGeometry(janelaNaTelaDeTrabalho(QSize(900, 700)));
-    // A page to read, not a fixed dialog: it keeps its maximise button.
-    preview.setWindowFlags(preview.windowFlags() | Qt::WindowMaximizeButtonHint);
+    ReportPreview preview(*doc, m_copies, QApplication::activeWindow());
     // The caller's hourglass gives way to the arrow while the preview is open.
     const bool espera = QApplication::overrideCursor() != nullptr;
     if (espera) QApplication::setOverrideCursor(Qt::ArrowCursor);

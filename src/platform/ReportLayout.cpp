@@ -118,48 +118,10 @@ QFont ownFont(const QFont &font)
 
 } // namespace
 
-// One batch read and laid out at the page's width, with the places where a page may begin.
-// Its heading slices name the batch itself (doc 0); the caller renumbers them.
-struct ReportLayout::Batch {
-    std::unique_ptr<QTextDocument> doc;
-    QList<Break> breaks;
-    qreal flowEnd = 0;
-};
-
-// The threads that lay batches out: each takes the next batch not yet taken, and once none is
-// left waits, with the layouts it made, until the layout is destroyed.
-class ReportLayout::Workers {
-public:
-    explicit Workers(size_t batches) : ready(batches) {}
-    ~Workers()
-    {
-        {
-            std::lock_guard lock(mutex);
-            released = true;
-        }
-        changed.notify_all();
-        for (const auto &t : threads) t->wait();
-    }
-    void waitForRelease()
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return released; });
-    }
-
-    QThread *const owner = QThread::currentThread();
-    std::atomic<size_t> next{0};
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::optional<Batch>> ready;
-    bool released = false;
-    std::vector<std::unique_ptr<QThread>> threads;
-};
-
-ReportLayout::Batch ReportLayout::layOut(const QString &html, bool continued, bool continues) const
+std::unique_ptr<QTextDocument> ReportLayout::document(const QString &html) const
 {
-    Batch out;
-    out.doc = std::make_unique<QTextDocument>();
-    QTextDocument *d = out.doc.get();
+    auto d = std::make_unique<QTextDocument>();
+    d->setUndoRedoEnabled(false);
     d->setDefaultFont(ownFont(m_font));
     d->setDocumentMargin(0);
     d->setHtml(html);
@@ -168,6 +130,26 @@ ReportLayout::Batch ReportLayout::layOut(const QString &html, bool continued, bo
     d->setPageSize(QSizeF(0, 0));
     d->documentLayout()->setPaintDevice(m_device);
     d->setTextWidth(m_width);
+    return d;
+}
+
+QString ReportLayout::batchHtml(const BatchSpec &b) const
+{
+    qsizetype size = b.prefix.size() + 8;
+    for (qsizetype i = b.first; i < b.last; ++i) size += m_bands[i].size();
+    QString html;
+    html.reserve(size);
+    html += b.prefix;
+    for (qsizetype i = b.first; i < b.last; ++i) html += m_bands[i];
+    if (b.continues) html += QStringLiteral("</table>");
+    return html;
+}
+
+// Where a batch laid out at the page's width may break. Its heading slices name the batch
+// itself (doc 0); the caller renumbers them.
+ReportLayout::Breaks ReportLayout::breaksOf(QTextDocument *d, const BatchSpec &spec) const
+{
+    Breaks out;
     QAbstractTextDocumentLayout *layout = d->documentLayout();
     const qreal height = layout->documentSize().height();
 
@@ -181,7 +163,7 @@ ReportLayout::Batch ReportLayout::layOut(const QString &html, bool continued, bo
     const auto addBreak = [&breaks](qreal y, const Slice &heading) {
         if (breaks.isEmpty() || y > breaks.last().y + kEpsilon) breaks.append({y, heading});
     };
-    bool started = !continued;
+    bool started = !spec.continued;
     if (started) addBreak(0, {});
     for (auto it = d->rootFrame()->begin(); !it.atEnd(); ++it) {
         if (QTextFrame *f = it.currentFrame()) {
@@ -204,7 +186,7 @@ ReportLayout::Batch ReportLayout::layOut(const QString &html, bool continued, bo
             Slice heading;
             if (headingRows > 0 && canCut(headingRows)) heading = {0, box.top(), cutBefore(headingRows), 0};
             const bool isFirst = t == tables.first(), isLast = t == tables.last();
-            if (continued && isFirst) {
+            if (spec.continued && isFirst) {
                 // Continues the previous batch's table: its heading was drawn there.
                 started = true;
                 const int from = headingRows > 0 ? headingRows : 0;
@@ -216,7 +198,7 @@ ReportLayout::Batch ReportLayout::layOut(const QString &html, bool continued, bo
             // Between body rows; the heading stays with the first body row.
             for (int r = std::max(1, headingRows + 1); r < rows; ++r)
                 if (canCut(r)) addBreak(cutBefore(r), heading);
-            if (continues && isLast) {
+            if (spec.continues && isLast) {
                 flowEnd = std::isfinite(e.bottom[rows - 1]) ? e.bottom[rows - 1] + gap / 2 : box.bottom();
                 break;
             }
@@ -233,96 +215,131 @@ ReportLayout::Batch ReportLayout::layOut(const QString &html, bool continued, bo
     return out;
 }
 
+ReportLayout::Breaks ReportLayout::layOut(size_t batch) const
+{
+    const BatchSpec &spec = m_batches[batch];
+    const std::unique_ptr<QTextDocument> d = document(batchHtml(spec));
+    return breaksOf(d.get(), spec);
+}
+
 ReportLayout::ReportLayout(const QStringList &bands, const QFont &font, QPaintDevice *device, qreal width, qreal height)
-    : m_font(font), m_device(device), m_width(width), m_height(height)
+    : m_bands(bands), m_font(font), m_device(device), m_width(width), m_height(height)
 {
     newPage();
     // The batches: whole bands, a table open at a cut closed and opened again.
-    struct Html {
-        QString html;
-        bool continued = false, continues = false;
-    };
-    std::vector<Html> batches;
     TableState state;
-    QString html;
-    bool continued = false;
+    BatchSpec batch;
+    qsizetype chars = 0;
     for (qsizetype i = 0; i < bands.size(); ++i) {
-        if (html.isEmpty()) {
-            continued = state.depth == 1;
-            if (continued) html = state.openTag + state.heading;
+        if (chars == 0) {
+            batch = BatchSpec{i, i, {}, state.depth == 1, false};
+            if (batch.continued) batch.prefix = state.openTag + state.heading;
+            chars = batch.prefix.size();
         }
-        html += bands[i];
+        chars += bands[i].size();
         scanTables(bands[i], &state);
         const bool last = i == bands.size() - 1;
-        if (last || (state.depth <= 1 && html.size() >= kBatchChars)) {
-            const bool continues = !last && state.depth == 1;
-            if (continues) html += QStringLiteral("</table>");
-            batches.push_back({std::move(html), continued, continues});
-            html.clear();
+        if (last || (state.depth <= 1 && chars >= kBatchChars)) {
+            batch.last = i + 1;
+            batch.continues = !last && state.depth == 1;
+            m_batches.push_back(std::move(batch));
+            chars = 0;
         }
     }
-    if (batches.size() <= 1) {
-        for (const Html &b : batches) placeBatch(layOut(b.html, b.continued, b.continues));
-        return;
-    }
+    m_ready.resize(m_batches.size());
+}
 
-    // Each batch is read and laid out on its own, so the batches are laid out on all the
-    // processors and placed on pages here, in order, as they become ready. The layouts keep
-    // the fonts of the thread that made them, whose font cache ends with the thread: the
-    // threads therefore stay until the layout goes (m_threads is destroyed after m_docs), and
-    // nothing is drawn before every batch is laid out, so that no two threads use one font.
-    // A batch is taken by whichever thread comes first, this one included: this thread waits
-    // only for a batch that a running thread has taken.
-    m_threads = std::make_unique<Workers>(batches.size());
-    Workers &w = *m_threads;
-    const size_t count = batches.size();
-    // (A thread that finds no batch left returns without touching them: they may be gone.)
-    const auto take = [&w, &batches, count, this](bool onWorker) {
-        QThread *owner = w.owner;
-        for (;;) {
-            const size_t i = w.next.fetch_add(1);
-            if (i >= count) return;
-            Batch b = layOut(batches[i].html, batches[i].continued, batches[i].continues);
-            if (onWorker) {
-                // The finished layout starts a zero timer that reports its size: let it run
-                // here, for a timer cannot be stopped from another thread.
-                QCoreApplication::processEvents();
-                b.doc->moveToThread(owner);
-            }
-            std::lock_guard lock(w.mutex);
-            w.ready[i] = std::move(b);
-            w.changed.notify_all();
-        }
-    };
-    const int threads = std::min(int(count), std::max(1, QThread::idealThreadCount())) - 1;
-    for (int t = 0; t < threads; ++t) {
-        std::unique_ptr<QThread> thread(QThread::create([&w, take] {
-            take(true);
-            w.waitForRelease(); // the layouts made here keep this thread's fonts
-        }));
-        if (!startThread(thread.get())) break; // its batches are taken by the others and by this thread
-        w.threads.push_back(std::move(thread));
-    }
-    for (size_t i = 0; i < count; ++i) {
-        // While the batch to place is not ready, lay out the next batch no thread has taken.
-        std::unique_lock lock(w.mutex);
-        while (!w.ready[i]) {
-            if (w.next.load() < count) {
-                lock.unlock();
-                take(false);
-                lock.lock();
-                continue;
-            }
-            w.changed.wait(lock);
-        }
-        Batch b = std::move(*w.ready[i]);
-        w.ready[i].reset();
-        lock.unlock();
-        placeBatch(std::move(b));
+ReportLayout::~ReportLayout()
+{
+    cancel();
+    for (const auto &t : m_threads) t->wait();
+}
+
+// Takes the batches no one has taken yet, one after the other, until none is left.
+void ReportLayout::work(bool onWorker)
+{
+    const size_t count = m_batches.size();
+    for (;;) {
+        if (m_cancelled.load()) return;
+        const size_t i = m_next.fetch_add(1);
+        if (i >= count) return;
+        Breaks b = layOut(i);
+        // (The batch's document went with layOut: the zero timer its layout started to report
+        // its size died with it, on the thread that made it.)
+        std::lock_guard lock(m_mutex);
+        m_ready[i] = std::move(b);
+        m_changed.notify_all();
+        if (!onWorker) return; // the owner lays out one batch, then places what is ready
     }
 }
 
-ReportLayout::~ReportLayout() = default;
+void ReportLayout::start()
+{
+    if (m_started) return;
+    m_started = true;
+    if (m_batches.size() <= 1) return;
+    const int threads = std::min(int(m_batches.size()), std::max(1, QThread::idealThreadCount() - 1));
+    for (int t = 0; t < threads; ++t) {
+        std::unique_ptr<QThread> thread(QThread::create([this] { work(true); }));
+        if (!startThread(thread.get())) break; // its batches are taken by the others and by the owner
+        m_threads.push_back(std::move(thread));
+    }
+}
+
+// Places the batches that are ready, in order, with the lock held while looking.
+bool ReportLayout::placeReady(std::unique_lock<std::mutex> &lock)
+{
+    while (m_placed < m_batches.size() && m_ready[m_placed]) {
+        Breaks b = std::move(*m_ready[m_placed]);
+        m_ready[m_placed].reset();
+        lock.unlock();
+        m_placing = int(m_placed);
+        placeBatch(std::move(b));
+        lock.lock();
+        ++m_placed;
+    }
+    return isFinished();
+}
+
+bool ReportLayout::advance()
+{
+    if (m_cancelled.load()) return isFinished();
+    std::unique_lock lock(m_mutex);
+    if (placeReady(lock)) return true;
+    // No worker runs (the system refused them all, or there are none): lay out the next batch here.
+    const bool working = std::any_of(m_threads.begin(), m_threads.end(), [](const auto &t) { return t->isRunning(); });
+    if (!working && m_next.load() < m_batches.size()) {
+        lock.unlock();
+        work(false);
+        lock.lock();
+    }
+    return placeReady(lock);
+}
+
+bool ReportLayout::finish()
+{
+    if (!m_started) start();
+    std::unique_lock lock(m_mutex);
+    while (!placeReady(lock)) {
+        if (m_cancelled.load()) return false;
+        // While the batch to place is not ready, lay out the next batch no thread has taken.
+        if (m_next.load() < m_batches.size()) {
+            lock.unlock();
+            work(false);
+            lock.lock();
+            continue;
+        }
+        m_changed.wait(lock);
+    }
+    return true;
+}
+
+void ReportLayout::cancel()
+{
+    m_cancelled.store(true);
+    std::lock_guard lock(m_mutex);
+    m_changed.notify_all();
+}
 
 void ReportLayout::newPage()
 {
@@ -340,8 +357,8 @@ void ReportLayout::placeSlice(int doc, qreal y0, qreal y1)
     m_used += y1 - y0;
 }
 
-// Places the piece [start.y, y1) of the last batch, beginning a page where it does not fit; a
-// piece taller than a page is cut at the page's end.
+// Places the piece [start.y, y1) of the batch being placed, beginning a page where it does not
+// fit; a piece taller than a page is cut at the page's end.
 void ReportLayout::place(const Break &start, qreal y1)
 {
     qreal y0 = start.y;
@@ -352,36 +369,49 @@ void ReportLayout::place(const Break &start, qreal y1)
         if (m_pages.back().empty() && repeat) placeSlice(start.heading.doc, start.heading.y0, start.heading.y1);
         const qreal room = m_height - m_used;
         if (y1 - y0 <= room + kEpsilon) {
-            placeSlice(int(m_docs.size()) - 1, y0, y1);
+            placeSlice(m_placing, y0, y1);
             return;
         }
         const qreal cut = y0 + std::max(room, qreal(1));
-        placeSlice(int(m_docs.size()) - 1, y0, cut);
+        placeSlice(m_placing, y0, cut);
         y0 = cut;
         newPage();
     }
 }
 
-void ReportLayout::placeBatch(Batch batch)
+void ReportLayout::placeBatch(Breaks batch)
 {
-    m_docs.push_back(std::move(batch.doc));
-    const int docIndex = int(m_docs.size()) - 1;
     for (qsizetype i = 0; i < batch.breaks.size(); ++i) {
         Break &start = batch.breaks[i];
-        if (start.heading.doc >= 0) start.heading.doc = docIndex;
+        if (start.heading.doc >= 0) start.heading.doc = m_placing;
         const qreal y1 = i + 1 < batch.breaks.size() ? batch.breaks[i + 1].y : batch.flowEnd;
         if (y1 > start.y) place(start, y1);
     }
+}
+
+// The batch laid out again on this thread, kept with the few drawn last.
+QTextDocument *ReportLayout::laidOut(int batch) const
+{
+    for (auto it = m_drawn.begin(); it != m_drawn.end(); ++it) {
+        if (it->first != batch) continue;
+        if (it != m_drawn.begin()) m_drawn.splice(m_drawn.begin(), m_drawn, it);
+        return m_drawn.front().second.get();
+    }
+    constexpr size_t kKept = 6; // a page spans two or three batches at most
+    if (m_drawn.size() >= kKept) m_drawn.pop_back();
+    m_drawn.emplace_front(batch, document(batchHtml(m_batches[size_t(batch)])));
+    return m_drawn.front().second.get();
 }
 
 void ReportLayout::drawPage(QPainter *painter, int page) const
 {
     if (page < 0 || page >= pageCount()) return;
     for (const Slice &s : m_pages[size_t(page)]) {
+        QTextDocument *d = laidOut(s.doc);
         painter->save();
         painter->translate(0, s.at - s.y0);
         // A little wider than the text so that the borders at either side are kept.
-        m_docs[size_t(s.doc)]->drawContents(painter, QRectF(-4, s.y0, m_width + 8, s.y1 - s.y0));
+        d->drawContents(painter, QRectF(-4, s.y0, m_width + 8, s.y1 - s.y0));
         painter->restore();
     }
 }
@@ -391,7 +421,7 @@ QString ReportLayout::pageText(int page) const
     if (page < 0 || page >= pageCount()) return {};
     QStringList lines;
     for (const Slice &s : m_pages[size_t(page)]) {
-        QTextDocument *d = m_docs[size_t(s.doc)].get();
+        QTextDocument *d = laidOut(s.doc);
         for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
             const qreal middle = d->documentLayout()->blockBoundingRect(b).center().y();
             const QString text = b.text().trimmed();

@@ -3,10 +3,16 @@
 // header, group band, detail row and report footer) are laid out in batches of rich text; each
 // batch is cut into slices at the breaks between the rows of a table and between paragraphs;
 // the slices are then placed on pages, each page drawing only its own slices, with the heading
-// rows (<thead>) of a table repeated at the top of every page that continues it. The batches
-// are read and laid out on all the processors at once (the calling thread too, which takes every
-// batch that no thread has taken: a thread the system refuses leaves its work to it) and placed
-// on pages in order.
+// rows (<thead>) of a table repeated at the top of every page that continues it.
+//
+// The batches are laid out on worker threads (start()), each worker taking the next batch not
+// yet taken, and placed on pages in order by the thread that owns the layout (advance(), or
+// finish(), which also lays out the batches that no worker has taken: a thread the system
+// refuses leaves its work to it). A worker keeps only where its batch may break and drops the
+// batch's text document at once: memory grows with the pages, not with the laid-out text, and
+// nothing a worker made outlives it. A page is drawn by laying its batches out again on the
+// owning thread (a few of them are kept for the next pages), so a page costs its drawing when it
+// is shown and not before.
 //
 // A batch that ends inside a table closes it, and the next batch opens it again with the same
 // opening tag and heading rows (so the columns keep their widths), whose heading is then not
@@ -15,32 +21,61 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <condition_variable>
+#include <list>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 class QPaintDevice;
 class QPainter;
 class QTextDocument;
+class QThread;
 
 namespace kova {
 
 class ReportLayout {
 public:
-    // Lays the bands out for a body area of width x height device pixels.
+    // Prepares the batches of the bands for a body area of width x height device pixels; nothing
+    // is laid out yet.
     ReportLayout(const QStringList &bands, const QFont &font, QPaintDevice *device, qreal width, qreal height);
+    // Stops the workers (each ends with the batch it is laying out) and waits for them.
     ~ReportLayout();
     ReportLayout(const ReportLayout &) = delete;
     ReportLayout &operator=(const ReportLayout &) = delete;
 
+    // Starts the workers; the calling thread goes on. Without a call, finish() lays every batch
+    // out on the calling thread and on threads of its own.
+    void start();
+    // Places the batches laid out so far, in order; when no worker runs, lays out one batch on
+    // the calling thread first, so that a caller that calls it from its event loop always gets
+    // on. True once every page is placed.
+    bool advance();
+    // Places every batch, laying out on the calling thread what no worker has taken, and
+    // waiting for the rest. False when the layout was cancelled.
+    bool finish();
+    // Stops the layout: no batch is started after this; finish() and advance() return at once.
+    void cancel();
+    bool isCancelled() const { return m_cancelled.load(); }
+    bool isFinished() const { return m_placed == m_batches.size(); }
+    int batchCount() const { return int(m_batches.size()); }
+    int batchesPlaced() const { return int(m_placed); }
+
+    // The pages placed so far; until the layout is finished the last of them may still grow.
     int pageCount() const { return int(m_pages.size()); }
-    // Draws the body of page i (from 0) with its top-left corner at the painter's origin.
+    // The pages that are complete: every page once the layout is finished, else all but the last.
+    int completePages() const { return isFinished() ? pageCount() : std::max(0, pageCount() - 1); }
+    // Draws the body of page i (from 0) with its top-left corner at the painter's origin, on the
+    // thread that owns the layout.
     void drawPage(QPainter *painter, int page) const;
     // The plain text of the body of page i, one line per paragraph or table cell.
     QString pageText(int page) const;
 
 private:
     struct Slice {
-        int doc = -1;
+        int doc = -1;         // the batch
         qreal y0 = 0, y1 = 0; // in the batch document
         qreal at = 0;         // top on the page
     };
@@ -49,24 +84,53 @@ private:
         qreal y = 0;
         Slice heading; // doc -1: nothing to repeat
     };
+    // The bands of a batch, and whether it continues the table of the batch before it (opened
+    // again with `prefix`, the table's opening tag and heading) and leaves its own open.
+    struct BatchSpec {
+        qsizetype first = 0, last = 0; // bands [first, last)
+        QString prefix;
+        bool continued = false, continues = false;
+    };
+    // Where a laid-out batch may break.
+    struct Breaks {
+        QList<Break> breaks;
+        qreal flowEnd = 0;
+    };
 
-    struct Batch;
-    class Workers;
-    Batch layOut(const QString &html, bool continued, bool continues) const;
-    void placeBatch(Batch batch);
+    QString batchHtml(const BatchSpec &b) const;
+    std::unique_ptr<QTextDocument> document(const QString &html) const;
+    Breaks breaksOf(QTextDocument *d, const BatchSpec &b) const;
+    Breaks layOut(size_t batch) const;
+    QTextDocument *laidOut(int batch) const;
+    void work(bool onWorker);
+    bool placeReady(std::unique_lock<std::mutex> &lock);
+    void placeBatch(Breaks batch);
     void place(const Break &start, qreal y1);
     void placeSlice(int doc, qreal y0, qreal y1);
     void newPage();
 
+    const QStringList m_bands;
     QFont m_font;
     QPaintDevice *m_device;
     qreal m_width, m_height;
-    // The threads that laid the batches out, kept while their layouts are: declared before
-    // the documents, so that it goes after them.
-    std::unique_ptr<Workers> m_threads;
-    std::vector<std::unique_ptr<QTextDocument>> m_docs;
+    std::vector<BatchSpec> m_batches;
+
+    // Shared with the workers.
+    std::atomic<size_t> m_next{0};
+    std::atomic<bool> m_cancelled{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::optional<Breaks>> m_ready;
+    std::vector<std::unique_ptr<QThread>> m_threads;
+    bool m_started = false;
+
+    // The owner's.
+    size_t m_placed = 0;
+    int m_placing = -1; // the batch whose slices are being placed
     std::vector<std::vector<Slice>> m_pages;
     qreal m_used = 0; // height used on the last page
+    // The batches laid out again to draw them, most recent first.
+    mutable std::list<std::pair<int, std::unique_ptr<QTextDocument>>> m_drawn;
 };
 
 } // namespace kova

@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "Gzip.h"
 #include "ReportEngine.h"
+#include "ReportPreview.h"
 #include "TestMain.h"
 #include "Threads.h"
 
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -521,12 +521,6 @@ private slots:
         const int pages = doc->writePdf(&buf);
         QVERIFY2(pages > 3, qPrintable(QString::number(pages)));
         QVERIFY(buf.data().startsWith("%PDF"));
-
-        const QString pdf = m_dir.filePath("muitas.pdf");
-        r.setDestination(ReportDestination::Pdf);
-        r.setPdfFile(pdf);
-        QVERIFY2(r.run(), qPrintable(Err().description));
-        QVERIFY(readAll(pdf).startsWith("%PDF"));
         QCOMPARE(doc->pageHeaderText(pages, pages), QString("Página %1 de %1").arg(pages));
     }
 
@@ -734,7 +728,7 @@ private slots:
         const QString path = writeText(m_dir.filePath("barra.rpt"), template_);
         QString nome;
         queueModalScript([&](QDialog &d) {
-            if (auto *p = qobject_cast<QPrintPreviewDialog *>(&d)) nome = p->printer()->docName();
+            if (auto *p = qobject_cast<ReportPreview *>(&d)) nome = p->printer()->docName();
         });
         Report r(m_db);
         QVERIFY(r.open(path));

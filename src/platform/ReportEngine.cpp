@@ -101,15 +101,24 @@ public:
     QHash<QString, int> columns;             // lower-case name -> index
     const Scope *scope = nullptr;
 
-    QString resolve(const ReportSection &section) const
+    QString resolve(const ReportSection &section)
     {
+        // Each section's field columns are looked up once, not once a row.
+        auto known = m_columnsOf.find(&section);
+        if (known == m_columnsOf.end()) {
+            QList<int> indexes;
+            for (const ReportPiece &p : section) indexes << (p.kind == ReportPiece::Field ? columns.value(p.text.toLower(), -1) : -1);
+            known = m_columnsOf.insert(&section, indexes);
+        }
+        const QList<int> &indexes = *known;
         QString out;
-        for (const ReportPiece &p : section) {
+        out.reserve(m_lastSize.value(&section, 256));
+        for (qsizetype i = 0; i < section.size(); ++i) {
+            const ReportPiece &p = section[i];
             switch (p.kind) {
             case ReportPiece::Text: out += p.text; break;
             case ReportPiece::Field:
-                out += formatReportValue(values ? values->value(columns.value(p.text.toLower())) : QVariant(),
-                                         p.format)
+                out += formatReportValue(values && indexes[i] >= 0 ? values->value(indexes[i]) : QVariant(), p.format)
                            .toHtmlEscaped();
                 break;
             case ReportPiece::Formula: out += formatReportValue(formula(p.text), p.format).toHtmlEscaped(); break;
@@ -126,6 +135,7 @@ public:
             case ReportPiece::Count: out += QString::number(scope ? scope->count : 0); break;
             }
         }
+        m_lastSize[&section] = out.size() + 16;
         return out;
     }
 
@@ -146,6 +156,8 @@ private:
     const ReportTemplate &m_t;
     const QMap<QString, QString> &m_formulas;
     const QMap<QString, QVariant> &m_parameters;
+    QHash<const ReportSection *, QList<int>> m_columnsOf;
+    QHash<const ReportSection *, qsizetype> m_lastSize;
 };
 
 // Every field named by a section, to check them against the query's columns.

@@ -11,6 +11,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QScreen>
 #include <QDir>
 #include <QFile>
@@ -312,6 +317,31 @@ class TestReportEngine : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     QSqlDatabase m_db;
+
+    // A template of a table of so many rows, every seventh wrapping, with page numbers.
+    QString relatorioDeLinhas(int rows)
+    {
+        const QString table = QStringLiteral("linhas%1").arg(rows);
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (n INTEGER, texto TEXT)").arg(table))) return {};
+        if (!q.exec(QStringLiteral("DELETE FROM %1").arg(table))) return {};
+        m_db.transaction();
+        q.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(table));
+        for (int i = 1; i <= rows; ++i) {
+            q.bindValue(0, i);
+            q.bindValue(1, i % 7 ? QString("curto") : QString("longo ").repeated(60));
+            q.exec();
+        }
+        m_db.commit();
+        return writeText(m_dir.filePath(table + ".rpt"),
+                         QStringLiteral("[report]\ntitle = Linhas\n[source]\nSELECT n, texto FROM %1\n[order]\nn\n"
+                                        "[page-header]\n<p>Página {{#page}} de {{#pages}}</p>\n"
+                                        "[report-header]\n<table width=\"100%\" border=\"1\" cellspacing=\"0\">"
+                                        "<thead><tr><th width=\"20%\">Linha</th><th width=\"80%\">Texto</th></tr></thead>\n"
+                                        "[detail]\n<tr><td>Linha {{n}}</td><td>{{texto}}</td></tr>\n"
+                                        "[report-footer]\n</table>\n")
+                             .arg(table));
+    }
 
 private slots:
     void initTestCase()
@@ -735,6 +765,136 @@ private slots:
         QVERIFY(r.setParameter("contaExcluida", ""));
         QVERIFY(r.run());
         QCOMPARE(nome, QStringLiteral("Débito-Crédito"));
+    }
+
+    // The preview window driven as a user drives it: the first page shows, PgDn/PgUp, End and
+    // Home page, the page box takes a number, Ctrl+P prints every page to a PDF file through the
+    // print dialog, and Escape closes it.
+    void previewByKeys()
+    {
+        const QString path = relatorioDeLinhas(1500);
+        QString pdf = m_dir.filePath("previa.pdf");
+        QFile::remove(pdf);
+        int paginas = 0, vistas[6] = {};
+        QString contagem;
+        bool fechou = false;
+        queueModalScript([&](QDialog &d) {
+            auto *p = qobject_cast<ReportPreview *>(&d);
+            QVERIFY(p);
+            QTRY_VERIFY(p->isLaidOut());
+            paginas = p->pageCount();
+            contagem = d.findChild<QLabel *>("pageCount")->text();
+            QCOMPARE(p->currentPage(), 1);
+            QTest::keyClick(&d, Qt::Key_PageDown);
+            vistas[0] = p->currentPage();
+            QTest::keyClick(&d, Qt::Key_End);
+            vistas[1] = p->currentPage();
+            QTest::keyClick(&d, Qt::Key_PageUp);
+            vistas[2] = p->currentPage();
+            QTest::keyClick(&d, Qt::Key_Home);
+            vistas[3] = p->currentPage();
+            QTest::keyClick(&d, Qt::Key_PageUp); // nothing before the first
+            vistas[4] = p->currentPage();
+            QTest::keyClick(&d, Qt::Key_G, Qt::AltModifier); // "Pá&gina:"
+            QTest::keyClicks(QApplication::focusWidget(), "7");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            vistas[5] = p->currentPage();
+            // Ctrl+P: the print dialog (to a PDF file), then every page.
+            queueModalScript([&](QDialog &dialogo) {
+                auto *impressao = qobject_cast<QPrintDialog *>(&dialogo);
+                QVERIFY(impressao);
+                impressao->printer()->setOutputFileName(pdf);
+                impressao->printer()->setPrintRange(QPrinter::AllPages);
+                impressao->done(QDialog::Accepted);
+            });
+            QTest::keyClick(&d, Qt::Key_P, Qt::ControlModifier);
+            QVERIFY(d.isVisible());
+            QTest::keyClick(&d, Qt::Key_Escape);
+            fechou = !d.isVisible();
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY2(r.run(), qPrintable(Err().description));
+        QVERIFY2(paginas > 20, qPrintable(QString::number(paginas)));
+        QCOMPARE(contagem, QStringLiteral("de %1").arg(paginas));
+        QCOMPARE(vistas[0], 2);
+        QCOMPARE(vistas[1], paginas);
+        QCOMPARE(vistas[2], paginas - 1);
+        QCOMPARE(vistas[3], 1);
+        QCOMPARE(vistas[4], 1);
+        QCOMPARE(vistas[5], 7);
+        QVERIFY(fechou);
+        // Every page printed, each with its number and the total.
+        const QByteArray bytes = readAll(pdf);
+        QVERIFY(bytes.startsWith("%PDF"));
+        int impressas = 0;
+        for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")).globalMatch(QString::fromLatin1(bytes)); it.hasNext(); it.next())
+            ++impressas;
+        QCOMPARE(impressas, paginas);
+    }
+
+    // Tab reaches every button of the preview, each once, in the order they stand.
+    void previewTabReachesEveryButton()
+    {
+        const QString path = relatorioDeLinhas(300);
+        QList<QWidget *> alcancados;
+        QList<QPushButton *> botoes;
+        queueModalScript([&](QDialog &d) {
+            auto *p = qobject_cast<ReportPreview *>(&d);
+            QTRY_VERIFY(p->isLaidOut());
+            QTest::keyClick(&d, Qt::Key_PageDown); // every paging button enabled
+            for (QPushButton *b : d.findChildren<QPushButton *>())
+                if (b->isVisible() && b->isEnabled()) botoes << b;
+            for (int i = 0; i < 40 && alcancados.size() < 40; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                alcancados << QApplication::focusWidget();
+            }
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY(r.run());
+        QVERIFY(botoes.size() >= 10);
+        for (QPushButton *b : botoes) QVERIFY2(alcancados.contains(b), qPrintable(b->objectName()));
+    }
+
+    // While the layout runs the first page is already shown; "Cancelar" stops the layout: the
+    // pages laid out stay, the rest is never laid out, and nothing is printed from a cut report.
+    // (Threads refused: the layout then goes a batch at a time between the window's events.)
+    void previewShowsTheFirstPageAndCancels()
+    {
+        const QString path = relatorioDeLinhas(6000);
+        setThreadRefusal([] { return true; });
+        int pintadaAntes = 0, depois = -1, total = -1;
+        bool terminou = true, imprimiu = false;
+        queueModalScript([&](QDialog &d) {
+            auto *p = qobject_cast<ReportPreview *>(&d);
+            QSignalSpy pintadas(p, &ReportPreview::pagePainted);
+            QTRY_VERIFY(!pintadas.isEmpty());
+            pintadaAntes = pintadas.first().first().toInt();
+            terminou = p->isLaidOut();
+            auto *cancelar = d.findChild<QPushButton *>("cancelLayout");
+            QVERIFY(cancelar->isVisible());
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+            depois = p->pageCount();
+            QTest::qWait(0); // let the layout's timer run once more, if it still would
+            total = p->pageCount();
+            queueModalScript([&](QDialog &) { imprimiu = true; });
+            QTest::keyClick(&d, Qt::Key_P, Qt::ControlModifier);
+            QTest::keyClick(&d, Qt::Key_End);
+            QCOMPARE(p->currentPage(), total);
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        const bool ok = r.run();
+        setThreadRefusal({});
+        clearModalScripts();
+        QVERIFY(ok);
+        QCOMPARE(pintadaAntes, 1);
+        QVERIFY(!terminou);
+        QVERIFY(depois > 0);
+        QCOMPARE(total, depois);
+        QVERIFY2(total < 150, qPrintable(QString::number(total))); // 6,000 rows take about 200 pages
+        QVERIFY(!imprimiu);
     }
 
     // The preview opens from a small report window near the top of the screen: it is centred on

@@ -10,17 +10,22 @@
 //            window and the two annex I revenue models, the time from the window's "&Ok" to a
 //            laid-out preview (work table, fill, layout and painting of every page into the
 //            preview), median of the rounds; prints them slowest first.
-// Usage: bench_reports [rounds] [--pdf folder] [--only caption|engine] [--fill body.mdb] [--texts folder]
+// Usage: bench_reports [rounds] [--pdf folder] [--only caption|engine|preview] [--preview N]
+//                      [--fill body.mdb [--commitments N]] [--texts folder]
 //   --pdf also writes each annex report's PDF (and the problem list's); --only times one report (its caption, such as
 //   "Anexo XIV (Empenhos)") and prints the time of its steps; --fill writes the year of data
-//   into an existing body database (to look at the reports in the program) and ends; --texts
+//   into an existing body database (to look at the reports in the program) and ends, or with
+//   --commitments N that many commitments of 06/2004 instead; --texts
 //   writes the text of every page of every report (the annex reports, the problem list and the
 //   summary on the year of data) into the folder, one file a report, and ends: run it on two
 //   builds and compare the folders to see that the reports print what they printed.
 #include "Database.h"
+#include "Desktop.h"
 #include "Relatorios.h"
 #include "ReportEngine.h"
 #include "ReportLayout.h"
+#include "ReportPreview.h"
+#include "LinhasAnexo14.h"
 #include "Environment.h"
 #include "State.h"
 
@@ -32,7 +37,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QGraphicsView>
+#include <QProcess>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QPrinter>
 #include <QRandomGenerator>
@@ -324,9 +333,153 @@ void escreveTextos(const QString &pasta, const QString &destino)
     grava(QStringLiteral("resumo"), resumo, resumo.fill());
 }
 
+// Commitments of 06/2004 as a large body registers them (36 to a page of annex XIV's report).
+void fillCommitments(int n)
+{
+    Transaction tr(dbOrgao());
+    bench::LinhasAnexo14 anexo14;
+    for (int i = 0; i < n; ++i)
+        if (!anexo14.empenho.exec({kBim, QStringLiteral("2004NE%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("PA-%1").arg(i),
+                                   QStringLiteral("O"), QString(""), QStringLiteral("339030"), QStringLiteral("001"), QStringLiteral("0"),
+                                   QStringLiteral("11222333000181"), QStringLiteral("Credor número %1 Ltda").arg(i),
+                                   QStringLiteral("2004-06-01"), Money::fromUnits(10000 + i % 977).toVariant(), QString("")}))
+            die("commitment");
+    if (!tr.commit()) die("commit");
+}
+
+// The peak resident memory of this process, in MB.
+double peakMemoryMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Waits in the event loop until the flag is set (or a minute passes).
+void waitFor(const bool &flag)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!flag && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// One kind of preview in this process: from the window's "Ok" (the report's template, selection
+// and fill) to the first page painted on the screen, then every page known, then the last page
+// painted; one line of figures on standard output.
+int previewChild(const QString &kind, const QString &pasta)
+{
+    if (!Db::openExisting(kConexaoOrgao, pasta + "/Kova.mdb", Db::Journal::Wal)) die("open");
+    const ContextoRelatorio contexto{dbOrgao(), QStringLiteral("P001"), QStringLiteral("Prefeitura Municipal de Teste"), kBim};
+    const RelatorioAnexo anexo = *relatorioDoTitulo(QStringLiteral("Relatório - Anexo XIV (Empenhos)"));
+    // The main window is on screen before a report is asked for: the first paint of any window
+    // is not the report's.
+    QWidget janela;
+    janela.resize(1000, 700);
+    janela.show();
+    bool pintada = false;
+    QTimer::singleShot(0, &janela, [&] { pintada = true; });
+    waitFor(pintada);
+
+    QElapsedTimer clock;
+    clock.start();
+    Report rep(dbOrgao());
+    if (montaRelatorioAnexo(rep, anexo, pasta + u'/' + anexo.modelo, contexto) != FalhaRelatorio::Nenhuma) die("template");
+    auto doc = rep.fill();
+    if (!doc) die("fill");
+    const double fill = clock.nsecsElapsed() / 1e6;
+    double primeira = 0, todas = 0, ultima = 0;
+    int paginas = 0;
+    if (kind == QLatin1String("own")) {
+        ReportPreview preview(*doc, 1, &janela);
+        bool primeiraPintada = false, conhecidas = false, ultimaPintada = false;
+        QObject::connect(&preview, &ReportPreview::pagePainted, [&](int page) {
+            if (page == 1 && !primeiraPintada) primeira = clock.nsecsElapsed() / 1e6, primeiraPintada = true;
+            if (conhecidas && page == paginas) ultima = clock.nsecsElapsed() / 1e6, ultimaPintada = true;
+        });
+        QObject::connect(&preview, &ReportPreview::layoutFinished, [&](int pages) {
+            todas = clock.nsecsElapsed() / 1e6;
+            paginas = pages;
+            conhecidas = true;
+        });
+        preview.show();
+        waitFor(primeiraPintada);
+        waitFor(conhecidas);
+        preview.lastPage();
+        waitFor(ultimaPintada);
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(doc->pageLayout);
+        QPrintPreviewDialog preview(&printer, &janela);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter *p) {
+            paginas = doc->paint(p);
+            todas = clock.nsecsElapsed() / 1e6;
+        });
+        auto *vista = preview.findChild<QGraphicsView *>();
+        bool primeiraPintada = false;
+        struct Pintura : QObject {
+            std::function<void()> aoPintar;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint) QTimer::singleShot(0, this, aoPintar);
+                return false;
+            }
+        } pintura;
+        pintura.aoPintar = [&] {
+            if (!primeiraPintada && paginas > 0) primeira = clock.nsecsElapsed() / 1e6, primeiraPintada = true;
+        };
+        if (vista) vista->viewport()->installEventFilter(&pintura);
+        preview.setGeometry(janelaNaTelaDeTrabalho(QSize(1000, 720)));
+        preview.show();
+        waitFor(primeiraPintada);
+        // Its last page is painted with the first: every page is drawn when it is generated.
+        ultima = primeira;
+    }
+    std::printf("%.1f %.1f %.1f %.1f %d %.1f\n", fill, primeira, todas, ultima, paginas, peakMemoryMb());
+    return 0;
+}
+
+void previewCase(const QString &pasta, int empenhos, int rounds)
+{
+    QElapsedTimer carga;
+    carga.start();
+    fillCommitments(empenhos);
+    std::printf("Annex XIV's commitments at %d commitments of 06/2004 (written in %.1f s), Tela, Ok; each preview in a fresh "
+                "process, median of %d rounds (the kinds take turns):\n",
+                empenhos, carga.nsecsElapsed() / 1e9, rounds);
+    Db::close(kConexaoOrgao);
+    const QStringList tipos{QStringLiteral("own"), QStringLiteral("stock")};
+    QMap<QString, QList<QList<double>>> medidas;
+    for (int r = 0; r < rounds; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            const QString tipo = tipos[(k + r) % 2];
+            QProcess filho;
+            filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--preview-child"), tipo, pasta});
+            if (!filho.waitForFinished(300000) || filho.exitCode() != 0) die("preview child " + tipo);
+            const QList<QByteArray> campos = filho.readAllStandardOutput().trimmed().split(' ');
+            if (campos.size() != 6) die("preview child output");
+            QList<double> v;
+            for (const QByteArray &c : campos) v << c.toDouble();
+            medidas[tipo] << v;
+        }
+    }
+    const auto mediana = [&](const QString &tipo, int i) {
+        QList<double> v;
+        for (const QList<double> &m : medidas[tipo]) v << m[i];
+        return median(v);
+    };
+    for (const QString &tipo : tipos)
+        std::printf("  %-20s fill %5.0f ms; Ok -> first page painted %6.0f ms; every page known %6.0f ms; last page painted %6.0f ms; "
+                    "%5.0f pages; peak memory %5.0f MB\n",
+                    tipo == QLatin1String("own") ? "ReportPreview" : "QPrintPreviewDialog", mediana(tipo, 0), mediana(tipo, 1),
+                    mediana(tipo, 2), mediana(tipo, 3), mediana(tipo, 4), mediana(tipo, 5));
+}
+
 struct Medida {
     QString nome;
-    double ms = 0, cpu = 0;
+    double ms = 0, cpu = 0, layout = 0;
     int paginas = 0;
 };
 
@@ -337,16 +490,24 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     int rounds = 5;
     QString pdfDir, somente, corpo, textos;
+    int empenhos = 50000;
+    bool empenhosDados = false;
+    for (int i = 1; i < argc; ++i) empenhosDados = empenhosDados || QByteArray(argv[i]) == "--commitments";
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--pdf" && i + 1 < argc) pdfDir = QString::fromLocal8Bit(argv[++i]);
         else if (QByteArray(argv[i]) == "--only" && i + 1 < argc) somente = QString::fromLocal8Bit(argv[++i]);
         else if (QByteArray(argv[i]) == "--fill" && i + 1 < argc) corpo = QString::fromLocal8Bit(argv[++i]);
         else if (QByteArray(argv[i]) == "--texts" && i + 1 < argc) textos = QString::fromLocal8Bit(argv[++i]);
+        else if (QByteArray(argv[i]) == "--preview" && i + 1 < argc) empenhos = atoi(argv[++i]);
+        else if (QByteArray(argv[i]) == "--commitments" && i + 1 < argc) empenhos = atoi(argv[++i]);
+        else if (QByteArray(argv[i]) == "--preview-child" && i + 2 < argc)
+            return previewChild(QString::fromLocal8Bit(argv[i + 1]), QString::fromLocal8Bit(argv[i + 2]));
         else rounds = std::max(1, atoi(argv[i]));
     }
     if (!corpo.isEmpty()) {
         if (!Db::openExisting(kConexaoOrgao, corpo, Db::Journal::Wal)) die("open " + corpo);
-        fillYear();
+        if (empenhosDados) fillCommitments(empenhos);
+        else fillYear();
         return 0;
     }
     QTemporaryDir dir;
@@ -364,6 +525,10 @@ int main(int argc, char **argv)
     // the nearer figure of what an idle one takes (the HTML is read on the other threads).
     if (!textos.isEmpty()) {
         escreveTextos(pasta, textos);
+        return 0;
+    }
+    if (somente == QLatin1String("preview")) {
+        previewCase(pasta, empenhos, rounds);
         return 0;
     }
     if (somente.isEmpty() || somente == QLatin1String("engine")) {
@@ -446,8 +611,8 @@ int main(int argc, char **argv)
     QElapsedTimer carga;
     carga.start();
     fillYear();
-    std::printf("Annex reports of bimester 06/2004 on a body with a year of data (filled in %.1f s): from \"Ok\" to the laid-out "
-                "preview, median of %d rounds (and the main thread's processor time)\n",
+    std::printf("Annex reports of bimester 06/2004 on a body with a year of data (filled in %.1f s): from \"Ok\" to every page "
+                "of the preview laid out, median of %d rounds (and the main thread's processor time), and the layout alone\n",
                 carga.nsecsElapsed() / 1e9, rounds);
     const ContextoRelatorio contexto{dbOrgao(), QStringLiteral("P001"), QStringLiteral("Prefeitura Municipal de Teste"), kBim};
     struct Caso {
@@ -467,7 +632,7 @@ int main(int argc, char **argv)
     QList<Medida> medidas;
     for (const Caso &c : casos) {
         if (!somente.isEmpty() && c.nome != somente) continue;
-        QList<double> t, cpu, passos[3];
+        QList<double> t, cpu, passos[3], layout;
         Medida m{c.nome};
         for (int r = 0; r < rounds; ++r) {
             QElapsedTimer clock;
@@ -479,13 +644,18 @@ int main(int argc, char **argv)
             auto doc = rep.fill();
             if (!doc) die(c.nome);
             passos[1] << clock.nsecsElapsed() / 1e6;
-            // What the preview window does: every page painted into the preview's pages.
+            // What the preview window does: every page laid out on its printer (a page is painted
+            // when it is shown).
             QPrinter printer(QPrinter::HighResolution);
             printer.setPageLayout(doc->pageLayout);
-            QPrintPreviewWidget preview(&printer);
-            QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter *p) { m.paginas = doc->paint(p); });
-            preview.updatePreview();
+            const double antes = clock.nsecsElapsed() / 1e6;
+            ReportPages paginas(*doc, &printer);
+            if (!paginas.ok()) die(c.nome);
+            paginas.layout().start();
+            if (!paginas.layout().finish()) die(c.nome);
+            m.paginas = paginas.layout().pageCount();
             t << clock.nsecsElapsed() / 1e6;
+            layout << t.last() - antes;
             cpu << cpuMs() - cpu0;
             if (r == 0 && !pdfDir.isEmpty()) {
                 QDir().mkpath(pdfDir);
@@ -496,24 +666,15 @@ int main(int argc, char **argv)
         }
         m.ms = median(t);
         m.cpu = median(cpu);
+        m.layout = median(layout);
         medidas << m;
-        if (!somente.isEmpty()) {
-            std::printf("  steps: preparation %.0f ms, fill %.0f ms, layout and painting %.0f ms\n", median(passos[0]),
-                        median(passos[1]) - median(passos[0]), m.ms - median(passos[1]));
-            Report rep(dbOrgao());
-            c.monta(rep);
-            auto doc = rep.fill();
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setPageLayout(doc->pageLayout);
-            QElapsedTimer clock;
-            clock.start();
-            doc->pageTexts(&printer);
-            std::printf("  layout alone (no painting): %.0f ms\n", clock.nsecsElapsed() / 1e6);
-        }
+        if (!somente.isEmpty())
+            std::printf("  steps: preparation %.0f ms, fill %.0f ms, layout of every page %.0f ms\n", median(passos[0]),
+                        median(passos[1]) - median(passos[0]), m.layout);
     }
     std::sort(medidas.begin(), medidas.end(), [](const Medida &a, const Medida &b) { return a.ms > b.ms; });
     for (const Medida &m : medidas)
-        std::printf("  %s %6.0f ms (processor %6.0f ms)  %4d pages\n", qPrintable(m.nome.leftJustified(34)), m.ms, m.cpu,
-                    m.paginas);
+        std::printf("  %s %6.0f ms (processor %6.0f ms)  %4d pages; layout %6.0f ms, %5.2f ms a page\n",
+                    qPrintable(m.nome.leftJustified(34)), m.ms, m.cpu, m.paginas, m.layout, m.layout / std::max(1, m.paginas));
     return 0;
 }

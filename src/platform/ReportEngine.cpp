@@ -12,6 +12,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -255,7 +256,7 @@ void keepPrintBuffers()
 
 } // namespace
 
-ReportPages::ReportPages(const ReportDocument &d, QPagedPaintDevice *device) : m_document(d)
+ReportPages::ReportPages(const ReportDocument &d, QPagedPaintDevice *device, bool complete) : m_document(d)
 {
     m_resolution = device->logicalDpiY();
     m_area = device->pageLayout().paintRectPixels(m_resolution);
@@ -271,10 +272,15 @@ ReportPages::ReportPages(const ReportDocument &d, QPagedPaintDevice *device) : m
         reportError(20546, QStringLiteral("Cabeçalho e rodapé do relatório '%1' não cabem na página.").arg(d.name));
         return;
     }
-    m_layout = std::make_unique<ReportLayout>(d.bodyBands, d.font, device, width, bodyH);
+    m_layout = std::make_unique<ReportLayout>(d.bodyBands, d.font, device, width, bodyH, complete);
 }
 
 ReportPages::~ReportPages() = default;
+
+void ReportPages::append(const QStringList &bands, bool complete)
+{
+    if (m_layout) m_layout->append(bands, complete);
+}
 
 bool ReportPages::fits(QPagedPaintDevice *device) const
 {
@@ -441,17 +447,17 @@ bool Report::setParameter(const QString &name, const QVariant &value)
     return reportError(20553, QStringLiteral("O relatório '%1' não tem o parâmetro '%2'.").arg(m_template.name, name));
 }
 
-std::optional<ReportDocument> Report::fill()
+bool Report::startReading(QSqlQuery &q)
 {
     const ReportTemplate &t = m_template;
     if (!m_open) {
         reportError(20507, QStringLiteral("Nenhum modelo de relatório aberto."));
-        return std::nullopt;
+        return false;
     }
     for (const QString &p : t.parameters) {
         if (!m_parameters.contains(p)) {
             reportError(20553, QStringLiteral("Parâmetro '%1' não informado para o relatório '%2'.").arg(p, t.name));
-            return std::nullopt;
+            return false;
         }
     }
 
@@ -463,11 +469,11 @@ std::optional<ReportDocument> Report::fill()
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (!t.order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + t.order.join(QStringLiteral(", "));
 
-    QSqlQuery q(m_db);
+    q = QSqlQuery(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         Db::setFailure(q.lastError(), q.driver());
-        return std::nullopt;
+        return false;
     }
     static const QRegularExpression named(QStringLiteral("(?<![A-Za-z0-9_:]):([A-Za-z_][A-Za-z0-9_]*)"));
     auto it = named.globalMatch(t.source);
@@ -485,7 +491,7 @@ std::optional<ReportDocument> Report::fill()
         if (!found) {
             reportError(20515, QStringLiteral("A consulta do relatório '%1' usa ':%2', que não é fórmula nem parâmetro.")
                                    .arg(t.name, n));
-            return std::nullopt;
+            return false;
         }
         q.bindValue(u':' + n, v);
     }
@@ -493,117 +499,189 @@ std::optional<ReportDocument> Report::fill()
         q.bindValue(QStringLiteral(":kova_selecao%1").arg(i), m_selection[i].second);
     if (!q.exec()) {
         Db::setFailure(q.lastError(), q.driver());
-        return std::nullopt;
+        return false;
     }
 
-    Filler filler(t, m_formulas, m_parameters);
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) filler.columns.insert(rec.fieldName(i).toLower(), i);
-    QStringList fields;
-    collectFields(t.reportHeader, &fields);
-    collectFields(t.detail, &fields);
-    collectFields(t.reportFooter, &fields);
-    for (const ReportGroup &g : t.groups) {
-        fields << g.column;
-        collectFields(g.header, &fields);
-        collectFields(g.footer, &fields);
+    return true;
+}
+
+// The rows of a report read into its bands, a few at a time when asked: the report header with
+// the first row, group headers and footers as the groups' values change, a detail band a row,
+// and the report footer after the last.
+class ReportFill {
+public:
+    enum class Step { More, Done, Failed };
+
+    ReportFill(const ReportTemplate &t, const QMap<QString, QString> &formulas, const QMap<QString, QVariant> &parameters,
+               QSqlQuery &query)
+        : m_t(t), m_q(query), m_filler(t, formulas, parameters)
+    {
     }
-    for (const QString &f : fields) {
-        if (!filler.columns.contains(f.toLower())) {
-            reportError(20515, QStringLiteral("O relatório '%1' usa o campo '%2', que a consulta não traz.").arg(t.name, f));
-            return std::nullopt;
+
+    // Checks the query's columns against the template and fills the document's settings and
+    // page bands; false (Err() filled) when a field is missing.
+    bool begin(ReportDocument *doc)
+    {
+        m_doc = doc;
+        const QSqlRecord rec = m_q.record();
+        m_width = rec.count();
+        for (int i = 0; i < rec.count(); ++i) m_filler.columns.insert(rec.fieldName(i).toLower(), i);
+        QStringList fields;
+        collectFields(m_t.reportHeader, &fields);
+        collectFields(m_t.detail, &fields);
+        collectFields(m_t.reportFooter, &fields);
+        for (const ReportGroup &g : m_t.groups) {
+            fields << g.column;
+            collectFields(g.header, &fields);
+            collectFields(g.footer, &fields);
         }
+        for (const QString &f : fields) {
+            if (!m_filler.columns.contains(f.toLower()))
+                return reportError(20515,
+                                   QStringLiteral("O relatório '%1' usa o campo '%2', que a consulta não traz.").arg(m_t.name, f));
+        }
+        m_summed = m_t.summedColumns();
+        m_levels = int(m_t.groups.size());
+        m_scopes = QList<Scope>(m_levels + 1); // one per group level, the last the whole report
+        for (Scope &s : m_scopes) s.reset(m_summed);
+        for (const ReportGroup &g : m_t.groups) m_groupIndex << m_filler.columns.value(g.column.toLower());
+        for (auto sIt = m_scopes[0].sums.cbegin(); sIt != m_scopes[0].sums.cend(); ++sIt)
+            m_sumIndex << m_filler.columns.value(sIt.key());
+
+        doc->name = m_t.name;
+        doc->title = m_t.title;
+        doc->pageLayout = QPageLayout(QPageSize(m_t.pageSize), m_t.orientation, m_t.marginsMm, QPageLayout::Millimeter);
+        doc->font = QFont(m_t.fontFamily);
+        doc->font.setPointSizeF(m_t.fontSize);
+        m_filler.scope = &m_scopes[m_levels];
+        doc->pageHeaderHtml = m_filler.resolve(m_t.pageHeader);
+        doc->pageFooterHtml = m_filler.resolve(m_t.pageFooter);
+        return true;
     }
 
-    const QStringList summed = t.summedColumns();
-    const int levels = int(t.groups.size());
-    QList<Scope> scopes(levels + 1); // one per group level, the last the whole report
-    for (Scope &s : scopes) s.reset(summed);
-    QList<int> groupIndex;
-    for (const ReportGroup &g : t.groups) groupIndex << filler.columns.value(g.column.toLower());
+    // Reads up to `rows` rows (stopping early once `until` has passed, when given), adding their
+    // bands to the document; the bands added are also appended to `added` when given.
+    Step step(int rows, const QElapsedTimer *clock = nullptr, qint64 untilMs = 0, QStringList *added = nullptr)
+    {
+        QStringList &body = m_doc->bodyBands;
+        const qsizetype from = body.size();
+        const auto give = [&] {
+            if (added)
+                for (qsizetype i = from; i < body.size(); ++i) *added << body[i];
+        };
+        for (int n = 0; n < rows; ++n) {
+            if (clock && n > 0 && (n & 31) == 0 && clock->elapsed() >= untilMs) break;
+            if (!m_q.next()) {
+                if (m_q.lastError().isValid()) {
+                    Db::setFailure(m_q.lastError(), m_q.driver());
+                    return Step::Failed;
+                }
+                end();
+                give();
+                return Step::Done;
+            }
+            if (!row()) return Step::Failed;
+        }
+        give();
+        return Step::More;
+    }
 
-    ReportDocument doc;
-    doc.name = t.name;
-    doc.title = t.title;
-    doc.pageLayout = QPageLayout(QPageSize(t.pageSize), t.orientation, t.marginsMm, QPageLayout::Millimeter);
-    doc.font = QFont(t.fontFamily);
-    doc.font.setPointSizeF(t.fontSize);
-    filler.scope = &scopes[levels];
-    doc.pageHeaderHtml = filler.resolve(t.pageHeader);
-    doc.pageFooterHtml = filler.resolve(t.pageFooter);
-
-    QStringList &body = doc.bodyBands;
-    QList<QVariant> current, previous;
-    QStringList keys, previousKeys;
-    const int width = rec.count();
-    bool any = false;
-    while (q.next()) {
-        current.clear();
-        for (int i = 0; i < width; ++i) current << q.value(i);
-        keys.clear();
-        for (int idx : groupIndex) keys << current.value(idx).toString();
+private:
+    bool row()
+    {
+        QStringList &body = m_doc->bodyBands;
+        m_current.clear();
+        for (int i = 0; i < m_width; ++i) m_current << m_q.value(i);
+        m_keys.clear();
+        for (int idx : m_groupIndex) m_keys << m_current.value(idx).toString();
         int changed = 0;
-        if (any) {
-            changed = levels;
-            for (int l = 0; l < levels; ++l)
-                if (keys[l] != previousKeys[l]) {
+        if (m_any) {
+            changed = m_levels;
+            for (int l = 0; l < m_levels; ++l)
+                if (m_keys[l] != m_previousKeys[l]) {
                     changed = l;
                     break;
                 }
             // Footers of the groups that ended with the previous row, with its values.
-            filler.values = &previous;
-            for (int l = levels - 1; l >= changed; --l) {
-                filler.scope = &scopes[l];
-                body << filler.resolve(t.groups[l].footer);
+            m_filler.values = &m_previous;
+            for (int l = m_levels - 1; l >= changed; --l) {
+                m_filler.scope = &m_scopes[l];
+                body << m_filler.resolve(m_t.groups[l].footer);
             }
         } else {
-            filler.values = &current;
-            filler.scope = &scopes[levels];
-            body << filler.resolve(t.reportHeader);
+            m_filler.values = &m_current;
+            m_filler.scope = &m_scopes[m_levels];
+            body << m_filler.resolve(m_t.reportHeader);
         }
-        filler.values = &current;
-        for (int l = changed; l < levels; ++l) {
-            scopes[l].reset(summed);
-            filler.scope = &scopes[l];
-            body << filler.resolve(t.groups[l].header);
+        m_filler.values = &m_current;
+        for (int l = changed; l < m_levels; ++l) {
+            m_scopes[l].reset(m_summed);
+            m_filler.scope = &m_scopes[l];
+            body << m_filler.resolve(m_t.groups[l].header);
         }
-        filler.scope = &scopes[levels];
-        body << filler.resolve(t.detail);
-        for (Scope &s : scopes) {
+        m_filler.scope = &m_scopes[m_levels];
+        body << m_filler.resolve(m_t.detail);
+        for (Scope &s : m_scopes) {
             ++s.count;
-            for (auto sIt = s.sums.begin(); sIt != s.sums.end(); ++sIt) {
-                sIt->add(current.value(filler.columns.value(sIt.key())));
+            qsizetype k = 0;
+            for (auto sIt = s.sums.begin(); sIt != s.sums.end(); ++sIt, ++k) {
+                sIt->add(m_current.value(m_sumIndex[k]));
                 // A total that leaves the range of the amounts is never printed: the report says
                 // which one cannot be made.
-                if (sIt->overflow) {
-                    reportError(6, QStringLiteral("Soma dos valores do relatório '%1' fora da faixa de valores aceita.")
-                                       .arg(t.title.isEmpty() ? t.name : t.title));
-                    return std::nullopt;
-                }
+                if (sIt->overflow)
+                    return reportError(6, QStringLiteral("Soma dos valores do relatório '%1' fora da faixa de valores aceita.")
+                                              .arg(m_t.title.isEmpty() ? m_t.name : m_t.title));
             }
         }
-        ++doc.rows;
-        previous.swap(current);
-        previousKeys.swap(keys);
-        any = true;
+        ++m_doc->rows;
+        m_previous.swap(m_current);
+        m_previousKeys.swap(m_keys);
+        m_any = true;
+        return true;
     }
-    if (q.lastError().isValid()) {
-        Db::setFailure(q.lastError(), q.driver());
-        return std::nullopt;
-    }
-    if (any) {
-        filler.values = &previous;
-        for (int l = levels - 1; l >= 0; --l) {
-            filler.scope = &scopes[l];
-            body << filler.resolve(t.groups[l].footer);
+
+    void end()
+    {
+        QStringList &body = m_doc->bodyBands;
+        if (m_any) {
+            m_filler.values = &m_previous;
+            for (int l = m_levels - 1; l >= 0; --l) {
+                m_filler.scope = &m_scopes[l];
+                body << m_filler.resolve(m_t.groups[l].footer);
+            }
+        } else {
+            m_filler.values = nullptr;
+            m_filler.scope = &m_scopes[m_levels];
+            body << m_filler.resolve(m_t.reportHeader);
         }
-    } else {
-        filler.values = nullptr;
-        filler.scope = &scopes[levels];
-        body << filler.resolve(t.reportHeader);
+        m_filler.scope = &m_scopes[m_levels];
+        body << m_filler.resolve(m_t.reportFooter);
     }
-    filler.scope = &scopes[levels];
-    body << filler.resolve(t.reportFooter);
+
+    const ReportTemplate &m_t;
+    QSqlQuery &m_q;
+    Filler m_filler;
+    ReportDocument *m_doc = nullptr;
+    int m_width = 0, m_levels = 0;
+    QStringList m_summed;
+    QList<Scope> m_scopes;
+    QList<int> m_groupIndex, m_sumIndex;
+    QList<QVariant> m_current, m_previous;
+    QStringList m_keys, m_previousKeys;
+    bool m_any = false;
+};
+
+std::optional<ReportDocument> Report::fill()
+{
+    QSqlQuery q;
+    if (!startReading(q)) return std::nullopt;
+    ReportDocument doc;
+    ReportFill f(m_template, m_formulas, m_parameters, q);
+    if (!f.begin(&doc)) return std::nullopt;
+    ReportFill::Step step;
+    while ((step = f.step(std::numeric_limits<int>::max())) == ReportFill::Step::More) {
+    }
+    if (step == ReportFill::Step::Failed) return std::nullopt;
     return doc;
 }
 
@@ -621,19 +699,19 @@ QString fileNameFromTitle(const QString &title)
 
 bool Report::run()
 {
-    auto doc = fill();
-    if (!doc) return false;
-    ReportOutput out;
-    out.destination = m_destination;
-    out.copies = m_copies;
-    out.document = &*doc;
-    out.formulas = m_formulas;
-    out.parameters = m_parameters;
-    if (sink()) {
-        sink()(out);
-        return true;
-    }
-    if (m_destination == ReportDestination::Printer) {
+    if (sink() || m_destination == ReportDestination::Printer) {
+        auto doc = fill();
+        if (!doc) return false;
+        ReportOutput out;
+        out.destination = m_destination;
+        out.copies = m_copies;
+        out.document = &*doc;
+        out.formulas = m_formulas;
+        out.parameters = m_parameters;
+        if (sink()) {
+            sink()(out);
+            return true;
+        }
         if (QPrinterInfo::availablePrinters().isEmpty())
             return reportError(482, QStringLiteral("Nenhuma impressora instalada."));
         QPrinter printer(QPrinter::HighResolution);
@@ -645,13 +723,56 @@ bool Report::run()
         pages.layout().start();
         return printWithProgress(pages, &printer, QApplication::activeWindow()) != PrintResult::Failed;
     }
-    ReportPreview preview(*doc, m_copies, QApplication::activeWindow());
+
+    std::unique_ptr<ReportPreview> preview = this->preview(QApplication::activeWindow());
+    if (!preview) {
+        m_reading.reset();
+        return false;
+    }
     // The caller's hourglass gives way to the arrow while the preview is open.
     const bool espera = QApplication::overrideCursor() != nullptr;
     if (espera) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    runModal(preview);
+    runModal(*preview);
     if (espera) QApplication::restoreOverrideCursor();
-    return true;
+    const bool ok = !preview->failed();
+    // The rows not read when the window closed are not read: the query ends with it.
+    preview.reset();
+    m_reading.reset();
+    return ok;
+}
+
+struct Report::Reading {
+    QSqlQuery query;
+    ReportDocument document;
+    std::unique_ptr<ReportFill> fill;
+};
+
+Report::~Report() = default;
+
+std::unique_ptr<ReportPreview> Report::preview(QWidget *parent)
+{
+    // The preview shows the first pages while the rest of the rows are read, a slice at a time
+    // from its event loop.
+    m_reading = std::make_unique<Reading>();
+    Reading &r = *m_reading;
+    if (!startReading(r.query)) return nullptr;
+    r.fill = std::make_unique<ReportFill>(m_template, m_formulas, m_parameters, r.query);
+    if (!r.fill->begin(&r.document)) return nullptr;
+    constexpr int kFirstRows = 400; // the rows of the first pages of a long report
+    const ReportFill::Step first = r.fill->step(kFirstRows);
+    if (first == ReportFill::Step::Failed) return nullptr;
+    ReportFeed feed;
+    if (first == ReportFill::Step::More) {
+        feed = [fill = r.fill.get()](QStringList *added, bool *finished) {
+            constexpr qint64 kSliceMs = 12; // reading between two of the window's events
+            QElapsedTimer clock;
+            clock.start();
+            const ReportFill::Step step = fill->step(std::numeric_limits<int>::max(), &clock, kSliceMs, added);
+            *finished = step == ReportFill::Step::Done;
+            return step != ReportFill::Step::Failed;
+        };
+    }
+    return std::make_unique<ReportPreview>(r.document, m_copies, parent, std::move(feed));
 }
 
 } // namespace kova

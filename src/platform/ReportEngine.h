@@ -26,15 +26,22 @@
 class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
+class QSqlQuery;
+class QWidget;
 
 namespace kova {
 
 class ReportLayout;
+class ReportPreview;
 
 enum class ReportDestination { Preview, Printer };
 
 // Told of the pages printed so far out of the pages to print; false stops the printing.
 using ReportProgress = std::function<bool(int done, int total)>;
+// The rest of a report read while its first pages are shown: each call reads a few more rows
+// into the document and gives the bands added, `finished` once the report footer is in; false
+// (Err() filled) when the rows cannot be read.
+using ReportFeed = std::function<bool(QStringList *added, bool *finished)>;
 
 // A filled report: HTML of the body's bands and of the page bands, ready to be laid out on any
 // page device. Page numbers are resolved when it is painted.
@@ -72,8 +79,10 @@ public:
 class ReportPages {
 public:
     // The document must outlive the pages. ok() is false (Err() filled) when the page bands leave
-    // too little room for the body.
-    ReportPages(const ReportDocument &document, QPagedPaintDevice *device);
+    // too little room for the body. Without `complete` the body's bands that follow are given
+    // with append().
+    ReportPages(const ReportDocument &document, QPagedPaintDevice *device, bool complete = true);
+    void append(const QStringList &bands, bool complete);
     ~ReportPages();
     ReportPages(const ReportPages &) = delete;
     ReportPages &operator=(const ReportPages &) = delete;
@@ -122,6 +131,7 @@ QString fileNameFromTitle(const QString &title);
 class Report {
 public:
     explicit Report(const QSqlDatabase &db);
+    ~Report();
 
     // Reads the template; false with Err() filled when it is missing or malformed.
     bool open(const QString &templatePath);
@@ -143,8 +153,14 @@ public:
     // Fills and sends the report to its destination; false with Err() filled on failure.
     // A preview closed by the user is not a failure.
     bool run();
+    // Reads the report's first rows and gives its preview window, not yet shown, which reads the
+    // rest while it is open (the report must outlive it); none (Err() filled) on failure.
+    std::unique_ptr<ReportPreview> preview(QWidget *parent);
 
 private:
+    // The template's query, filtered and ordered, run; false (Err() filled) when it cannot run.
+    bool startReading(QSqlQuery &q);
+
     QSqlDatabase m_db;
     ReportTemplate m_template;
     bool m_open = false;
@@ -153,6 +169,8 @@ private:
     QMap<QString, QVariant> m_parameters;
     ReportDestination m_destination = ReportDestination::Preview;
     int m_copies = 1;
+    struct Reading; // the rows being read into a preview
+    std::unique_ptr<Reading> m_reading;
 };
 
 } // namespace kova

@@ -26,15 +26,9 @@ namespace {
 constexpr qsizetype kBatchChars = 24 * 1024;
 constexpr qreal kEpsilon = 0.01;
 
-// The top-level table open at a point of the body: its opening tag and heading rows.
-struct TableState {
-    int depth = 0;
-    QString openTag;
-    QString heading;
-};
-
-// Follows the <table>, </table> and <thead> tags of one band.
-void scanTables(const QString &html, TableState *s)
+// Follows the <table>, </table> and <thead> tags of one band: the top-level table open after it,
+// its opening tag and heading rows.
+template <class TableState> void scanTables(const QString &html, TableState *s)
 {
     qsizetype i = 0;
     while ((i = html.indexOf(u'<', i)) >= 0) {
@@ -136,18 +130,18 @@ std::unique_ptr<QTextDocument> ReportLayout::document(const QString &html) const
 QString ReportLayout::batchHtml(const BatchSpec &b) const
 {
     qsizetype size = b.prefix.size() + 8;
-    for (qsizetype i = b.first; i < b.last; ++i) size += m_bands[i].size();
+    for (qsizetype i = b.first; i < b.last; ++i) size += m_bands[size_t(i)].size();
     QString html;
     html.reserve(size);
     html += b.prefix;
-    for (qsizetype i = b.first; i < b.last; ++i) html += m_bands[i];
+    for (qsizetype i = b.first; i < b.last; ++i) html += m_bands[size_t(i)];
     if (b.continues) html += QStringLiteral("</table>");
     return html;
 }
 
 // Where a batch laid out at the page's width may break. Its heading slices name the batch
 // itself (doc 0); the caller renumbers them.
-ReportLayout::Breaks ReportLayout::breaksOf(QTextDocument *d, const BatchSpec &spec) const
+ReportLayout::Breaks ReportLayout::breaksOf(QTextDocument *d, bool continued, bool continues) const
 {
     Breaks out;
     QAbstractTextDocumentLayout *layout = d->documentLayout();
@@ -163,7 +157,7 @@ ReportLayout::Breaks ReportLayout::breaksOf(QTextDocument *d, const BatchSpec &s
     const auto addBreak = [&breaks](qreal y, const Slice &heading) {
         if (breaks.isEmpty() || y > breaks.last().y + kEpsilon) breaks.append({y, heading});
     };
-    bool started = !spec.continued;
+    bool started = !continued;
     if (started) addBreak(0, {});
     for (auto it = d->rootFrame()->begin(); !it.atEnd(); ++it) {
         if (QTextFrame *f = it.currentFrame()) {
@@ -186,7 +180,7 @@ ReportLayout::Breaks ReportLayout::breaksOf(QTextDocument *d, const BatchSpec &s
             Slice heading;
             if (headingRows > 0 && canCut(headingRows)) heading = {0, box.top(), cutBefore(headingRows), 0};
             const bool isFirst = t == tables.first(), isLast = t == tables.last();
-            if (spec.continued && isFirst) {
+            if (continued && isFirst) {
                 // Continues the previous batch's table: its heading was drawn there.
                 started = true;
                 const int from = headingRows > 0 ? headingRows : 0;
@@ -198,7 +192,7 @@ ReportLayout::Breaks ReportLayout::breaksOf(QTextDocument *d, const BatchSpec &s
             // Between body rows; the heading stays with the first body row.
             for (int r = std::max(1, headingRows + 1); r < rows; ++r)
                 if (canCut(r)) addBreak(cutBefore(r), heading);
-            if (spec.continues && isLast) {
+            if (continues && isLast) {
                 flowEnd = std::isfinite(e.bottom[rows - 1]) ? e.bottom[rows - 1] + gap / 2 : box.bottom();
                 break;
             }
@@ -215,38 +209,13 @@ ReportLayout::Breaks ReportLayout::breaksOf(QTextDocument *d, const BatchSpec &s
     return out;
 }
 
-ReportLayout::Breaks ReportLayout::layOut(size_t batch) const
-{
-    const BatchSpec &spec = m_batches[batch];
-    const std::unique_ptr<QTextDocument> d = document(batchHtml(spec));
-    return breaksOf(d.get(), spec);
-}
-
-ReportLayout::ReportLayout(const QStringList &bands, const QFont &font, QPaintDevice *device, qreal width, qreal height)
-    : m_bands(bands), m_font(font), m_device(device), m_width(width), m_height(height)
+ReportLayout::ReportLayout(const QStringList &bands, const QFont &font, QPaintDevice *device, qreal width, qreal height,
+                           bool complete)
+    : m_font(font), m_device(device), m_width(width), m_height(height)
 {
     newPage();
-    // The batches: whole bands, a table open at a cut closed and opened again.
-    TableState state;
-    BatchSpec batch;
-    qsizetype chars = 0;
-    for (qsizetype i = 0; i < bands.size(); ++i) {
-        if (chars == 0) {
-            batch = BatchSpec{i, i, {}, state.depth == 1, false};
-            if (batch.continued) batch.prefix = state.openTag + state.heading;
-            chars = batch.prefix.size();
-        }
-        chars += bands[i].size();
-        scanTables(bands[i], &state);
-        const bool last = i == bands.size() - 1;
-        if (last || (state.depth <= 1 && chars >= kBatchChars)) {
-            batch.last = i + 1;
-            batch.continues = !last && state.depth == 1;
-            m_batches.push_back(std::move(batch));
-            chars = 0;
-        }
-    }
-    m_ready.resize(m_batches.size());
+    m_complete = false;
+    append(bands, complete);
 }
 
 ReportLayout::~ReportLayout()
@@ -255,18 +224,76 @@ ReportLayout::~ReportLayout()
     for (const auto &t : m_threads) t->wait();
 }
 
-// Takes the batches no one has taken yet, one after the other, until none is left.
+// Ends the batch being formed before band `last`; a table open there is closed, and opened again
+// by the next batch.
+void ReportLayout::closeBatch(qsizetype last, bool continues)
+{
+    BatchSpec b{m_batchStart, last, std::move(m_batchPrefix), m_batchContinued, continues, {}};
+    b.html = batchHtml(b);
+    m_batchStart = last;
+    m_batchChars = 0;
+    m_batchOpen = false;
+    m_closePending = false;
+    std::lock_guard lock(m_mutex);
+    m_batches.push_back(std::move(b));
+    m_ready.emplace_back();
+    m_changed.notify_all();
+}
+
+void ReportLayout::append(const QStringList &bands, bool complete)
+{
+    for (const QString &band : bands) {
+        const qsizetype i = qsizetype(m_bands.size());
+        if (m_closePending) closeBatch(i, m_pendingContinues);
+        if (!m_batchOpen) {
+            // A table open here is opened again, with its heading, by the batch that begins here.
+            m_batchOpen = true;
+            m_batchContinued = m_table.depth == 1;
+            m_batchPrefix = m_batchContinued ? m_table.openTag + m_table.heading : QString();
+            m_batchChars = m_batchPrefix.size();
+        }
+        m_bands.push_back(band);
+        m_batchChars += band.size();
+        scanTables(band, &m_table);
+        if (m_table.depth <= 1 && m_batchChars >= kBatchChars) {
+            m_closePending = true;
+            m_pendingContinues = m_table.depth == 1;
+        }
+    }
+    if (!complete) return;
+    // The last batch leaves nothing open.
+    if (m_batchStart < qsizetype(m_bands.size())) closeBatch(qsizetype(m_bands.size()), false);
+    std::lock_guard lock(m_mutex);
+    m_complete = true;
+    m_changed.notify_all();
+}
+
+// Takes the batches no one has taken yet, one after the other, until none is left; a worker
+// waits for the batches still to come.
 void ReportLayout::work(bool onWorker)
 {
-    const size_t count = m_batches.size();
     for (;;) {
-        if (m_cancelled.load()) return;
-        const size_t i = m_next.fetch_add(1);
-        if (i >= count) return;
-        Breaks b = layOut(i);
-        // (The batch's document went with layOut: the zero timer its layout started to report
-        // its size died with it, on the thread that made it.)
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            if (m_cancelled.load()) return;
+            if (m_next < m_batches.size()) break;
+            if (m_complete || !onWorker) return;
+            m_changed.wait(lock);
+        }
+        const size_t i = m_next++;
+        BatchSpec &spec = m_batches[i];
+        const QString html = std::move(spec.html);
+        spec.html = QString();
+        const bool continued = spec.continued, continues = spec.continues;
+        lock.unlock();
+        Breaks b;
+        {
+            // (The batch's document goes here, with the zero timer its layout started to report
+            // its size, on the thread that made it.)
+            const std::unique_ptr<QTextDocument> d = document(html);
+            b = breaksOf(d.get(), continued, continues);
+        }
+        lock.lock();
         m_ready[i] = std::move(b);
         m_changed.notify_all();
         if (!onWorker) return; // the owner lays out one batch, then places what is ready
@@ -277,8 +304,9 @@ void ReportLayout::start()
 {
     if (m_started) return;
     m_started = true;
-    if (m_batches.size() <= 1) return;
-    const int threads = std::min(int(m_batches.size()), std::max(1, QThread::idealThreadCount() - 1));
+    if (m_complete && m_batches.size() <= 1) return;
+    int threads = std::max(1, QThread::idealThreadCount() - 1);
+    if (m_complete) threads = std::min(threads, int(m_batches.size()));
     for (int t = 0; t < threads; ++t) {
         std::unique_ptr<QThread> thread(QThread::create([this] { work(true); }));
         if (!startThread(thread.get())) break; // its batches are taken by the others and by the owner
@@ -308,7 +336,7 @@ bool ReportLayout::advance()
     if (placeReady(lock)) return true;
     // No worker runs (the system refused them all, or there are none): lay out the next batch here.
     const bool working = std::any_of(m_threads.begin(), m_threads.end(), [](const auto &t) { return t->isRunning(); });
-    if (!working && m_next.load() < m_batches.size()) {
+    if (!working && m_next < m_batches.size()) {
         lock.unlock();
         work(false);
         lock.lock();
@@ -318,12 +346,13 @@ bool ReportLayout::advance()
 
 bool ReportLayout::finish()
 {
+    if (!m_complete) return false;
     if (!m_started) start();
     std::unique_lock lock(m_mutex);
     while (!placeReady(lock)) {
         if (m_cancelled.load()) return false;
         // While the batch to place is not ready, lay out the next batch no thread has taken.
-        if (m_next.load() < m_batches.size()) {
+        if (m_next < m_batches.size()) {
             lock.unlock();
             work(false);
             lock.lock();

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -39,13 +40,17 @@ namespace kova {
 class ReportLayout {
 public:
     // Prepares the batches of the bands for a body area of width x height device pixels; nothing
-    // is laid out yet.
-    ReportLayout(const QStringList &bands, const QFont &font, QPaintDevice *device, qreal width, qreal height);
+    // is laid out yet. Without `complete` more bands follow (append()), as the report is read.
+    ReportLayout(const QStringList &bands, const QFont &font, QPaintDevice *device, qreal width, qreal height,
+                 bool complete = true);
     // Stops the workers (each ends with the batch it is laying out) and waits for them.
     ~ReportLayout();
     ReportLayout(const ReportLayout &) = delete;
     ReportLayout &operator=(const ReportLayout &) = delete;
 
+    // More bands of the body, the last ones when `complete`.
+    void append(const QStringList &bands, bool complete);
+    bool isComplete() const { return m_complete; }
     // Starts the workers; the calling thread goes on. Without a call, finish() lays every batch
     // out on the calling thread and on threads of its own.
     void start();
@@ -54,13 +59,13 @@ public:
     // on. True once every page is placed.
     bool advance();
     // Places every batch, laying out on the calling thread what no worker has taken, and
-    // waiting for the rest. False when the layout was cancelled.
+    // waiting for the rest. False when the layout was cancelled or its bands are not complete.
     bool finish();
     // Stops the layout: no batch is started after this; finish() and advance() return at once.
     void cancel();
     bool isCancelled() const { return m_cancelled.load(); }
-    bool isFinished() const { return m_placed == m_batches.size(); }
-    int batchCount() const { return int(m_batches.size()); }
+    bool isFinished() const { return m_complete && m_placed == m_batches.size(); }
+    int batchCount() const { return int(m_batches.size()); } // so far, until complete
     int batchesPlaced() const { return int(m_placed); }
 
     // The pages placed so far; until the layout is finished the last of them may still grow.
@@ -90,6 +95,7 @@ private:
         qsizetype first = 0, last = 0; // bands [first, last)
         QString prefix;
         bool continued = false, continues = false;
+        QString html; // until a worker takes it
     };
     // Where a laid-out batch may break.
     struct Breaks {
@@ -98,9 +104,9 @@ private:
     };
 
     QString batchHtml(const BatchSpec &b) const;
+    void closeBatch(qsizetype last, bool continues);
     std::unique_ptr<QTextDocument> document(const QString &html) const;
-    Breaks breaksOf(QTextDocument *d, const BatchSpec &b) const;
-    Breaks layOut(size_t batch) const;
+    Breaks breaksOf(QTextDocument *d, bool continued, bool continues) const;
     QTextDocument *laidOut(int batch) const;
     void work(bool onWorker);
     bool placeReady(std::unique_lock<std::mutex> &lock);
@@ -109,18 +115,33 @@ private:
     void placeSlice(int doc, qreal y0, qreal y1);
     void newPage();
 
-    const QStringList m_bands;
     QFont m_font;
     QPaintDevice *m_device;
     qreal m_width, m_height;
-    std::vector<BatchSpec> m_batches;
+    // The owner's: the bands, and the batch being formed.
+    std::vector<QString> m_bands;
+    struct TableState {
+        int depth = 0;
+        QString openTag;
+        QString heading;
+    } m_table;
+    qsizetype m_batchStart = 0;  // the first band of the batch being formed
+    bool m_batchOpen = false;
+    bool m_batchContinued = false;
+    QString m_batchPrefix;
+    qsizetype m_batchChars = 0;
+    bool m_closePending = false; // the batch is full: it ends before the next band
+    bool m_pendingContinues = false;
 
-    // Shared with the workers.
-    std::atomic<size_t> m_next{0};
-    std::atomic<bool> m_cancelled{false};
+    // Shared with the workers, under the mutex (the owner alone adds to them, and reads the
+    // bands of a batch without it).
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<std::optional<Breaks>> m_ready;
+    std::deque<BatchSpec> m_batches;
+    std::deque<std::optional<Breaks>> m_ready;
+    size_t m_next = 0;
+    bool m_complete = true;
+    std::atomic<bool> m_cancelled{false};
     std::vector<std::unique_ptr<QThread>> m_threads;
     bool m_started = false;
 

@@ -164,8 +164,8 @@ PrintResult printWithProgress(ReportPages &pages, QPrinter *printer, QWidget *pa
     return PrintResult::Cancelled;
 }
 
-ReportPreview::ReportPreview(const ReportDocument &document, int copies, QWidget *parent)
-    : QDialog(parent), m_document(document), m_printer(QPrinter::HighResolution)
+ReportPreview::ReportPreview(const ReportDocument &document, int copies, QWidget *parent, ReportFeed feed)
+    : QDialog(parent), m_document(document), m_feed(std::move(feed)), m_printer(QPrinter::HighResolution)
 {
     setObjectName(QStringLiteral("reportPreview"));
     setWindowTitle(document.title);
@@ -292,12 +292,13 @@ ReportPreview::ReportPreview(const ReportDocument &document, int copies, QWidget
     setGeometry(janelaNaTelaDeTrabalho(QSize(1000, 720)));
 
     // The layout starts at once and runs while the window is open.
-    m_pages = std::make_unique<ReportPages>(document, &m_printer);
+    m_pages = std::make_unique<ReportPages>(document, &m_printer, !m_feed);
     if (m_pages->ok()) {
         m_view->setPages(m_pages.get());
         m_pages->layout().start();
         m_timer = new QTimer(this);
-        m_timer->setInterval(kLayoutTick);
+        // While rows are read, a slice between every two events; then a look now and then.
+        m_timer->setInterval(m_feed ? 0 : kLayoutTick);
         connect(m_timer, &QTimer::timeout, this, &ReportPreview::advanceLayout);
         m_timer->start();
     } else {
@@ -324,6 +325,21 @@ void ReportPreview::advanceLayout()
 {
     if (!m_pages || !m_pages->ok() || m_cancelled) return;
     ReportLayout &layout = m_pages->layout();
+    if (!layout.isComplete() && m_feed) {
+        QStringList added;
+        bool done = false;
+        if (!m_feed(&added, &done)) {
+            // The report cannot be read to its end: no partial report stays on the screen.
+            m_failed = true;
+            m_cancelled = true;
+            layout.cancel();
+            if (m_timer) m_timer->stop();
+            reject();
+            return;
+        }
+        m_pages->append(added, done);
+        if (done && m_timer) m_timer->setInterval(kLayoutTick);
+    }
     const bool wasFinished = layout.isFinished();
     const bool finished = layout.advance();
     if (m_page < 0 && layout.completePages() > 0) showPage(1);
@@ -354,7 +370,8 @@ void ReportPreview::updateControls()
     m_progress->setVisible(running);
     m_cancel->setVisible(running);
     if (running) {
-        m_progress->setMaximum(m_pages->layout().batchCount());
+        // Until every row is read the number of batches is not known.
+        m_progress->setMaximum(m_pages->layout().isComplete() ? m_pages->layout().batchCount() : 0);
         m_progress->setValue(m_pages->layout().batchesPlaced());
         m_status->setText(QStringLiteral("Paginando o relatório: %1 páginas até agora...").arg(br.toString(pages)));
     } else if (m_cancelled && m_pages && m_pages->ok()) {
@@ -485,10 +502,13 @@ void ReportPreview::print()
     } else if (m_printer.printRange() == QPrinter::CurrentPage && m_page >= 0) {
         first = last = m_page + 1;
     }
-    // Another paper or resolution chosen in the dialog is laid out again for the printer.
+    // Another paper or resolution chosen in the dialog is laid out again for the printer, once
+    // every row is read.
     std::unique_ptr<ReportPages> own;
     ReportPages *pages = m_pages.get();
     if (!m_pages->fits(&m_printer)) {
+        while (!m_pages->layout().isComplete() && !m_failed) advanceLayout();
+        if (m_failed) return;
         own = std::make_unique<ReportPages>(m_document, &m_printer);
         if (!own->ok()) {
             msgBox(Err().description, windowTitle(), MsgIcon::Critical);

@@ -37,8 +37,9 @@ PrintResult printWithProgress(ReportPages &pages, QPrinter *printer, QWidget *pa
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
-    // The document must outlive the window.
-    ReportPreview(const ReportDocument &document, int copies, QWidget *parent = nullptr);
+    // The document must outlive the window. With a feed, the document's rows are still being
+    // read: the window reads the rest from its event loop (a failure closes it: failed()).
+    ReportPreview(const ReportDocument &document, int copies, QWidget *parent = nullptr, ReportFeed feed = {});
     ~ReportPreview() override;
 
     QPrinter *printer() { return &m_printer; }
@@ -46,6 +47,7 @@ public:
     int pageCount() const;                          // the pages laid out so far
     bool isLaidOut() const;                         // every page is known
     qreal zoom() const { return m_zoom; }           // 1: the page's real size on the screen
+    bool failed() const { return m_failed; }        // the rows could not be read (Err() says why)
 
 public slots:
     void showPage(int page); // from 1, within the pages laid out
@@ -78,6 +80,8 @@ private:
     void pageTyped();
 
     const ReportDocument &m_document;
+    ReportFeed m_feed;
+    bool m_failed = false;
     QPrinter m_printer;
     std::unique_ptr<ReportPages> m_pages;
     int m_page = -1;

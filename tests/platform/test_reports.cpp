@@ -837,24 +837,23 @@ private slots:
     void previewTabReachesEveryButton()
     {
         const QString path = relatorioDeLinhas(300);
-        QList<QWidget *> alcancados;
-        QList<QPushButton *> botoes;
+        QStringList alcancados, botoes;
         queueModalScript([&](QDialog &d) {
             auto *p = qobject_cast<ReportPreview *>(&d);
             QTRY_VERIFY(p->isLaidOut());
             QTest::keyClick(&d, Qt::Key_PageDown); // every paging button enabled
             for (QPushButton *b : d.findChildren<QPushButton *>())
-                if (b->isVisible() && b->isEnabled()) botoes << b;
-            for (int i = 0; i < 40 && alcancados.size() < 40; ++i) {
+                if (b->isVisible() && b->isEnabled()) botoes << b->objectName();
+            for (int i = 0; i < 40; ++i) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                alcancados << QApplication::focusWidget();
+                alcancados << QApplication::focusWidget()->objectName();
             }
         });
         Report r(m_db);
         QVERIFY(r.open(path));
         QVERIFY(r.run());
         QVERIFY(botoes.size() >= 10);
-        for (QPushButton *b : botoes) QVERIFY2(alcancados.contains(b), qPrintable(b->objectName()));
+        for (const QString &b : botoes) QVERIFY2(alcancados.contains(b), qPrintable(b));
     }
 
     // While the layout runs the first page is already shown; "Cancelar" stops the layout: the
@@ -895,6 +894,35 @@ private slots:
         QCOMPARE(total, depois);
         QVERIFY2(total < 150, qPrintable(QString::number(total))); // 6,000 rows take about 200 pages
         QVERIFY(!imprimiu);
+    }
+
+    // A total out of range found while the preview reads the rest of a long report: the preview
+    // closes and the run fails with the reason, as it fails when found before the first page.
+    void previewClosesWhenALaterRowFails()
+    {
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec("CREATE TABLE valores (n INTEGER, v INTEGER)"));
+        QVERIFY(q.exec("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 3000) "
+                       "INSERT INTO valores SELECT n, CASE WHEN n > 2990 THEN 9223372036854760000 ELSE n END FROM s"));
+        const QString path = writeText(m_dir.filePath("valores.rpt"),
+                                       "[report]\ntitle = Valores\n[source]\nSELECT n, v FROM valores\n[order]\nn\n"
+                                       "[report-header]\n<table>\n[detail]\n<tr><td>{{n}}</td><td>{{v|money}}</td></tr>\n"
+                                       "[report-footer]\n<tr><td>Total</td><td>{{sum v|money}}</td></tr></table>\n");
+        bool aberta = false, fechada = false;
+        queueModalScript([&](QDialog &d) {
+            aberta = d.isVisible();
+            QTRY_VERIFY(!d.isVisible());
+            fechada = true;
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        Err().clear();
+        const bool ok = r.run();
+        QVERIFY(q.exec("DROP TABLE valores"));
+        QVERIFY(aberta);
+        QVERIFY(fechada);
+        QVERIFY(!ok);
+        QCOMPARE(Err().number, 6);
     }
 
     // The preview opens from a small report window near the top of the screen: it is centred on

@@ -386,29 +386,34 @@ int previewChild(const QString &kind, const QString &pasta)
     clock.start();
     Report rep(dbOrgao());
     if (montaRelatorioAnexo(rep, anexo, pasta + u'/' + anexo.modelo, contexto) != FalhaRelatorio::Nenhuma) die("template");
-    auto doc = rep.fill();
-    if (!doc) die("fill");
-    const double fill = clock.nsecsElapsed() / 1e6;
-    double primeira = 0, todas = 0, ultima = 0;
+    double fill = 0, primeira = 0, todas = 0, ultima = 0;
     int paginas = 0;
     if (kind == QLatin1String("own")) {
-        ReportPreview preview(*doc, 1, &janela);
+        // As the report window's "Ok" runs it: the first rows read, the window shown, the rest
+        // read while it is open.
+        std::unique_ptr<ReportPreview> preview = rep.preview(&janela);
+        if (!preview) die("preview");
         bool primeiraPintada = false, conhecidas = false, ultimaPintada = false;
-        QObject::connect(&preview, &ReportPreview::pagePainted, [&](int page) {
+        QObject::connect(preview.get(), &ReportPreview::pagePainted, [&](int page) {
             if (page == 1 && !primeiraPintada) primeira = clock.nsecsElapsed() / 1e6, primeiraPintada = true;
             if (conhecidas && page == paginas) ultima = clock.nsecsElapsed() / 1e6, ultimaPintada = true;
         });
-        QObject::connect(&preview, &ReportPreview::layoutFinished, [&](int pages) {
+        QObject::connect(preview.get(), &ReportPreview::layoutFinished, [&](int pages) {
             todas = clock.nsecsElapsed() / 1e6;
             paginas = pages;
             conhecidas = true;
         });
-        preview.show();
+        preview->show();
         waitFor(primeiraPintada);
         waitFor(conhecidas);
-        preview.lastPage();
+        fill = todas; // the rows are read while the pages are laid out
+        preview->lastPage();
         waitFor(ultimaPintada);
+        if (preview->failed()) die("preview");
     } else {
+        auto doc = rep.fill();
+        if (!doc) die("fill");
+        fill = clock.nsecsElapsed() / 1e6;
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(doc->pageLayout);
         QPrintPreviewDialog preview(&printer, &janela);
@@ -471,7 +476,7 @@ void previewCase(const QString &pasta, int empenhos, int rounds)
         return median(v);
     };
     for (const QString &tipo : tipos)
-        std::printf("  %-20s fill %5.0f ms; Ok -> first page painted %6.0f ms; every page known %6.0f ms; last page painted %6.0f ms; "
+        std::printf("  %-20s rows read %5.0f ms; Ok -> first page painted %6.0f ms; every page known %6.0f ms; last page painted %6.0f ms; "
                     "%5.0f pages; peak memory %5.0f MB\n",
                     tipo == QLatin1String("own") ? "ReportPreview" : "QPrintPreviewDialog", mediana(tipo, 0), mediana(tipo, 1),
                     mediana(tipo, 2), mediana(tipo, 3), mediana(tipo, 4), mediana(tipo, 5));

@@ -237,7 +237,6 @@ ReportPreview::ReportPreview(const ReportDocument &document, int copies, QWidget
     m_progress->setTextVisible(false);
     m_progress->setMaximumWidth(200);
     m_cancel = button("cancelLayout", QStringLiteral("&Cancelar"), QStringLiteral("Parar a paginação do relatório"));
-    m_status->setWordWrap(true);
     m_status->setMinimumWidth(80);
     m_progress->setMinimumWidth(60);
     auto *status = new QHBoxLayout;
@@ -373,11 +372,11 @@ void ReportPreview::updateControls()
         // Until every row is read the number of batches is not known.
         m_progress->setMaximum(m_pages->layout().isComplete() ? m_pages->layout().batchCount() : 0);
         m_progress->setValue(m_pages->layout().batchesPlaced());
-        m_status->setText(QStringLiteral("Paginando o relatório: %1 páginas até agora...").arg(br.toString(pages)));
+        m_status->setText(QStringLiteral("Paginando: %1 páginas...").arg(br.toString(pages)));
     } else if (m_cancelled && m_pages && m_pages->ok()) {
         m_status->setText(QStringLiteral("Paginação cancelada: só as primeiras %1 páginas podem ser vistas.").arg(br.toString(pages)));
     } else if (finished) {
-        m_status->clear();
+        m_status->setText(m_note);
     }
     m_fitWidth->setChecked(m_fit == Fit::Width);
     m_fitPage->setChecked(m_fit == Fit::Page);
@@ -518,7 +517,7 @@ void ReportPreview::print()
     }
     const PrintResult result = printWithProgress(*pages, &m_printer, this, first, last);
     if (result == PrintResult::Failed) msgBox(Err().description, windowTitle(), MsgIcon::Critical);
-    if (result == PrintResult::Cancelled) m_status->setText(QStringLiteral("Impressão cancelada."));
+    m_note = result == PrintResult::Cancelled ? QStringLiteral("Impressão cancelada.") : QString();
     // The page pictures follow the printer's page again.
     advanceLayout();
 }

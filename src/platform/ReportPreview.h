@@ -87,6 +87,7 @@ private:
     int m_page = -1;
     bool m_toLast = false;     // End while the layout runs: the last page once it is known
     bool m_cancelled = false;  // the layout was cancelled: no printing
+    QString m_note;            // what the last printing came to, when it was not printed
     qreal m_zoom = 1;
     Fit m_fit = Fit::Width;
     QTimer *m_timer = nullptr;

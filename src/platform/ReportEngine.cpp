@@ -319,13 +319,15 @@ int ReportPages::print(QPagedPaintDevice *device, int first, int last, const Rep
         return 0;
     }
     const int total = last - first + 1;
-    for (int page = first; page <= last; ++page) {
-        if (progress && !progress(page - first, total)) {
-            painter.end();
-            return 0;
-        }
-        if (page > first) device->newPage();
-        drawPage(&painter, page - 1);
+    const bool whole = m_layout->drawInOrder(first - 1, last - 1, [&](int page) {
+        if (progress && !progress(page + 1 - first, total)) return false;
+        if (page + 1 > first) device->newPage();
+        drawPage(&painter, page);
+        return true;
+    });
+    if (!whole) {
+        painter.end();
+        return 0;
     }
     painter.end();
     if (progress) progress(total, total);

@@ -421,6 +421,7 @@ void ReportLayout::placeBatch(Breaks batch)
 // The batch laid out again on this thread, kept with the few drawn last.
 QTextDocument *ReportLayout::laidOut(int batch) const
 {
+    if (size_t(batch) < m_lent.size() && m_lent[size_t(batch)]) return m_lent[size_t(batch)];
     for (auto it = m_drawn.begin(); it != m_drawn.end(); ++it) {
         if (it->first != batch) continue;
         if (it != m_drawn.begin()) m_drawn.splice(m_drawn.begin(), m_drawn, it);
@@ -443,6 +444,93 @@ void ReportLayout::drawPage(QPainter *painter, int page) const
         d->drawContents(painter, QRectF(-4, s.y0, m_width + 8, s.y1 - s.y0));
         painter->restore();
     }
+}
+
+bool ReportLayout::drawInOrder(int first, int last, const std::function<bool(int page)> &draw)
+{
+    last = std::min(last, pageCount() - 1);
+    const auto batchesOf = [this](int page) {
+        int low = std::numeric_limits<int>::max(), high = -1;
+        for (const Slice &s : m_pages[size_t(page)]) low = std::min(low, s.doc), high = std::max(high, s.doc);
+        return std::pair(low, high);
+    };
+    const int threads = std::max(0, QThread::idealThreadCount() - 1);
+    const int window = std::max(8, 4 * (threads + 1)); // batches laid out together
+    int page = std::max(first, 0);
+    while (page <= last) {
+        // The pages whose batches lie within a window that starts with this page's first batch.
+        const int from = batchesOf(page).first;
+        int to = std::max(from, batchesOf(page).second);
+        int end = page + 1;
+        while (end <= last) {
+            const int high = batchesOf(end).second;
+            if (high - from >= window) break;
+            to = std::max(to, high);
+            ++end;
+        }
+        // Laid out by the workers and by this thread; the workers wait, with the fonts their
+        // layouts use, until the window is drawn and its layouts are gone.
+        struct Window {
+            std::mutex mutex;
+            std::condition_variable changed;
+            int next = 0, ready = 0;
+            bool released = false;
+            std::vector<std::unique_ptr<QTextDocument>> docs;
+        } w;
+        const int count = to - from + 1;
+        w.docs.resize(size_t(count));
+        QThread *owner = QThread::currentThread();
+        const auto take = [this, &w, count, from, owner](bool onWorker) {
+            for (;;) {
+                int i;
+                {
+                    std::lock_guard lock(w.mutex);
+                    i = w.next++;
+                }
+                if (i >= count) return;
+                auto d = document(batchHtml(m_batches[size_t(from + i)]));
+                if (onWorker) {
+                    // The finished layout starts a zero timer that reports its size: let it run
+                    // here, for a timer cannot be stopped from another thread.
+                    QCoreApplication::processEvents();
+                    d->moveToThread(owner);
+                }
+                std::lock_guard lock(w.mutex);
+                w.docs[size_t(i)] = std::move(d);
+                ++w.ready;
+                w.changed.notify_all();
+            }
+        };
+        std::vector<std::unique_ptr<QThread>> workers;
+        for (int t = 0; t < std::min(threads, count - 1); ++t) {
+            std::unique_ptr<QThread> thread(QThread::create([&w, take] {
+                take(true);
+                std::unique_lock lock(w.mutex);
+                w.changed.wait(lock, [&w] { return w.released; });
+            }));
+            if (!startThread(thread.get())) break; // its batches are taken by the others and by this thread
+            workers.push_back(std::move(thread));
+        }
+        take(false);
+        {
+            std::unique_lock lock(w.mutex);
+            w.changed.wait(lock, [&w, count] { return w.ready == count; });
+        }
+        m_lent.assign(size_t(to) + 1, nullptr);
+        for (int i = 0; i < count; ++i) m_lent[size_t(from + i)] = w.docs[size_t(i)].get();
+        bool go = true;
+        for (; page < end && go; ++page) go = draw(page);
+        m_lent.clear();
+        w.docs.clear();
+        {
+            std::lock_guard lock(w.mutex);
+            w.released = true;
+        }
+        w.changed.notify_all();
+        for (const auto &t : workers) t->wait();
+        if (!go) return false;
+    }
+    return true;
 }
 
 QString ReportLayout::pageText(int page) const

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -77,6 +78,12 @@ public:
     void drawPage(QPainter *painter, int page) const;
     // The plain text of the body of page i, one line per paragraph or table cell.
     QString pageText(int page) const;
+    // Calls draw(page) for pages first to last (from 0), in order, on the owning thread, which
+    // draws them with drawPage(): for printing. The batches they need are laid out again on
+    // worker threads a window of them at a time, and drawn while no worker runs (a layout is
+    // only drawn while the thread whose fonts it holds does nothing else). False when draw()
+    // returned false.
+    bool drawInOrder(int first, int last, const std::function<bool(int page)> &draw);
 
 private:
     struct Slice {
@@ -150,8 +157,10 @@ private:
     int m_placing = -1; // the batch whose slices are being placed
     std::vector<std::vector<Slice>> m_pages;
     qreal m_used = 0; // height used on the last page
-    // The batches laid out again to draw them, most recent first.
+    // The batches laid out again to draw them, most recent first, and those a printing's
+    // workers laid out for the pages being printed.
     mutable std::list<std::pair<int, std::unique_ptr<QTextDocument>>> m_drawn;
+    std::vector<QTextDocument *> m_lent;
 };
 
 } // namespace kova

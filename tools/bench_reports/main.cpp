@@ -603,8 +603,9 @@ int main(int argc, char **argv)
         writer.setPageLayout(doc->pageLayout);
         clock.restart();
         const double cpu0 = cpuMs();
-        const ReportLayout layout(doc->bodyBands, doc->font, &writer, writer.pageLayout().paintRectPixels(300).width(),
-                                  writer.pageLayout().paintRectPixels(300).height() * 0.8);
+        ReportLayout layout(doc->bodyBands, doc->font, &writer, writer.pageLayout().paintRectPixels(300).width(),
+                            writer.pageLayout().paintRectPixels(300).height() * 0.8);
+        layout.finish();
         std::printf("  16,000 rows, steps: fill %.0f ms, layout of the body %.0f ms (processor %.0f ms)\n\n", fill,
                     clock.nsecsElapsed() / 1e6, cpuMs() - cpu0);
     }

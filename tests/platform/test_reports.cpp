@@ -13,7 +13,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QScreen>
@@ -923,6 +925,49 @@ private slots:
         QVERIFY(fechada);
         QVERIFY(!ok);
         QCOMPARE(Err().number, 6);
+    }
+
+    // Printing prints the pages asked for; "Cancelar" on its progress stops it, and the PDF file
+    // begun is removed.
+    void printingPagesAndCancel()
+    {
+        const ReportDocument doc = documentoDeLinhas(12000); // some seconds of printing
+        const QString pdf = m_dir.filePath("impressao.pdf");
+        QWidget janela;
+        janela.show();
+        const auto paginasNoPdf = [&] {
+            const QString bytes = QString::fromLatin1(readAll(pdf));
+            int n = 0;
+            for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")).globalMatch(bytes); it.hasNext(); it.next()) ++n;
+            return n;
+        };
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageLayout(doc.pageLayout);
+            printer.setOutputFileName(pdf);
+            ReportPages pages(doc, &printer);
+            QCOMPARE(printWithProgress(pages, &printer, &janela, 2, 4), PrintResult::Printed);
+            QCOMPARE(paginasNoPdf(), 3);
+        }
+        QFile::remove(pdf);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(doc.pageLayout);
+        printer.setOutputFileName(pdf);
+        ReportPages pages(doc, &printer);
+        // The progress shows once the printing takes longer than a moment: its "Cancelar" is
+        // clicked as soon as it does.
+        QTimer olhar;
+        bool clicado = false;
+        connect(&olhar, &QTimer::timeout, &janela, [&] {
+            auto *progresso = janela.findChild<QProgressDialog *>("printProgress");
+            if (clicado || !progresso || !progresso->isVisible()) return;
+            clicado = true;
+            QTest::mouseClick(progresso->findChild<QPushButton *>(), Qt::LeftButton);
+        });
+        olhar.start(10);
+        QCOMPARE(printWithProgress(pages, &printer, &janela), PrintResult::Cancelled);
+        QVERIFY(clicado);
+        QVERIFY(!QFile::exists(pdf));
     }
 
     // The preview opens from a small report window near the top of the screen: it is centred on

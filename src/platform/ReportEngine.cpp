@@ -325,11 +325,10 @@ int ReportPages::print(QPagedPaintDevice *device, int first, int last, const Rep
         drawPage(&painter, page);
         return true;
     });
-    if (!whole) {
-        painter.end();
-        return 0;
-    }
     painter.end();
+    // (The layouts' fonts are used until the painter ends.)
+    m_layout->endPrinting();
+    if (!whole) return 0;
     if (progress) progress(total, total);
     return std::max(total, 0);
 }

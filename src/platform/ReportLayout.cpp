@@ -222,6 +222,7 @@ ReportLayout::~ReportLayout()
 {
     cancel();
     for (const auto &t : m_threads) t->wait();
+    endPrinting();
 }
 
 // Ends the batch being formed before band `last`; a table open there is closed, and opened again
@@ -446,91 +447,122 @@ void ReportLayout::drawPage(QPainter *painter, int page) const
     }
 }
 
+// The threads that lay out again the batches of the pages being printed, a window of batches at a
+// time: each takes the next batch of the window not yet taken, then waits for the next window.
+struct ReportLayout::PrintPool {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int window = 0; // the window being laid out (0: none yet)
+    bool finished = false;
+    int from = 0, count = 0, next = 0, ready = 0;
+    std::vector<std::unique_ptr<QTextDocument>> docs;
+    std::vector<std::unique_ptr<QThread>> threads;
+};
+
 bool ReportLayout::drawInOrder(int first, int last, const std::function<bool(int page)> &draw)
 {
     last = std::min(last, pageCount() - 1);
     const auto batchesOf = [this](int page) {
         int low = std::numeric_limits<int>::max(), high = -1;
         for (const Slice &s : m_pages[size_t(page)]) low = std::min(low, s.doc), high = std::max(high, s.doc);
-        return std::pair(low, high);
+        return std::pair(low, std::max(low, high));
+    };
+    if (!m_pool) m_pool = std::make_unique<PrintPool>();
+    PrintPool &w = *m_pool;
+    QThread *owner = QThread::currentThread();
+    // Takes the batches of the window not taken yet; a worker's layouts go to the owner's thread.
+    const auto take = [this, &w, owner](bool onWorker, int window) {
+        for (;;) {
+            int i, from;
+            {
+                std::lock_guard lock(w.mutex);
+                if (w.window != window || w.next >= w.count) return;
+                i = w.next++;
+                from = w.from;
+            }
+            auto d = document(batchHtml(m_batches[size_t(from + i)]));
+            if (onWorker) {
+                // The finished layout starts a zero timer that reports its size: let it run
+                // here, for a timer cannot be stopped from another thread.
+                QCoreApplication::processEvents();
+                d->moveToThread(owner);
+            }
+            std::lock_guard lock(w.mutex);
+            w.docs[size_t(i)] = std::move(d);
+            ++w.ready;
+            w.changed.notify_all();
+        }
     };
     const int threads = std::max(0, QThread::idealThreadCount() - 1);
+    if (w.threads.empty()) {
+        for (int t = 0; t < threads; ++t) {
+            std::unique_ptr<QThread> thread(QThread::create([&w, take] {
+                int seen = 0;
+                for (;;) {
+                    int window;
+                    {
+                        std::unique_lock lock(w.mutex);
+                        w.changed.wait(lock, [&] { return w.finished || w.window != seen; });
+                        if (w.finished) return;
+                        window = seen = w.window;
+                    }
+                    take(true, window);
+                }
+            }));
+            if (!startThread(thread.get())) break; // its batches are taken by the others and by this thread
+            w.threads.push_back(std::move(thread));
+        }
+    }
     const int window = std::max(8, 4 * (threads + 1)); // batches laid out together
     int page = std::max(first, 0);
     while (page <= last) {
         // The pages whose batches lie within a window that starts with this page's first batch.
         const int from = batchesOf(page).first;
-        int to = std::max(from, batchesOf(page).second);
+        int to = batchesOf(page).second;
         int end = page + 1;
-        while (end <= last) {
+        for (; end <= last; ++end) {
             const int high = batchesOf(end).second;
             if (high - from >= window) break;
             to = std::max(to, high);
-            ++end;
         }
-        // Laid out by the workers and by this thread; the workers wait, with the fonts their
-        // layouts use, until the window is drawn and its layouts are gone.
-        struct Window {
-            std::mutex mutex;
-            std::condition_variable changed;
-            int next = 0, ready = 0;
-            bool released = false;
-            std::vector<std::unique_ptr<QTextDocument>> docs;
-        } w;
-        const int count = to - from + 1;
-        w.docs.resize(size_t(count));
-        QThread *owner = QThread::currentThread();
-        const auto take = [this, &w, count, from, owner](bool onWorker) {
-            for (;;) {
-                int i;
-                {
-                    std::lock_guard lock(w.mutex);
-                    i = w.next++;
-                }
-                if (i >= count) return;
-                auto d = document(batchHtml(m_batches[size_t(from + i)]));
-                if (onWorker) {
-                    // The finished layout starts a zero timer that reports its size: let it run
-                    // here, for a timer cannot be stopped from another thread.
-                    QCoreApplication::processEvents();
-                    d->moveToThread(owner);
-                }
-                std::lock_guard lock(w.mutex);
-                w.docs[size_t(i)] = std::move(d);
-                ++w.ready;
-                w.changed.notify_all();
-            }
-        };
-        std::vector<std::unique_ptr<QThread>> workers;
-        for (int t = 0; t < std::min(threads, count - 1); ++t) {
-            std::unique_ptr<QThread> thread(QThread::create([&w, take] {
-                take(true);
-                std::unique_lock lock(w.mutex);
-                w.changed.wait(lock, [&w] { return w.released; });
-            }));
-            if (!startThread(thread.get())) break; // its batches are taken by the others and by this thread
-            workers.push_back(std::move(thread));
+        int current;
+        {
+            std::lock_guard lock(w.mutex);
+            w.from = from;
+            w.count = to - from + 1;
+            w.next = w.ready = 0;
+            w.docs.clear();
+            w.docs.resize(size_t(w.count));
+            current = ++w.window;
         }
-        take(false);
+        w.changed.notify_all();
+        take(false, current);
         {
             std::unique_lock lock(w.mutex);
-            w.changed.wait(lock, [&w, count] { return w.ready == count; });
+            w.changed.wait(lock, [&w] { return w.ready == w.count; });
         }
+        // Every worker is idle now: their layouts are drawn here.
         m_lent.assign(size_t(to) + 1, nullptr);
-        for (int i = 0; i < count; ++i) m_lent[size_t(from + i)] = w.docs[size_t(i)].get();
+        for (int i = 0; i < w.count; ++i) m_lent[size_t(from + i)] = w.docs[size_t(i)].get();
         bool go = true;
         for (; page < end && go; ++page) go = draw(page);
         m_lent.clear();
         w.docs.clear();
-        {
-            std::lock_guard lock(w.mutex);
-            w.released = true;
-        }
-        w.changed.notify_all();
-        for (const auto &t : workers) t->wait();
         if (!go) return false;
     }
     return true;
+}
+
+void ReportLayout::endPrinting()
+{
+    if (!m_pool) return;
+    {
+        std::lock_guard lock(m_pool->mutex);
+        m_pool->finished = true;
+    }
+    m_pool->changed.notify_all();
+    for (const auto &t : m_pool->threads) t->wait();
+    m_pool.reset();
 }
 
 QString ReportLayout::pageText(int page) const

@@ -82,8 +82,11 @@ public:
     // draws them with drawPage(): for printing. The batches they need are laid out again on
     // worker threads a window of them at a time, and drawn while no worker runs (a layout is
     // only drawn while the thread whose fonts it holds does nothing else). False when draw()
-    // returned false.
+    // returned false. The workers stay, idle, until endPrinting(): the fonts of their layouts
+    // are used until the painter ends (a PDF writes the fonts it used then).
     bool drawInOrder(int first, int last, const std::function<bool(int page)> &draw);
+    // Lets the printing's workers go, once the painter that drew their layouts has ended.
+    void endPrinting();
 
 private:
     struct Slice {
@@ -161,6 +164,8 @@ private:
     // workers laid out for the pages being printed.
     mutable std::list<std::pair<int, std::unique_ptr<QTextDocument>>> m_drawn;
     std::vector<QTextDocument *> m_lent;
+    struct PrintPool;
+    std::unique_ptr<PrintPool> m_pool;
 };
 
 } // namespace kova

@@ -124,6 +124,9 @@ std::unique_ptr<QTextDocument> ReportLayout::document(const QString &html) const
     d->setPageSize(QSizeF(0, 0));
     d->documentLayout()->setPaintDevice(m_device);
     d->setTextWidth(m_width);
+    // The whole batch laid out now, on this thread: the layout would otherwise finish the rest
+    // later, from a timer of the thread that made it.
+    d->documentLayout()->documentSize();
     return d;
 }
 

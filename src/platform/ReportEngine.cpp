@@ -256,17 +256,44 @@ void keepPrintBuffers()
 
 } // namespace
 
-ReportPages::ReportPages(const ReportDocument &d, QPagedPaintDevice *device, bool complete) : m_document(d)
+// The height of a page band showing the widest page numbers the report can show, laid out on
+// the device; kept for the process, by the band's HTML, font and page (reports opened again, and
+// the band is then laid out only when a page is drawn).
+qreal ReportPages::bandHeight(std::unique_ptr<Band> &band, const QString &html, QPagedPaintDevice *device)
+{
+    if (html.isEmpty()) return -1;
+    static std::mutex mutex;
+    static QHash<QString, qreal> known;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|")
+                            .arg(m_document.font.toString())
+                            .arg(device->logicalDpiX())
+                            .arg(m_resolution)
+                            .arg(m_area.width())
+                            .arg(html.size()) +
+                        html;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto it = known.constFind(key); it != known.cend()) return *it;
+    }
+    band = std::make_unique<Band>(html, device, m_document.font, m_area.width());
+    const qreal h = band->forPage(9999, 9999)->size().height();
+    std::lock_guard lock(mutex);
+    constexpr qsizetype kKept = 256;
+    if (known.size() >= kKept) known.clear();
+    known.insert(key, h);
+    return h;
+}
+
+ReportPages::ReportPages(const ReportDocument &d, QPagedPaintDevice *device, bool complete) : m_document(d), m_device(device)
 {
     m_resolution = device->logicalDpiY();
     m_area = device->pageLayout().paintRectPixels(m_resolution);
     const qreal gap = m_resolution * 2.0 / 25.4; // 2 mm between a band and the body
     const qreal width = m_area.width();
-    m_header = std::make_unique<Band>(d.pageHeaderHtml, device, d.font, width);
-    m_footer = std::make_unique<Band>(d.pageFooterHtml, device, d.font, width);
     // Band heights measured with the widest page numbers the report can show.
-    m_headerH = m_header->isEmpty() ? 0 : m_header->forPage(9999, 9999)->size().height() + gap;
-    m_footerH = m_footer->isEmpty() ? 0 : m_footer->forPage(9999, 9999)->size().height() + gap;
+    const qreal header = bandHeight(m_header, d.pageHeaderHtml, device), footer = bandHeight(m_footer, d.pageFooterHtml, device);
+    m_headerH = header < 0 ? 0 : header + gap;
+    m_footerH = footer < 0 ? 0 : footer + gap;
     const qreal bodyH = m_area.height() - m_headerH - m_footerH;
     if (bodyH < m_area.height() / 4) {
         reportError(20546, QStringLiteral("Cabeçalho e rodapé do relatório '%1' não cabem na página.").arg(d.name));
@@ -292,12 +319,16 @@ void ReportPages::drawPage(QPainter *painter, int page)
 {
     if (!m_layout || page < 0 || page >= m_layout->pageCount()) return;
     const int pages = m_layout->isFinished() ? m_layout->pageCount() : 0;
-    if (!m_header->isEmpty()) m_header->forPage(page + 1, pages)->drawContents(painter);
+    if (!m_header && !m_document.pageHeaderHtml.isEmpty())
+        m_header = std::make_unique<Band>(m_document.pageHeaderHtml, m_device, m_document.font, m_area.width());
+    if (!m_footer && !m_document.pageFooterHtml.isEmpty())
+        m_footer = std::make_unique<Band>(m_document.pageFooterHtml, m_device, m_document.font, m_area.width());
+    if (m_header) m_header->forPage(page + 1, pages)->drawContents(painter);
     painter->save();
     painter->translate(0, m_headerH);
     m_layout->drawPage(painter, page);
     painter->restore();
-    if (!m_footer->isEmpty()) {
+    if (m_footer) {
         QTextDocument *f = m_footer->forPage(page + 1, pages);
         painter->save();
         painter->translate(0, m_area.height() - f->size().height());
@@ -337,7 +368,6 @@ int ReportDocument::paint(QPagedPaintDevice *device, const ReportProgress &progr
 {
     ReportPages pages(*this, device);
     if (!pages.ok()) return 0;
-    pages.layout().start();
     return pages.print(device, 1, std::numeric_limits<int>::max(), progress);
 }
 
@@ -721,7 +751,6 @@ bool Report::run()
         printer.setDocName(fileNameFromTitle(doc->title));
         ReportPages pages(*doc, &printer);
         if (!pages.ok()) return false;
-        pages.layout().start();
         return printWithProgress(pages, &printer, QApplication::activeWindow()) != PrintResult::Failed;
     }
 

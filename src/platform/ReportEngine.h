@@ -73,8 +73,8 @@ public:
 };
 
 // A filled report laid out on a page device, page by page: the preview's and the printer's
-// pages. The layout runs on worker threads once started (layout().start()); a page is drawn when
-// it is asked for. Page numbers in the page bands show the number of pages once the layout knows
+// pages. The pages are placed as layout().advance() or layout().finish() asks; a page is drawn
+// when it is asked for. Page numbers in the page bands show the number of pages once the layout knows
 // it, and "..." until then.
 class ReportPages {
 public:
@@ -102,7 +102,9 @@ public:
 
 private:
     class Band;
+    qreal bandHeight(std::unique_ptr<Band> &band, const QString &html, QPagedPaintDevice *device);
     const ReportDocument &m_document;
+    QPagedPaintDevice *m_device;
     QRectF m_area; // the printable area in device pixels
     int m_resolution = 0;
     qreal m_headerH = 0, m_footerH = 0;

@@ -23,7 +23,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -32,7 +31,7 @@ namespace kova {
 
 namespace {
 
-// The layout's progress is looked at this often while it runs (milliseconds).
+// The events handled between two slices of the layout while printing waits for it (milliseconds).
 constexpr int kLayoutTick = 15;
 // Work that takes longer than this shows its progress (milliseconds).
 constexpr int kProgressDelay = 500;
@@ -139,14 +138,12 @@ PrintResult printWithProgress(ReportPages &pages, QPrinter *printer, QWidget *pa
     progress.setAutoReset(false);
     progress.setValue(0);
     ReportLayout &layout = pages.layout();
-    layout.start();
     while (!layout.advance()) {
         if (layout.isCancelled()) return PrintResult::Cancelled;
         progress.setMaximum(layout.batchCount());
         progress.setValue(layout.batchesPlaced());
         QCoreApplication::processEvents(QEventLoop::AllEvents, kLayoutTick);
         if (progress.wasCanceled()) return PrintResult::Cancelled;
-        QThread::msleep(2); // the workers lay out meanwhile
     }
     const auto tell = [&](int done, int total) {
         progress.setMaximum(total);
@@ -290,14 +287,13 @@ ReportPreview::ReportPreview(const ReportDocument &document, int copies, QWidget
 
     setGeometry(janelaNaTelaDeTrabalho(QSize(1000, 720)));
 
-    // The layout starts at once and runs while the window is open.
+    // The layout starts at once and runs while the window is open: between every two of the
+    // window's events, a slice of the rows read and the pages placed.
     m_pages = std::make_unique<ReportPages>(document, &m_printer, !m_feed);
     if (m_pages->ok()) {
         m_view->setPages(m_pages.get());
-        m_pages->layout().start();
         m_timer = new QTimer(this);
-        // While rows are read, a slice between every two events; then a look now and then.
-        m_timer->setInterval(m_feed ? 0 : kLayoutTick);
+        m_timer->setInterval(0);
         connect(m_timer, &QTimer::timeout, this, &ReportPreview::advanceLayout);
         m_timer->start();
     } else {
@@ -337,7 +333,6 @@ void ReportPreview::advanceLayout()
             return;
         }
         m_pages->append(added, done);
-        if (done && m_timer) m_timer->setInterval(kLayoutTick);
     }
     const bool wasFinished = layout.isFinished();
     const bool finished = layout.advance();

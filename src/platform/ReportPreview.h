@@ -1,7 +1,8 @@
 #pragma once
-// The preview window of a report: one page at a time, painted when it is shown. The layout runs
-// on worker threads while the window is open: the first page shows as soon as it is laid out,
-// the number of pages once the layout knows it (a progress bar with "Cancelar" until then).
+// The preview window of a report: one page at a time, painted when it is shown. The rows are read
+// and the pages placed from the window's event loop, a moment at a time, while it is open: the
+// first page shows as soon as it is placed, the number of pages once the layout knows it (a
+// progress bar with "Cancelar" until then).
 //
 // Keys: PgDn/PgUp the next and previous page, Home/End the first and last (End while the layout
 // runs goes to the last page once it is known), the page box takes a number and Enter, Ctrl+P

@@ -11,14 +11,18 @@
 //            laid-out preview (work table, fill, layout and painting of every page into the
 //            preview), median of the rounds; prints them slowest first.
 // Usage: bench_reports [rounds] [--pdf folder] [--only caption|engine|preview] [--preview N]
-//                      [--fill body.mdb [--commitments N]] [--texts folder]
+//                      [--fill body.mdb [--commitments N]] [--texts folder] [--check] [--long-texts]
 //   --pdf also writes each annex report's PDF (and the problem list's); --only times one report (its caption, such as
 //   "Anexo XIV (Empenhos)") and prints the time of its steps; --fill writes the year of data
 //   into an existing body database (to look at the reports in the program) and ends, or with
 //   --commitments N that many commitments of 06/2004 instead; --texts
 //   writes the text of every page of every report (the annex reports, the problem list and the
 //   summary on the year of data) into the folder, one file a report, and ends: run it on two
-//   builds and compare the folders to see that the reports print what they printed.
+//   builds and compare the folders to see that the reports print what they printed; --check
+//   places every report twice, from its measured rows and laid out whole by Qt, and compares
+//   the pages (and checks each page's rows where Qt draws them); both take --long-texts (the
+//   registers' texts longer, wrapping over several lines) or --commitments N (annex XIV's
+//   commitments alone, of N commitments).
 #include "Database.h"
 #include "Desktop.h"
 #include "Relatorios.h"
@@ -289,48 +293,136 @@ QString textosDasPaginas(const ReportDocument &doc)
 
 void fillYear();
 void fillProblems(int rows);
+void fillCommitments(int n);
 
-void escreveTextos(const QString &pasta, const QString &destino)
+// Longer texts in a share of the registers' rows, as bodies type them: names, objects and remarks
+// that wrap over two to six lines in their columns, escaped characters, now and then a word wider
+// than its column or a character beyond Latin-1 (rows the layout does not measure).
+void alongaTextos()
 {
-    QDir().mkpath(destino);
-    setClock([] { return QDateTime(QDate(2004, 7, 15), QTime(10, 30)); }); // the same dates in every run
-    const auto grava = [&destino](const QString &nome, const Report &, const std::optional<ReportDocument> &doc) {
-        if (!doc) die("fill " + nome);
-        QString arquivo = nome;
-        arquivo.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-        QFile f(QDir(destino).filePath(arquivo + ".txt"));
-        const QByteArray bytes = textosDasPaginas(*doc).toUtf8();
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) die("cannot write " + f.fileName());
-        std::printf("  %s: %d pages\n", qPrintable(nome), int(bytes.count("=== página")));
+    const QString frase = QStringLiteral("Fornecimento de material de expediente, limpeza & conservação para as unidades de saúde "
+                                         "<zona rural> do município, conforme o termo de referência e as cláusulas do edital");
+    const auto longo = [&frase](const char *coluna, const char *a) {
+        return QStringLiteral("%1 = %1 || ' ' || substr(?, 1, 20 + (%2 * 37) % %3)").arg(QLatin1String(coluna), QLatin1String(a)).arg(frase.size() - 20);
     };
-    fillYear();
-    fillProblems(2000);
+    const QString largo = QStringLiteral("PROCESSO-ADMINISTRATIVO-%1/2004-SECRETARIA");
+    run(QStringLiteral("UPDATE tabAnexo14Movimento SET %1 WHERE rowid % 5 = 0").arg(longo("Nome_Credor", "rowid")), {frase});
+    run(QStringLiteral("UPDATE tabAnexo14Movimento SET Numero_Processo = replace(?, '%1', rowid) WHERE rowid % 97 = 0"), {largo});
+    run(QStringLiteral("UPDATE tabAnexo14Movimento SET Nome_Credor = Nome_Credor || ' — filial' WHERE rowid % 211 = 0"));
+    run(QStringLiteral("UPDATE tabAnexo13ItensMovimento SET %1, %2 WHERE rowid % 3 = 0")
+            .arg(longo("Razao_Social_Participante", "rowid"), longo("Venceu_Itens", "(rowid + 1)")),
+        {frase, frase});
+    run(QStringLiteral("UPDATE tabAnexo13Movimento SET %1 WHERE rowid % 4 = 0").arg(longo("Objeto", "rowid")), {frase});
+    run(QStringLiteral("UPDATE tabAnexo21Movimento SET %1, %2 WHERE rowid % 2 = 0").arg(longo("Objetivo", "rowid"), longo("Observacao", "(rowid + 2)")),
+        {frase, frase});
+    run(QStringLiteral("UPDATE tabAnexo25Movimento SET %1, %2, %3 WHERE rowid % 3 = 1")
+            .arg(longo("Nome", "rowid"), longo("Beneficiado", "(rowid + 1)"), longo("Fundamento_Legal", "(rowid + 2)")),
+        {frase, frase, frase});
+    run(QStringLiteral("UPDATE tabAnexo26Extratos SET %1, %2 WHERE rowid % 2 = 0").arg(longo("Descricao_Conta", "rowid"), longo("Titular_Conta", "rowid")),
+        {frase, frase});
+    run(QStringLiteral("UPDATE tabAnexo07Movimento SET %1 WHERE rowid % 3 = 0").arg(longo("Orgao", "rowid")), {frase});
+    run(QStringLiteral("UPDATE tabAnexo20Movimento SET %1 WHERE rowid % 3 = 0").arg(longo("Orgao", "rowid")), {frase});
+}
+
+struct Corpo {
+    bool textosLongos = false;
+    int empenhos = 0; // only annex XIV's commitments, of so many commitments
+};
+
+// Every report of a body: on the year of data, each annex report of both models, the revenue
+// models, the problem list and the summary; with commitments, annex XIV's commitments alone.
+// Each is filled and given to `faz`.
+void cadaRelatorio(const QString &pasta, const Corpo &corpo, const std::function<void(const QString &, const ReportDocument &)> &faz)
+{
+    setClock([] { return QDateTime(QDate(2004, 7, 15), QTime(10, 30)); }); // the same dates in every run
+    const auto entrega = [&faz](const QString &nome, Report &rep) {
+        const std::optional<ReportDocument> doc = rep.fill();
+        if (!doc) die("fill " + nome);
+        faz(nome, *doc);
+    };
     const ContextoRelatorio contexto{dbOrgao(), QStringLiteral("P001"), QStringLiteral("Prefeitura Municipal de Teste"), kBim};
+    if (corpo.empenhos > 0) {
+        fillCommitments(corpo.empenhos);
+        const RelatorioAnexo anexo = *relatorioDoTitulo(QStringLiteral("Relatório - Anexo XIV (Empenhos)"));
+        Report rep(dbOrgao());
+        if (montaRelatorioAnexo(rep, anexo, pasta + u'/' + anexo.modelo, contexto) != FalhaRelatorio::Nenhuma) die("template");
+        entrega(anexo.titulo + u' ' + anexo.modelo, rep);
+        return;
+    }
+    fillYear();
+    if (corpo.textosLongos) alongaTextos();
+    fillProblems(2000);
     for (const RelatorioAnexo &r : relatoriosAnexos()) {
         for (const QString &tipo : {QStringLiteral("A"), QStringLiteral("B")}) {
             const QString modelo = modeloDoRelatorio(r, tipo);
             if (tipo == QLatin1String("B") && modelo == modeloDoRelatorio(r, QStringLiteral("A"))) continue;
             Report rep(dbOrgao());
             if (montaRelatorioAnexo(rep, r, pasta + u'/' + modelo, contexto) != FalhaRelatorio::Nenhuma) die(r.titulo);
-            grava(r.titulo + u' ' + modelo, rep, rep.fill());
+            entrega(r.titulo + u' ' + modelo, rep);
         }
     }
     for (bool sintetico : {true, false}) {
         Report rep(dbOrgao());
         if (montaRelatorioReceita(rep, sintetico, pasta + u'/' + modeloReceita(sintetico), contexto) != FalhaRelatorio::Nenhuma)
             die("revenue");
-        grava(modeloReceita(sintetico), rep, rep.fill());
+        entrega(modeloReceita(sintetico), rep);
     }
     Report problemas(dbOrgao());
     if (!problemas.open(pasta + "/problemas.rpt") || !problemas.setFormula("for_periodo", "06/2004") ||
         !problemas.setFormula("for_orgao", "Prefeitura Municipal de Teste"))
         die("problemas.rpt");
-    grava(QStringLiteral("problemas"), problemas, problemas.fill());
+    entrega(QStringLiteral("problemas"), problemas);
     run("INSERT INTO tabResumo (BimReferencia, Anexo, Valor1) SELECT '200406', 'Anexo ' || campo, 1000000 * campo FROM tabAnexo04Campos");
     Report resumo(dbOrgao());
     if (!resumo.open(pasta + "/resumo.rpt") || !resumo.select("BimReferencia", kBim)) die("resumo.rpt");
     for (const QString &p : resumo.reportTemplate().parameters) resumo.setParameter(p, QStringLiteral("Valor de %1").arg(p));
-    grava(QStringLiteral("resumo"), resumo, resumo.fill());
+    entrega(QStringLiteral("resumo"), resumo);
+}
+
+void escreveTextos(const QString &pasta, const QString &destino, const Corpo &corpo)
+{
+    QDir().mkpath(destino);
+    cadaRelatorio(pasta, corpo, [&destino](const QString &nome, const ReportDocument &doc) {
+        QString arquivo = nome;
+        arquivo.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        QFile f(QDir(destino).filePath(arquivo + ".txt"));
+        const QByteArray bytes = textosDasPaginas(doc).toUtf8();
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) die("cannot write " + f.fileName());
+        std::printf("  %s: %d pages\n", qPrintable(nome), int(bytes.count("=== página")));
+    });
+}
+
+// Every report placed twice on the preview's printer, from its measured rows and laid out whole
+// by Qt: the pages must be the same slices of the same batches, and every measured row of every
+// page where Qt puts it when the page is drawn. Returns the reports that differ.
+int confereMedidas(const QString &pasta, const Corpo &corpo)
+{
+    int diferentes = 0;
+    cadaRelatorio(pasta, corpo, [&diferentes](const QString &nome, const ReportDocument &doc) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(doc.pageLayout);
+        ReportLayout::setMeasuring(false);
+        ReportPages qt(doc, &printer);
+        ReportLayout::setMeasuring(true);
+        ReportPages medidas(doc, &printer);
+        if (!qt.ok() || !medidas.ok() || !qt.layout().finish() || !medidas.layout().finish()) die("layout " + nome);
+        ReportLayout &a = qt.layout(), &b = medidas.layout();
+        QString falha;
+        if (a.pageCount() != b.pageCount()) falha = QStringLiteral("%1 pages, measured %2").arg(a.pageCount()).arg(b.pageCount());
+        for (int p = 0; falha.isEmpty() && p < a.pageCount(); ++p) {
+            if (a.pageOutline(p) != b.pageOutline(p))
+                falha = QStringLiteral("page %1: %2 | measured %3").arg(p + 1).arg(a.pageOutline(p), b.pageOutline(p));
+            else if (QString por; !b.checkPage(p, &por))
+                falha = por;
+            else if (a.pageText(p) != b.pageText(p))
+                falha = QStringLiteral("page %1: the texts differ").arg(p + 1);
+        }
+        diferentes += !falha.isEmpty();
+        std::printf("  %-52s %5d pages, %3d of %3d batches measured  %s\n", qPrintable(nome), b.pageCount(), b.batchesMeasured(),
+                    b.batchCount(), falha.isEmpty() ? "same" : qPrintable("DIFFERENT: " + falha.left(400)));
+        std::fflush(stdout);
+    });
+    return diferentes;
 }
 
 // Commitments of 06/2004 as a large body registers them (36 to a page of annex XIV's report).
@@ -495,6 +587,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     int rounds = 5;
     QString pdfDir, somente, corpo, textos;
+    bool confere = false, textosLongos = false;
     int empenhos = 50000;
     bool empenhosDados = false;
     for (int i = 1; i < argc; ++i) empenhosDados = empenhosDados || QByteArray(argv[i]) == "--commitments";
@@ -503,6 +596,8 @@ int main(int argc, char **argv)
         else if (QByteArray(argv[i]) == "--only" && i + 1 < argc) somente = QString::fromLocal8Bit(argv[++i]);
         else if (QByteArray(argv[i]) == "--fill" && i + 1 < argc) corpo = QString::fromLocal8Bit(argv[++i]);
         else if (QByteArray(argv[i]) == "--texts" && i + 1 < argc) textos = QString::fromLocal8Bit(argv[++i]);
+        else if (QByteArray(argv[i]) == "--check") confere = true;
+        else if (QByteArray(argv[i]) == "--long-texts") textosLongos = true;
         else if (QByteArray(argv[i]) == "--preview" && i + 1 < argc) empenhos = atoi(argv[++i]);
         else if (QByteArray(argv[i]) == "--commitments" && i + 1 < argc) empenhos = atoi(argv[++i]);
         else if (QByteArray(argv[i]) == "--preview-child" && i + 2 < argc)
@@ -528,10 +623,12 @@ int main(int argc, char **argv)
     // The sizes take turns round by round, so that a machine whose speed drifts weighs on each
     // alike. Besides the wall time, the main thread's processor time: on a busy machine it is
     // the nearer figure of what an idle one takes (the HTML is read on the other threads).
+    const Corpo dados{textosLongos, empenhosDados ? empenhos : 0};
     if (!textos.isEmpty()) {
-        escreveTextos(pasta, textos);
+        escreveTextos(pasta, textos, dados);
         return 0;
     }
+    if (confere) return confereMedidas(pasta, dados) == 0 ? 0 : 1;
     if (somente == QLatin1String("preview")) {
         previewCase(pasta, empenhos, rounds);
         return 0;
@@ -617,6 +714,7 @@ int main(int argc, char **argv)
     QElapsedTimer carga;
     carga.start();
     fillYear();
+    if (textosLongos) alongaTextos();
     std::printf("Annex reports of bimester 06/2004 on a body with a year of data (filled in %.1f s): from \"Ok\" to every page "
                 "of the preview laid out, median of %d rounds (and the main thread's processor time), and the layout alone\n",
                 carga.nsecsElapsed() / 1e9, rounds);
@@ -657,7 +755,6 @@ int main(int argc, char **argv)
             const double antes = clock.nsecsElapsed() / 1e6;
             ReportPages paginas(*doc, &printer);
             if (!paginas.ok()) die(c.nome);
-            paginas.layout().start();
             if (!paginas.layout().finish()) die(c.nome);
             m.paginas = paginas.layout().pageCount();
             t << clock.nsecsElapsed() / 1e6;

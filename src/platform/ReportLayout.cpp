@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTextBlock>
@@ -231,7 +232,6 @@ struct ReportLayout::Flow {
 // A batch's rest laid out with a placeholder row for each run of plain rows: its flow, and the
 // content widths of the columns of the plain rows' table (none when they depend on its text).
 struct ReportLayout::Skeleton {
-    int placeholderRow = -1;
     bool ok = false;
     Flow flow;
     std::vector<qreal> lefts, widths; // of the lines of each column's cells
@@ -397,12 +397,28 @@ const RowHeights *ReportLayout::rowHeightsOf(const QString &openTag)
     return h.get();
 }
 
+// A batch's skeleton laid out; kept for the process, by its HTML, the font and the page (the
+// batches that continue a table repeat theirs, and a report opened again its first).
 const ReportLayout::Skeleton *ReportLayout::skeletonOf(const QString &html, int table, int placeholderRow)
 {
-    if (auto known = m_skeletons.constFind(html); known != m_skeletons.cend() && (*known)->placeholderRow == placeholderRow)
-        return known->get();
+    static std::mutex mutex;
+    static QHash<QString, std::shared_ptr<const Skeleton>> known;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|")
+                            .arg(m_font.toString())
+                            .arg(m_device->logicalDpiX())
+                            .arg(m_device->logicalDpiY())
+                            .arg(m_width)
+                            .arg(table)
+                            .arg(placeholderRow) +
+                        html;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto it = known.constFind(key); it != known.cend()) {
+            m_skeleton = *it;
+            return m_skeleton.get();
+        }
+    }
     auto s = std::make_shared<Skeleton>();
-    s->placeholderRow = placeholderRow;
     const std::unique_ptr<QTextDocument> d = layOutHtml(html, m_font, m_device, m_width);
     s->flow = Flow(d.get());
     const QList<QTextTable *> tables = topLevelTables(d.get());
@@ -425,9 +441,11 @@ const ReportLayout::Skeleton *ReportLayout::skeletonOf(const QString &html, int 
             s->ok = columnsOf(pure.get(), empty, 0, &pureLeft, &pureWidths) && pureLeft == s->lefts && pureWidths == s->widths;
         }
     }
-    constexpr qsizetype kKept = 64; // the skeletons of a long report repeat: batches that continue a table
-    if (m_skeletons.size() >= kKept) m_skeletons.clear();
-    m_skeletons.insert(html, s);
+    std::lock_guard lock(mutex);
+    constexpr qsizetype kKept = 256;
+    if (known.size() >= kKept) known.clear();
+    known.insert(key, s);
+    m_skeleton = s;
     return s.get();
 }
 
@@ -595,8 +613,30 @@ void ReportLayout::placeNext()
     BatchSpec &spec = m_batches[m_placed];
     Breaks b;
     if (!m_measuring || !measuredBreaks(spec, &b)) {
-        const std::unique_ptr<QTextDocument> d = layOutHtml(batchHtml(spec), m_font, m_device, m_width);
-        b = breaksOf(Flow(d.get()), spec.continued, spec.continues);
+        const QString html = batchHtml(spec);
+        // A body of one batch (a statement) keeps its breaks for the process, by its HTML, the
+        // font and the page: a report opened again.
+        static std::mutex mutex;
+        static QHash<QByteArray, Breaks> known;
+        QByteArray key;
+        if (m_complete && m_batches.size() == 1) {
+            QCryptographicHash h(QCryptographicHash::Sha1);
+            h.addData(QStringLiteral("%1|%2|%3|%4|").arg(m_font.toString()).arg(m_device->logicalDpiX()).arg(m_device->logicalDpiY()).arg(m_width).toUtf8());
+            h.addData(QByteArrayView(reinterpret_cast<const char *>(html.constData()), html.size() * qsizetype(sizeof(QChar))));
+            key = h.result();
+            std::lock_guard lock(mutex);
+            if (const auto it = known.constFind(key); it != known.cend()) b = *it;
+        }
+        if (b.breaks.isEmpty()) {
+            const std::unique_ptr<QTextDocument> d = layOutHtml(html, m_font, m_device, m_width);
+            b = breaksOf(Flow(d.get()), spec.continued, spec.continues);
+            if (!key.isEmpty()) {
+                std::lock_guard lock(mutex);
+                constexpr qsizetype kKept = 128;
+                if (known.size() >= kKept) known.clear();
+                known.insert(key, b);
+            }
+        }
     }
     m_placing = int(m_placed);
     placeBatch(std::move(b));

@@ -196,7 +196,7 @@ private:
     std::vector<qreal> m_rowTop, m_rowBottom, m_rowCut;
     std::unique_ptr<CellLines> m_lines;
     QHash<QString, std::shared_ptr<RowHeights>> m_heights; // by a table's opening tag (null: not measured)
-    QHash<QString, std::shared_ptr<Skeleton>> m_skeletons;
+    std::shared_ptr<const Skeleton> m_skeleton; // the last one used
 
     // The documents laid out to draw pages, most recent first, and those a printing's workers
     // laid out for the pages being printed.

@@ -850,6 +850,11 @@ private slots:
             }
             if (measured == 1) QVERIFY(b.batchesMeasured() > 0);
             if (measured == 0) QCOMPARE(b.batchesMeasured(), 0);
+            // Laid out again, from what the process keeps of the first time.
+            ReportPages denovo(doc, device);
+            QVERIFY(denovo.ok() && denovo.layout().finish());
+            QCOMPARE(denovo.layout().pageCount(), a.pageCount());
+            for (int p = 0; p < a.pageCount(); ++p) QCOMPARE(denovo.layout().pageOutline(p), a.pageOutline(p));
         }
     }
 

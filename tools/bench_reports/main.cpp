@@ -8,8 +8,10 @@
 //   annexes: a body with a year of data in every annex table (six bimesters; registers of
 //            hundreds to thousands of rows a bimester); for each annex report of the report
 //            window and the two annex I revenue models, the time from the window's "&Ok" to a
-//            laid-out preview (work table, fill, layout and painting of every page into the
-//            preview), median of the rounds; prints them slowest first.
+//            laid-out preview (work table, fill, and every page laid out on the preview's
+//            printer), median of the rounds, and the layout alone a page (median, and the first
+//            round: what the process had not yet learned of the report's tables and bands);
+//            prints them slowest first.
 // Usage: bench_reports [rounds] [--pdf folder] [--only caption|engine|preview] [--preview N]
 //                      [--fill body.mdb [--commitments N]] [--texts folder] [--check] [--long-texts]
 //   --pdf also writes each annex report's PDF (and the problem list's); --only times one report (its caption, such as
@@ -576,7 +578,7 @@ void previewCase(const QString &pasta, int empenhos, int rounds)
 
 struct Medida {
     QString nome;
-    double ms = 0, cpu = 0, layout = 0;
+    double ms = 0, cpu = 0, layout = 0, primeira = 0; // primeira: the layout of the first round
     int paginas = 0;
 };
 
@@ -770,6 +772,7 @@ int main(int argc, char **argv)
         m.ms = median(t);
         m.cpu = median(cpu);
         m.layout = median(layout);
+        m.primeira = layout.first();
         medidas << m;
         if (!somente.isEmpty())
             std::printf("  steps: preparation %.0f ms, fill %.0f ms, layout of every page %.0f ms\n", median(passos[0]),
@@ -777,7 +780,8 @@ int main(int argc, char **argv)
     }
     std::sort(medidas.begin(), medidas.end(), [](const Medida &a, const Medida &b) { return a.ms > b.ms; });
     for (const Medida &m : medidas)
-        std::printf("  %s %6.0f ms (processor %6.0f ms)  %4d pages; layout %6.0f ms, %5.2f ms a page\n",
-                    qPrintable(m.nome.leftJustified(34)), m.ms, m.cpu, m.paginas, m.layout, m.layout / std::max(1, m.paginas));
+        std::printf("  %s %6.0f ms (processor %6.0f ms)  %4d pages; layout %6.1f ms, %5.2f ms a page (first round %5.2f)\n",
+                    qPrintable(m.nome.leftJustified(34)), m.ms, m.cpu, m.paginas, m.layout, m.layout / std::max(1, m.paginas),
+                    m.primeira / std::max(1, m.paginas));
     return 0;
 }

@@ -369,6 +369,16 @@ void ReportLayout::append(const QStringList &bands, bool complete)
     m_complete = true;
 }
 
+// What identifies a layout of the HTML by this layout's font and page, for what the process keeps.
+QByteArray ReportLayout::layoutKey(const QString &what, const QString &html) const
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(QStringLiteral("%1|%2|%3|%4|").arg(m_font.toString()).arg(m_device->logicalDpiX()).arg(m_device->logicalDpiY()).arg(m_width).toUtf8());
+    h.addData(what.toUtf8());
+    h.addData(QByteArrayView(reinterpret_cast<const char *>(html.constData()), html.size() * qsizetype(sizeof(QChar))));
+    return h.result();
+}
+
 // The heights of the rows of a kind of table, learned once for the process (by the table's
 // opening tag, the font and the page), kept by the layout while it lives.
 const RowHeights *ReportLayout::rowHeightsOf(const QString &openTag)
@@ -402,15 +412,8 @@ const RowHeights *ReportLayout::rowHeightsOf(const QString &openTag)
 const ReportLayout::Skeleton *ReportLayout::skeletonOf(const QString &html, int table, int placeholderRow)
 {
     static std::mutex mutex;
-    static QHash<QString, std::shared_ptr<const Skeleton>> known;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|")
-                            .arg(m_font.toString())
-                            .arg(m_device->logicalDpiX())
-                            .arg(m_device->logicalDpiY())
-                            .arg(m_width)
-                            .arg(table)
-                            .arg(placeholderRow) +
-                        html;
+    static QHash<QByteArray, std::shared_ptr<const Skeleton>> known;
+    const QByteArray key = layoutKey(QStringLiteral("%1|%2|").arg(table).arg(placeholderRow), html);
     {
         std::lock_guard lock(mutex);
         if (const auto it = known.constFind(key); it != known.cend()) {
@@ -620,10 +623,7 @@ void ReportLayout::placeNext()
         static QHash<QByteArray, Breaks> known;
         QByteArray key;
         if (m_complete && m_batches.size() == 1) {
-            QCryptographicHash h(QCryptographicHash::Sha1);
-            h.addData(QStringLiteral("%1|%2|%3|%4|").arg(m_font.toString()).arg(m_device->logicalDpiX()).arg(m_device->logicalDpiY()).arg(m_width).toUtf8());
-            h.addData(QByteArrayView(reinterpret_cast<const char *>(html.constData()), html.size() * qsizetype(sizeof(QChar))));
-            key = h.result();
+            key = layoutKey(QStringLiteral("%1|%2|").arg(spec.continued).arg(spec.continues), html);
             std::lock_guard lock(mutex);
             if (const auto it = known.constFind(key); it != known.cend()) b = *it;
         }

@@ -144,6 +144,7 @@ private:
     bool measuredBreaks(BatchSpec &b, Breaks *out);
     const Skeleton *skeletonOf(const QString &html, int table, int placeholderRow);
     const RowHeights *rowHeightsOf(const QString &openTag);
+    QByteArray layoutKey(const QString &what, const QString &html) const;
     static Breaks breaksOf(const Flow &flow, bool continued, bool continues);
     void placeBatch(Breaks batch);
     void place(const Break &start, qreal y1);

@@ -5,16 +5,17 @@
 #include "Environment.h"
 #include "Failure.h"
 #include "ReportLayout.h"
+#include "ReportPreview.h"
 #include "SafeWrite.h"
 #include "SystemErrors.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -24,6 +25,7 @@
 #include <QSqlRecord>
 #include <QTextDocument>
 #include <QTextCursor>
+#include <limits>
 #include <memory>
 #include <mutex>
 #ifdef __GLIBC__
@@ -100,15 +102,24 @@ public:
     QHash<QString, int> columns;             // lower-case name -> index
     const Scope *scope = nullptr;
 
-    QString resolve(const ReportSection &section) const
+    QString resolve(const ReportSection &section)
     {
+        // Each section's field columns are looked up once, not once a row.
+        auto known = m_columnsOf.find(&section);
+        if (known == m_columnsOf.end()) {
+            QList<int> indexes;
+            for (const ReportPiece &p : section) indexes << (p.kind == ReportPiece::Field ? columns.value(p.text.toLower(), -1) : -1);
+            known = m_columnsOf.insert(&section, indexes);
+        }
+        const QList<int> &indexes = *known;
         QString out;
-        for (const ReportPiece &p : section) {
+        out.reserve(m_lastSize.value(&section, 256));
+        for (qsizetype i = 0; i < section.size(); ++i) {
+            const ReportPiece &p = section[i];
             switch (p.kind) {
             case ReportPiece::Text: out += p.text; break;
             case ReportPiece::Field:
-                out += formatReportValue(values ? values->value(columns.value(p.text.toLower())) : QVariant(),
-                                         p.format)
+                out += formatReportValue(values && indexes[i] >= 0 ? values->value(indexes[i]) : QVariant(), p.format)
                            .toHtmlEscaped();
                 break;
             case ReportPiece::Formula: out += formatReportValue(formula(p.text), p.format).toHtmlEscaped(); break;
@@ -125,6 +136,7 @@ public:
             case ReportPiece::Count: out += QString::number(scope ? scope->count : 0); break;
             }
         }
+        m_lastSize[&section] = out.size() + 16;
         return out;
     }
 
@@ -145,6 +157,8 @@ private:
     const ReportTemplate &m_t;
     const QMap<QString, QString> &m_formulas;
     const QMap<QString, QVariant> &m_parameters;
+    QHash<const ReportSection *, QList<int>> m_columnsOf;
+    QHash<const ReportSection *, qsizetype> m_lastSize;
 };
 
 // Every field named by a section, to check them against the query's columns.
@@ -177,14 +191,12 @@ void setReportSink(std::function<void(const ReportOutput &)> s) { sink() = std::
 
 // --- ReportDocument ------------------------------------------------------------------------
 
-namespace {
-
 // A page band laid out once; its page numbers are rewritten in place for each page, which is
 // much cheaper than reading its HTML again for every page. Only the numbers that change are
 // rewritten (the page count once), in one edit, so the band is laid out again once a page.
-class PageBand {
+class ReportPages::Band {
 public:
-    PageBand(const QString &html, QPaintDevice *device, const QFont &font, qreal width)
+    Band(const QString &html, QPaintDevice *device, const QFont &font, qreal width)
     {
         if (html.isEmpty()) return;
         const QChar page(0xE000), pages(0xE001); // private-use marks in place of the numbers
@@ -196,12 +208,13 @@ public:
         }
     }
     bool isEmpty() const { return !m_doc; }
-    // The band showing page `page` of `pages`.
+    // The band showing page `page` of `pages` (0: not known yet).
     QTextDocument *forPage(int page, int pages)
     {
         bool editing = false;
         for (Number &n : m_numbers) {
-            const QString text = QString::number(n.pages ? pages : page);
+            const int value = n.pages ? pages : page;
+            const QString text = value > 0 ? QString::number(value) : QStringLiteral("...");
             if (text == n.shown) continue;
             if (!editing) n.cursor.beginEditBlock();
             editing = true;
@@ -225,6 +238,8 @@ private:
     QList<Number> m_numbers;
 };
 
+namespace {
+
 // Qt's PDF writer takes two 10 MB buffers for every page it compresses. With glibc's default
 // settings each of them is returned to the system when freed and taken back, page-faulted,
 // for the next page, which costs more than drawing the page: keep such blocks in the heap.
@@ -239,73 +254,129 @@ void keepPrintBuffers()
 #endif
 }
 
-// The body's area on a page: below the page header, above the page footer.
-struct PageArea {
-    qreal width = 0, headerH = 0, footerH = 0, bodyH = 0, pageH = 0;
-};
-
-bool pageArea(const ReportDocument &d, QPagedPaintDevice *device, PageArea *a)
-{
-    const int dpi = device->logicalDpiY();
-    const QRectF area = device->pageLayout().paintRectPixels(dpi);
-    const qreal gap = dpi * 2.0 / 25.4; // 2 mm between a band and the body
-    a->width = area.width();
-    a->pageH = area.height();
-    // Band heights measured with the widest page numbers the report can show.
-    const auto measure = [&](const QString &html) {
-        if (html.isEmpty()) return qreal(0);
-        PageBand band(html, device, d.font, a->width);
-        return band.forPage(9999, 9999)->size().height() + gap;
-    };
-    a->headerH = measure(d.pageHeaderHtml);
-    a->footerH = measure(d.pageFooterHtml);
-    a->bodyH = a->pageH - a->headerH - a->footerH;
-    if (a->bodyH < a->pageH / 4)
-        return reportError(20546, QStringLiteral("Cabeçalho e rodapé do relatório '%1' não cabem na página.").arg(d.name));
-    return true;
-}
-
 } // namespace
 
-int ReportDocument::paint(QPagedPaintDevice *device) const
+// The height of a page band showing the widest page numbers the report can show, laid out on
+// the device; kept for the process, by the band's HTML, font and page (reports opened again, and
+// the band is then laid out only when a page is drawn).
+qreal ReportPages::bandHeight(std::unique_ptr<Band> &band, const QString &html, QPagedPaintDevice *device)
 {
+    if (html.isEmpty()) return -1;
+    static std::mutex mutex;
+    static QHash<QString, qreal> known;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|")
+                            .arg(m_document.font.toString())
+                            .arg(device->logicalDpiX())
+                            .arg(m_resolution)
+                            .arg(m_area.width())
+                            .arg(html.size()) +
+                        html;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto it = known.constFind(key); it != known.cend()) return *it;
+    }
+    band = std::make_unique<Band>(html, device, m_document.font, m_area.width());
+    const qreal h = band->forPage(9999, 9999)->size().height();
+    std::lock_guard lock(mutex);
+    constexpr qsizetype kKept = 256;
+    if (known.size() >= kKept) known.clear();
+    known.insert(key, h);
+    return h;
+}
+
+ReportPages::ReportPages(const ReportDocument &d, QPagedPaintDevice *device, bool complete) : m_document(d), m_device(device)
+{
+    m_resolution = device->logicalDpiY();
+    m_area = device->pageLayout().paintRectPixels(m_resolution);
+    const qreal gap = m_resolution * 2.0 / 25.4; // 2 mm between a band and the body
+    const qreal width = m_area.width();
+    // Band heights measured with the widest page numbers the report can show.
+    const qreal header = bandHeight(m_header, d.pageHeaderHtml, device), footer = bandHeight(m_footer, d.pageFooterHtml, device);
+    m_headerH = header < 0 ? 0 : header + gap;
+    m_footerH = footer < 0 ? 0 : footer + gap;
+    const qreal bodyH = m_area.height() - m_headerH - m_footerH;
+    if (bodyH < m_area.height() / 4) {
+        reportError(20546, QStringLiteral("Cabeçalho e rodapé do relatório '%1' não cabem na página.").arg(d.name));
+        return;
+    }
+    m_layout = std::make_unique<ReportLayout>(d.bodyBands, d.font, device, width, bodyH, complete);
+}
+
+ReportPages::~ReportPages() = default;
+
+void ReportPages::append(const QStringList &bands, bool complete)
+{
+    if (m_layout) m_layout->append(bands, complete);
+}
+
+bool ReportPages::fits(QPagedPaintDevice *device) const
+{
+    const int resolution = device->logicalDpiY();
+    return resolution == m_resolution && device->pageLayout().paintRectPixels(resolution) == m_area.toRect();
+}
+
+void ReportPages::drawPage(QPainter *painter, int page)
+{
+    if (!m_layout || page < 0 || page >= m_layout->pageCount()) return;
+    const int pages = m_layout->isFinished() ? m_layout->pageCount() : 0;
+    if (!m_header && !m_document.pageHeaderHtml.isEmpty())
+        m_header = std::make_unique<Band>(m_document.pageHeaderHtml, m_device, m_document.font, m_area.width());
+    if (!m_footer && !m_document.pageFooterHtml.isEmpty())
+        m_footer = std::make_unique<Band>(m_document.pageFooterHtml, m_device, m_document.font, m_area.width());
+    if (m_header) m_header->forPage(page + 1, pages)->drawContents(painter);
+    painter->save();
+    painter->translate(0, m_headerH);
+    m_layout->drawPage(painter, page);
+    painter->restore();
+    if (m_footer) {
+        QTextDocument *f = m_footer->forPage(page + 1, pages);
+        painter->save();
+        painter->translate(0, m_area.height() - f->size().height());
+        f->drawContents(painter);
+        painter->restore();
+    }
+}
+
+int ReportPages::print(QPagedPaintDevice *device, int first, int last, const ReportProgress &progress)
+{
+    if (!m_layout) return 0;
     keepPrintBuffers();
-    PageArea a;
-    if (!pageArea(*this, device, &a)) return 0;
-    const ReportLayout body(bodyBands, font, device, a.width, a.bodyH);
-    PageBand header(pageHeaderHtml, device, font, a.width), footer(pageFooterHtml, device, font, a.width);
+    if (!m_layout->finish()) return 0;
+    first = std::max(first, 1);
+    last = std::min(last, m_layout->pageCount());
     QPainter painter;
     if (!painter.begin(device)) {
-        reportError(20545, QStringLiteral("Não foi possível iniciar a impressão do relatório '%1'.").arg(name));
+        reportError(20545, QStringLiteral("Não foi possível iniciar a impressão do relatório '%1'.").arg(m_document.name));
         return 0;
     }
-    const int pages = body.pageCount();
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0) device->newPage();
-        if (!header.isEmpty()) header.forPage(i + 1, pages)->drawContents(&painter);
-        painter.save();
-        painter.translate(0, a.headerH);
-        body.drawPage(&painter, i);
-        painter.restore();
-        if (!footer.isEmpty()) {
-            QTextDocument *f = footer.forPage(i + 1, pages);
-            painter.save();
-            painter.translate(0, a.pageH - f->size().height());
-            f->drawContents(&painter);
-            painter.restore();
-        }
-    }
+    const int total = last - first + 1;
+    const bool whole = m_layout->drawInOrder(first - 1, last - 1, [&](int page) {
+        if (progress && !progress(page + 1 - first, total)) return false;
+        if (page + 1 > first) device->newPage();
+        drawPage(&painter, page);
+        return true;
+    });
     painter.end();
-    return pages;
+    // (The layouts' fonts are used until the painter ends.)
+    m_layout->endPrinting();
+    if (!whole) return 0;
+    if (progress) progress(total, total);
+    return std::max(total, 0);
+}
+
+int ReportDocument::paint(QPagedPaintDevice *device, const ReportProgress &progress) const
+{
+    ReportPages pages(*this, device);
+    if (!pages.ok()) return 0;
+    return pages.print(device, 1, std::numeric_limits<int>::max(), progress);
 }
 
 QStringList ReportDocument::pageTexts(QPagedPaintDevice *device) const
 {
-    PageArea a;
-    if (!pageArea(*this, device, &a)) return {};
-    const ReportLayout body(bodyBands, font, device, a.width, a.bodyH);
+    ReportPages pages(*this, device);
+    if (!pages.ok() || !pages.layout().finish()) return {};
     QStringList out;
-    for (int i = 0; i < body.pageCount(); ++i) out << body.pageText(i);
+    for (int i = 0; i < pages.layout().pageCount(); ++i) out << pages.layout().pageText(i);
     return out;
 }
 
@@ -407,17 +478,17 @@ bool Report::setParameter(const QString &name, const QVariant &value)
     return reportError(20553, QStringLiteral("O relatório '%1' não tem o parâmetro '%2'.").arg(m_template.name, name));
 }
 
-std::optional<ReportDocument> Report::fill()
+bool Report::startReading(QSqlQuery &q)
 {
     const ReportTemplate &t = m_template;
     if (!m_open) {
         reportError(20507, QStringLiteral("Nenhum modelo de relatório aberto."));
-        return std::nullopt;
+        return false;
     }
     for (const QString &p : t.parameters) {
         if (!m_parameters.contains(p)) {
             reportError(20553, QStringLiteral("Parâmetro '%1' não informado para o relatório '%2'.").arg(p, t.name));
-            return std::nullopt;
+            return false;
         }
     }
 
@@ -429,11 +500,11 @@ std::optional<ReportDocument> Report::fill()
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (!t.order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + t.order.join(QStringLiteral(", "));
 
-    QSqlQuery q(m_db);
+    q = QSqlQuery(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         Db::setFailure(q.lastError(), q.driver());
-        return std::nullopt;
+        return false;
     }
     static const QRegularExpression named(QStringLiteral("(?<![A-Za-z0-9_:]):([A-Za-z_][A-Za-z0-9_]*)"));
     auto it = named.globalMatch(t.source);
@@ -451,7 +522,7 @@ std::optional<ReportDocument> Report::fill()
         if (!found) {
             reportError(20515, QStringLiteral("A consulta do relatório '%1' usa ':%2', que não é fórmula nem parâmetro.")
                                    .arg(t.name, n));
-            return std::nullopt;
+            return false;
         }
         q.bindValue(u':' + n, v);
     }
@@ -459,117 +530,189 @@ std::optional<ReportDocument> Report::fill()
         q.bindValue(QStringLiteral(":kova_selecao%1").arg(i), m_selection[i].second);
     if (!q.exec()) {
         Db::setFailure(q.lastError(), q.driver());
-        return std::nullopt;
+        return false;
     }
 
-    Filler filler(t, m_formulas, m_parameters);
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) filler.columns.insert(rec.fieldName(i).toLower(), i);
-    QStringList fields;
-    collectFields(t.reportHeader, &fields);
-    collectFields(t.detail, &fields);
-    collectFields(t.reportFooter, &fields);
-    for (const ReportGroup &g : t.groups) {
-        fields << g.column;
-        collectFields(g.header, &fields);
-        collectFields(g.footer, &fields);
+    return true;
+}
+
+// The rows of a report read into its bands, a few at a time when asked: the report header with
+// the first row, group headers and footers as the groups' values change, a detail band a row,
+// and the report footer after the last.
+class ReportFill {
+public:
+    enum class Step { More, Done, Failed };
+
+    ReportFill(const ReportTemplate &t, const QMap<QString, QString> &formulas, const QMap<QString, QVariant> &parameters,
+               QSqlQuery &query)
+        : m_t(t), m_q(query), m_filler(t, formulas, parameters)
+    {
     }
-    for (const QString &f : fields) {
-        if (!filler.columns.contains(f.toLower())) {
-            reportError(20515, QStringLiteral("O relatório '%1' usa o campo '%2', que a consulta não traz.").arg(t.name, f));
-            return std::nullopt;
+
+    // Checks the query's columns against the template and fills the document's settings and
+    // page bands; false (Err() filled) when a field is missing.
+    bool begin(ReportDocument *doc)
+    {
+        m_doc = doc;
+        const QSqlRecord rec = m_q.record();
+        m_width = rec.count();
+        for (int i = 0; i < rec.count(); ++i) m_filler.columns.insert(rec.fieldName(i).toLower(), i);
+        QStringList fields;
+        collectFields(m_t.reportHeader, &fields);
+        collectFields(m_t.detail, &fields);
+        collectFields(m_t.reportFooter, &fields);
+        for (const ReportGroup &g : m_t.groups) {
+            fields << g.column;
+            collectFields(g.header, &fields);
+            collectFields(g.footer, &fields);
         }
+        for (const QString &f : fields) {
+            if (!m_filler.columns.contains(f.toLower()))
+                return reportError(20515,
+                                   QStringLiteral("O relatório '%1' usa o campo '%2', que a consulta não traz.").arg(m_t.name, f));
+        }
+        m_summed = m_t.summedColumns();
+        m_levels = int(m_t.groups.size());
+        m_scopes = QList<Scope>(m_levels + 1); // one per group level, the last the whole report
+        for (Scope &s : m_scopes) s.reset(m_summed);
+        for (const ReportGroup &g : m_t.groups) m_groupIndex << m_filler.columns.value(g.column.toLower());
+        for (auto sIt = m_scopes[0].sums.cbegin(); sIt != m_scopes[0].sums.cend(); ++sIt)
+            m_sumIndex << m_filler.columns.value(sIt.key());
+
+        doc->name = m_t.name;
+        doc->title = m_t.title;
+        doc->pageLayout = QPageLayout(QPageSize(m_t.pageSize), m_t.orientation, m_t.marginsMm, QPageLayout::Millimeter);
+        doc->font = QFont(m_t.fontFamily);
+        doc->font.setPointSizeF(m_t.fontSize);
+        m_filler.scope = &m_scopes[m_levels];
+        doc->pageHeaderHtml = m_filler.resolve(m_t.pageHeader);
+        doc->pageFooterHtml = m_filler.resolve(m_t.pageFooter);
+        return true;
     }
 
-    const QStringList summed = t.summedColumns();
-    const int levels = int(t.groups.size());
-    QList<Scope> scopes(levels + 1); // one per group level, the last the whole report
-    for (Scope &s : scopes) s.reset(summed);
-    QList<int> groupIndex;
-    for (const ReportGroup &g : t.groups) groupIndex << filler.columns.value(g.column.toLower());
+    // Reads up to `rows` rows (stopping early once `until` has passed, when given), adding their
+    // bands to the document; the bands added are also appended to `added` when given.
+    Step step(int rows, const QElapsedTimer *clock = nullptr, qint64 untilMs = 0, QStringList *added = nullptr)
+    {
+        QStringList &body = m_doc->bodyBands;
+        const qsizetype from = body.size();
+        const auto give = [&] {
+            if (added)
+                for (qsizetype i = from; i < body.size(); ++i) *added << body[i];
+        };
+        for (int n = 0; n < rows; ++n) {
+            if (clock && n > 0 && (n & 31) == 0 && clock->elapsed() >= untilMs) break;
+            if (!m_q.next()) {
+                if (m_q.lastError().isValid()) {
+                    Db::setFailure(m_q.lastError(), m_q.driver());
+                    return Step::Failed;
+                }
+                end();
+                give();
+                return Step::Done;
+            }
+            if (!row()) return Step::Failed;
+        }
+        give();
+        return Step::More;
+    }
 
-    ReportDocument doc;
-    doc.name = t.name;
-    doc.title = t.title;
-    doc.pageLayout = QPageLayout(QPageSize(t.pageSize), t.orientation, t.marginsMm, QPageLayout::Millimeter);
-    doc.font = QFont(t.fontFamily);
-    doc.font.setPointSizeF(t.fontSize);
-    filler.scope = &scopes[levels];
-    doc.pageHeaderHtml = filler.resolve(t.pageHeader);
-    doc.pageFooterHtml = filler.resolve(t.pageFooter);
-
-    QStringList &body = doc.bodyBands;
-    QList<QVariant> current, previous;
-    QStringList keys, previousKeys;
-    const int width = rec.count();
-    bool any = false;
-    while (q.next()) {
-        current.clear();
-        for (int i = 0; i < width; ++i) current << q.value(i);
-        keys.clear();
-        for (int idx : groupIndex) keys << current.value(idx).toString();
+private:
+    bool row()
+    {
+        QStringList &body = m_doc->bodyBands;
+        m_current.clear();
+        for (int i = 0; i < m_width; ++i) m_current << m_q.value(i);
+        m_keys.clear();
+        for (int idx : m_groupIndex) m_keys << m_current.value(idx).toString();
         int changed = 0;
-        if (any) {
-            changed = levels;
-            for (int l = 0; l < levels; ++l)
-                if (keys[l] != previousKeys[l]) {
+        if (m_any) {
+            changed = m_levels;
+            for (int l = 0; l < m_levels; ++l)
+                if (m_keys[l] != m_previousKeys[l]) {
                     changed = l;
                     break;
                 }
             // Footers of the groups that ended with the previous row, with its values.
-            filler.values = &previous;
-            for (int l = levels - 1; l >= changed; --l) {
-                filler.scope = &scopes[l];
-                body << filler.resolve(t.groups[l].footer);
+            m_filler.values = &m_previous;
+            for (int l = m_levels - 1; l >= changed; --l) {
+                m_filler.scope = &m_scopes[l];
+                body << m_filler.resolve(m_t.groups[l].footer);
             }
         } else {
-            filler.values = &current;
-            filler.scope = &scopes[levels];
-            body << filler.resolve(t.reportHeader);
+            m_filler.values = &m_current;
+            m_filler.scope = &m_scopes[m_levels];
+            body << m_filler.resolve(m_t.reportHeader);
         }
-        filler.values = &current;
-        for (int l = changed; l < levels; ++l) {
-            scopes[l].reset(summed);
-            filler.scope = &scopes[l];
-            body << filler.resolve(t.groups[l].header);
+        m_filler.values = &m_current;
+        for (int l = changed; l < m_levels; ++l) {
+            m_scopes[l].reset(m_summed);
+            m_filler.scope = &m_scopes[l];
+            body << m_filler.resolve(m_t.groups[l].header);
         }
-        filler.scope = &scopes[levels];
-        body << filler.resolve(t.detail);
-        for (Scope &s : scopes) {
+        m_filler.scope = &m_scopes[m_levels];
+        body << m_filler.resolve(m_t.detail);
+        for (Scope &s : m_scopes) {
             ++s.count;
-            for (auto sIt = s.sums.begin(); sIt != s.sums.end(); ++sIt) {
-                sIt->add(current.value(filler.columns.value(sIt.key())));
+            qsizetype k = 0;
+            for (auto sIt = s.sums.begin(); sIt != s.sums.end(); ++sIt, ++k) {
+                sIt->add(m_current.value(m_sumIndex[k]));
                 // A total that leaves the range of the amounts is never printed: the report says
                 // which one cannot be made.
-                if (sIt->overflow) {
-                    reportError(6, QStringLiteral("Soma dos valores do relatório '%1' fora da faixa de valores aceita.")
-                                       .arg(t.title.isEmpty() ? t.name : t.title));
-                    return std::nullopt;
-                }
+                if (sIt->overflow)
+                    return reportError(6, QStringLiteral("Soma dos valores do relatório '%1' fora da faixa de valores aceita.")
+                                              .arg(m_t.title.isEmpty() ? m_t.name : m_t.title));
             }
         }
-        ++doc.rows;
-        previous.swap(current);
-        previousKeys.swap(keys);
-        any = true;
+        ++m_doc->rows;
+        m_previous.swap(m_current);
+        m_previousKeys.swap(m_keys);
+        m_any = true;
+        return true;
     }
-    if (q.lastError().isValid()) {
-        Db::setFailure(q.lastError(), q.driver());
-        return std::nullopt;
-    }
-    if (any) {
-        filler.values = &previous;
-        for (int l = levels - 1; l >= 0; --l) {
-            filler.scope = &scopes[l];
-            body << filler.resolve(t.groups[l].footer);
+
+    void end()
+    {
+        QStringList &body = m_doc->bodyBands;
+        if (m_any) {
+            m_filler.values = &m_previous;
+            for (int l = m_levels - 1; l >= 0; --l) {
+                m_filler.scope = &m_scopes[l];
+                body << m_filler.resolve(m_t.groups[l].footer);
+            }
+        } else {
+            m_filler.values = nullptr;
+            m_filler.scope = &m_scopes[m_levels];
+            body << m_filler.resolve(m_t.reportHeader);
         }
-    } else {
-        filler.values = nullptr;
-        filler.scope = &scopes[levels];
-        body << filler.resolve(t.reportHeader);
+        m_filler.scope = &m_scopes[m_levels];
+        body << m_filler.resolve(m_t.reportFooter);
     }
-    filler.scope = &scopes[levels];
-    body << filler.resolve(t.reportFooter);
+
+    const ReportTemplate &m_t;
+    QSqlQuery &m_q;
+    Filler m_filler;
+    ReportDocument *m_doc = nullptr;
+    int m_width = 0, m_levels = 0;
+    QStringList m_summed;
+    QList<Scope> m_scopes;
+    QList<int> m_groupIndex, m_sumIndex;
+    QList<QVariant> m_current, m_previous;
+    QStringList m_keys, m_previousKeys;
+    bool m_any = false;
+};
+
+std::optional<ReportDocument> Report::fill()
+{
+    QSqlQuery q;
+    if (!startReading(q)) return std::nullopt;
+    ReportDocument doc;
+    ReportFill f(m_template, m_formulas, m_parameters, q);
+    if (!f.begin(&doc)) return std::nullopt;
+    ReportFill::Step step;
+    while ((step = f.step(std::numeric_limits<int>::max())) == ReportFill::Step::More) {
+    }
+    if (step == ReportFill::Step::Failed) return std::nullopt;
     return doc;
 }
 
@@ -587,53 +730,79 @@ QString fileNameFromTitle(const QString &title)
 
 bool Report::run()
 {
-    auto doc = fill();
-    if (!doc) return false;
-    ReportOutput out;
-    out.destination = m_destination;
-    out.copies = m_copies;
-    out.pdfPath = m_pdfPath;
-    out.document = &*doc;
-    out.formulas = m_formulas;
-    out.parameters = m_parameters;
-
-    if (m_destination == ReportDestination::Pdf) {
-        if (!doc->writePdf(m_pdfPath)) return false;
-        if (sink()) sink()(out);
-        return true;
-    }
-    if (sink()) {
-        sink()(out);
-        return true;
-    }
-    if (m_destination == ReportDestination::Printer) {
+    if (sink() || m_destination == ReportDestination::Printer) {
+        auto doc = fill();
+        if (!doc) return false;
+        ReportOutput out;
+        out.destination = m_destination;
+        out.copies = m_copies;
+        out.document = &*doc;
+        out.formulas = m_formulas;
+        out.parameters = m_parameters;
+        if (sink()) {
+            sink()(out);
+            return true;
+        }
         if (QPrinterInfo::availablePrinters().isEmpty())
             return reportError(482, QStringLiteral("Nenhuma impressora instalada."));
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(doc->pageLayout);
         printer.setCopyCount(m_copies);
         printer.setDocName(fileNameFromTitle(doc->title));
-        return doc->paint(&printer) > 0;
+        ReportPages pages(*doc, &printer);
+        if (!pages.ok()) return false;
+        return printWithProgress(pages, &printer, QApplication::activeWindow()) != PrintResult::Failed;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(doc->pageLayout);
-    printer.setCopyCount(m_copies);
-    printer.setDocName(fileNameFromTitle(doc->title));
-    QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
-    preview.setWindowTitle(doc->title);
-    const ReportDocument &d = *doc;
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&d](QPrinter *p) { d.paint(p); });
-    // Centred on the screen, not on the small report window it opens from: centred there, its
-    // title bar would lie above the screen.
-    preview.setGeometry(janelaNaTelaDeTrabalho(QSize(900, 700)));
-    // A page to read, not a fixed dialog: it keeps its maximise button.
-    preview.setWindowFlags(preview.windowFlags() | Qt::WindowMaximizeButtonHint);
+
+    std::unique_ptr<ReportPreview> preview = this->preview(QApplication::activeWindow());
+    if (!preview) {
+        m_reading.reset();
+        return false;
+    }
     // The caller's hourglass gives way to the arrow while the preview is open.
     const bool espera = QApplication::overrideCursor() != nullptr;
     if (espera) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    runModal(preview);
+    runModal(*preview);
     if (espera) QApplication::restoreOverrideCursor();
-    return true;
+    const bool ok = !preview->failed();
+    // The rows not read when the window closed are not read: the query ends with it.
+    preview.reset();
+    m_reading.reset();
+    return ok;
+}
+
+struct Report::Reading {
+    QSqlQuery query;
+    ReportDocument document;
+    std::unique_ptr<ReportFill> fill;
+};
+
+Report::~Report() = default;
+
+std::unique_ptr<ReportPreview> Report::preview(QWidget *parent)
+{
+    // The preview shows the first pages while the rest of the rows are read, a slice at a time
+    // from its event loop.
+    m_reading = std::make_unique<Reading>();
+    Reading &r = *m_reading;
+    if (!startReading(r.query)) return nullptr;
+    r.fill = std::make_unique<ReportFill>(m_template, m_formulas, m_parameters, r.query);
+    if (!r.fill->begin(&r.document)) return nullptr;
+    constexpr int kFirstRows = 400; // the rows of the first pages of a long report
+    const ReportFill::Step first = r.fill->step(kFirstRows);
+    if (first == ReportFill::Step::Failed) return nullptr;
+    ReportFeed feed;
+    if (first == ReportFill::Step::More) {
+        feed = [fill = r.fill.get()](QStringList *added, bool *finished) {
+            constexpr qint64 kSliceMs = 12; // reading between two of the window's events
+            QElapsedTimer clock;
+            clock.start();
+            const ReportFill::Step step = fill->step(std::numeric_limits<int>::max(), &clock, kSliceMs, added);
+            *finished = step == ReportFill::Step::Done;
+            return step != ReportFill::Step::Failed;
+        };
+    }
+    return std::make_unique<ReportPreview>(r.document, m_copies, parent, std::move(feed));
 }
 
 } // namespace kova

@@ -1,32 +1,47 @@
 #pragma once
 // The report engine: a template of our own format (ReportTemplate.h, docs/reports.md) filled
 // from a bound query on a database, with named formulas and parameters and a record selection,
-// laid out in pages with page headers and footers, and sent to a preview window, a printer or a
-// PDF file.
+// laid out in pages with page headers and footers, and sent to a preview window or a printer, or
+// written to a PDF file.
 //
 //   Report r(dbOrgao());
 //   if (!r.open(arquivoOrgao("resumo.rpt"))) ...            // Err() says why
 //   r.select("BimReferencia", gBimReferencia);              // rows whose column equals the value
 //   r.setParameter("pOrgao", gDescricaoOrgao);              // by name, declared in the template
 //   r.setFormula("for_periodo", "03/2004");
-//   r.setDestination(ReportDestination::Preview); r.setCopies(2);
+//   r.setDestination(ReportDestination::Preview); r.setCopies(2);  // the preview: ReportPreview.h
 //   if (!r.run()) MostraErro(...);
 #include "ReportTemplate.h"
 
 #include <QFont>
 #include <QMap>
+#include <QRectF>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QIODevice;
 class QPagedPaintDevice;
+class QPainter;
+class QSqlQuery;
+class QWidget;
 
 namespace kova {
 
-enum class ReportDestination { Preview, Printer, Pdf };
+class ReportLayout;
+class ReportPreview;
+
+enum class ReportDestination { Preview, Printer };
+
+// Told of the pages printed so far out of the pages to print; false stops the printing.
+using ReportProgress = std::function<bool(int done, int total)>;
+// The rest of a report read while its first pages are shown: each call reads a few more rows
+// into the document and gives the bands added, `finished` once the report footer is in; false
+// (Err() filled) when the rows cannot be read.
+using ReportFeed = std::function<bool(QStringList *added, bool *finished)>;
 
 // A filled report: HTML of the body's bands and of the page bands, ready to be laid out on any
 // page device. Page numbers are resolved when it is painted.
@@ -43,8 +58,9 @@ public:
 
     QString bodyHtml() const { return bodyBands.join(QString()); }
     // Lays the report out on the device (its page layout must be set) page by page and paints
-    // every page. Returns the number of pages, 0 (Err() filled) when it cannot be painted.
-    int paint(QPagedPaintDevice *device) const;
+    // every page. Returns the number of pages, 0 (Err() filled) when it cannot be painted or the
+    // progress stopped it.
+    int paint(QPagedPaintDevice *device, const ReportProgress &progress = {}) const;
     // The plain text of each page's body as laid out on the device, without painting.
     QStringList pageTexts(QPagedPaintDevice *device) const;
     // Renders into a PDF written to the device or file; returns the number of pages (0 on failure).
@@ -56,18 +72,57 @@ public:
     QString pageFooterText(int page, int pages) const;
 };
 
+// A filled report laid out on a page device, page by page: the preview's and the printer's
+// pages. The pages are placed as layout().advance() or layout().finish() asks; a page is drawn
+// when it is asked for. Page numbers in the page bands show the number of pages once the layout knows
+// it, and "..." until then.
+class ReportPages {
+public:
+    // The document must outlive the pages. ok() is false (Err() filled) when the page bands leave
+    // too little room for the body. Without `complete` the body's bands that follow are given
+    // with append().
+    ReportPages(const ReportDocument &document, QPagedPaintDevice *device, bool complete = true);
+    void append(const QStringList &bands, bool complete);
+    ~ReportPages();
+    ReportPages(const ReportPages &) = delete;
+    ReportPages &operator=(const ReportPages &) = delete;
+    bool ok() const { return m_layout != nullptr; }
+    ReportLayout &layout() { return *m_layout; }
+    const ReportDocument &document() const { return m_document; }
+    // The device's page as it was when the pages were laid out: another page or resolution asks
+    // for pages of its own.
+    bool fits(QPagedPaintDevice *device) const;
+    // Draws page i (from 0) whole, bands and body, with the painter's origin at the top-left
+    // corner of the page's printable area, in device pixels.
+    void drawPage(QPainter *painter, int page);
+    // Paints pages first to last (from 1; the layout finished first) on the device, a new page
+    // for each after the first. Returns the pages painted, 0 (Err() filled) when the painting
+    // could not start or the progress stopped it.
+    int print(QPagedPaintDevice *device, int first, int last, const ReportProgress &progress = {});
+
+private:
+    class Band;
+    qreal bandHeight(std::unique_ptr<Band> &band, const QString &html, QPagedPaintDevice *device);
+    const ReportDocument &m_document;
+    QPagedPaintDevice *m_device;
+    QRectF m_area; // the printable area in device pixels
+    int m_resolution = 0;
+    qreal m_headerH = 0, m_footerH = 0;
+    std::unique_ptr<Band> m_header, m_footer;
+    std::unique_ptr<ReportLayout> m_layout;
+};
+
 // One run of a report as sent to its destination (what the sink receives).
 struct ReportOutput {
     ReportDestination destination = ReportDestination::Preview;
     int copies = 1;
-    QString pdfPath;
     const ReportDocument *document = nullptr;
     QMap<QString, QString> formulas;
     QMap<QString, QVariant> parameters;
 };
 
 // Test seam: while a sink is set, runs to the preview and to the printer go to it instead of a
-// window or a printer (PDF files are still written). An empty function restores the real output.
+// window or a printer. An empty function restores the real output.
 void setReportSink(std::function<void(const ReportOutput &)> sink);
 
 // A report's title as a file name (the print dialog's PDF file is named after the document):
@@ -78,6 +133,7 @@ QString fileNameFromTitle(const QString &title);
 class Report {
 public:
     explicit Report(const QSqlDatabase &db);
+    ~Report();
 
     // Reads the template; false with Err() filled when it is missing or malformed.
     bool open(const QString &templatePath);
@@ -93,15 +149,20 @@ public:
     bool setParameter(const QString &name, const QVariant &value);
     void setDestination(ReportDestination d) { m_destination = d; }
     void setCopies(int copies) { m_copies = copies < 1 ? 1 : copies; }
-    void setPdfFile(const QString &path) { m_pdfPath = path; }
 
     // Reads the rows and fills the document, without output.
     std::optional<ReportDocument> fill();
     // Fills and sends the report to its destination; false with Err() filled on failure.
     // A preview closed by the user is not a failure.
     bool run();
+    // Reads the report's first rows and gives its preview window, not yet shown, which reads the
+    // rest while it is open (the report must outlive it); none (Err() filled) on failure.
+    std::unique_ptr<ReportPreview> preview(QWidget *parent);
 
 private:
+    // The template's query, filtered and ordered, run; false (Err() filled) when it cannot run.
+    bool startReading(QSqlQuery &q);
+
     QSqlDatabase m_db;
     ReportTemplate m_template;
     bool m_open = false;
@@ -110,7 +171,8 @@ private:
     QMap<QString, QVariant> m_parameters;
     ReportDestination m_destination = ReportDestination::Preview;
     int m_copies = 1;
-    QString m_pdfPath;
+    struct Reading; // the rows being read into a preview
+    std::unique_ptr<Reading> m_reading;
 };
 
 } // namespace kova

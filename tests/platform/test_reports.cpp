@@ -4,18 +4,27 @@
 #include "Failure.h"
 #include "Gzip.h"
 #include "ReportEngine.h"
+#include "ReportLayout.h"
+#include "ReportRows.h"
+#include "ReportPreview.h"
 #include "TestMain.h"
 #include "Threads.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -308,10 +317,85 @@ private slots:
     }
 };
 
+// A body of one table of the given opening tag and heading and of the given rows, with what
+// comes before and after it.
+QStringList corpoDeTabela(const QString &antes, const QString &abertura, const QStringList &linhas, const QString &depois)
+{
+    return QStringList{antes + abertura} + linhas + QStringList{QStringLiteral("</table>") + depois};
+}
+
+const QString kTabela4 = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
+                                        "<thead><tr bgcolor=\"#E0E0E0\"><th width=\"15%\">Código</th><th width=\"35%\">Descrição</th>"
+                                        "<th width=\"30%\">Observação</th><th width=\"20%\">Valor</th></tr></thead>");
+
+// Rows of every kind the layout measures: faces, alignment, entities, blanks, line breaks, spans.
+QStringList linhasVariadas(int n)
+{
+    QStringList rows;
+    for (int i = 1; i <= n; ++i) {
+        switch (i % 7) {
+        case 0:
+            rows << QStringLiteral("<tr><td>%1</td><td>Texto simples da linha %1</td><td align=\"right\">1.234,%1</td><td align=\"center\">x</td></tr>").arg(i);
+            break;
+        case 1:
+            rows << QStringLiteral("<tr style=\"font-weight:bold\" bgcolor=\"#EEEEEE\"><td>%1</td><td>Linha em negrito com um texto que "
+                                   "passa da largura da sua coluna e quebra em duas ou três linhas</td><td align=\"right\">9,99</td><td></td></tr>")
+                        .arg(i);
+            break;
+        case 2:
+            rows << QStringLiteral("<tr><td><b>%1</b></td><td>Ações &amp; serviços &lt;urbanos&gt; &quot;gerais&quot;   com   brancos   "
+                                   "</td><td><b>Total</b> parcial de <b>itens vencidos</b> com um texto longo que quebra</td><td></td></tr>")
+                        .arg(i);
+            break;
+        case 3:
+            rows << QStringLiteral("<tr style=\"font-weight:normal\"><td>   %1</td><td>Primeira linha<br>Segunda linha<br>Terceira</td>"
+                                   "<td>çãõéü ÁÉÍ ñ ß ÿ e\u00A0um\u00A0espaço\u00A0duro</td><td align=\"left\">fim</td></tr>")
+                        .arg(i);
+            break;
+        case 4:
+            rows << QStringLiteral("<tr bgcolor=\"#F4F4F4\"><td colspan=\"2\"><b>Grupo %1</b> - descrição do grupo, longa, que ocupa duas "
+                                   "colunas e ainda quebra uma vez</td><td colspan=\"2\" align=\"right\">soma</td></tr>")
+                        .arg(i);
+            break;
+        case 5:
+            rows << QStringLiteral("<tr><td>%1</td><td>%2</td><td></td><td>z</td></tr>").arg(i).arg(QStringLiteral("palavra ").repeated(i % 40));
+            break;
+        default:
+            rows << QStringLiteral("<tr><td>%1</td><td>último</td><td>Fornecedor %1 Ltda</td><td></td></tr>").arg(i);
+        }
+    }
+    return rows;
+}
+
 class TestReportEngine : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     QSqlDatabase m_db;
+
+    // A template of a table of so many rows, every seventh wrapping, with page numbers.
+    QString relatorioDeLinhas(int rows)
+    {
+        const QString table = QStringLiteral("linhas%1").arg(rows);
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (n INTEGER, texto TEXT)").arg(table))) return {};
+        if (!q.exec(QStringLiteral("DELETE FROM %1").arg(table))) return {};
+        m_db.transaction();
+        q.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(table));
+        for (int i = 1; i <= rows; ++i) {
+            q.bindValue(0, i);
+            q.bindValue(1, i % 7 ? QString("curto") : QString("longo ").repeated(60));
+            q.exec();
+        }
+        m_db.commit();
+        return writeText(m_dir.filePath(table + ".rpt"),
+                         QStringLiteral("[report]\ntitle = Linhas\n[source]\nSELECT n, texto FROM %1\n[order]\nn\n"
+                                        "[page-header]\n<p>Página {{#page}} de {{#pages}}</p>\n"
+                                        "[report-header]\n<table width=\"100%\" border=\"1\" cellspacing=\"0\">"
+                                        "<thead><tr><th width=\"20%\">Linha</th><th width=\"80%\">Texto</th></tr></thead>\n"
+                                        "[detail]\n<tr><td>Linha {{n}}</td><td>{{texto}}</td></tr>\n"
+                                        "[report-footer]\n</table>\n")
+                             .arg(table));
+    }
 
 private slots:
     void initTestCase()
@@ -521,12 +605,6 @@ private slots:
         const int pages = doc->writePdf(&buf);
         QVERIFY2(pages > 3, qPrintable(QString::number(pages)));
         QVERIFY(buf.data().startsWith("%PDF"));
-
-        const QString pdf = m_dir.filePath("muitas.pdf");
-        r.setDestination(ReportDestination::Pdf);
-        r.setPdfFile(pdf);
-        QVERIFY2(r.run(), qPrintable(Err().description));
-        QVERIFY(readAll(pdf).startsWith("%PDF"));
         QCOMPARE(doc->pageHeaderText(pages, pages), QString("Página %1 de %1").arg(pages));
     }
 
@@ -595,36 +673,194 @@ private slots:
         QCOMPARE(doc->writePdf(&buf), int(pages.size()));
     }
 
-    // The system refuses threads to the page layout (every one, or some among others): the calling
-    // thread lays out the batches that no thread took, to the same pages, instead of waiting for
-    // a thread that never started.
-    void layoutWithThreadsRefused_data()
+    // The system refuses threads to the printing (every one, or some among others): the calling
+    // thread lays out the pages that no thread took, and every page is printed, instead of
+    // waiting for a thread that never started.
+    void printingWithThreadsRefused_data()
     {
         QTest::addColumn<QString>("recusas"); // one letter per start, repeated: R refused, S started
         QTest::newRow("every thread") << "R";
         QTest::newRow("the second") << "SRSSSSSSSSSSSSSS";
         QTest::newRow("every other") << "SR";
     }
-    void layoutWithThreadsRefused()
+    void printingWithThreadsRefused()
     {
         QFETCH(QString, recusas);
         const ReportDocument doc = documentoDeLinhas(3000);
-        const QStringList esperadas = paginas(doc);
-        QVERIFY(esperadas.size() > 40);
+        const int esperadas = int(paginas(doc).size());
+        QVERIFY(esperadas > 40);
         int inicio = 0, recusados = 0;
         setThreadRefusal([&] {
             const bool recusa = recusas[inicio++ % recusas.size()] == u'R';
             recusados += recusa;
             return recusa;
         });
-        const QStringList obtidas = paginas(doc);
+        QBuffer buf;
+        buf.open(QIODevice::WriteOnly);
+        const int impressas = doc.writePdf(&buf);
         setThreadRefusal({});
         if (QThread::idealThreadCount() > 2) QVERIFY(recusados > 0);
-        QCOMPARE(obtidas, esperadas);
+        QCOMPARE(impressas, esperadas);
+    }
+
+    // Which bands are plain rows, measured without laying them out, and which are laid out by Qt.
+    void plainRows_data()
+    {
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<int>("columns"); // -1: not a plain row
+        QTest::addColumn<bool>("boldRow");
+        QTest::newRow("plain cells") << "<tr><td>a</td><td align=\"right\">1,00</td></tr>" << 2 << false;
+        QTest::newRow("blanks around, colour, weight")
+            << "\n  <tr bgcolor=\"#E0E0E0\" style=\"font-weight:bold\"><td>x</td></tr>\n" << 1 << true;
+        QTest::newRow("normal weight") << "<tr style=\"font-weight: normal;\"><td>x</td></tr>" << 1 << false;
+        QTest::newRow("bold runs and a line break") << "<tr><td><b>Obra</b>: escola<br>Objetivo: x</td></tr>" << 1 << false;
+        QTest::newRow("span and padding") << "<tr><td colspan=\"3\" style=\"padding-left:20px\">x</td><td>y</td></tr>" << 4 << false;
+        QTest::newRow("entities") << "<tr><td>a &amp; b &lt;c&gt; &quot;d&quot; &#39;e&#39;</td></tr>" << 1 << false;
+        QTest::newRow("empty cells") << "<tr><td></td><td> </td></tr>" << 2 << false;
+        QTest::newRow("heading cell") << "<tr><th>x</th></tr>" << -1 << false;
+        QTest::newRow("width") << "<tr><td width=\"10%\">x</td></tr>" << -1 << false;
+        QTest::newRow("vertical alignment") << "<tr><td valign=\"top\">x</td></tr>" << -1 << false;
+        QTest::newRow("cell over two rows") << "<tr><td rowspan=\"2\">x</td></tr>" << -1 << false;
+        QTest::newRow("italic") << "<tr><td><i>x</i></td></tr>" << -1 << false;
+        QTest::newRow("font") << "<tr><td><font size=\"+1\">x</font></td></tr>" << -1 << false;
+        QTest::newRow("empty bold") << "<tr><td><b></b></td></tr>" << -1 << false;
+        QTest::newRow("bold in bold") << "<tr><td><b>a<b>b</b></b></td></tr>" << -1 << false;
+        QTest::newRow("break at the end") << "<tr><td>a<br></td></tr>" << -1 << false;
+        QTest::newRow("blank after a break") << "<tr><td>a<br> b</td></tr>" << -1 << false;
+        QTest::newRow("blanks on both sides of a tag") << "<tr><td>a <b> b</b></td></tr>" << -1 << false;
+        QTest::newRow("other entity") << "<tr><td>a&nbsp;b</td></tr>" << -1 << false;
+        QTest::newRow("beyond Latin-1") << "<tr><td>10 €</td></tr>" << -1 << false;
+        QTest::newRow("soft hyphen") << "<tr><td>a\u00ADb</td></tr>" << -1 << false;
+        QTest::newRow("two rows") << "<tr><td>a</td></tr><tr><td>b</td></tr>" << -1 << false;
+        QTest::newRow("a row and the table's end") << "<tr><td>a</td></tr></table>" << -1 << false;
+        QTest::newRow("unquoted attribute") << "<tr><td align=right>a</td></tr>" << -1 << false;
+        QTest::newRow("other weight") << "<tr style=\"font-weight:600\"><td>x</td></tr>" << -1 << false;
+        QTest::newRow("other style") << "<tr><td style=\"color:red\">x</td></tr>" << -1 << false;
+    }
+    void plainRows()
+    {
+        QFETCH(QString, band);
+        QFETCH(int, columns);
+        QFETCH(bool, boldRow);
+        bool bold = !boldRow;
+        std::vector<PlainCell> cells;
+        const bool plain = parsePlainRow(band, &bold, &cells);
+        QCOMPARE(plain, columns >= 0);
+        if (!plain) return;
+        int spanned = 0;
+        for (const PlainCell &c : cells) spanned += c.span;
+        QCOMPARE(spanned, columns);
+        QCOMPARE(bold, boldRow);
+    }
+
+    // The pages of a body placed from its measured rows are the pages Qt's layout of the whole
+    // body makes: the same slices of the same batches, the same texts; and each page drawn puts
+    // every measured row where it was measured. On a PDF writer and on a printer of finer
+    // resolution.
+    void measuredPagesMatchQt_data()
+    {
+        QTest::addColumn<QStringList>("bands");
+        QTest::addColumn<int>("measured"); // 1: some batch is measured, 0: none, -1: either
+        const QString tabela2 = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
+                                               "<thead><tr><th width=\"20%\">Linha</th><th width=\"80%\">Texto</th></tr></thead>");
+        QStringList simples, recuos, largas, latinas, altas, vazias;
+        for (int i = 1; i <= 400; ++i)
+            simples << QStringLiteral("<tr><td>Linha %1</td><td>%2</td></tr>").arg(i).arg(i % 7 ? QString("curto") : QString("longo ").repeated(60));
+        for (int i = 1; i <= 200; ++i) {
+            recuos << QStringLiteral("<tr style=\"font-weight:%1\"><td style=\"padding-left:%2px\">Item %3 de uma demonstração com "
+                                     "texto que quebra na coluna estreita</td><td align=\"right\">%3,00</td><td align=\"right\">1,5</td>"
+                                     "<td align=\"right\">2</td></tr>")
+                          .arg(i % 5 ? "normal" : "bold")
+                          .arg(i % 4 * 10)
+                          .arg(i);
+            largas << (i == 25 ? QStringLiteral("<tr><td>%1</td><td>x</td><td>%2</td><td>y</td></tr>").arg(i).arg(QString("X").repeated(90))
+                                    : QStringLiteral("<tr><td>%1</td><td>Descrição %1</td><td>obs</td><td>1,00</td></tr>").arg(i));
+            latinas << QStringLiteral("<tr><td>%1</td><td>%2</td><td>obs</td><td>1,00</td></tr>")
+                           .arg(i)
+                           .arg(i % 9 ? QStringLiteral("Descrição comum") : QStringLiteral("Valor em € — travessão"));
+            altas << QStringLiteral("<tr><td>Linha %1</td><td>%2</td></tr>").arg(i).arg(i == 77 ? QString("palavra ").repeated(3000) : QString("curta"));
+        }
+        for (int i = 201; i <= 800; ++i) largas << QStringLiteral("<tr><td>%1</td><td>Descrição %1</td><td>obs</td><td>1,00</td></tr>").arg(i);
+        for (int i = 1; i <= 8; ++i) vazias << QStringLiteral("<tr><td>%1</td><td></td></tr>").arg(i);
+        QTest::newRow("plain rows, some wrapping") << corpoDeTabela("<p>Antes</p>", tabela2, simples, "<p>Depois</p>") << 1;
+        // (Blanks after the rows, as templates leave them: Qt makes a paragraph of those after a
+        // last row with text.)
+        QTest::newRow("plain rows, blanks after them")
+            << corpoDeTabela("<p>Antes</p>\n", tabela2 + u'\n', QStringList(simples).replaceInStrings("</tr>", "</tr>\n"), "\n<p>Depois</p>\n")
+            << 1;
+        QTest::newRow("faces, entities, breaks, spans")
+            << corpoDeTabela("<p>Abertura</p>", kTabela4, linhasVariadas(300).replaceInStrings("</tr>", "</tr>\n"), "\n<p>Fim do relatório</p>")
+            << 1;
+        QTest::newRow("indented cells")
+            << corpoDeTabela("", QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><thead><tr>"
+                                                "<th width=\"55%\">Especificação</th><th width=\"15%\">A</th><th width=\"15%\">B</th>"
+                                                "<th width=\"15%\">C</th></tr></thead>"),
+                             recuos, "")
+            << 1;
+        QTest::newRow("a word wider than its column") << corpoDeTabela("", kTabela4, largas, "") << 1;
+        QTest::newRow("characters beyond Latin-1") << corpoDeTabela("", kTabela4, latinas, "") << 1;
+        QTest::newRow("a row taller than a page") << corpoDeTabela("", tabela2, altas, "<p>Fim</p>") << 1;
+        QTest::newRow("an empty last cell before the table's end") << corpoDeTabela("", tabela2, vazias, "\n<p>Fim</p>") << 1;
+        QTest::newRow("widths in the first body row, no heading")
+            << corpoDeTabela("", QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
+                                                "<tr bgcolor=\"#E0E0E0\"><th width=\"40%\">Seção</th><th width=\"30%\">A</th><th width=\"30%\">B</th></tr>"),
+                             QStringList(simples.mid(0, 300)).replaceInStrings("</td></tr>", "</td><td>1</td></tr>"), "")
+            << 1;
+        QTest::newRow("columns without widths")
+            << corpoDeTabela("", QStringLiteral("<table width=\"100%\" border=\"1\">"), simples.mid(0, 200), "") << 0;
+        QStringList dobradas = simples.mid(0, 200);
+        for (int i = 10; i < dobradas.size(); i += 20) dobradas[i] = QStringLiteral("<tr><td rowspan=\"2\">Duas</td><td>primeira</td></tr>");
+        for (int i = 11; i < dobradas.size(); i += 20) dobradas[i] = QStringLiteral("<tr><td>segunda</td></tr>");
+        QTest::newRow("a cell over two rows") << corpoDeTabela("", tabela2, dobradas, "") << -1;
+        QStringList duas = corpoDeTabela("<p>Primeira tabela</p>", tabela2, simples.mid(0, 150), "<p>Entre as tabelas, um parágrafo.</p>");
+        duas << corpoDeTabela("", kTabela4, linhasVariadas(150), "<p>Fim</p>");
+        QTest::newRow("two tables, paragraphs") << duas << 1;
+    }
+    void measuredPagesMatchQt()
+    {
+        QFETCH(QStringList, bands);
+        QFETCH(int, measured);
+        ReportDocument doc;
+        doc.name = "medidas.rpt";
+        doc.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        doc.font = QFont("Arial", 9);
+        doc.bodyBands = bands;
+        QBuffer buf;
+        buf.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buf);
+        pdf.setResolution(300);
+        pdf.setPageLayout(doc.pageLayout);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(doc.pageLayout);
+        for (QPagedPaintDevice *device : std::initializer_list<QPagedPaintDevice *>{&pdf, &printer}) {
+            ReportLayout::setMeasuring(false);
+            ReportPages qt(doc, device);
+            ReportLayout::setMeasuring(true);
+            ReportPages medidas(doc, device);
+            QVERIFY(qt.ok() && medidas.ok());
+            QVERIFY(qt.layout().finish());
+            QVERIFY(medidas.layout().finish());
+            ReportLayout &a = qt.layout(), &b = medidas.layout();
+            QCOMPARE(b.pageCount(), a.pageCount());
+            for (int p = 0; p < a.pageCount(); ++p) {
+                QCOMPARE(b.pageOutline(p), a.pageOutline(p));
+                QCOMPARE(b.pageText(p), a.pageText(p));
+                QString por;
+                QVERIFY2(b.checkPage(p, &por), qPrintable(por));
+            }
+            if (measured == 1) QVERIFY(b.batchesMeasured() > 0);
+            if (measured == 0) QCOMPARE(b.batchesMeasured(), 0);
+            // Laid out again, from what the process keeps of the first time.
+            ReportPages denovo(doc, device);
+            QVERIFY(denovo.ok() && denovo.layout().finish());
+            QCOMPARE(denovo.layout().pageCount(), a.pageCount());
+            for (int p = 0; p < a.pageCount(); ++p) QCOMPARE(denovo.layout().pageOutline(p), a.pageOutline(p));
+        }
     }
 
     // In a process in which the system itself refuses every new thread (EAGAIN from clone3): the
-    // report is laid out and the file compressed all the same, to the same pages and bytes.
+    // report is laid out and printed, and the file compressed, all the same, to the same pages
+    // and bytes.
     void threadsRefusedBySystem()
     {
         const auto roda = [](const QStringList &args, QByteArray *saida) {
@@ -734,13 +970,212 @@ private slots:
         const QString path = writeText(m_dir.filePath("barra.rpt"), template_);
         QString nome;
         queueModalScript([&](QDialog &d) {
-            if (auto *p = qobject_cast<QPrintPreviewDialog *>(&d)) nome = p->printer()->docName();
+            if (auto *p = qobject_cast<ReportPreview *>(&d)) nome = p->printer()->docName();
         });
         Report r(m_db);
         QVERIFY(r.open(path));
         QVERIFY(r.setParameter("contaExcluida", ""));
         QVERIFY(r.run());
         QCOMPARE(nome, QStringLiteral("Débito-Crédito"));
+    }
+
+    // The preview window driven as a user drives it: the first page shows, PgDn/PgUp, End and
+    // Home page, the page box takes a number, Ctrl+P prints every page to a PDF file through the
+    // print dialog, and Escape closes it.
+    void previewByKeys()
+    {
+        const QString path = relatorioDeLinhas(1500);
+        QString pdf = m_dir.filePath("previa.pdf");
+        QFile::remove(pdf);
+        int paginas = 0, vistas[6] = {};
+        QString contagem;
+        bool fechou = false;
+        queueModalScript([&](QDialog &d) {
+            auto *p = qobject_cast<ReportPreview *>(&d);
+            QVERIFY(p);
+            QTRY_VERIFY(p->isLaidOut());
+            paginas = p->pageCount();
+            contagem = d.findChild<QLabel *>("pageCount")->text();
+            QCOMPARE(p->currentPage(), 1);
+            QTest::keyClick(&d, Qt::Key_PageDown);
+            vistas[0] = p->currentPage();
+            QTest::keyClick(&d, Qt::Key_End);
+            vistas[1] = p->currentPage();
+            QTest::keyClick(&d, Qt::Key_PageUp);
+            vistas[2] = p->currentPage();
+            QTest::keyClick(&d, Qt::Key_Home);
+            vistas[3] = p->currentPage();
+            QTest::keyClick(&d, Qt::Key_PageUp); // nothing before the first
+            vistas[4] = p->currentPage();
+            QTest::keyClick(&d, Qt::Key_G, Qt::AltModifier); // "Pá&gina:"
+            QTest::keyClicks(QApplication::focusWidget(), "7");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            vistas[5] = p->currentPage();
+            // Ctrl+P: the print dialog (to a PDF file), then every page.
+            queueModalScript([&](QDialog &dialogo) {
+                auto *impressao = qobject_cast<QPrintDialog *>(&dialogo);
+                QVERIFY(impressao);
+                impressao->printer()->setOutputFileName(pdf);
+                impressao->printer()->setPrintRange(QPrinter::AllPages);
+                impressao->done(QDialog::Accepted);
+            });
+            QTest::keyClick(&d, Qt::Key_P, Qt::ControlModifier);
+            QVERIFY(d.isVisible());
+            QTest::keyClick(&d, Qt::Key_Escape);
+            fechou = !d.isVisible();
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY2(r.run(), qPrintable(Err().description));
+        QVERIFY2(paginas > 20, qPrintable(QString::number(paginas)));
+        QCOMPARE(contagem, QStringLiteral("de %1").arg(paginas));
+        QCOMPARE(vistas[0], 2);
+        QCOMPARE(vistas[1], paginas);
+        QCOMPARE(vistas[2], paginas - 1);
+        QCOMPARE(vistas[3], 1);
+        QCOMPARE(vistas[4], 1);
+        QCOMPARE(vistas[5], 7);
+        QVERIFY(fechou);
+        // Every page printed, each with its number and the total.
+        const QByteArray bytes = readAll(pdf);
+        QVERIFY(bytes.startsWith("%PDF"));
+        int impressas = 0;
+        for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")).globalMatch(QString::fromLatin1(bytes)); it.hasNext(); it.next())
+            ++impressas;
+        QCOMPARE(impressas, paginas);
+    }
+
+    // Tab reaches every button of the preview, each once, in the order they stand.
+    void previewTabReachesEveryButton()
+    {
+        const QString path = relatorioDeLinhas(300);
+        QStringList alcancados, botoes;
+        queueModalScript([&](QDialog &d) {
+            auto *p = qobject_cast<ReportPreview *>(&d);
+            QTRY_VERIFY(p->isLaidOut());
+            QTest::keyClick(&d, Qt::Key_PageDown); // every paging button enabled
+            for (QPushButton *b : d.findChildren<QPushButton *>())
+                if (b->isVisible() && b->isEnabled()) botoes << b->objectName();
+            for (int i = 0; i < 40; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                alcancados << QApplication::focusWidget()->objectName();
+            }
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY(r.run());
+        QVERIFY(botoes.size() >= 10);
+        for (const QString &b : botoes) QVERIFY2(alcancados.contains(b), qPrintable(b));
+    }
+
+    // While the rows are read and the pages placed the first page is already shown; "Cancelar"
+    // stops the layout: the pages placed stay, the rest is never placed, and nothing is printed
+    // from a cut report.
+    void previewShowsTheFirstPageAndCancels()
+    {
+        const QString path = relatorioDeLinhas(100000);
+        int pintadaAntes = 0, depois = -1, total = -1;
+        bool terminou = true, imprimiu = false;
+        queueModalScript([&](QDialog &d) {
+            auto *p = qobject_cast<ReportPreview *>(&d);
+            QSignalSpy pintadas(p, &ReportPreview::pagePainted);
+            QTRY_VERIFY(!pintadas.isEmpty());
+            pintadaAntes = pintadas.first().first().toInt();
+            terminou = p->isLaidOut();
+            auto *cancelar = d.findChild<QPushButton *>("cancelLayout");
+            QVERIFY(cancelar->isVisible());
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+            depois = p->pageCount();
+            QTest::qWait(0); // let the layout's timer run once more, if it still would
+            total = p->pageCount();
+            queueModalScript([&](QDialog &) { imprimiu = true; });
+            QTest::keyClick(&d, Qt::Key_P, Qt::ControlModifier);
+            QTest::keyClick(&d, Qt::Key_End);
+            QCOMPARE(p->currentPage(), total);
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        const bool ok = r.run();
+        clearModalScripts();
+        QVERIFY(ok);
+        QCOMPARE(pintadaAntes, 1);
+        QVERIFY(!terminou);
+        QVERIFY(depois > 0);
+        QCOMPARE(total, depois);
+        QVERIFY2(total < 1500, qPrintable(QString::number(total))); // 100,000 rows take about 3,300 pages
+        QVERIFY(!imprimiu);
+    }
+
+    // A total out of range found while the preview reads the rest of a long report: the preview
+    // closes and the run fails with the reason, as it fails when found before the first page.
+    void previewClosesWhenALaterRowFails()
+    {
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec("CREATE TABLE valores (n INTEGER, v INTEGER)"));
+        QVERIFY(q.exec("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 3000) "
+                       "INSERT INTO valores SELECT n, CASE WHEN n > 2990 THEN 9223372036854760000 ELSE n END FROM s"));
+        const QString path = writeText(m_dir.filePath("valores.rpt"),
+                                       "[report]\ntitle = Valores\n[source]\nSELECT n, v FROM valores\n[order]\nn\n"
+                                       "[report-header]\n<table>\n[detail]\n<tr><td>{{n}}</td><td>{{v|money}}</td></tr>\n"
+                                       "[report-footer]\n<tr><td>Total</td><td>{{sum v|money}}</td></tr></table>\n");
+        bool aberta = false, fechada = false;
+        queueModalScript([&](QDialog &d) {
+            aberta = d.isVisible();
+            QTRY_VERIFY(!d.isVisible());
+            fechada = true;
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        Err().clear();
+        const bool ok = r.run();
+        QVERIFY(q.exec("DROP TABLE valores"));
+        QVERIFY(aberta);
+        QVERIFY(fechada);
+        QVERIFY(!ok);
+        QCOMPARE(Err().number, 6);
+    }
+
+    // Printing prints the pages asked for; "Cancelar" on its progress stops it, and the PDF file
+    // begun is removed.
+    void printingPagesAndCancel()
+    {
+        const ReportDocument doc = documentoDeLinhas(12000); // some seconds of printing
+        const QString pdf = m_dir.filePath("impressao.pdf");
+        QWidget janela;
+        janela.show();
+        const auto paginasNoPdf = [&] {
+            const QString bytes = QString::fromLatin1(readAll(pdf));
+            int n = 0;
+            for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")).globalMatch(bytes); it.hasNext(); it.next()) ++n;
+            return n;
+        };
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageLayout(doc.pageLayout);
+            printer.setOutputFileName(pdf);
+            ReportPages pages(doc, &printer);
+            QCOMPARE(printWithProgress(pages, &printer, &janela, 2, 4), PrintResult::Printed);
+            QCOMPARE(paginasNoPdf(), 3);
+        }
+        QFile::remove(pdf);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(doc.pageLayout);
+        printer.setOutputFileName(pdf);
+        ReportPages pages(doc, &printer);
+        // The progress shows once the printing takes longer than a moment: its "Cancelar" is
+        // clicked as soon as it does.
+        QTimer olhar;
+        bool clicado = false;
+        connect(&olhar, &QTimer::timeout, &janela, [&] {
+            auto *progresso = janela.findChild<QProgressDialog *>("printProgress");
+            if (clicado || !progresso || !progresso->isVisible()) return;
+            clicado = true;
+            QTest::mouseClick(progresso->findChild<QPushButton *>(), Qt::LeftButton);
+        });
+        olhar.start(10);
+        QCOMPARE(printWithProgress(pages, &printer, &janela), PrintResult::Cancelled);
+        QVERIFY(clicado);
+        QVERIFY(!QFile::exists(pdf));
     }
 
     // The preview opens from a small report window near the top of the screen: it is centred on

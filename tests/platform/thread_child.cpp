@@ -2,7 +2,8 @@
 // processes or the memory run out (pthread_create fails with EAGAIN): a seccomp filter makes
 // clone3, and clone of a thread, fail so. The work that the program spreads on threads must still
 // be done, by the calling thread, to the same result.
-// Usage: thread_child <refuse|allow> report <rows>        prints the text of each report page
+// Usage: thread_child <refuse|allow> report <rows>        prints the text of each report page and
+//                                                         the pages printed to a PDF
 //        thread_child <refuse|allow> gzip <source> <target>
 // Exits 3 when the filter cannot be installed (the test is then skipped).
 #include "Gzip.h"
@@ -77,5 +78,9 @@ int main(int argc, char **argv)
     device.setPageLayout(doc.pageLayout);
     const QStringList pages = doc.pageTexts(&device);
     std::fputs(pages.join(QStringLiteral("\n\f\n")).toUtf8().constData(), stdout);
-    return pages.isEmpty() ? 1 : 0;
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    const int printed = doc.writePdf(&pdf);
+    std::printf("\n\f\nprinted %d pages\n", printed);
+    return pages.isEmpty() || printed != pages.size() ? 1 : 0;
 }

@@ -8,16 +8,31 @@
 //   annexes: a body with a year of data in every annex table (six bimesters; registers of
 //            hundreds to thousands of rows a bimester); for each annex report of the report
 //            window and the two annex I revenue models, the time from the window's "&Ok" to a
-//            laid-out preview (work table, fill, layout and painting of every page into the
-//            preview), median of the rounds; prints them slowest first.
-// Usage: bench_reports [rounds] [--pdf folder] [--only caption|engine] [--fill body.mdb]
+//            laid-out preview (work table, fill, and every page laid out on the preview's
+//            printer), median of the rounds, and the layout alone a page (median, and the first
+//            round: what the process had not yet learned of the report's tables and bands);
+//            prints them slowest first.
+// Usage: bench_reports [rounds] [--pdf folder] [--only caption|engine|preview] [--preview N]
+//                      [--fill body.mdb [--commitments N]] [--texts folder] [--check] [--long-texts]
 //   --pdf also writes each annex report's PDF (and the problem list's); --only times one report (its caption, such as
 //   "Anexo XIV (Empenhos)") and prints the time of its steps; --fill writes the year of data
-//   into an existing body database (to look at the reports in the program) and ends.
+//   into an existing body database (to look at the reports in the program) and ends, or with
+//   --commitments N that many commitments of 06/2004 instead; --texts
+//   writes the text of every page of every report (the annex reports, the problem list and the
+//   summary on the year of data) into the folder, one file a report, and ends: run it on two
+//   builds and compare the folders to see that the reports print what they printed; --check
+//   places every report twice, from its measured rows and laid out whole by Qt, and compares
+//   the pages (and checks each page's rows where Qt draws them); both take --long-texts (the
+//   registers' texts longer, wrapping over several lines) or --commitments N (annex XIV's
+//   commitments alone, of N commitments).
 #include "Database.h"
+#include "Desktop.h"
 #include "Relatorios.h"
 #include "ReportEngine.h"
 #include "ReportLayout.h"
+#include "ReportPreview.h"
+#include "LinhasAnexo14.h"
+#include "Environment.h"
 #include "State.h"
 
 #include <QApplication>
@@ -28,7 +43,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QGraphicsView>
+#include <QProcess>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QPrinter>
 #include <QRandomGenerator>
@@ -259,9 +278,307 @@ double cpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// The page texts of a filled report on the preview's printer: each page's header, body and footer.
+QString textosDasPaginas(const ReportDocument &doc)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(doc.pageLayout);
+    const QStringList corpos = doc.pageTexts(&printer);
+    QString out;
+    for (int i = 0; i < corpos.size(); ++i)
+        out += QStringLiteral("=== página %1 de %2\n%3\n---\n%4\n---\n%5\n")
+                   .arg(i + 1)
+                   .arg(corpos.size())
+                   .arg(doc.pageHeaderText(i + 1, int(corpos.size())), corpos[i], doc.pageFooterText(i + 1, int(corpos.size())));
+    return out;
+}
+
+void fillYear();
+void fillProblems(int rows);
+void fillCommitments(int n);
+
+// Longer texts in a share of the registers' rows, as bodies type them: names, objects and remarks
+// that wrap over two to six lines in their columns, escaped characters, now and then a word wider
+// than its column or a character beyond Latin-1 (rows the layout does not measure).
+void alongaTextos()
+{
+    const QString frase = QStringLiteral("Fornecimento de material de expediente, limpeza & conservação para as unidades de saúde "
+                                         "<zona rural> do município, conforme o termo de referência e as cláusulas do edital");
+    const auto longo = [&frase](const char *coluna, const char *a) {
+        return QStringLiteral("%1 = %1 || ' ' || substr(?, 1, 20 + (%2 * 37) % %3)").arg(QLatin1String(coluna), QLatin1String(a)).arg(frase.size() - 20);
+    };
+    const QString largo = QStringLiteral("PROCESSO-ADMINISTRATIVO-%1/2004-SECRETARIA");
+    run(QStringLiteral("UPDATE tabAnexo14Movimento SET %1 WHERE rowid % 5 = 0").arg(longo("Nome_Credor", "rowid")), {frase});
+    run(QStringLiteral("UPDATE tabAnexo14Movimento SET Numero_Processo = replace(?, '%1', rowid) WHERE rowid % 97 = 0"), {largo});
+    run(QStringLiteral("UPDATE tabAnexo14Movimento SET Nome_Credor = Nome_Credor || ' — filial' WHERE rowid % 211 = 0"));
+    run(QStringLiteral("UPDATE tabAnexo13ItensMovimento SET %1, %2 WHERE rowid % 3 = 0")
+            .arg(longo("Razao_Social_Participante", "rowid"), longo("Venceu_Itens", "(rowid + 1)")),
+        {frase, frase});
+    run(QStringLiteral("UPDATE tabAnexo13Movimento SET %1 WHERE rowid % 4 = 0").arg(longo("Objeto", "rowid")), {frase});
+    run(QStringLiteral("UPDATE tabAnexo21Movimento SET %1, %2 WHERE rowid % 2 = 0").arg(longo("Objetivo", "rowid"), longo("Observacao", "(rowid + 2)")),
+        {frase, frase});
+    run(QStringLiteral("UPDATE tabAnexo25Movimento SET %1, %2, %3 WHERE rowid % 3 = 1")
+            .arg(longo("Nome", "rowid"), longo("Beneficiado", "(rowid + 1)"), longo("Fundamento_Legal", "(rowid + 2)")),
+        {frase, frase, frase});
+    run(QStringLiteral("UPDATE tabAnexo26Extratos SET %1, %2 WHERE rowid % 2 = 0").arg(longo("Descricao_Conta", "rowid"), longo("Titular_Conta", "rowid")),
+        {frase, frase});
+    run(QStringLiteral("UPDATE tabAnexo07Movimento SET %1 WHERE rowid % 3 = 0").arg(longo("Orgao", "rowid")), {frase});
+    run(QStringLiteral("UPDATE tabAnexo20Movimento SET %1 WHERE rowid % 3 = 0").arg(longo("Orgao", "rowid")), {frase});
+}
+
+struct Corpo {
+    bool textosLongos = false;
+    int empenhos = 0; // only annex XIV's commitments, of so many commitments
+};
+
+// Every report of a body: on the year of data, each annex report of both models, the revenue
+// models, the problem list and the summary; with commitments, annex XIV's commitments alone.
+// Each is filled and given to `faz`.
+void cadaRelatorio(const QString &pasta, const Corpo &corpo, const std::function<void(const QString &, const ReportDocument &)> &faz)
+{
+    setClock([] { return QDateTime(QDate(2004, 7, 15), QTime(10, 30)); }); // the same dates in every run
+    const auto entrega = [&faz](const QString &nome, Report &rep) {
+        const std::optional<ReportDocument> doc = rep.fill();
+        if (!doc) die("fill " + nome);
+        faz(nome, *doc);
+    };
+    const ContextoRelatorio contexto{dbOrgao(), QStringLiteral("P001"), QStringLiteral("Prefeitura Municipal de Teste"), kBim};
+    if (corpo.empenhos > 0) {
+        fillCommitments(corpo.empenhos);
+        const RelatorioAnexo anexo = *relatorioDoTitulo(QStringLiteral("Relatório - Anexo XIV (Empenhos)"));
+        Report rep(dbOrgao());
+        if (montaRelatorioAnexo(rep, anexo, pasta + u'/' + anexo.modelo, contexto) != FalhaRelatorio::Nenhuma) die("template");
+        entrega(anexo.titulo + u' ' + anexo.modelo, rep);
+        return;
+    }
+    fillYear();
+    if (corpo.textosLongos) alongaTextos();
+    fillProblems(2000);
+    for (const RelatorioAnexo &r : relatoriosAnexos()) {
+        for (const QString &tipo : {QStringLiteral("A"), QStringLiteral("B")}) {
+            const QString modelo = modeloDoRelatorio(r, tipo);
+            if (tipo == QLatin1String("B") && modelo == modeloDoRelatorio(r, QStringLiteral("A"))) continue;
+            Report rep(dbOrgao());
+            if (montaRelatorioAnexo(rep, r, pasta + u'/' + modelo, contexto) != FalhaRelatorio::Nenhuma) die(r.titulo);
+            entrega(r.titulo + u' ' + modelo, rep);
+        }
+    }
+    for (bool sintetico : {true, false}) {
+        Report rep(dbOrgao());
+        if (montaRelatorioReceita(rep, sintetico, pasta + u'/' + modeloReceita(sintetico), contexto) != FalhaRelatorio::Nenhuma)
+            die("revenue");
+        entrega(modeloReceita(sintetico), rep);
+    }
+    Report problemas(dbOrgao());
+    if (!problemas.open(pasta + "/problemas.rpt") || !problemas.setFormula("for_periodo", "06/2004") ||
+        !problemas.setFormula("for_orgao", "Prefeitura Municipal de Teste"))
+        die("problemas.rpt");
+    entrega(QStringLiteral("problemas"), problemas);
+    run("INSERT INTO tabResumo (BimReferencia, Anexo, Valor1) SELECT '200406', 'Anexo ' || campo, 1000000 * campo FROM tabAnexo04Campos");
+    Report resumo(dbOrgao());
+    if (!resumo.open(pasta + "/resumo.rpt") || !resumo.select("BimReferencia", kBim)) die("resumo.rpt");
+    for (const QString &p : resumo.reportTemplate().parameters) resumo.setParameter(p, QStringLiteral("Valor de %1").arg(p));
+    entrega(QStringLiteral("resumo"), resumo);
+}
+
+void escreveTextos(const QString &pasta, const QString &destino, const Corpo &corpo)
+{
+    QDir().mkpath(destino);
+    cadaRelatorio(pasta, corpo, [&destino](const QString &nome, const ReportDocument &doc) {
+        QString arquivo = nome;
+        arquivo.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        QFile f(QDir(destino).filePath(arquivo + ".txt"));
+        const QByteArray bytes = textosDasPaginas(doc).toUtf8();
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) die("cannot write " + f.fileName());
+        std::printf("  %s: %d pages\n", qPrintable(nome), int(bytes.count("=== página")));
+    });
+}
+
+// Every report placed twice on the preview's printer, from its measured rows and laid out whole
+// by Qt: the pages must be the same slices of the same batches, and every measured row of every
+// page where Qt puts it when the page is drawn. Returns the reports that differ.
+int confereMedidas(const QString &pasta, const Corpo &corpo)
+{
+    int diferentes = 0;
+    cadaRelatorio(pasta, corpo, [&diferentes](const QString &nome, const ReportDocument &doc) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(doc.pageLayout);
+        ReportLayout::setMeasuring(false);
+        ReportPages qt(doc, &printer);
+        ReportLayout::setMeasuring(true);
+        ReportPages medidas(doc, &printer);
+        if (!qt.ok() || !medidas.ok() || !qt.layout().finish() || !medidas.layout().finish()) die("layout " + nome);
+        ReportLayout &a = qt.layout(), &b = medidas.layout();
+        QString falha;
+        if (a.pageCount() != b.pageCount()) falha = QStringLiteral("%1 pages, measured %2").arg(a.pageCount()).arg(b.pageCount());
+        for (int p = 0; falha.isEmpty() && p < a.pageCount(); ++p) {
+            if (a.pageOutline(p) != b.pageOutline(p))
+                falha = QStringLiteral("page %1: %2 | measured %3").arg(p + 1).arg(a.pageOutline(p), b.pageOutline(p));
+            else if (QString por; !b.checkPage(p, &por))
+                falha = por;
+            else if (a.pageText(p) != b.pageText(p))
+                falha = QStringLiteral("page %1: the texts differ").arg(p + 1);
+        }
+        diferentes += !falha.isEmpty();
+        std::printf("  %-52s %5d pages, %3d of %3d batches measured  %s\n", qPrintable(nome), b.pageCount(), b.batchesMeasured(),
+                    b.batchCount(), falha.isEmpty() ? "same" : qPrintable("DIFFERENT: " + falha.left(400)));
+        std::fflush(stdout);
+    });
+    return diferentes;
+}
+
+// Commitments of 06/2004 as a large body registers them (36 to a page of annex XIV's report).
+void fillCommitments(int n)
+{
+    Transaction tr(dbOrgao());
+    bench::LinhasAnexo14 anexo14;
+    for (int i = 0; i < n; ++i)
+        if (!anexo14.empenho.exec({kBim, QStringLiteral("2004NE%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("PA-%1").arg(i),
+                                   QStringLiteral("O"), QString(""), QStringLiteral("339030"), QStringLiteral("001"), QStringLiteral("0"),
+                                   QStringLiteral("11222333000181"), QStringLiteral("Credor número %1 Ltda").arg(i),
+                                   QStringLiteral("2004-06-01"), Money::fromUnits(10000 + i % 977).toVariant(), QString("")}))
+            die("commitment");
+    if (!tr.commit()) die("commit");
+}
+
+// The peak resident memory of this process, in MB.
+double peakMemoryMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Waits in the event loop until the flag is set (or a minute passes).
+void waitFor(const bool &flag)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!flag && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// One kind of preview in this process: from the window's "Ok" (the report's template, selection
+// and fill) to the first page painted on the screen, then every page known, then the last page
+// painted; one line of figures on standard output.
+int previewChild(const QString &kind, const QString &pasta)
+{
+    if (!Db::openExisting(kConexaoOrgao, pasta + "/Kova.mdb", Db::Journal::Wal)) die("open");
+    const ContextoRelatorio contexto{dbOrgao(), QStringLiteral("P001"), QStringLiteral("Prefeitura Municipal de Teste"), kBim};
+    const RelatorioAnexo anexo = *relatorioDoTitulo(QStringLiteral("Relatório - Anexo XIV (Empenhos)"));
+    // The main window is on screen before a report is asked for: the first paint of any window
+    // is not the report's.
+    QWidget janela;
+    janela.resize(1000, 700);
+    janela.show();
+    bool pintada = false;
+    QTimer::singleShot(0, &janela, [&] { pintada = true; });
+    waitFor(pintada);
+
+    QElapsedTimer clock;
+    clock.start();
+    Report rep(dbOrgao());
+    if (montaRelatorioAnexo(rep, anexo, pasta + u'/' + anexo.modelo, contexto) != FalhaRelatorio::Nenhuma) die("template");
+    double fill = 0, primeira = 0, todas = 0, ultima = 0;
+    int paginas = 0;
+    if (kind == QLatin1String("own")) {
+        // As the report window's "Ok" runs it: the first rows read, the window shown, the rest
+        // read while it is open.
+        std::unique_ptr<ReportPreview> preview = rep.preview(&janela);
+        if (!preview) die("preview");
+        bool primeiraPintada = false, conhecidas = false, ultimaPintada = false;
+        QObject::connect(preview.get(), &ReportPreview::pagePainted, [&](int page) {
+            if (page == 1 && !primeiraPintada) primeira = clock.nsecsElapsed() / 1e6, primeiraPintada = true;
+            if (conhecidas && page == paginas) ultima = clock.nsecsElapsed() / 1e6, ultimaPintada = true;
+        });
+        QObject::connect(preview.get(), &ReportPreview::layoutFinished, [&](int pages) {
+            todas = clock.nsecsElapsed() / 1e6;
+            paginas = pages;
+            conhecidas = true;
+        });
+        preview->show();
+        waitFor(primeiraPintada);
+        waitFor(conhecidas);
+        fill = todas; // the rows are read while the pages are laid out
+        preview->lastPage();
+        waitFor(ultimaPintada);
+        if (preview->failed()) die("preview");
+    } else {
+        auto doc = rep.fill();
+        if (!doc) die("fill");
+        fill = clock.nsecsElapsed() / 1e6;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(doc->pageLayout);
+        QPrintPreviewDialog preview(&printer, &janela);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter *p) {
+            paginas = doc->paint(p);
+            todas = clock.nsecsElapsed() / 1e6;
+        });
+        auto *vista = preview.findChild<QGraphicsView *>();
+        bool primeiraPintada = false;
+        struct Pintura : QObject {
+            std::function<void()> aoPintar;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint) QTimer::singleShot(0, this, aoPintar);
+                return false;
+            }
+        } pintura;
+        pintura.aoPintar = [&] {
+            if (!primeiraPintada && paginas > 0) primeira = clock.nsecsElapsed() / 1e6, primeiraPintada = true;
+        };
+        if (vista) vista->viewport()->installEventFilter(&pintura);
+        preview.setGeometry(janelaNaTelaDeTrabalho(QSize(1000, 720)));
+        preview.show();
+        waitFor(primeiraPintada);
+        // Its last page is painted with the first: every page is drawn when it is generated.
+        ultima = primeira;
+    }
+    std::printf("%.1f %.1f %.1f %.1f %d %.1f\n", fill, primeira, todas, ultima, paginas, peakMemoryMb());
+    return 0;
+}
+
+void previewCase(const QString &pasta, int empenhos, int rounds)
+{
+    QElapsedTimer carga;
+    carga.start();
+    fillCommitments(empenhos);
+    std::printf("Annex XIV's commitments at %d commitments of 06/2004 (written in %.1f s), Tela, Ok; each preview in a fresh "
+                "process, median of %d rounds (the kinds take turns):\n",
+                empenhos, carga.nsecsElapsed() / 1e9, rounds);
+    Db::close(kConexaoOrgao);
+    const QStringList tipos{QStringLiteral("own"), QStringLiteral("stock")};
+    QMap<QString, QList<QList<double>>> medidas;
+    for (int r = 0; r < rounds; ++r) {
+        for (int k = 0; k < 2; ++k) {
+            const QString tipo = tipos[(k + r) % 2];
+            QProcess filho;
+            filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--preview-child"), tipo, pasta});
+            if (!filho.waitForFinished(300000) || filho.exitCode() != 0) die("preview child " + tipo);
+            const QList<QByteArray> campos = filho.readAllStandardOutput().trimmed().split(' ');
+            if (campos.size() != 6) die("preview child output");
+            QList<double> v;
+            for (const QByteArray &c : campos) v << c.toDouble();
+            medidas[tipo] << v;
+        }
+    }
+    const auto mediana = [&](const QString &tipo, int i) {
+        QList<double> v;
+        for (const QList<double> &m : medidas[tipo]) v << m[i];
+        return median(v);
+    };
+    for (const QString &tipo : tipos)
+        std::printf("  %-20s rows read %5.0f ms; Ok -> first page painted %6.0f ms; every page known %6.0f ms; last page painted %6.0f ms; "
+                    "%5.0f pages; peak memory %5.0f MB\n",
+                    tipo == QLatin1String("own") ? "ReportPreview" : "QPrintPreviewDialog", mediana(tipo, 0), mediana(tipo, 1),
+                    mediana(tipo, 2), mediana(tipo, 3), mediana(tipo, 4), mediana(tipo, 5));
+}
+
 struct Medida {
     QString nome;
-    double ms = 0, cpu = 0;
+    double ms = 0, cpu = 0, layout = 0, primeira = 0; // primeira: the layout of the first round
     int paginas = 0;
 };
 
@@ -271,16 +588,28 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     int rounds = 5;
-    QString pdfDir, somente, corpo;
+    QString pdfDir, somente, corpo, textos;
+    bool confere = false, textosLongos = false;
+    int empenhos = 50000;
+    bool empenhosDados = false;
+    for (int i = 1; i < argc; ++i) empenhosDados = empenhosDados || QByteArray(argv[i]) == "--commitments";
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--pdf" && i + 1 < argc) pdfDir = QString::fromLocal8Bit(argv[++i]);
         else if (QByteArray(argv[i]) == "--only" && i + 1 < argc) somente = QString::fromLocal8Bit(argv[++i]);
         else if (QByteArray(argv[i]) == "--fill" && i + 1 < argc) corpo = QString::fromLocal8Bit(argv[++i]);
+        else if (QByteArray(argv[i]) == "--texts" && i + 1 < argc) textos = QString::fromLocal8Bit(argv[++i]);
+        else if (QByteArray(argv[i]) == "--check") confere = true;
+        else if (QByteArray(argv[i]) == "--long-texts") textosLongos = true;
+        else if (QByteArray(argv[i]) == "--preview" && i + 1 < argc) empenhos = atoi(argv[++i]);
+        else if (QByteArray(argv[i]) == "--commitments" && i + 1 < argc) empenhos = atoi(argv[++i]);
+        else if (QByteArray(argv[i]) == "--preview-child" && i + 2 < argc)
+            return previewChild(QString::fromLocal8Bit(argv[i + 1]), QString::fromLocal8Bit(argv[i + 2]));
         else rounds = std::max(1, atoi(argv[i]));
     }
     if (!corpo.isEmpty()) {
         if (!Db::openExisting(kConexaoOrgao, corpo, Db::Journal::Wal)) die("open " + corpo);
-        fillYear();
+        if (empenhosDados) fillCommitments(empenhos);
+        else fillYear();
         return 0;
     }
     QTemporaryDir dir;
@@ -296,6 +625,16 @@ int main(int argc, char **argv)
     // The sizes take turns round by round, so that a machine whose speed drifts weighs on each
     // alike. Besides the wall time, the main thread's processor time: on a busy machine it is
     // the nearer figure of what an idle one takes (the HTML is read on the other threads).
+    const Corpo dados{textosLongos, empenhosDados ? empenhos : 0};
+    if (!textos.isEmpty()) {
+        escreveTextos(pasta, textos, dados);
+        return 0;
+    }
+    if (confere) return confereMedidas(pasta, dados) == 0 ? 0 : 1;
+    if (somente == QLatin1String("preview")) {
+        previewCase(pasta, empenhos, rounds);
+        return 0;
+    }
     if (somente.isEmpty() || somente == QLatin1String("engine")) {
     std::printf("Report engine: the problem list to a PDF file (fill + layout + drawing), median of %d rounds\n", rounds);
     const int counts[3] = {2000, 8000, 16000};
@@ -363,8 +702,9 @@ int main(int argc, char **argv)
         writer.setPageLayout(doc->pageLayout);
         clock.restart();
         const double cpu0 = cpuMs();
-        const ReportLayout layout(doc->bodyBands, doc->font, &writer, writer.pageLayout().paintRectPixels(300).width(),
-                                  writer.pageLayout().paintRectPixels(300).height() * 0.8);
+        ReportLayout layout(doc->bodyBands, doc->font, &writer, writer.pageLayout().paintRectPixels(300).width(),
+                            writer.pageLayout().paintRectPixels(300).height() * 0.8);
+        layout.finish();
         std::printf("  16,000 rows, steps: fill %.0f ms, layout of the body %.0f ms (processor %.0f ms)\n\n", fill,
                     clock.nsecsElapsed() / 1e6, cpuMs() - cpu0);
     }
@@ -376,8 +716,9 @@ int main(int argc, char **argv)
     QElapsedTimer carga;
     carga.start();
     fillYear();
-    std::printf("Annex reports of bimester 06/2004 on a body with a year of data (filled in %.1f s): from \"Ok\" to the laid-out "
-                "preview, median of %d rounds (and the main thread's processor time)\n",
+    if (textosLongos) alongaTextos();
+    std::printf("Annex reports of bimester 06/2004 on a body with a year of data (filled in %.1f s): from \"Ok\" to every page "
+                "of the preview laid out, median of %d rounds (and the main thread's processor time), and the layout alone\n",
                 carga.nsecsElapsed() / 1e9, rounds);
     const ContextoRelatorio contexto{dbOrgao(), QStringLiteral("P001"), QStringLiteral("Prefeitura Municipal de Teste"), kBim};
     struct Caso {
@@ -397,7 +738,7 @@ int main(int argc, char **argv)
     QList<Medida> medidas;
     for (const Caso &c : casos) {
         if (!somente.isEmpty() && c.nome != somente) continue;
-        QList<double> t, cpu, passos[3];
+        QList<double> t, cpu, passos[3], layout;
         Medida m{c.nome};
         for (int r = 0; r < rounds; ++r) {
             QElapsedTimer clock;
@@ -409,13 +750,17 @@ int main(int argc, char **argv)
             auto doc = rep.fill();
             if (!doc) die(c.nome);
             passos[1] << clock.nsecsElapsed() / 1e6;
-            // What the preview window does: every page painted into the preview's pages.
+            // What the preview window does: every page laid out on its printer (a page is painted
+            // when it is shown).
             QPrinter printer(QPrinter::HighResolution);
             printer.setPageLayout(doc->pageLayout);
-            QPrintPreviewWidget preview(&printer);
-            QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter *p) { m.paginas = doc->paint(p); });
-            preview.updatePreview();
+            const double antes = clock.nsecsElapsed() / 1e6;
+            ReportPages paginas(*doc, &printer);
+            if (!paginas.ok()) die(c.nome);
+            if (!paginas.layout().finish()) die(c.nome);
+            m.paginas = paginas.layout().pageCount();
             t << clock.nsecsElapsed() / 1e6;
+            layout << t.last() - antes;
             cpu << cpuMs() - cpu0;
             if (r == 0 && !pdfDir.isEmpty()) {
                 QDir().mkpath(pdfDir);
@@ -426,24 +771,17 @@ int main(int argc, char **argv)
         }
         m.ms = median(t);
         m.cpu = median(cpu);
+        m.layout = median(layout);
+        m.primeira = layout.first();
         medidas << m;
-        if (!somente.isEmpty()) {
-            std::printf("  steps: preparation %.0f ms, fill %.0f ms, layout and painting %.0f ms\n", median(passos[0]),
-                        median(passos[1]) - median(passos[0]), m.ms - median(passos[1]));
-            Report rep(dbOrgao());
-            c.monta(rep);
-            auto doc = rep.fill();
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setPageLayout(doc->pageLayout);
-            QElapsedTimer clock;
-            clock.start();
-            doc->pageTexts(&printer);
-            std::printf("  layout alone (no painting): %.0f ms\n", clock.nsecsElapsed() / 1e6);
-        }
+        if (!somente.isEmpty())
+            std::printf("  steps: preparation %.0f ms, fill %.0f ms, layout of every page %.0f ms\n", median(passos[0]),
+                        median(passos[1]) - median(passos[0]), m.layout);
     }
     std::sort(medidas.begin(), medidas.end(), [](const Medida &a, const Medida &b) { return a.ms > b.ms; });
     for (const Medida &m : medidas)
-        std::printf("  %s %6.0f ms (processor %6.0f ms)  %4d pages\n", qPrintable(m.nome.leftJustified(34)), m.ms, m.cpu,
-                    m.paginas);
+        std::printf("  %s %6.0f ms (processor %6.0f ms)  %4d pages; layout %6.1f ms, %5.2f ms a page (first round %5.2f)\n",
+                    qPrintable(m.nome.leftJustified(34)), m.ms, m.cpu, m.paginas, m.layout, m.layout / std::max(1, m.paginas),
+                    m.primeira / std::max(1, m.paginas));
     return 0;
 }

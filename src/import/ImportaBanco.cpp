@@ -185,6 +185,14 @@ ResultadoBanco importaBanco(const Contexto &c, const QString &outro, const Defin
                                                                      "LIMIT 1")
                                                     : QStringLiteral("SELECT NULL"));
             if (!gravado.preparada()) return doOrgao();
+            // Whether the current row's key is stored; nothing when the look-up failed.
+            const auto chaveGravada = [&]() -> std::optional<bool> {
+                if (!linhas.vinculaChave(existe.stmt())) {
+                    existe.falha();
+                    return std::nullopt;
+                }
+                return existe.achou();
+            };
             while (linhas.proxima()) {
                 linha.defineNumeroGravado(std::nullopt);
                 // The number as the commitment's check reads it is the number as it lies.
@@ -197,11 +205,7 @@ ResultadoBanco importaBanco(const Contexto &c, const QString &outro, const Defin
                     const std::optional<bool> achou = gravado.achou();
                     if (!achou) return doOrgao();
                     if (*achou) {
-                        if (!linhas.vinculaChave(existe.stmt())) {
-                            existe.falha();
-                            return doOrgao();
-                        }
-                        const std::optional<bool> cadastrada = existe.achou();
+                        const std::optional<bool> cadastrada = chaveGravada();
                         if (!cadastrada) return doOrgao();
                         if (*cadastrada) {
                             ++contagem.cadastradas;
@@ -211,11 +215,7 @@ ResultadoBanco importaBanco(const Contexto &c, const QString &outro, const Defin
                     linha.defineNumeroGravado(*achou);
                 } else if (linhas.defeitos().isEmpty()) {
                     // A row whose key is stored stays as it is.
-                    if (!linhas.vinculaChave(existe.stmt())) {
-                        existe.falha();
-                        return doOrgao();
-                    }
-                    const std::optional<bool> cadastrada = existe.achou();
+                    const std::optional<bool> cadastrada = chaveGravada();
                     if (!cadastrada) return doOrgao();
                     if (*cadastrada) {
                         ++contagem.cadastradas;

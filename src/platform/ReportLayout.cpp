@@ -239,7 +239,7 @@ struct ReportLayout::Skeleton {
 
 void ReportLayout::setMeasuring(bool on) { gMeasuring = on; }
 
-QString ReportLayout::batchHtml(const BatchSpec &b, qsizetype from, qsizetype to) const
+QString ReportLayout::batchHtml(const BatchPlan &b, qsizetype from, qsizetype to) const
 {
     if (from < 0) from = b.first, to = b.last;
     qsizetype size = b.prefix.size() + 8;
@@ -454,7 +454,7 @@ const ReportLayout::Skeleton *ReportLayout::skeletonOf(const QString &html, int 
 
 // The breaks of a batch whose plain rows are measured instead of laid out; false when the batch
 // has none, or when what Qt makes of the rest leaves any doubt (it is then laid out whole).
-bool ReportLayout::measuredBreaks(BatchSpec &spec, Breaks *out)
+bool ReportLayout::measuredBreaks(BatchPlan &plan, Breaks *out)
 {
     if (!m_lines) m_lines = std::make_unique<CellLines>(m_font, m_device);
     // The batch with a placeholder for each run of plain rows, all of one table; marks of where
@@ -470,7 +470,7 @@ bool ReportLayout::measuredBreaks(BatchSpec &spec, Breaks *out)
     quint32 table = 0;
     int columns = -1;
     bool boldRow = false, anyRun = false;
-    for (qsizetype k = spec.first; k < spec.last; ++k) {
+    for (qsizetype k = plan.first; k < plan.last; ++k) {
         const quint32 around = k > 0 ? m_bandTable[size_t(k - 1)] : 0;
         const bool plain = around != 0 && around != kNested && m_bandTable[size_t(k)] == around &&
                            (table == 0 || table == around) && parsePlainRow(m_bands[size_t(k)], &boldRow, &cells) &&
@@ -487,7 +487,7 @@ bool ReportLayout::measuredBreaks(BatchSpec &spec, Breaks *out)
     }
     // A run keeps the blanks around its rows, and the text of a row that ends its table: what
     // follows a table depends on them (Qt makes a paragraph of the blanks after a row with text).
-    QString html = spec.prefix;
+    QString html = plan.prefix;
     for (size_t i = 0; i < marks.size(); ++i) {
         Mark &m = marks[i];
         m.at = html.size();
@@ -495,7 +495,7 @@ bool ReportLayout::measuredBreaks(BatchSpec &spec, Breaks *out)
             html += m_bands[size_t(m.first)];
             continue;
         }
-        m.real = i + 1 < marks.size() ? m_bandTable[size_t(marks[i + 1].first)] != table : !spec.continues;
+        m.real = i + 1 < marks.size() ? m_bandTable[size_t(marks[i + 1].first)] != table : !plan.continues;
         const QString &first = m_bands[size_t(m.first)], &last = m_bands[size_t(m.last)];
         qsizetype lead = 0, lastLead = 0, trail = last.size();
         while (lead < first.size() && first[lead].isSpace()) ++lead;
@@ -507,7 +507,7 @@ bool ReportLayout::measuredBreaks(BatchSpec &spec, Breaks *out)
         html += m.real ? QStringView(last).mid(lastLead) : QStringView(last).mid(trail);
     }
     if (!anyRun) return false;
-    if (spec.continues) html += QStringLiteral("</table>");
+    if (plan.continues) html += QStringLiteral("</table>");
     std::vector<qsizetype> offsets;
     offsets.reserve(marks.size());
     for (const Mark &m : marks) offsets.push_back(m.at);
@@ -530,7 +530,7 @@ bool ReportLayout::measuredBreaks(BatchSpec &spec, Breaks *out)
     for (size_t m = 0; m < marks.size(); ++m)
         if (marks[m].run) runAt[size_t(scan.rowAt[m])] = int(m);
     RowExtent merged;
-    const qsizetype bands = spec.last - spec.first;
+    const qsizetype bands = plan.last - plan.first;
     std::vector<int> index(size_t(bands), -1);
     qreal delta = 0;
     for (int r = 0; r < rows; ++r) {
@@ -566,7 +566,7 @@ bool ReportLayout::measuredBreaks(BatchSpec &spec, Breaks *out)
                 if (h < 0) return false;
                 height = std::max(height, h);
             }
-            index[size_t(k - spec.first)] = int(merged.top.size());
+            index[size_t(k - plan.first)] = int(merged.top.size());
             merged.top.push_back(top);
             merged.bottom.push_back(top + height);
             merged.joined.push_back(false);
@@ -581,7 +581,7 @@ bool ReportLayout::measuredBreaks(BatchSpec &spec, Breaks *out)
         if (marks[m].run || scan.tableAt[m] != ordinal) continue;
         const int row = scan.rowAt[m];
         const int end = m + 1 < marks.size() && scan.tableAt[m + 1] == ordinal ? scan.rowAt[m + 1] : rows;
-        if (row < end && row < rows) index[size_t(marks[m].first - spec.first)] = mergedOf[size_t(row)];
+        if (row < end && row < rows) index[size_t(marks[m].first - plan.first)] = mergedOf[size_t(row)];
     }
 
     Flow flow = sk->flow;
@@ -592,9 +592,9 @@ bool ReportLayout::measuredBreaks(BatchSpec &spec, Breaks *out)
         flow.shiftAfter(i, delta);
         break;
     }
-    *out = breaksOf(flow, spec.continued, spec.continues);
-    for (qsizetype k = spec.first; k < spec.last; ++k) {
-        const int i = index[size_t(k - spec.first)];
+    *out = breaksOf(flow, plan.continued, plan.continues);
+    for (qsizetype k = plan.first; k < plan.last; ++k) {
+        const int i = index[size_t(k - plan.first)];
         m_rowIndex[size_t(k)] = i;
         if (i < 0 || !std::isfinite(merged.top[size_t(i)])) continue;
         m_rowTop[size_t(k)] = merged.top[size_t(i)];
@@ -604,8 +604,8 @@ bool ReportLayout::measuredBreaks(BatchSpec &spec, Breaks *out)
     for (const Mark &m : marks)
         if (m.run)
             for (qsizetype k = m.first; k <= m.last; ++k) m_plain[size_t(k)] = 1;
-    spec.measured = true;
-    spec.table = ordinal;
+    plan.measured = true;
+    plan.table = ordinal;
     ++m_measured;
     return true;
 }
@@ -613,23 +613,23 @@ bool ReportLayout::measuredBreaks(BatchSpec &spec, Breaks *out)
 // Places the next batch on pages, from its measured rows or laid out whole.
 void ReportLayout::placeNext()
 {
-    BatchSpec &spec = m_batches[m_placed];
+    BatchPlan &plan = m_batches[m_placed];
     Breaks b;
-    if (!m_measuring || !measuredBreaks(spec, &b)) {
-        const QString html = batchHtml(spec);
+    if (!m_measuring || !measuredBreaks(plan, &b)) {
+        const QString html = batchHtml(plan);
         // A body of one batch (a statement) keeps its breaks for the process, by its HTML, the
         // font and the page: a report opened again.
         static std::mutex mutex;
         static QHash<QByteArray, Breaks> known;
         QByteArray key;
         if (m_complete && m_batches.size() == 1) {
-            key = layoutKey(QStringLiteral("%1|%2|").arg(spec.continued).arg(spec.continues), html);
+            key = layoutKey(QStringLiteral("%1|%2|").arg(plan.continued).arg(plan.continues), html);
             std::lock_guard lock(mutex);
             if (const auto it = known.constFind(key); it != known.cend()) b = *it;
         }
         if (b.breaks.isEmpty()) {
             const std::unique_ptr<QTextDocument> d = layOutHtml(html, m_font, m_device, m_width);
-            b = breaksOf(Flow(d.get()), spec.continued, spec.continues);
+            b = breaksOf(Flow(d.get()), plan.continued, plan.continues);
             if (!key.isEmpty()) {
                 std::lock_guard lock(mutex);
                 constexpr qsizetype kKept = 128;
@@ -718,7 +718,7 @@ void ReportLayout::placeBatch(Breaks batch)
 // begins to the one after its last.
 ReportLayout::DocKey ReportLayout::keyOf(int page, int batch) const
 {
-    const BatchSpec &b = m_batches[size_t(batch)];
+    const BatchPlan &b = m_batches[size_t(batch)];
     DocKey key{batch, b.first, b.last};
     if (!b.measured) return key;
     qreal y0 = std::numeric_limits<qreal>::infinity(), y1 = -y0;
@@ -752,7 +752,7 @@ std::vector<ReportLayout::DocKey> ReportLayout::keysOf(int page) const
 // rows of the other pages left out; its rows then stand `offset` above the batch's.
 std::unique_ptr<ReportLayout::PageDoc> ReportLayout::layOutPageDoc(const DocKey &key) const
 {
-    const BatchSpec &b = m_batches[size_t(key.batch)];
+    const BatchPlan &b = m_batches[size_t(key.batch)];
     auto pd = std::make_unique<PageDoc>();
     pd->key = key;
     pd->doc = layOutHtml(batchHtml(b, key.from, key.to), m_font, m_device, m_width);
@@ -836,7 +836,7 @@ QString ReportLayout::pageText(int page) const
 
 bool ReportLayout::checkDoc(const PageDoc &pd, QString *why) const
 {
-    const BatchSpec &b = m_batches[size_t(pd.key.batch)];
+    const BatchPlan &b = m_batches[size_t(pd.key.batch)];
     if (!b.measured) return true;
     const QList<QTextTable *> tables = topLevelTables(pd.doc.get());
     if (b.table >= tables.size()) {

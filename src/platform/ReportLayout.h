@@ -112,7 +112,7 @@ private:
     };
     // The bands of a batch, and whether it continues the table of the batch before it (opened
     // again with `prefix`, the table's opening tag and heading) and leaves its own open.
-    struct BatchSpec {
+    struct BatchPlan {
         qsizetype first = 0, last = 0; // bands [first, last)
         QString prefix;
         bool continued = false, continues = false;
@@ -138,10 +138,10 @@ private:
         qreal offset = 0; // the batch's coordinate of the document's rows: theirs + offset
     };
 
-    QString batchHtml(const BatchSpec &b, qsizetype from = -1, qsizetype to = -1) const;
+    QString batchHtml(const BatchPlan &b, qsizetype from = -1, qsizetype to = -1) const;
     void closeBatch(qsizetype last, bool continues);
     void placeNext();
-    bool measuredBreaks(BatchSpec &b, Breaks *out);
+    bool measuredBreaks(BatchPlan &b, Breaks *out);
     const Skeleton *skeletonOf(const QString &html, int table, int placeholderRow);
     const RowHeights *rowHeightsOf(const QString &openTag);
     QByteArray layoutKey(const QString &what, const QString &html) const;
@@ -182,7 +182,7 @@ private:
     bool m_complete = true;
     std::atomic<bool> m_cancelled{false};
 
-    std::vector<BatchSpec> m_batches;
+    std::vector<BatchPlan> m_batches;
     size_t m_placed = 0;
     int m_measured = 0;
     int m_placing = -1; // the batch whose slices are being placed

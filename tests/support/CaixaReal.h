@@ -6,8 +6,6 @@
 #include "Messages.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QMessageBox>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -26,22 +24,13 @@ public:
     MsgAnswer show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons, MsgAnswer def) override
     {
         textos << text;
-        std::unique_ptr<QDialog> box = newMessageBox(text, title, icon, buttons, def);
-        box->setParent(QApplication::activeWindow(), box->windowFlags());
-        QDialog *b = box.get();
         // Once the box is up and has the focus, the key goes to what has the focus in it.
-        QTimer::singleShot(0, b, [b, k = m_resposta] {
+        QTimer::singleShot(0, qApp, [k = m_resposta] {
+            QWidget *caixa = QApplication::activeModalWidget();
             QWidget *alvo = QApplication::focusWidget();
-            QTest::keyClick(alvo && b->isAncestorOf(alvo) ? alvo : b, k);
+            if (caixa) QTest::keyClick(alvo && caixa->isAncestorOf(alvo) ? alvo : caixa, k);
         });
-        const int r = box->exec();
-        // The answer of the button the key chose (Esc: Cancel where the box has it).
-        switch (r) {
-        case QMessageBox::Yes: return MsgAnswer::Yes;
-        case QMessageBox::No: return MsgAnswer::No;
-        case QMessageBox::Cancel: return MsgAnswer::Cancel;
-        default: return buttons == MsgButtons::Ok ? MsgAnswer::Ok : def;
-        }
+        return realMessageService().show(text, title, icon, buttons, def);
     }
 
 private:

@@ -43,19 +43,6 @@ const QString kCodigoReceita = QStringLiteral("11120200");
 
 QMenu *menuAberto() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
 
-// The cell of a grid's new-row line, clicked as the user does (a frozen column lies in the
-// grid's frozen view).
-bool clicaLinhaNova(DataGrid *g, int col)
-{
-    QTableView *vista = g;
-    if (col < g->frozenColumns()) vista = g->findChild<QTableView *>(QStringLiteral("DataGridFrozen"));
-    if (!vista) return false;
-    const QRect celula = vista->visualRect(g->model()->index(g->rowCount(), col));
-    if (celula.isEmpty()) return false;
-    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, celula.center());
-    return g->currentRow() == g->rowCount() && g->currentColumn() == col;
-}
-
 // A cell of a grid clicked as the user does (a frozen column lies in the grid's frozen view).
 bool clicaCelula(DataGrid *g, int row, int col)
 {
@@ -443,7 +430,7 @@ private slots:
                         "INSERT INTO tabDespFuncMovimento (BimReferencia, Codigo_tabDespFuncFuncao, "
                         "Codigo_tabDespFuncSubFuncao) VALUES (?, '04', '122')",
                         {gBimReferencia}));
-        for (const QString nome : {QStringLiteral("frmAnexo1D"), QStringLiteral("frmAnexo02")}) {
+        for (const QString &nome : {QStringLiteral("frmAnexo1D"), QStringLiteral("frmAnexo02")}) {
             auto *w = qobject_cast<GridAnnexWindow *>(abre(m, nome));
             QVERIFY2(w, qPrintable(nome));
             DataGrid *g = w->grid();

@@ -380,17 +380,30 @@ QStringList ReportDocument::pageTexts(QPagedPaintDevice *device) const
     return out;
 }
 
+namespace {
+// A PDF writer over the device, for the page layout and resolution given.
+void setUpPdfWriter(QPdfWriter &writer, const QPageLayout &layout, int resolution, const QString &title)
+{
+    writer.setResolution(resolution);
+    writer.setPageLayout(layout);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("KOVA 2004"));
+}
+} // namespace
+
 int ReportDocument::writePdf(QIODevice *out) const
 {
     QPdfWriter writer(out);
-    writer.setResolution(300);
-    writer.setPageLayout(pageLayout);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("KOVA 2004"));
+    setUpPdfWriter(writer, pageLayout, 300, title);
     return paint(&writer);
 }
 
 bool ReportDocument::writePdf(const QString &path, int *pages) const
+{
+    return writePdfFile(path, [this](QIODevice *f) { return writePdf(f); }, pages);
+}
+
+bool writePdfFile(const QString &path, const std::function<int(QIODevice *)> &write, int *pages)
 {
     // Written under a temporary name: a file of that name stays as it was unless the disk took
     // the whole new one.
@@ -398,7 +411,7 @@ bool ReportDocument::writePdf(const QString &path, int *pages) const
     if (pages) *pages = 0;
     if (!openTemporary(f))
         return reportError(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, fileErrorText(f)));
-    const int n = writePdf(&f);
+    const int n = write(&f);
     if (n == 0) {
         discardWriting(f);
         return false;
@@ -411,6 +424,13 @@ bool ReportDocument::writePdf(const QString &path, int *pages) const
     }
     if (pages) *pages = n;
     return true;
+}
+
+int ReportPages::printPdf(QIODevice *out, int first, int last, const ReportProgress &progress)
+{
+    QPdfWriter writer(out);
+    setUpPdfWriter(writer, m_device->pageLayout(), m_resolution, m_document.title);
+    return print(&writer, first, last, progress);
 }
 
 QString ReportDocument::bodyText() const

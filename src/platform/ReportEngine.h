@@ -99,6 +99,9 @@ public:
     // for each after the first. Returns the pages painted, 0 (Err() filled) when the painting
     // could not start or the progress stopped it.
     int print(QPagedPaintDevice *device, int first, int last, const ReportProgress &progress = {});
+    // The same pages as a PDF written to the device, on the page and resolution they were laid
+    // out for.
+    int printPdf(QIODevice *out, int first, int last, const ReportProgress &progress = {});
 
 private:
     class Band;
@@ -111,6 +114,11 @@ private:
     std::unique_ptr<Band> m_header, m_footer;
     std::unique_ptr<ReportLayout> m_layout;
 };
+
+// Writes a PDF file through `write` (which paints it onto the device given and returns its pages,
+// 0 with Err() filled when it could not) under a temporary name: a file of that name stays as it
+// was unless the disk took the whole new one. false (Err() filled) on any failure.
+bool writePdfFile(const QString &path, const std::function<int(QIODevice *)> &write, int *pages = nullptr);
 
 // One run of a report as sent to its destination (what the sink receives).
 struct ReportOutput {

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleValidator>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -152,13 +151,15 @@ PrintResult printWithProgress(ReportPages &pages, QPrinter *printer, QWidget *pa
         QCoreApplication::processEvents();
         return !progress.wasCanceled();
     };
-    const int printed = pages.print(printer, first, last, tell);
-    if (printed > 0) return PrintResult::Printed;
-    if (!progress.wasCanceled()) return PrintResult::Failed;
-    // What was written of a PDF file is no report: it goes.
+    int printed = 0;
+    // A PDF file is written as the program writes its files: whole, its writes checked, or not at
+    // all (a file of that name then stays as it was).
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
-        QFile::remove(printer->outputFileName());
-    return PrintResult::Cancelled;
+        writePdfFile(printer->outputFileName(), [&](QIODevice *f) { return pages.printPdf(f, first, last, tell); }, &printed);
+    else
+        printed = pages.print(printer, first, last, tell);
+    if (printed > 0) return PrintResult::Printed;
+    return progress.wasCanceled() ? PrintResult::Cancelled : PrintResult::Failed;
 }
 
 ReportPreview::ReportPreview(const ReportDocument &document, int copies, QWidget *parent, ReportFeed feed)

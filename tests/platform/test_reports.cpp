@@ -1135,8 +1135,8 @@ private slots:
         QCOMPARE(Err().number, 6);
     }
 
-    // Printing prints the pages asked for; "Cancelar" on its progress stops it, and the PDF file
-    // begun is removed.
+    // Printing prints the pages asked for; "Cancelar" on its progress stops it, and no PDF file is
+    // left of it.
     void printingPagesAndCancel()
     {
         const ReportDocument doc = documentoDeLinhas(12000); // some seconds of printing
@@ -1176,6 +1176,37 @@ private slots:
         QCOMPARE(printWithProgress(pages, &printer, &janela), PrintResult::Cancelled);
         QVERIFY(clicado);
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    // A PDF file printed on a disk that fills up (or leaves no room at all): the printing fails
+    // naming the file, and a file of that name stays as it was, with nothing left beside it.
+    void printingToAPdfOnAFullDisk_data()
+    {
+        QTest::addColumn<qint64>("livres");
+        QTest::newRow("no room") << qint64(0);
+        QTest::newRow("room for part of it") << qint64(20000);
+    }
+    void printingToAPdfOnAFullDisk()
+    {
+        QFETCH(qint64, livres);
+        const ReportDocument doc = documentoDeLinhas(2000);
+        const QString pdf = writeText(m_dir.filePath("cheio.pdf"), "previous file");
+        QWidget janela;
+        janela.show();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(doc.pageLayout);
+        printer.setOutputFileName(pdf);
+        ReportPages pages(doc, &printer);
+        PrintResult resultado = PrintResult::Printed;
+        {
+            test::DiscoCheio disco(livres);
+            QVERIFY(disco.ok());
+            resultado = printWithProgress(pages, &printer, &janela);
+        }
+        QCOMPARE(resultado, PrintResult::Failed);
+        QVERIFY2(Err().description.contains(QStringLiteral("cheio.pdf")), qPrintable(Err().description));
+        QCOMPARE(readAll(pdf), QByteArray("previous file"));
+        QCOMPARE(QDir(m_dir.path()).entryList({"cheio.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"cheio.pdf"});
     }
 
     // The preview opens from a small report window near the top of the screen: it is centred on

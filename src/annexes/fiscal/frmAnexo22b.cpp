@@ -226,17 +226,12 @@ bool frmAnexo22b::grava()
 
 void frmAnexo22b::closeEvent(QCloseEvent *event)
 {
-    const bool obrigatorio = property(kFechamentoObrigatorio).toBool();
     if (cGEdit->visibleEditor()) grd12->setFocus();
-    if (alterada()) {
-        const MsgAnswer a = msgBox(kCaption + QStringLiteral("\n\nDeseja gravar as alterações ?"), QString::fromLatin1(kProgramTitle),
-                                   MsgIcon::Question, obrigatorio ? MsgButtons::YesNo : MsgButtons::YesNoCancel, MsgAnswer::Yes);
-        if ((a == MsgAnswer::Cancel || (a == MsgAnswer::Yes && !grava())) && !obrigatorio) {
-            event->ignore();
-            // The keys go back to the grid, not to the close button.
-            if (!giveKeysBack(this)) grd12->setFocus();
-            return;
-        }
+    if (alterada() && !podeFecharDigitado(this, [this] { return grava(); })) {
+        event->ignore();
+        // The keys go back to the grid, not to the close button.
+        if (!giveKeysBack(this)) grd12->setFocus();
+        return;
     }
     QWidget::closeEvent(event);
 }

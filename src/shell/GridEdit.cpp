@@ -477,11 +477,10 @@ void GridEdit::enterCell()
 
 void GridEdit::moveMarker()
 {
-    if (!m_grid || kFixedCols < 1) return;
+    if (!m_grid) return;
     const int r = m_grid->currentRow();
     if (r <= 0 || cellText(r, 0) == QLatin1String(">")) return;
-    for (int k = 1; k < m_grid->rowCount(); ++k)
-        if (k >= kFixedRows) setCellText(k, 0, QString());
+    for (int k = kFixedRows; k < m_grid->rowCount(); ++k) setCellText(k, 0, QString());
     setCellText(r, 0, QStringLiteral(">"));
 }
 

@@ -415,13 +415,6 @@ bool SomaReceita(const QString &bim, const QString &prefixo, int selecao, Money 
     return true;
 }
 
-Money SomaReceita(const QString &bim, const QString &prefixo, int selecao)
-{
-    Money m;
-    SomaReceita(bim, prefixo, selecao, &m);
-    return m;
-}
-
 CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino)
 {
     const CopyResult r = copyFilesWithProgress(origem, pastaDestino);

@@ -117,7 +117,6 @@ bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &t
 // forecast, 2 updated forecast, 3 realised in the bimester, 4 realised in the year; else 0.
 // Returns false (Err() filled) when the query fails.
 bool SomaReceita(const QString &bimReferencia, const QString &prefixo, int selecao, Money *resultado);
-Money SomaReceita(const QString &bimReferencia, const QString &prefixo, int selecao);
 
 // Copies files (the source may hold wildcards) into a folder, with progress and the overwrite
 // question; a cancelled copy says so.

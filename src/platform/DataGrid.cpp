@@ -607,11 +607,18 @@ bool DataGrid::hasTyping() const
     const QModelIndex i = d->editorIndex();
     if (auto *cb = qobject_cast<const QComboBox *>(d->editor())) {
         const QVariant v = cb->currentIndex() >= 0 ? cb->currentData() : QVariant();
-        const QVariant cell = value(i.row(), i.column());
-        return v.isNull() != cell.isNull() || v.toString() != cell.toString();
+        return !unchanged(i.row(), i.column(), QString(), &v);
     }
-    if (auto *le = qobject_cast<const QLineEdit *>(d->editor())) return le->text() != editText(i.row(), i.column());
+    if (auto *le = qobject_cast<const QLineEdit *>(d->editor())) return !unchanged(i.row(), i.column(), le->text(), nullptr);
     return false;
+}
+
+bool DataGrid::unchanged(int row, int col, const QString &newText, const QVariant *newValue) const
+{
+    if (!newValue) return newText == editText(row, col);
+    const QVariant nv = normalize(col, *newValue);
+    const QVariant old = value(row, col);
+    return nv.isNull() == old.isNull() && nv.toString() == old.toString();
 }
 
 bool DataGrid::rowDirty() const { return m_model->editRow >= 0 && m_model->dirty; }
@@ -619,13 +626,8 @@ bool DataGrid::rowDirty() const { return m_model->editRow >= 0 && m_model->dirty
 bool DataGrid::acceptEdit(int row, int col, const QString &newText, const QVariant *newValue)
 {
     m_cellRefused = false;
+    if (unchanged(row, col, newText, newValue)) return true;
     const QVariant old = value(row, col);
-    if (newValue) {
-        const QVariant nv = normalize(col, *newValue);
-        if (nv.isNull() == old.isNull() && nv.toString() == old.toString()) return true;
-    } else if (newText == editText(row, col)) {
-        return true;
-    }
     QString t = newText;
     if (m_events && !m_events->beforeCellUpdate(*this, row, col, old, t)) {
         m_model->emitCellChanged(row, col);
@@ -779,6 +781,18 @@ void DataGrid::clickButton()
     // choice written into the cell shows in it. Where the editor closed all the same (the owner
     // moved the keys), the cell shows its button again.
     if (g && isVisible() && window()->focusWidget() == this) openCurrentButton();
+}
+
+bool DataGrid::goToFirstEditableCell()
+{
+    const QHeaderView *h = horizontalHeader();
+    const int rows = model()->rowCount();
+    for (int r = 0; r < rows; ++r)
+        for (int v = 0; v < h->count(); ++v) {
+            const int c = h->logicalIndex(v);
+            if (!isColumnHidden(c) && editAllowed(model()->index(r, c))) return setCurrentCell(r, c);
+        }
+    return false;
 }
 
 bool DataGrid::editAllowed(const QModelIndex &index) const

@@ -241,6 +241,9 @@ public:
     int currentColumn() const;
     // Moves the current cell; false when the row in edit could not be left.
     bool setCurrentCell(int row, int col);
+    // Makes current the first cell, row by row and in the columns' order on screen, that takes
+    // typing (the new-row line last). false when no cell does.
+    bool goToFirstEditableCell();
     // Commits the open cell editor and the row in edit, as leaving the row does. false when the
     // row check refused it.
     bool commitRow();
@@ -306,6 +309,8 @@ private:
     bool acceptEdit(int row, int col, const QString &text, const QVariant *value);
     bool editAllowed(const QModelIndex &index) const;
     QVariant normalize(int col, const QVariant &value) const;
+    // Whether an editor's text (or, with a value, a list's choice) leaves the cell as it is.
+    bool unchanged(int row, int col, const QString &newText, const QVariant *newValue) const;
 
     DataGridModel *m_model = nullptr;
     DataGridDelegate *activeDelegate() const;

@@ -13,7 +13,6 @@
 
 #include <QLineEdit>
 #include <QApplication>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QSqlError>
 #include <QTimer>
@@ -732,21 +731,8 @@ void GridAnnexWindow::Form_Load()
     m_grid->setFocus();
     if (!Formatagrid()) return;
     PreencheGrid();
-    primeiraCelulaDigitavel();
-}
-
-void GridAnnexWindow::primeiraCelulaDigitavel()
-{
-    DataGrid &g = *m_grid;
-    const QHeaderView *cabecalho = g.horizontalHeader();
-    const int linhas = g.rowCount() + (g.isNewRow(g.rowCount()) ? 1 : 0);
-    for (int r = 0; r < linhas; ++r)
-        for (int v = 0; v < cabecalho->count(); ++v) {
-            const int c = cabecalho->logicalIndex(v);
-            if (g.isColumnHidden(c) || g.column(c).editKind == GridEditKind::None || !m_annex->beforeEdit(g, r, c)) continue;
-            g.setCurrentCell(r, c);
-            return;
-        }
+    // Digits typed at once go into the first cell that takes them.
+    m_grid->goToFirstEditableCell();
 }
 
 void GridAnnexWindow::showEvent(QShowEvent *e)

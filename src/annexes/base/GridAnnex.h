@@ -370,9 +370,6 @@ protected:
 private:
     // Opening: the common grid look, Formatagrid, PreencheGrid.
     void Form_Load();
-    // The grid stands on its first cell that takes typing, the new-row line's when no stored row
-    // has one: what is typed at once goes there, never to a grey cell.
-    void primeiraCelulaDigitavel();
     GridAnnexWindowInfo m_info;
     DataGrid *m_grid = nullptr;
     GridAnnex *m_annex = nullptr;

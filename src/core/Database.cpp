@@ -655,7 +655,18 @@ Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QStrin
     const QString sql = withIdentifiers(QStringLiteral("ATTACH DATABASE ? AS {0}"), {alias});
     // The connections open URIs: a file read only is named by its URI with its parameters.
     const QString nome = mode == Mode::ReadWrite ? QDir::toNativeSeparators(path) : Db::readOnlyUri(path);
-    m_ok = !sql.isEmpty() && execSql(m_db, sql, {nome});
+    if (!sql.isEmpty()) {
+        SqlQuery q(m_db, sql);
+        m_ok = q.exec({nome});
+        if (!m_ok) {
+            // Kept before anything else runs on the connection: the statements that undo the
+            // attachment would leave the engine's last message as "not an error".
+            const QSqlError e = q.raw().lastError();
+            m_failureText = e.databaseText().trimmed();
+            if (m_failureText.isEmpty()) m_failureText = e.driverText().trimmed();
+            m_failureCode = Err().number;
+        }
+    }
     // A file that cannot be attached is the attached one, not the connection's own.
     if (!m_ok && Err().source == QLatin1String("SQLite")) {
         switch (int(Err().number & 0xff)) {

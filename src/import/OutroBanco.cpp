@@ -944,14 +944,12 @@ void OutroBanco::abre()
     auto anexo = std::make_unique<Attachment>(m_db, m_caminho, kAlias, Attachment::Mode::ReadOnly);
     if (!anexo->ok()) {
         const Failure f = Err();
-        sqlite3 *conexao = conexaoSqlite(m_db);
-        const QString texto = conexao ? QString::fromUtf8(sqlite3_errmsg(conexao)) : QString();
         m_vigia.reset();
         if (f.source != QLatin1String("SQLite")) {
             recusa(Estado::Falha, f.description);
             return;
         }
-        falhouCodigo(f.number, texto); // the other file's failure, named as such
+        falhouCodigo(anexo->failureCode(), anexo->failureText()); // the other file's failure, named as such
         return;
     }
     m_anexo = std::move(anexo);

@@ -832,14 +832,6 @@ void LinhasOutroBanco::examinaValor(qsizetype i, const QVariant &v)
     }
 }
 
-QVariantList LinhasOutroBanco::chave() const
-{
-    QVariantList v;
-    if (m_consulta)
-        for (int i : m_consulta->chave) v << valor(i);
-    return v;
-}
-
 QString LinhasOutroBanco::onde() const
 {
     QStringList partes;

@@ -280,6 +280,17 @@ bool logWithoutIndex(const QString &file)
            QFileInfo(file + QStringLiteral("-journal")).size() == 0;
 }
 
+// Whether closing the connection may copy the log into the file. A connection that must never
+// copy another program's log into its file is not used when this cannot be set: false, with the
+// engine's failure set, when there is no handle or the engine refuses.
+bool setCheckpointOnClose(sqlite3 *h, bool allowed, const QString &file)
+{
+    const int rc = h ? sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, allowed ? 0 : 1, nullptr) : SQLITE_MISUSE;
+    if (rc == SQLITE_OK) return true;
+    setEngineFailure(rc, QString::fromUtf8(sqlite3_errstr(rc)), file);
+    return false;
+}
+
 bool openReadingLogInMemory(QSqlDatabase &db, const QString &file)
 {
     if (::access(QFile::encodeName(file).constData(), W_OK) != 0) {
@@ -294,7 +305,7 @@ bool openReadingLogInMemory(QSqlDatabase &db, const QString &file)
         setFailureNaming(db.lastError(), file);
         return false;
     }
-    if (sqlite3 *h = handleOf(db.driver())) sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!setCheckpointOnClose(handleOf(db.driver()), false, file)) return false;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")) || !q.exec(QStringLiteral("PRAGMA query_only=1"))) {
         setFailureNaming(q.lastError(), file);
@@ -364,11 +375,14 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
     }
     sqlite3 *handle = handleOf(db.driver());
     // Until the database is accepted, its closing copies nothing of a log into it.
-    if (handle && accept) sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (accept && !setCheckpointOnClose(handle, false, fi.absoluteFilePath())) {
+        dropConnection(db, connection);
+        return false;
+    }
     // A database of another kind is refused before the journal mode is set.
     const SchemaCheck check = checkSchema(db, fi.absoluteFilePath(), requiredTable, accept);
     bool good = check == SchemaCheck::Good;
-    if (good && handle && accept) sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (good && accept) good = setCheckpointOnClose(handle, true, fi.absoluteFilePath());
     if (check == SchemaCheck::Alien) setAlienFailure(path);
     if (good) {
         QSqlQuery q(db);
@@ -641,7 +655,18 @@ Attachment::Attachment(const QSqlDatabase &db, const QString &path, const QStrin
     const QString sql = withIdentifiers(QStringLiteral("ATTACH DATABASE ? AS {0}"), {alias});
     // The connections open URIs: a file read only is named by its URI with its parameters.
     const QString nome = mode == Mode::ReadWrite ? QDir::toNativeSeparators(path) : Db::readOnlyUri(path);
-    m_ok = !sql.isEmpty() && execSql(m_db, sql, {nome});
+    if (!sql.isEmpty()) {
+        SqlQuery q(m_db, sql);
+        m_ok = q.exec({nome});
+        if (!m_ok) {
+            // Kept before anything else runs on the connection: the statements that undo the
+            // attachment would leave the engine's last message as "not an error".
+            const QSqlError e = q.raw().lastError();
+            m_failureText = e.databaseText().trimmed();
+            if (m_failureText.isEmpty()) m_failureText = e.driverText().trimmed();
+            m_failureCode = Err().number;
+        }
+    }
     // A file that cannot be attached is the attached one, not the connection's own.
     if (!m_ok && Err().source == QLatin1String("SQLite")) {
         switch (int(Err().number & 0xff)) {

@@ -243,12 +243,17 @@ public:
     Attachment &operator=(const Attachment &) = delete;
     bool ok() const { return m_ok; }
     bool detach();
+    // The engine's code and own text of a failed ATTACH (0 and empty otherwise).
+    qint64 failureCode() const { return m_failureCode; }
+    const QString &failureText() const { return m_failureText; }
 
 private:
     QSqlDatabase m_db;
     QString m_alias;
     bool m_ok = false;
     bool m_confiava = false; // trusted_schema was on before the attachment
+    qint64 m_failureCode = 0;
+    QString m_failureText;
 };
 
 // SQLite's progress handler on the connection, for the guard's life: `tick` is called after

@@ -6,6 +6,7 @@
 #include "Registros.h"
 #include "RegularFile.h"
 #include "Rotinas.h"
+#include "SafeWrite.h"
 #include "SystemErrors.h"
 
 #include <QElapsedTimer>
@@ -959,21 +960,17 @@ bool anexaLog(const QString &caminho, const QStringList &linhas, QString *falha)
     // Written straight to the file, so that nothing of a failed write waits in a buffer.
     const int fd = f.handle();
     const qint64 antes = f.size();
-    const QByteArray bytes = linhas.join(QString()).toUtf8();
-    qint64 escritos = 0;
-    int erro = 0;
-    while (escritos < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + escritos, size_t(bytes.size() - escritos));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            erro = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        escritos += n;
-    }
-    if (erro == 0 && ::fsync(fd) != 0 && errno != EINVAL) erro = errno;
-    if (erro != 0) {
-        *falha = systemErrorText(erro, caminho);
+    QFile direto;
+    QString motivo;
+    bool gravado = direto.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, QFileDevice::DontCloseHandle) &&
+                   writeAll(direto, linhas.join(QString()).toUtf8());
+    if (!gravado)
+        motivo = fileErrorText(direto);
+    else
+        gravado = syncToDisk(fd, caminho, &motivo);
+    direto.close();
+    if (!gravado) {
+        *falha = motivo;
         // A log that a failed write made, or its lines cut short, is not left behind: the file as
         // it was, or none.
         if (!existia && antes == 0) {

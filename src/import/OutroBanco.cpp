@@ -832,14 +832,6 @@ void LinhasOutroBanco::examinaValor(qsizetype i, const QVariant &v)
     }
 }
 
-QVariantList LinhasOutroBanco::chave() const
-{
-    QVariantList v;
-    if (m_consulta)
-        for (int i : m_consulta->chave) v << valor(i);
-    return v;
-}
-
 QString LinhasOutroBanco::onde() const
 {
     QStringList partes;
@@ -944,14 +936,12 @@ void OutroBanco::abre()
     auto anexo = std::make_unique<Attachment>(m_db, m_caminho, kAlias, Attachment::Mode::ReadOnly);
     if (!anexo->ok()) {
         const Failure f = Err();
-        sqlite3 *conexao = conexaoSqlite(m_db);
-        const QString texto = conexao ? QString::fromUtf8(sqlite3_errmsg(conexao)) : QString();
         m_vigia.reset();
         if (f.source != QLatin1String("SQLite")) {
             recusa(Estado::Falha, f.description);
             return;
         }
-        falhouCodigo(f.number, texto); // the other file's failure, named as such
+        falhouCodigo(anexo->failureCode(), anexo->failureText()); // the other file's failure, named as such
         return;
     }
     m_anexo = std::move(anexo);
@@ -1192,7 +1182,6 @@ struct EstadoCopiaDireta {
     std::function<bool(sqlite3_value **)> confere; // the row's values: read as they lie, no fault
     std::function<bool()> relata;                  // the reader's progress: false once cancelled
     qint64 lidas = 0;
-    bool umaAUma = false; // a row is to be read otherwise, or has a fault
 };
 
 // kova_linha_direta(taken, value, ...): whether the row is copied; a row the filter does not
@@ -1209,7 +1198,6 @@ void funcaoLinhaDireta(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     if (!e->confere(argv + 1)) {
-        e->umaAUma = true;
         sqlite3_result_error(ctx, "linha a examinar", -1);
         return;
     }
@@ -1260,8 +1248,16 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
             return;
         r.fim = CopiaDireta::Fim::Falhou;
     };
-    sqlite3_create_function_v2(conexao, kFuncaoLinhaDireta, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &estado, funcaoLinhaDireta,
-                               nullptr, nullptr, nullptr);
+    // Without the function the statement cannot run: a failure of the connection itself.
+    if (const int registro = sqlite3_create_function_v2(conexao, kFuncaoLinhaDireta, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &estado,
+                                                        funcaoLinhaDireta, nullptr, nullptr, nullptr);
+        registro != SQLITE_OK) {
+        const QString texto = QString::fromUtf8(sqlite3_errcode(conexao) == registro ? sqlite3_errmsg(conexao) : sqlite3_errstr(registro));
+        desfaz();
+        if (r.fim != CopiaDireta::Fim::Falhou) Db::setEngineFailure(registro, texto, Db::databaseFile(m_db));
+        r.fim = CopiaDireta::Fim::Falhou;
+        return r;
+    }
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(conexao, sql.constData(), int(sql.size()), &stmt, nullptr);
     int parametro = 1;

@@ -83,8 +83,6 @@ public:
     // The row's faults, each naming its column ("Nome do Credor com caractere de controle
     // (tabulação)."); a row with a fault is not to be stored.
     const QStringList &defeitos() const { return m_defeitos; }
-    // The values of the table's primary key, in its order.
-    QVariantList chave() const;
     // Binds the key's values to the parameters from `primeiro` on, in the key's order.
     bool vinculaChave(sqlite3_stmt *stmt, int primeiro = 1) const;
     // How a log names the row: "<label> - Chave : 01/2004 - E3" (the key's values cut to their

@@ -82,6 +82,34 @@ QString longo(int n, char c) { return QStringLiteral("replace(hex(zeroblob(%1)),
 // The reader's refusals, "%1" standing for the other file (naming replaces it).
 const QString kEstruturaDiferente = textoEstruturaDiferente(QStringLiteral("%1"), QStringLiteral("KOVA 2004"));
 const QString kNaoEBanco = textoNaoEBanco(QStringLiteral("%1"), QStringLiteral("KOVA 2004"));
+
+// The warnings logged while the guard lasts (passed on to the handler before it too).
+class AvisosRegistrados {
+public:
+    AvisosRegistrados()
+    {
+        lista().clear();
+        anterior() = qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto) {
+            if (tipo == QtWarningMsg) lista() << texto;
+            if (anterior()) anterior()(tipo, contexto, texto);
+        });
+    }
+    ~AvisosRegistrados() { qInstallMessageHandler(anterior()); }
+    AvisosRegistrados(const AvisosRegistrados &) = delete;
+    AvisosRegistrados &operator=(const AvisosRegistrados &) = delete;
+    static QStringList &lista()
+    {
+        static QStringList avisos;
+        return avisos;
+    }
+
+private:
+    static QtMessageHandler &anterior()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+};
 const QString kBancoDanificado = textoDanificado(QStringLiteral("%1"));
 const QString kSemRegistroOrgao = textoSemRegistroOrgao(QStringLiteral("%1"));
 QString nomeando(QString mensagem, const QString &arquivo) { return mensagem.replace(QStringLiteral("%1"), QDir::toNativeSeparators(arquivo)); }
@@ -456,6 +484,7 @@ private slots:
         QTest::newRow("arquivo truncado") << "truncado" << recusado << kBancoDanificado;
         QTest::newRow("página com ruído") << "ruído" << recusado << kBancoDanificado + QStringLiteral("\nEmpenhos: a tabela não pôde ser lida.");
         QTest::newRow("cabeçalho com ruído") << "cabeçalho" << recusado << kBancoDanificado;
+        QTest::newRow("esquema ilegível") << "esquema" << recusado << kBancoDanificado;
         QTest::newRow("o próprio banco do órgão") << "próprio" << int(ResultadoBanco::Fim::MesmoBanco) << textoMesmoBanco(QStringLiteral("%1"));
     }
     void arquivosDanificados()
@@ -491,13 +520,20 @@ private slots:
             QVERIFY(arquivo.seek(16));
             QCOMPARE(arquivo.write(ruido), 84);
             arquivo.close();
+        } else if (estrago == u"esquema") {
+            // The schema is read when the file is attached: its attaching fails.
+            QVERIFY(reescreveEsquema(outro, {QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE TABLE (' WHERE name = 'tabChave'")}));
         } else if (estrago == u"próprio") {
             outro = f.banco();
         }
+        AvisosRegistrados avisos;
         const ResultadoBanco r = importa(f, Anexo::Empenho, outro);
         QCOMPARE(int(r.fim), fim);
         QCOMPARE(r.mensagem, nomeando(mensagem, outro));
         QCOMPARE(linhasNoOrgao(), 0);
+        // The log keeps the engine's own reason of a failure.
+        for (const QString &aviso : AvisosRegistrados::lista())
+            QVERIFY2(!aviso.contains(QLatin1String("not an error")), qPrintable(aviso));
     }
 
     // Rows that fail a check of the text import are refused, each logged with its table, its key

@@ -4,10 +4,13 @@
 #include "Gerador.h"
 #include "ImportFixture.h"
 #include "Rotinas.h"
+#include "SincroniaRecusada.h"
 #include "TestMain.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+
+#include <optional>
 
 using namespace kova;
 using namespace kova::importacao;
@@ -99,20 +102,23 @@ private slots:
         QVERIFY(!falha.isEmpty());
     }
 
-    // A log whose write the disk does not take (none of it, or only part) is left as it was:
-    // none when it did not exist, its old lines alone when it did. The same for the text
-    // imports' log and the log of the rows the database import and the migration refuse.
+    // A log whose write the disk does not take (none of it, only part, or all but its sync) is
+    // left as it was: none when it did not exist, its old lines alone when it did. The same for
+    // the text imports' log and the log of the rows the database import and the migration refuse.
     void logQueODiscoNaoAceita_data()
     {
         QTest::addColumn<bool>("existia");
         QTest::addColumn<qint64>("sobra"); // bytes the disk takes beyond the log's own
         QTest::addColumn<bool>("recusas"); // written as the database import and the migration write
+        QTest::addColumn<bool>("semSincronia"); // the disk takes the bytes and refuses their sync
         for (const bool recusas : {false, true}) {
             const char *quem = recusas ? "refused rows' log" : "import log";
-            QTest::addRow("%s made by the write, full disk", quem) << false << qint64(0) << recusas;
-            QTest::addRow("%s made by the write, short write", quem) << false << qint64(7) << recusas;
-            QTest::addRow("%s with lines, full disk", quem) << true << qint64(0) << recusas;
-            QTest::addRow("%s with lines, short write", quem) << true << qint64(7) << recusas;
+            QTest::addRow("%s made by the write, full disk", quem) << false << qint64(0) << recusas << false;
+            QTest::addRow("%s made by the write, short write", quem) << false << qint64(7) << recusas << false;
+            QTest::addRow("%s made by the write, sync refused", quem) << false << qint64(0) << recusas << true;
+            QTest::addRow("%s with lines, full disk", quem) << true << qint64(0) << recusas << false;
+            QTest::addRow("%s with lines, short write", quem) << true << qint64(7) << recusas << false;
+            QTest::addRow("%s with lines, sync refused", quem) << true << qint64(0) << recusas << true;
         }
     }
     void logQueODiscoNaoAceita()
@@ -120,6 +126,7 @@ private slots:
         QFETCH(bool, existia);
         QFETCH(qint64, sobra);
         QFETCH(bool, recusas);
+        QFETCH(bool, semSincronia);
         ImportFixture f;
         QVERIFY(f.ok());
         const QString caminho = programPath(QStringLiteral("MI022004.LOG"));
@@ -132,8 +139,10 @@ private slots:
         bool ok = true;
         QString falha;
         {
-            DiscoCheio disco((existia ? velho.size() : 0) + sobra);
+            DiscoCheio disco(semSincronia ? DiscoCheio::kMaisTarde : (existia ? velho.size() : 0) + sobra);
             QVERIFY(disco.ok());
+            std::optional<SincroniaRecusada> sincronia;
+            if (semSincronia) sincronia.emplace(caminho);
             if (recusas) {
                 LogRecusas log(caminho, QStringLiteral("Importação dos Dados de 2003"));
                 *log.linhas() << linhas;

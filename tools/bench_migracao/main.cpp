@@ -162,8 +162,15 @@ Medida copia(const QTemporaryDir &dir, const QString &anterior, const QString &c
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(banco).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
         die("open bare");
-    const QByteArray anexa = "ATTACH '" + QUrl::fromLocalFile(anterior).toEncoded() + "?mode=ro&immutable=1' AS p";
-    exec(db, anexa.constData());
+    // The file's name is bound, never written into the statement.
+    const QByteArray uri = QUrl::fromLocalFile(anterior).toEncoded() + "?mode=ro&immutable=1";
+    sqlite3_stmt *anexa = nullptr;
+    if (sqlite3_prepare_v2(db, "ATTACH ? AS p", -1, &anexa, nullptr) != SQLITE_OK ||
+        sqlite3_bind_text(anexa, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT) != SQLITE_OK || sqlite3_step(anexa) != SQLITE_DONE) {
+        std::fprintf(stderr, "bench_migracao: attach: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    sqlite3_finalize(anexa);
     const QByteArray insere = QStringLiteral("INSERT OR IGNORE INTO main.tabAnexo14Movimento (%1) SELECT %1 FROM p.tabAnexo14Movimento "
                                              "WHERE substr(BimReferencia, 1, 4) = '2004'")
                                   .arg(colunas)

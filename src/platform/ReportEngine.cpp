@@ -6,6 +6,7 @@
 #include "Failure.h"
 #include "ReportLayout.h"
 #include "ReportPreview.h"
+#include "ReportRows.h"
 #include "SafeWrite.h"
 #include "SystemErrors.h"
 
@@ -169,17 +170,6 @@ void collectFields(const ReportSection &s, QStringList *out)
             *out << p.text;
 }
 
-std::unique_ptr<QTextDocument> bandDocument(const QString &html, QPaintDevice *device, const QFont &font, qreal width)
-{
-    auto d = std::make_unique<QTextDocument>();
-    d->documentLayout()->setPaintDevice(device);
-    d->setDefaultFont(font);
-    d->setDocumentMargin(0);
-    d->setHtml(html);
-    d->setTextWidth(width);
-    return d;
-}
-
 QString pageBand(const QString &html, int page, int pages)
 {
     return QString(html).replace(kPageToken, QString::number(page)).replace(kPagesToken, QString::number(pages));
@@ -200,7 +190,7 @@ public:
     {
         if (html.isEmpty()) return;
         const QChar page(0xE000), pages(0xE001); // private-use marks in place of the numbers
-        m_doc = bandDocument(QString(html).replace(kPageToken, page).replace(kPagesToken, pages), device, font, width);
+        m_doc = layOutHtml(QString(html).replace(kPageToken, page).replace(kPagesToken, pages), font, device, width);
         m_doc->setUndoRedoEnabled(false);
         for (QChar mark : {page, pages}) {
             for (QTextCursor c = m_doc->find(QString(mark)); !c.isNull(); c = m_doc->find(QString(mark), c))

@@ -647,7 +647,7 @@ bool ReportLayout::advance()
 {
     QElapsedTimer clock;
     clock.start();
-    while (!m_cancelled.load() && m_placed < m_batches.size()) {
+    while (!m_cancelled && m_placed < m_batches.size()) {
         placeNext();
         if (clock.elapsed() >= kAdvanceMs) break;
     }
@@ -658,13 +658,13 @@ bool ReportLayout::finish()
 {
     if (!m_complete) return false;
     while (m_placed < m_batches.size()) {
-        if (m_cancelled.load()) return false;
+        if (m_cancelled) return false;
         placeNext();
     }
     return true;
 }
 
-void ReportLayout::cancel() { m_cancelled.store(true); }
+void ReportLayout::cancel() { m_cancelled = true; }
 
 void ReportLayout::newPage()
 {

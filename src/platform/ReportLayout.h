@@ -24,11 +24,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QPaintDevice;
@@ -61,7 +59,7 @@ public:
     bool finish();
     // Stops the layout: no batch is placed after this; finish() and advance() return at once.
     void cancel();
-    bool isCancelled() const { return m_cancelled.load(); }
+    bool isCancelled() const { return m_cancelled; }
     bool isFinished() const { return m_complete && m_placed == m_batches.size(); }
     int batchCount() const { return int(m_batches.size()); } // so far, until complete
     int batchesPlaced() const { return int(m_placed); }
@@ -180,7 +178,7 @@ private:
     bool m_closePending = false; // the batch is full: it ends before the next band
     bool m_pendingContinues = false;
     bool m_complete = true;
-    std::atomic<bool> m_cancelled{false};
+    bool m_cancelled = false;
 
     std::vector<BatchPlan> m_batches;
     size_t m_placed = 0;

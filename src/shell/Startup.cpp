@@ -25,7 +25,6 @@
 #include <QSaveFile>
 #include <exception>
 #include <optional>
-#include <unistd.h>
 
 namespace kova {
 
@@ -455,8 +454,8 @@ bool InstanciaUnica(SingleInstance &instancia)
     if (instancia.heldByAnother()) return false;
     // The folder is named when it does not let this program write (a lock file that is no
     // regular file, say, names only itself).
-    const QString causa = QFileInfo(programFolder()).isDir() &&
-                                  ::access(QFile::encodeName(programFolder()).constData(), W_OK) != 0
+    const QFileInfo pastaPrograma(programFolder());
+    const QString causa = pastaPrograma.isDir() && !pastaPrograma.isWritable()
                               ? QStringLiteral("A pasta do programa '%1' não permite gravação.\n")
                                     .arg(QDir::toNativeSeparators(programFolder()))
                               : QString();

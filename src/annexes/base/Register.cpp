@@ -61,16 +61,13 @@ RegisterGrid::RegisterGrid(DataGrid *grid, RegisterGridSpec decl, QObject *paren
 bool RegisterGrid::leCatalogo(const RegisterCatalogue &c)
 {
     // A catalogue kept per bimester offers the current bimester's codes.
-    const bool porBimestre = tabelaPorBimestre(c.table);
-    const auto [codigo, descricao] = colunasTabelaConsulta(c.table);
-    const QString sql = withIdentifiers(QStringLiteral("SELECT {0}, {1} FROM {2}"), {codigo, descricao, nomeTabelaConsulta(c.table)});
-    SqlQuery q(dbOrgao(), sql + (porBimestre ? QStringLiteral(" WHERE ") + kPeriodo + QStringLiteral(" = ?") : QString()));
-    if (sql.isEmpty() || !(porBimestre ? q.exec({gBimReferencia}) : q.exec())) {
+    const auto linhas = linhasConsulta(dbOrgao(), c.table, gBimReferencia);
+    if (!linhas) {
         mostraFalha(decl().texts.exibicao);
         return false;
     }
     QHash<QString, QString> codigos;
-    while (q.next()) codigos.insert(q.text(0).trimmed().toUpper(), q.text(0).trimmed() + u'\n' + q.text(1));
+    for (const auto &[codigo, descricao] : *linhas) codigos.insert(codigo.trimmed().toUpper(), codigo.trimmed() + u'\n' + descricao);
     m_catalogos.insert(c.column, codigos);
     return true;
 }

@@ -163,6 +163,7 @@ void setFailureNaming(const QSqlError &error, const QString &databaseFile)
 void setFailure(const QSqlError &error, const QSqlDriver *driver) { setFailureNaming(error, mainFileOf(handleOf(driver))); }
 
 QString databaseFile(const QSqlDatabase &db) { return mainFileOf(handleOf(db.driver())); }
+sqlite3 *sqliteHandle(const QSqlDatabase &db) { return handleOf(db.driver()); }
 
 StorageFault storageFault(const Failure &failure)
 {
@@ -698,9 +699,7 @@ bool Attachment::detach()
 ProgressHandler::ProgressHandler(const QSqlDatabase &db, int instructions, std::function<bool()> tick)
     : m_tick(std::move(tick))
 {
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
-    m_handle = *static_cast<sqlite3 *const *>(h.constData());
+    m_handle = handleOf(db.driver());
     if (m_handle) sqlite3_progress_handler(static_cast<sqlite3 *>(m_handle), instructions, &ProgressHandler::call, this);
 }
 

@@ -14,6 +14,8 @@
 #include <initializer_list>
 #include <optional>
 
+struct sqlite3;
+
 namespace kova {
 
 namespace Db {
@@ -65,6 +67,9 @@ void setFailure(const class QSqlError &error, const class QSqlDriver *driver = n
 void setEngineFailure(qint64 code, const QString &engineText, const QString &databaseFile);
 // The file of the connection's main database ("" when it has none).
 QString databaseFile(const QSqlDatabase &db);
+// The connection's SQLite handle, for code that runs statements on it directly; nullptr when it
+// is no open SQLite connection.
+sqlite3 *sqliteHandle(const QSqlDatabase &db);
 // The program's words for a body folder that may not be written.
 QString readOnlyFolderText(const QString &folder);
 

@@ -8,13 +8,6 @@
 
 namespace kova::importacao {
 
-sqlite3 *conexaoSqlite(const QSqlDatabase &db)
-{
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3 *const *>(h.constData());
-}
-
 int vinculaComoQt(sqlite3_stmt *stmt, int parametro, const QVariant &valor)
 {
     // Qt's driver binds a null variant, and a variant holding a null text or byte array, as NULL.
@@ -43,7 +36,7 @@ int vinculaComoQt(sqlite3_stmt *stmt, int parametro, const QVariant &valor)
     }
 }
 
-InstrucaoSqlite::InstrucaoSqlite(const QSqlDatabase &db, const QString &sql) : m_db(db), m_conexao(conexaoSqlite(db))
+InstrucaoSqlite::InstrucaoSqlite(const QSqlDatabase &db, const QString &sql) : m_db(db), m_conexao(Db::sqliteHandle(db))
 {
     if (!m_conexao) {
         Err().set(QString::fromLatin1(kFailureSource), 3000, QStringLiteral("A conexão não é um banco de dados SQLite aberto."));

@@ -12,9 +12,6 @@ struct sqlite3_stmt;
 
 namespace kova::importacao {
 
-// The connection's SQLite handle; nullptr when it is no open SQLite connection.
-sqlite3 *conexaoSqlite(const QSqlDatabase &db);
-
 class InstrucaoSqlite {
 public:
     // Prepares the statement; a statement that cannot be prepared leaves preparada() false and

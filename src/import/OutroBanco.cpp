@@ -1154,7 +1154,7 @@ LinhasOutroBanco OutroBanco::linhas(const Tabela &tabela, const QString &condica
             recusa(Estado::Falha, Err().description); // a name of the code's lists that is none
         } else {
             consulta = std::make_unique<LinhasOutroBanco::Consulta>();
-            consulta->conexao = conexaoSqlite(m_db);
+            consulta->conexao = Db::sqliteHandle(m_db);
             const QByteArray sql = (QStringLiteral("SELECT ") + lista + origem + condicao + resto).toUtf8();
             bool ok = consulta->conexao &&
                       sqlite3_prepare_v2(consulta->conexao, sql.constData(), int(sql.size()), &consulta->stmt, nullptr) == SQLITE_OK;
@@ -1212,7 +1212,7 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
 {
     CopiaDireta r;
     const QList<Coluna> *colunas = this->colunas(tabela);
-    sqlite3 *conexao = conexaoSqlite(m_db);
+    sqlite3 *conexao = Db::sqliteHandle(m_db);
     if (!aberto() || !colunas || !conexao || expressoes.size() != tabela.colunas.size()) return r;
     QStringList destino;
     for (const QString &c : tabela.colunas) destino << nomeSqlColuna(c);

@@ -15,6 +15,7 @@
 // read (the peak is reset before each).
 //
 // Usage: bench_migracao [rounds] [commitments] [desordem]   ("desordem": numbers in no key order)
+#include "PicoDeMemoria.h"
 #include "Database.h"
 #include "Environment.h"
 #include "Importador.h"
@@ -94,14 +95,6 @@ void reiniciaPico()
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
-double picoMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 struct Medida {
     qint64 ms = 0;
@@ -143,7 +136,7 @@ Medida migra(const QTemporaryDir &dir, const QString &anterior, int rodada)
         }
         recusas.fecha();
         m.ms = t.elapsed();
-        m.mb = picoMb();
+        m.mb = bench::picoDeMemoriaMb();
     }
     Db::close(nome);
     for (const char *s : {"", "-wal", "-shm"}) QFile::remove(banco + QLatin1String(s));
@@ -179,7 +172,7 @@ Medida copia(const QTemporaryDir &dir, const QString &anterior, const QString &c
     m.linhas = sqlite3_changes(db);
     sqlite3_close(db);
     m.ms = t.elapsed();
-    m.mb = picoMb();
+    m.mb = bench::picoDeMemoriaMb();
     for (const char *s : {"", "-wal", "-shm", "-journal"}) QFile::remove(banco + QLatin1String(s));
     return m;
 }

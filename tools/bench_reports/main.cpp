@@ -25,6 +25,7 @@
 //   the pages (and checks each page's rows where Qt draws them); both take --long-texts (the
 //   registers' texts longer, wrapping over several lines) or --commitments N (annex XIV's
 //   commitments alone, of N commitments).
+#include "PicoDeMemoria.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "Relatorios.h"
@@ -442,15 +443,6 @@ void fillCommitments(int n)
 }
 
 // The peak resident memory of this process, in MB.
-double peakMemoryMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-
 // Waits in the event loop until the flag is set (or a minute passes).
 void waitFor(const bool &flag)
 {
@@ -535,7 +527,7 @@ int previewChild(const QString &kind, const QString &pasta)
         // Its last page is painted with the first: every page is drawn when it is generated.
         ultima = primeira;
     }
-    std::printf("%.1f %.1f %.1f %.1f %d %.1f\n", fill, primeira, todas, ultima, paginas, peakMemoryMb());
+    std::printf("%.1f %.1f %.1f %.1f %d %.1f\n", fill, primeira, todas, ultima, paginas, bench::picoDeMemoriaMb());
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "AccessKeys.h"
+#include "KeysKept.h"
 #include "Messages.h"
 
 #include <QAbstractButton>
@@ -194,6 +195,13 @@ private:
     // the mouse would not.
     static void act(const AccessKeyHolder &h)
     {
+        // A button that acts on the window, not on what was typed (help, the close and its own
+        // question), is pressed leaving the keys where they are.
+        auto *button = qobject_cast<QAbstractButton *>(h.target);
+        if (button && h.presses && button->property(kPressedWithoutKeys).toBool()) {
+            if (button->isEnabled()) button->click();
+            return;
+        }
         const int boxes = boxesShown();
         moveTo(h);
         auto *b = qobject_cast<QAbstractButton *>(h.target);
@@ -232,27 +240,33 @@ private:
     // do from a box (a combo box would take them as a search, a grid or its cell's editor as a
     // move to the next cell). The page is changed here rather than by the tab widget's own key
     // handling: inside the main window the child-window area takes every Ctrl+Tab it sees to
-    // change windows.
+    // change windows. Outside a tab widget they change the child window here. Either way the
+    // control with the keys keeps them, and its typing, for the way back (KeysKept.h).
     static bool pageFromInside(QObject *object, QKeyEvent *k)
     {
         if (!(k->modifiers() & Qt::ControlModifier) || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
             return false;
         auto *w = qobject_cast<QWidget *>(object);
         if (!w) return false;
+        const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
         for (QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
             if (auto *tabs = qobject_cast<QTabWidget *>(p)) {
-                const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
                 const int n = tabs->count();
                 for (int passo = 1; passo < n; ++passo) {
                     const int page = (tabs->currentIndex() + (back ? n - passo : passo)) % n;
                     if (tabs->isTabEnabled(page) && tabs->isTabVisible(page)) {
-                        tabs->setCurrentIndex(page);
+                        // The page left keeps its control's keys and typing for the way back.
+                        keepKeysAcross(tabs->currentWidget(), tabs->widget(page), [tabs, page] { tabs->setCurrentIndex(page); });
                         break;
                     }
                 }
                 if (!QApplication::focusWidget() || !QApplication::focusWidget()->isVisible()) tabs->setFocus();
                 return true;
             }
+        // Elsewhere in a child window of the main window: the next child window, keeping the keys
+        // of both (the child-window area's own switch would leave a box and commit an editor).
+        for (QWidget *p = w; p; p = p->parentWidget())
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(p)) return switchChildWindow(sub->mdiArea(), back);
         return false;
     }
 
@@ -270,11 +284,17 @@ private:
         }
         if (f->type() == QEvent::FocusOut) {
             // The first popup to open sends the focus widget its FocusOut; a menu's is kept from it.
-            if (w != QApplication::focusWidget() || !qobject_cast<QMenu *>(QApplication::activePopupWidget())) return false;
+            // So is the focus a menu takes itself: gone through with the arrows, and again each
+            // time it opens after that.
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QWidget *now = QApplication::focusWidget();
+            if (!menu || qobject_cast<QMenu *>(w->window())) return false;
+            if (now != w && !(now && qobject_cast<QMenu *>(now->window()))) return false;
             m_heldByMenu = w;
             return true;
         }
-        // The last popup to close sends the focus widget its FocusIn.
+        // The last popup to close sends the focus widget its FocusIn (a menu's own is the menu's).
+        if (qobject_cast<QMenu *>(w->window())) return false;
         const bool held = w == m_heldByMenu;
         m_heldByMenu = nullptr;
         return held;

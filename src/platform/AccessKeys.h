@@ -7,8 +7,12 @@
 // bars. One holder acts as a click does (a button takes the focus, so the box being left is
 // checked, and is pressed unless leaving that box was refused with a message; a label's buddy
 // takes the focus; a page is shown). Several holders share the key: it moves the focus to the
-// next of them in the window's focus order and never presses a button. Ctrl+Tab also changes the
-// page of a tab widget from any control inside it. In an open menu a letter counts only the
+// next of them in the window's focus order and never presses a button; a button marked with
+// kPressedWithoutKeys (help, a close that asks about what was typed) is pressed without taking
+// them. Ctrl+Tab also
+// changes the page of a tab widget from any control inside it, and elsewhere the child window of
+// the main window, the control with the keys keeping them and its typing for the way back
+// (KeysKept.h). In an open menu a letter counts only the
 // enabled items, and while a menu or a list is open no window's access key acts behind it. A
 // menu takes the keys of the control it opens over, never its focus: the control is told nothing
 // of the menu, and when the menu closes it has the keys back as it left them (a cell's editor
@@ -20,6 +24,9 @@
 class QWidget;
 
 namespace kova {
+
+// The property (true) of a button whose access key presses it leaving the keys where they are.
+inline constexpr char kPressedWithoutKeys[] = "pressedWithoutKeys";
 
 struct AccessKeyHolder {
     QWidget *target = nullptr; // what takes the focus (a label's buddy, a button, a tab bar)

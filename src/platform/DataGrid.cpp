@@ -676,13 +676,16 @@ QWidget *DataGrid::cellEditor() const
     return d ? d->editor() : nullptr;
 }
 
-void DataGrid::commitCellEditor()
+bool DataGrid::commitCellEditor()
 {
     DataGridDelegate *d = activeDelegate();
-    if (!d) return;
+    if (!d) return true;
     QWidget *ed = d->editor();
+    m_cellRefused = false;
     emit d->commitData(ed);
+    const bool refused = m_cellRefused;
     if (d->editor() == ed) emit d->closeEditor(ed, QAbstractItemDelegate::NoHint);
+    return !refused;
 }
 
 bool DataGrid::beforeCurrentChange(const QModelIndex &target)

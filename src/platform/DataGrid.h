@@ -252,8 +252,12 @@ public:
     // Deletes the current row after the owner's question ("E&xcluir"). On the new-row line it
     // abandons the line. Returns true when a stored row was deleted.
     bool deleteCurrentRow();
-    // Commits the open cell editor into the row's buffer.
-    void commitCellEditor();
+    // Commits the open cell editor into the row's buffer; false when the cell's edit was refused
+    // (or emptied by its check, stayOnCell).
+    bool commitCellEditor();
+    // Called by a cell's check that emptied the cell being committed (a code that does not
+    // exist): the move that follows the commit stays on the cell, where the next keys go.
+    void stayOnCell() { m_cellRefused = true; }
     // The open cell editor (a QLineEdit, a QComboBox or the text-and-button editor), or nullptr.
     QWidget *cellEditor() const;
     // Makes the row current and selects all of it, as a click on its row header does.

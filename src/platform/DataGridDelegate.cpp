@@ -3,6 +3,7 @@
 #include "ComboSearch.h"
 #include "DataGrid.h"
 #include "DataGridModel.h"
+#include "Messages.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -106,6 +107,12 @@ bool DataGridDelegate::eventFilter(QObject *object, QEvent *event)
     // again. Only a move of the focus within the window commits it.
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
         return false;
+    // Any other move of the focus commits the editor; the cell's check tells its refusal once
+    // the move has been handled.
+    if (event->type() == QEvent::FocusOut) {
+        const BoxesAfterFocusChange boxes;
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
     auto *le = qobject_cast<QLineEdit *>(object);
     // A double click on a cell whose editor is open (a cell with a button, or one opened by
     // a click) is a double click on the cell: when the owner shows something else for it (a

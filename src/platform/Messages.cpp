@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <vector>
 
 namespace kova {
 
@@ -88,7 +89,37 @@ public:
 MessageService *g_service = nullptr;
 int g_boxesShown = 0;
 
+struct HeldBox {
+    QString text;
+    QString title;
+    MsgIcon icon;
+};
+int g_focusChanges = 0;       // focus changes being handled
+std::vector<HeldBox> g_held;  // boxes asked for meanwhile, in order
+bool g_showPosted = false;
+
+MessageService &service() { return g_service ? *g_service : realMessageService(); }
+
+void showHeldBoxes()
+{
+    g_showPosted = false;
+    while (!g_held.empty()) {
+        const HeldBox b = g_held.front();
+        g_held.erase(g_held.begin());
+        service().show(b.text, b.title, b.icon, MsgButtons::Ok, MsgAnswer::Ok);
+    }
+}
+
 } // namespace
+
+BoxesAfterFocusChange::BoxesAfterFocusChange() { ++g_focusChanges; }
+
+BoxesAfterFocusChange::~BoxesAfterFocusChange()
+{
+    if (--g_focusChanges > 0 || g_held.empty() || g_showPosted || !qApp) return;
+    g_showPosted = true;
+    QMetaObject::invokeMethod(qApp, &showHeldBoxes, Qt::QueuedConnection);
+}
 
 MessageService &realMessageService()
 {
@@ -106,9 +137,13 @@ MessageService *setMessageService(MessageService *service)
 MsgAnswer msgBox(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
                  MsgAnswer defaultAnswer)
 {
-    MessageService *s = g_service ? g_service : &realMessageService();
     ++g_boxesShown;
-    return s->show(text, title, icon, buttons, defaultAnswer);
+    if (buttons == MsgButtons::Ok && (g_focusChanges > 0 || !g_held.empty())) {
+        g_held.push_back({text, title, icon});
+        return MsgAnswer::Ok;
+    }
+    if (g_focusChanges == 0) showHeldBoxes();
+    return service().show(text, title, icon, buttons, defaultAnswer);
 }
 
 int boxesShown() { return g_boxesShown; }

@@ -30,8 +30,22 @@ MsgAnswer msgBox(const QString &text, const QString &title = QString::fromLatin1
                  MsgAnswer defaultAnswer = MsgAnswer::Ok);
 
 // How many boxes have been shown so far, through any service: tells a caller whether what it
-// set going showed one (a refusal on leaving a box, say).
+// set going showed one (a refusal on leaving a box, say). A box still held (below) counts.
 int boxesShown();
+
+// Held by a handler of a focus change (a box left, a cell's editor committed as the keys move
+// on): a box that asks nothing, asked for while it lives, is shown once the event loop runs
+// again, after the change and what caused it (a key, a click, a menu) have been handled. A
+// box's own event loop inside the change would run under a half-done move and under that key's
+// or menu's handling. Boxes keep their order: one asked for while others wait waits too, and a
+// question shows the waiting ones first.
+class BoxesAfterFocusChange {
+public:
+    BoxesAfterFocusChange();
+    ~BoxesAfterFocusChange();
+    BoxesAfterFocusChange(const BoxesAfterFocusChange &) = delete;
+    BoxesAfterFocusChange &operator=(const BoxesAfterFocusChange &) = delete;
+};
 
 // Yes/No question with the question icon; true when answered Yes.
 bool askYesNo(const QString &text, const QString &title = QString::fromLatin1(kProgramTitle),

@@ -2,6 +2,7 @@
 
 #include "ComboSearch.h"
 #include "DataGrid.h"
+#include "Messages.h"
 #include "Rotinas.h"
 #include "Ui.h"
 
@@ -195,6 +196,18 @@ QWidget *GridEdit::visibleEditor() const
     return nullptr;
 }
 
+bool GridEdit::hasTyping() const
+{
+    QWidget *editor = visibleEditor();
+    if (!editor) return false;
+    if (editor == m_combo) {
+        const QVariant v = m_combo->currentIndex() >= 0 ? m_combo->currentData() : QVariant();
+        return v.toString() != CellItemData(m_editRow, m_editCol).toString();
+    }
+    // A box starts with its cell's text.
+    return static_cast<QLineEdit *>(editor)->text() != cellText(m_editRow, m_editCol);
+}
+
 QString GridEdit::formata(const QString &text, const QString &format)
 {
     if (format.isEmpty()) return text;
@@ -376,6 +389,23 @@ void GridEdit::commitCombo()
 }
 
 // --- Moving and rows -----------------------------------------------------------------------
+
+bool GridEdit::goToFirstEditableCell()
+{
+    if (!m_grid) return false;
+    for (int r = kFixedRows; r < m_grid->rowCount(); ++r) {
+        if (m_allowLockRow && RowLocked(r)) continue;
+        for (int c = kFixedCols; c < m_grid->columnCount(); ++c) {
+            if (ColLocked(c) || m_grid->isColumnHidden(c)) continue;
+            bool cancel = false;
+            emit BeforeEdit(r, c, cancel);
+            if (cancel) continue;
+            m_grid->setCurrentCell(r, c);
+            return m_grid->currentRow() == r && m_grid->currentColumn() == c;
+        }
+    }
+    return false;
+}
 
 void GridEdit::ProximoCampo()
 {
@@ -639,7 +669,11 @@ bool GridEdit::eventFilter(QObject *watched, QEvent *event)
             gridKey(static_cast<QKeyEvent *>(event), &handled);
             return handled;
         }
-        if (event->type() == QEvent::FocusIn) enterCell();
+        if (event->type() == QEvent::FocusIn) {
+            // Entering the grid commits the cell's box; its owner's refusal is told afterwards.
+            const BoxesAfterFocusChange boxes;
+            enterCell();
+        }
         return false;
     }
     auto *editor = qobject_cast<QWidget *>(watched);
@@ -668,7 +702,10 @@ bool GridEdit::eventFilter(QObject *watched, QEvent *event)
         // activation, not the cell: the editor stays open with its text, as the boxes keep
         // theirs. Only a move of the focus within the window commits it.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && editor->isVisible()) commitEditor(editor);
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && editor->isVisible()) {
+            const BoxesAfterFocusChange boxes;
+            commitEditor(editor);
+        }
         return false;
     }
     default:

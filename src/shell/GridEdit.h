@@ -81,6 +81,10 @@ public:
     // --- Methods ----------------------------------------------------------------------------
     bool AtivarEdicao();
     void ProximoCampo();
+    // Makes current the first data cell, row by row, whose editor would open (column and row not
+    // locked, the owner's BeforeEdit not refusing): digits typed at once go there. false when no
+    // cell takes typing.
+    bool goToFirstEditableCell();
     void AdicionarLinha();
     void RemoverLinha();
     void RefreshArrays();
@@ -92,6 +96,9 @@ public:
     int editingCol() const { return m_editCol; }
     // The editor shown now, or nullptr.
     QWidget *visibleEditor() const;
+    // The editor shown now holds a text (or a choice) that is not its cell's: typing not yet
+    // committed.
+    bool hasTyping() const;
 
     // Formats a committed text with a column format; a text that is not a number (or a date
     // for a date format) comes back as it is.

@@ -8,6 +8,7 @@
 #include "Desktop.h"
 #include "Environment.h"
 #include "IconeAdiado.h"
+#include "KeysKept.h"
 #include "Identify.h"
 #include <QLineEdit>
 #include "Messages.h"
@@ -473,7 +474,9 @@ QWidget *frmMenu::abreJanela(const QString &nome, const QString &titulo)
 {
     for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
         if (sub->widget() && sub->widget()->objectName() == nome) {
-            m_mdi->setActiveSubWindow(sub);
+            // Open already: it is brought up with its keys where they were, and the window left
+            // keeps its own.
+            activateChildWindow(m_mdi, sub);
             return sub->widget();
         }
     }

@@ -1,12 +1,17 @@
 #pragma once
 // The whole program for the tests of every window: a body with every annex due, and every window
 // registered as the composition root registers them.
+#include "DataGrid.h"
 #include "Desktop.h"
 #include "Fixture.h"
 #include "MenuTeste.h"
 #include "Registro.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QObject>
 #include <QStringList>
+#include <QTest>
 #include <memory>
 
 namespace kova::test {
@@ -26,5 +31,42 @@ inline std::unique_ptr<Installation> programaCompleto()
     registraJanelas();
     return inst;
 }
+
+// The menu open now, or nullptr.
+inline QMenu *menuAberto() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+
+// A cell of a grid clicked as the user does (a frozen column lies in the grid's frozen view).
+inline bool clicaCelula(DataGrid *g, int row, int col)
+{
+    QTableView *vista = g;
+    if (col < g->frozenColumns()) vista = g->findChild<QTableView *>(QStringLiteral("DataGridFrozen"));
+    if (!vista) return false;
+    static_cast<QTableView *>(g)->scrollTo(g->model()->index(row, col));
+    const QRect celula = vista->visualRect(g->model()->index(row, col));
+    if (celula.isEmpty()) return false;
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, celula.center());
+    return g->currentRow() == row && g->currentColumn() == col;
+}
+
+// The classes that drive the whole program: a fresh installation per case, and no dialog left
+// to a script nobody wrote.
+class ProgramaTeste : public QObject {
+    Q_OBJECT
+protected:
+    std::unique_ptr<Installation> inst;
+
+private slots:
+    void init()
+    {
+        inst = programaCompleto();
+        QVERIFY(inst);
+    }
+    void cleanup()
+    {
+        QCOMPARE(unscriptedModalRuns(), 0);
+        clearModalScripts();
+        inst.reset();
+    }
+};
 
 } // namespace kova::test

@@ -41,21 +41,6 @@ namespace {
 
 const QString kCodigoReceita = QStringLiteral("11120200");
 
-QMenu *menuAberto() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
-
-// A cell of a grid clicked as the user does (a frozen column lies in the grid's frozen view).
-bool clicaCelula(DataGrid *g, int row, int col)
-{
-    QTableView *vista = g;
-    if (col < g->frozenColumns()) vista = g->findChild<QTableView *>(QStringLiteral("DataGridFrozen"));
-    if (!vista) return false;
-    static_cast<QTableView *>(g)->scrollTo(g->model()->index(row, col));
-    const QRect celula = vista->visualRect(g->model()->index(row, col));
-    if (celula.isEmpty()) return false;
-    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, celula.center());
-    return g->currentRow() == row && g->currentColumn() == col;
-}
-
 QString textoDe(QWidget *w)
 {
     auto *e = qobject_cast<QLineEdit *>(w);
@@ -64,9 +49,8 @@ QString textoDe(QWidget *w)
 
 } // namespace
 
-class TestTeclas : public QObject {
+class TestTeclas : public test::ProgramaTeste {
     Q_OBJECT
-    std::unique_ptr<test::Installation> inst;
 
     // The window that the main window opens by its registered name, in its frame.
     static QWidget *abre(frmMenu &m, const QString &nome)
@@ -100,10 +84,10 @@ class TestTeclas : public QObject {
         if (nome == QLatin1String("frmAnexo1R")) {
             for (int r = 0; r < g->rowCount(); ++r)
                 if (g->cachedValue(r, frmAnexo1R::Codigo).toString() == kCodigoReceita)
-                    return clicaCelula(g, r, frmAnexo1R::Atualizada) ? g : nullptr;
+                    return test::clicaCelula(g, r, frmAnexo1R::Atualizada) ? g : nullptr;
             return nullptr;
         }
-        return clicaCelula(g, g->rowCount(), nome == QLatin1String("frmAnexo02") ? 2 : 1) ? g : nullptr;
+        return test::clicaCelula(g, g->rowCount(), nome == QLatin1String("frmAnexo02") ? 2 : 1) ? g : nullptr;
     }
 
     // The control that has the keys there: the editor that a grid opened, or the box.
@@ -134,18 +118,6 @@ class TestTeclas : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        inst = test::programaCompleto();
-        QVERIFY(inst);
-    }
-    void cleanup()
-    {
-        QCOMPARE(unscriptedModalRuns(), 0);
-        clearModalScripts();
-        inst.reset();
-    }
-
     // The keys typed before a menu of the bar opened over a control are there when it closes
     // with Esc, whichever menu it was, and what is typed next follows them: "12", the menu,
     // Esc, "34" give "1234". Esc, Esc (the second leaves the bar where the bar stays lit after
@@ -186,12 +158,12 @@ private slots:
 
         const auto abreEFechaMenu = [&](int escapes) {
             QTest::keyClick(QApplication::focusWidget(), tecla, Qt::AltModifier);
-            QTRY_VERIFY(menuAberto());
-            QCOMPARE(QKeySequence::mnemonic(menuAberto()->title()), QKeySequence(Qt::ALT | tecla));
+            QTRY_VERIFY(test::menuAberto());
+            QCOMPARE(QKeySequence::mnemonic(test::menuAberto()->title()), QKeySequence(Qt::ALT | tecla));
             // The menu is up as the window system shows it before the next key.
-            QVERIFY(QTest::qWaitForWindowExposed(menuAberto()));
+            QVERIFY(QTest::qWaitForWindowExposed(test::menuAberto()));
             QApplication::processEvents();
-            QTest::keyClick(menuAberto(), Qt::Key_Escape);
+            QTest::keyClick(test::menuAberto(), Qt::Key_Escape);
             QTRY_VERIFY(!QApplication::activePopupWidget());
             QApplication::processEvents();
             for (int i = 1; i < escapes; ++i) QVERIFY(test::key(Qt::Key_Escape));
@@ -264,10 +236,10 @@ private slots:
         test::CaixaReal caixa; // the refusal, a real box answered with Enter
         if (recusa) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
-            QTRY_VERIFY(menuAberto());
-            QVERIFY(QTest::qWaitForWindowExposed(menuAberto()));
+            QTRY_VERIFY(test::menuAberto());
+            QVERIFY(QTest::qWaitForWindowExposed(test::menuAberto()));
             // "Anexo I - &Balanço Orçamentário", its reports' sub-menu.
-            QTest::keyClick(menuAberto(), Qt::Key_Right);
+            QTest::keyClick(test::menuAberto(), Qt::Key_Right);
             QTRY_COMPARE(caixa.textos, QStringList{QStringLiteral("O usuário 'DIGITA' não tem acesso a esta operação.")});
         } else {
             bool mostrado = false;
@@ -276,9 +248,9 @@ private slots:
                 QTest::keyClick(&d, Qt::Key_Escape);
             });
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
-            QTRY_VERIFY(menuAberto());
-            QVERIFY(QTest::qWaitForWindowExposed(menuAberto()));
-            QTest::keyClick(menuAberto(), Qt::Key_S);
+            QTRY_VERIFY(test::menuAberto());
+            QVERIFY(QTest::qWaitForWindowExposed(test::menuAberto()));
+            QTest::keyClick(test::menuAberto(), Qt::Key_S);
             QTRY_VERIFY(mostrado);
         }
         QTRY_VERIFY(!QApplication::activePopupWidget());
@@ -331,8 +303,8 @@ private slots:
     }
 
     // "&Fechar" (Alt+F, as a user presses it) asks whether to store what was typed; Cancel keeps
-    // the window, and the keys go back to the control they came from, never to the close
-    // button: what is typed next reaches the box (entered again) or the grid's cell.
+    // the window, and the keys stay with the control they were in, never on the close button:
+    // what is typed next follows what was typed in the box or the grid's cell.
     void cancelOnTheCloseQuestionGivesTheKeysBack_data()
     {
         QTest::addColumn<QString>("janela");
@@ -367,7 +339,7 @@ private slots:
         QVERIFY(foco);
         QVERIFY2(foco == destino || destino->isAncestorOf(foco), qPrintable(foco->objectName()));
         QVERIFY(test::type(QStringLiteral("5")));
-        QCOMPARE(textoDe(editorDe(destino)), QStringLiteral("5"));
+        QCOMPARE(textoDe(editorDe(destino)), QStringLiteral("125"));
         if (auto *g = qobject_cast<DataGrid *>(destino)) g->cancelRowEdit();
         MessageRecorder rec;
         rec.answerNo();

@@ -220,7 +220,8 @@ private slots:
         b->setFocus();
         b->setText(QStringLiteral("-1.000,00")); // as a paste would leave it
         QVERIFY(test::key(Qt::Key_Tab));
-        QCOMPARE(rec.lastText(), QStringLiteral("Valor Inválido."));
+        // Told once the Tab has been handled.
+        QTRY_COMPARE(rec.lastText(), QStringLiteral("Valor Inválido."));
         QCOMPARE(b->text(), QStringLiteral("40,00"));
         QCOMPARE(box(QStringLiteral("txt2a"))->text(), QStringLiteral("40,00"));
         // A pasted well-formed amount is taken.

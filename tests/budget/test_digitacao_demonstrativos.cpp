@@ -272,8 +272,8 @@ private slots:
     }
 
     // Closing a statement with typed values not yet stored asks whether to store them: Yes stores
-    // them as "&Gravar" does (the box being typed into is taken first, so the derived lines agree),
-    // No drops them, Cancel keeps the window open as it was.
+    // them as "&Gravar" does (the box being typed into is left first, so the derived lines agree),
+    // No drops them, Cancel keeps the window open as it was, the box as typed.
     void fechaComAlteracoes_data()
     {
         QTest::addColumn<Fechamento>("como");
@@ -319,9 +319,15 @@ private slots:
         default:
             QVERIFY(janela);
             QVERIFY(janela->isVisible());
-            // The box was left before the question: formatted, and the totals follow it.
-            QCOMPARE(janela->caixa(QStringLiteral("txt4a"))->text(), QStringLiteral("250,00"));
-            QCOMPARE(janela->caixa(QStringLiteral("txt3a"))->text(), QStringLiteral("250,00"));
+            // A click on "&Fechar" left the box (formatted, and the totals follow it); closed
+            // otherwise, the box stays as it was typed (it is left only to be stored).
+            if (como == Fechamento::Botao) {
+                QCOMPARE(janela->caixa(QStringLiteral("txt4a"))->text(), QStringLiteral("250,00"));
+                QCOMPARE(janela->caixa(QStringLiteral("txt3a"))->text(), QStringLiteral("250,00"));
+            } else {
+                QCOMPARE(janela->caixa(QStringLiteral("txt4a"))->text(), QStringLiteral("250"));
+                QCOMPARE(janela->caixa(QStringLiteral("txt3a"))->text(), QStringLiteral("0,00"));
+            }
             QCOMPARE(gravadoIV(4, "Inicial"), QString());
             // The main window asked nothing more.
             QCOMPARE(rec->shown().size(), 1);

@@ -231,11 +231,12 @@ private slots:
         CaixaReal caixas;
         QVERIFY(type(digitado));
         QVERIFY(key(Qt::Key_Tab));
+        // Told once the Tab has been handled, then the window is active again.
+        QTRY_COMPARE(caixas.textos, QStringList{QStringLiteral("Valor Inválido.")});
         QWidget *janela = w->window();
         janela->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(janela));
         QApplication::processEvents();
-        QCOMPARE(caixas.textos, QStringList{QStringLiteral("Valor Inválido.")});
         QCOMPARE(QApplication::focusWidget(), b);
         QCOMPARE(b->text(), QStringLiteral("0,00"));
     }

@@ -801,11 +801,19 @@ private slots:
         const auto db = rows(QStringLiteral("SELECT Numero_Processo FROM tabAnexo14Movimento"));
         QCOMPARE(db.isEmpty() ? QString() : db[0][0].toString(), gravado);
         if (!fecha) {
-            // The row stays as typed, in edit, the grid ready to go on typing it.
+            // The row stays as typed, the grid ready to go on typing it: "Cancelar" leaves the
+            // cell's editor open as it was; a row refused on storing stays in edit.
             QWidget *foco = QApplication::focusWidget();
             QVERIFY(foco == emp || emp->isAncestorOf(foco));
-            QCOMPARE(emp->editRow(), r);
-            QCOMPARE(emp->text(r, F::NumeroProcesso), QStringLiteral("2786-ALTERADO"));
+            if (resposta == MsgAnswer::Cancel) {
+                auto *editor = qobject_cast<QLineEdit *>(emp->cellEditor());
+                QVERIFY(editor);
+                QCOMPARE(foco, editor);
+                QCOMPARE(editor->text(), QStringLiteral("2786-ALTERADO"));
+            } else {
+                QCOMPARE(emp->editRow(), r);
+                QCOMPARE(emp->text(r, F::NumeroProcesso), QStringLiteral("2786-ALTERADO"));
+            }
         }
     }
 

@@ -1,5 +1,7 @@
 #include "AnnexWindow.h"
 
+#include "AccessKeys.h"
+
 #include "Money.h"
 #include "Principal.h"
 #include "Ui.h"
@@ -51,6 +53,10 @@ BotoesAnexo montaBotoes(QBoxLayout *layout, QWidget *janela, const QString &nome
     }
     b.ajuda = criaBotao(janela, QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
     b.fechar = criaBotao(janela, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
+    // Help and the close act on the window, not on what is being typed: their access keys leave
+    // the keys in the box or cell, which the close's question "Cancelar" leaves as they were.
+    b.ajuda->setProperty(kPressedWithoutKeys, true);
+    b.fechar->setProperty(kPressedWithoutKeys, true);
     row->addWidget(b.ajuda);
     row->addWidget(b.fechar);
     layout->addLayout(row);

@@ -28,7 +28,8 @@ bool valorDigitavel(const QString &text);
 void montaCabecalho(QBoxLayout *layout, QWidget *janela, const QStringList &headings, const QString &unitLine);
 
 // The buttons of an annex window, right-aligned: the window's own first button (objectName and
-// text given; none when the name is empty), "&Ajuda" (cmdAjuda) and "&Fechar" (cmdFechar).
+// text given; none when the name is empty), "&Ajuda" (cmdAjuda) and "&Fechar" (cmdFechar). Help
+// and the close are pressed by their access keys without taking the keys.
 struct BotoesAnexo {
     QPushButton *primeiro = nullptr;
     QPushButton *ajuda = nullptr;

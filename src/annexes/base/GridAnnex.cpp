@@ -450,23 +450,29 @@ bool GridAnnex::gravaTudo()
 bool GridAnnex::linhaAoFechar(QWidget *janela)
 {
     const bool obrigatorio = fechamentoObrigatorio(janela);
-    m_grid->commitCellEditor();
     // Rows kept in the grid until "&Gravar" are the window's own business.
-    if (!m_grid->rowDirty() || m_spec.store == StorePolicy::CacheOnly) return true;
+    if (m_spec.store == StorePolicy::CacheOnly) {
+        m_grid->commitCellEditor();
+        return true;
+    }
+    if (!m_grid->hasTyping()) return true;
+    // The question comes with the cell's editor open as it was: what it holds is committed, and
+    // checked, only to be stored (Yes). A refused cell keeps the window open on it.
+    const auto guarda = [this] { return m_grid->commitCellEditor() && m_grid->commitRow(); };
     bool fica = false;
     if (m_spec.cellsStoredAtOnce) {
-        fica = !m_grid->commitRow();
+        fica = !guarda();
     } else {
         const MsgAnswer a = perguntaGravarAoFechar(janela);
-        fica = a == MsgAnswer::Yes ? !m_grid->commitRow() : a != MsgAnswer::No;
+        fica = a == MsgAnswer::Yes ? !guarda() : a != MsgAnswer::No;
     }
     if (fica && !obrigatorio) {
-        // Back to the row, to go on typing it: the keys go where they were before the close
-        // button took them, else to the grid.
-        if (!giveKeysBack(janela)) m_grid->setFocus();
+        // Back to the row, to go on typing it: the keys go where they were before a button took
+        // them; the close's own key and button never took them, and they stay.
+        if (!giveKeysBack(janela) && !janela->focusWidget()) m_grid->setFocus();
         return false;
     }
-    if (m_grid->editRow() >= 0) m_grid->cancelRowEdit();
+    if (m_grid->editRow() >= 0 || m_grid->cellEditor()) m_grid->cancelRowEdit();
     return true;
 }
 

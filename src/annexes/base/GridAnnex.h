@@ -266,10 +266,11 @@ public:
     // CacheOnly: writes every cached row in place of the bimester's stored rows. Runs inside
     // the caller's transaction; false (Err() filled) on failure.
     bool gravaTudo();
-    // The row typed and not yet committed as the grid's window closes: a grid that stores each
-    // cell as it is left commits it; any other asks whether to store it (Yes commits it, No
-    // drops it, Cancel keeps it). false: the window stays open (Cancel, or the row refused),
-    // never when the main window must close it.
+    // The row typed and not yet committed (a cell's editor included) as the grid's window
+    // closes: a grid that stores each cell as it is left commits it; any other asks whether to
+    // store it, the editor still open as it was (Yes commits the cell and the row, No drops
+    // them, Cancel keeps both as they are). false: the window stays open (Cancel, or the cell or
+    // row refused), never when the main window must close it.
     bool linhaAoFechar(QWidget *janela);
 
     // The column's value as stored in the table (a blank date NULL).

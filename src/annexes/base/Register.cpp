@@ -1,5 +1,7 @@
 #include "Register.h"
 
+#include "KeysKept.h"
+
 #include "Ajuda.h"
 #include "Database.h"
 #include "Dates.h"
@@ -733,9 +735,11 @@ JanelaDeTabelas::Recarga RegisterWindow::recarregaTabelas()
 void RegisterWindow::abaMudou(int aba)
 {
     if (m_voltando) return;
-    // Leaving a tab commits its row in edit; a refused row keeps the user on its tab.
+    // Leaving a tab commits its row in edit; a refused row keeps the user on its tab. Turned by
+    // its keys from inside the row (Ctrl+Tab), the page keeps the row and its cell's editor as
+    // they are, for the way back.
     DataGrid *anterior = grade(m_abaAnterior);
-    if (anterior && anterior->editRow() >= 0 && !anterior->commitRow()) {
+    if (anterior && anterior->editRow() >= 0 && !keysKeptAcrossChange() && !anterior->commitRow()) {
         m_voltando = true;
         SSTab1->setCurrentIndex(m_abaAnterior);
         m_voltando = false;
@@ -796,7 +800,8 @@ void RegisterWindow::showEvent(QShowEvent *e)
 
 void RegisterWindow::closeEvent(QCloseEvent *e)
 {
-    // The grid shown first (a row in edit lies there: leaving a tab commits its row), then the others.
+    // The grid shown first (a row in edit lies there; leaving a tab commits its row, unless the
+    // page was turned by its keys from inside the row), then the others.
     QList<RegisterGrid *> grades{controle(abaAtual())};
     for (RegisterGrid *c : std::as_const(m_controles))
         if (!grades.contains(c)) grades << c;

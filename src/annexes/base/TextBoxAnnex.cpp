@@ -7,6 +7,8 @@
 #include "Desktop.h"
 #include "Failure.h"
 #include "KeyFilters.h"
+#include "DataGrid.h"
+#include "KeysKept.h"
 #include "Messages.h"
 #include "Rotinas.h"
 #include "State.h"
@@ -206,6 +208,11 @@ void TextBoxAnnex::build()
             m_pages->addTab(own ? own : boxes, m_spec.pages[i]);
         }
         layout->addWidget(m_pages, 1);
+        // A page turned by its keys keeps the box being typed as it is (not left): the other
+        // pages show the totals of what it holds all the same.
+        connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+            if (keysKeptAcrossChange()) totaliza();
+        });
     }
     const int columns = int(m_spec.fields.size());
     const QColor derivedBack = QApplication::palette("QMenu").color(QPalette::Window);
@@ -448,8 +455,10 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
         // A menu or a window over this one takes the keys for a while: the box keeps its text,
         // caret and selection, and has them back as they were.
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
-        // Only the box with the focus shows a selection.
+        // Only the box with the focus shows a selection. A refusal is told once the move has
+        // been handled.
         box->deselect();
+        const BoxesAfterFocusChange boxes;
         leaveBox(box);
         box->setCursorPosition(0);
         return false;
@@ -548,6 +557,8 @@ void TextBoxAnnex::showEvent(QShowEvent *event)
     // A first page that the window built itself (a grid) keeps the focus; otherwise the first
     // typed box that can be typed into takes the keys from the start.
     if (m_pages && m_paginasProprias.contains(m_pages->currentWidget())) {
+        // A grid stands on its first cell that takes typing, not on a caption.
+        if (auto *grade = qobject_cast<DataGrid *>(m_pages->currentWidget())) grade->goToFirstEditableCell();
         m_pages->currentWidget()->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -720,23 +731,29 @@ JanelaDeTabelas::Recarga TextBoxAnnex::recarregaTabelas()
     return descartou ? Recarga::Descartada : Recarga::Lida;
 }
 
-bool TextBoxAnnex::alterada() const { return retrato() != m_retratoGravado || !mesmaFolha(m_folha, m_folhaGravada, int(m_spec.fields.size())); }
+bool TextBoxAnnex::alterada() const
+{
+    // A grid page's row or cell being typed counts too.
+    for (QWidget *pagina : m_paginasProprias)
+        if (auto *grade = qobject_cast<DataGrid *>(pagina); grade && grade->hasTyping()) return true;
+    return retrato() != m_retratoGravado || !mesmaFolha(m_folha, m_folhaGravada, int(m_spec.fields.size()));
+}
 
 void TextBoxAnnex::closeEvent(QCloseEvent *event)
 {
     const bool obrigatorio = fechamentoObrigatorio(this);
-    // The box being typed into is left first, so that what is stored agrees with its totals.
-    auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    if (box && m_refs.contains(box) && isAncestorOf(box) && box->isEnabled() && !leaveBox(box) && !obrigatorio) {
+    // The box being typed into stays as it is while the question is asked: it is left
+    // (formatted, checked, its totals computed) only to be stored, so that what is stored agrees
+    // with its totals. "Cancelar" leaves it as it was, its text and caret.
+    QWidget *foco = isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : focusWidget();
+    auto *box = qobject_cast<QLineEdit *>(foco);
+    const bool digitando = box && m_refs.contains(box) && box->isEnabled();
+    const auto guarda = [&] { return (!digitando || leaveBox(box) || obrigatorio) && grava(); };
+    if (alterada() && !podeFecharDigitado(this, guarda)) {
         event->ignore();
-        return;
-    }
-    if (alterada() && !podeFecharDigitado(this, [this] { return grava(); })) {
-        event->ignore();
-        // The window stays: the keys go back to the box they came from, entered again (its
-        // value was formatted when it was left), not to the close button.
-        if (giveKeysBack(this)) return;
-        if (box && box->hasFocus()) box->selectAll();
+        // The keys go back to the box a button took them from (Tab, then the button), not to
+        // the button.
+        giveKeysBack(this);
         return;
     }
     QWidget::closeEvent(event);

@@ -223,8 +223,8 @@ public:
     bool grava();
     // The last load of the bimester succeeded (the sheet is what is stored, or its carry-over).
     bool lida() const { return m_lida; }
-    // Whether a typed box, or a cell of the sheet that another view edits (a grid page),
-    // differs from what was loaded or last stored.
+    // Whether a typed box, or a cell of the sheet that another view edits (a grid page: its row
+    // or cell being typed too), differs from what was loaded or last stored.
     bool alterada() const;
     // A computation of the sheet left the range (a cell holds the invalid amount): nothing of it
     // may be stored.
@@ -240,9 +240,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    // With changes not yet stored: Yes stores them (a failed save keeps the window open), No
-    // drops them, Cancel keeps the window open. A close that may not be refused (the main window
-    // closes the annex windows before a change of body or period) asks Yes or No only.
+    // With changes not yet stored: Yes stores them (the box being typed is left first; a refusal
+    // or a failed save keeps the window open), No drops them, Cancel keeps the window open with
+    // the box as it was. A close that may not be refused (the main window closes the annex
+    // windows before a change of body or period) asks Yes or No only.
     void closeEvent(QCloseEvent *event) override;
 
 private:

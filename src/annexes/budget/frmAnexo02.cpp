@@ -21,6 +21,8 @@ void frmAnexo02::codigoAlterado(GridRow &r)
         else msgBox(QStringLiteral("Codigo Invalido"));
         r.clear(Codigo);
         r.clear(Descricao);
+        // The keys stay in the code's cell, to type it again.
+        r.grid().stayOnCell();
         return;
     }
     r.set(Descricao, descricaoCodigo(t, codigo));

@@ -1,5 +1,7 @@
 #include "frmAnexo1D_Codigo.h"
 
+#include "Messages.h"
+
 #include <QComboBox>
 #include <QEvent>
 
@@ -32,7 +34,10 @@ frmAnexo1D_Codigo::frmAnexo1D_Codigo(QWidget *parent)
 
 bool frmAnexo1D_Codigo::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == cmbCatEconom && e->type() == QEvent::FocusOut) cmbCatEconom_Click();
+    if (o == cmbCatEconom && e->type() == QEvent::FocusOut) {
+        const BoxesAfterFocusChange boxes;
+        cmbCatEconom_Click();
+    }
     return SeletorCodigo::eventFilter(o, e);
 }
 

@@ -49,6 +49,8 @@ void verificaTipo(GridAnnex &a, GridRow &r)
     MostraMensagem(QStringLiteral("Código do Tipo de Administração Inexistente!"));
     r.clear(frmAnexo20::Adm);
     r.clear(frmAnexo20::CodigoAdm);
+    // The keys stay in the type's cell, to type it again.
+    a.grid()->stayOnCell();
     a.grid()->setFocus();
 }
 

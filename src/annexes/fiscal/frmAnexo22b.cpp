@@ -92,6 +92,8 @@ frmAnexo22b::frmAnexo22b(QWidget *parent) : QWidget(parent)
     // The window gives the grid the focus whenever it is activated.
     setFocusProxy(grd12);
     PreencheGrid();
+    // Digits typed at once go into the first value that takes typing, not onto a caption.
+    cGEdit->goToFirstEditableCell();
     resize(900, 600);
 }
 
@@ -197,7 +199,7 @@ QHash<int, QString> frmAnexo22b::retrato() const
     return r;
 }
 
-bool frmAnexo22b::alterada() const { return retrato() != m_gravado; }
+bool frmAnexo22b::alterada() const { return retrato() != m_gravado || cGEdit->hasTyping(); }
 
 bool frmAnexo22b::grava()
 {
@@ -226,11 +228,11 @@ bool frmAnexo22b::grava()
 
 void frmAnexo22b::closeEvent(QCloseEvent *event)
 {
-    if (cGEdit->visibleEditor()) grd12->setFocus();
+    // The question comes with the cell's box open as it was; the save commits it first (Yes).
     if (alterada() && !podeFecharDigitado(this, [this] { return grava(); })) {
         event->ignore();
-        // The keys go back to the grid, not to the close button.
-        if (!giveKeysBack(this)) grd12->setFocus();
+        // The keys go back to the grid when a button took them, not to the button.
+        if (!giveKeysBack(this) && !focusWidget()) grd12->setFocus();
         return;
     }
     QWidget::closeEvent(event);

@@ -28,7 +28,7 @@ public:
     // Stores every line that is not a heading in one transaction, then rebuilds the grid and
     // says so; a failure is shown and the bimester keeps its rows.
     bool grava();
-    // Typed cells not stored yet.
+    // Typed cells not stored yet, the cell's box open with a text not its cell's included.
     bool alterada() const;
 
     QTableWidget *grd12 = nullptr;

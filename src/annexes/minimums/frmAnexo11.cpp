@@ -314,13 +314,6 @@ frmAnexo11::~frmAnexo11()
     m_grades->janela = nullptr;
 }
 
-void frmAnexo11::closeEvent(QCloseEvent *event)
-{
-    for (Grades::Grade *g : {&m_grades->receita, &m_grades->despesa})
-        if (g->grid) g->grid->commitRow();
-    TextBoxAnnex::closeEvent(event);
-}
-
 DataGrid *frmAnexo11::GridRecEduca() const { return m_grades->receita.grid; }
 
 DataGrid *frmAnexo11::GridDespEduca() const { return m_grades->despesa.grid; }

@@ -28,10 +28,6 @@ public:
 
     struct Grades;
 
-protected:
-    // The rows in edit in the grids are committed before the window asks whether to store.
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     frmAnexo11(std::shared_ptr<Grades> grades, QWidget *parent);
     static StatementSpec definicao(const std::shared_ptr<Grades> &grades);

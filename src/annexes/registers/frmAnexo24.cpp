@@ -320,7 +320,10 @@ void frmAnexo24::vereadoresMudou()
 bool frmAnexo24::eventFilter(QObject *o, QEvent *e)
 {
     auto *c = qobject_cast<QLineEdit *>(o);
-    if (c && e->type() == QEvent::FocusOut) saiDaCaixa(c);
+    if (c && e->type() == QEvent::FocusOut) {
+        const BoxesAfterFocusChange boxes;
+        saiDaCaixa(c);
+    }
     if (c && e->type() == QEvent::FocusIn) SelecionaTexto(c);
     return QWidget::eventFilter(o, e);
 }

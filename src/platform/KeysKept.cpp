@@ -1,0 +1,124 @@
+#include "KeysKept.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <utility>
+#include <vector>
+
+namespace kova {
+
+namespace {
+
+bool inside(const QWidget *area, const QWidget *w) { return area && w && (w == area || area->isAncestorOf(w)); }
+
+// The control that had the keys when each child window or page was hidden by a change.
+std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> &keptControls()
+{
+    static std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> kept;
+    std::erase_if(kept, [](const auto &k) { return !k.first || !k.second; });
+    return kept;
+}
+
+void keep(QWidget *area, QWidget *control)
+{
+    auto &kept = keptControls();
+    std::erase_if(kept, [area](const auto &k) { return k.first == area; });
+    kept.emplace_back(area, control);
+}
+
+QWidget *takeKept(QWidget *area)
+{
+    auto &kept = keptControls();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->first == area) {
+            QWidget *control = it->second;
+            kept.erase(it);
+            return inside(area, control) ? control : nullptr;
+        }
+    return nullptr;
+}
+
+// Keeps the focus changes of the areas from their controls while a change runs.
+class FocusHold : public QObject {
+public:
+    FocusHold(QWidget *from, QWidget *to) : m_from(from), m_to(to) { qApp->installEventFilter(this); }
+    ~FocusHold() override { qApp->removeEventFilter(this); }
+    void holdTo(bool on) { m_holdTo = on; }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
+        auto *w = qobject_cast<QWidget *>(object);
+        return inside(m_from, w) || (m_holdTo && inside(m_to, w));
+    }
+
+private:
+    QPointer<QWidget> m_from;
+    QPointer<QWidget> m_to;
+    bool m_holdTo = false;
+};
+
+int g_changes = 0;
+
+bool usable(const QWidget *w) { return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
+
+} // namespace
+
+void keepKeysAcross(QWidget *from, QWidget *to, const std::function<void()> &change)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!from || !inside(from, focus)) {
+        change();
+        return;
+    }
+    keep(from, focus);
+    QPointer<QWidget> back = takeKept(to);
+    {
+        FocusHold hold(from, to);
+        hold.holdTo(back != nullptr);
+        ++g_changes;
+        change();
+        --g_changes;
+        if (usable(back)) {
+            back->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    // Nothing to give the keys back to: the control the change gave them to hears of it.
+    if (back && QApplication::focusWidget() && inside(to, QApplication::focusWidget())) {
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &in);
+    }
+}
+
+bool keysKeptAcrossChange() { return g_changes > 0; }
+
+void activateChildWindow(QMdiArea *area, QMdiSubWindow *window)
+{
+    QMdiSubWindow *now = area ? area->activeSubWindow() : nullptr;
+    if (!area || !window || now == window) {
+        if (area && window) area->setActiveSubWindow(window);
+        return;
+    }
+    keepKeysAcross(now, window, [area, window] { area->setActiveSubWindow(window); });
+}
+
+bool switchChildWindow(QMdiArea *area, bool back)
+{
+    if (!area) return false;
+    const QList<QMdiSubWindow *> windows = area->subWindowList(area->activationOrder());
+    QList<QMdiSubWindow *> shown;
+    for (QMdiSubWindow *w : windows)
+        if (w->isVisible() || w->isMinimized()) shown << w;
+    if (shown.size() < 2) return false;
+    const qsizetype here = shown.indexOf(area->activeSubWindow());
+    const qsizetype next = here < 0 ? 0 : (here + (back ? shown.size() - 1 : 1)) % shown.size();
+    activateChildWindow(area, shown[next]);
+    return true;
+}
+
+} // namespace kova

@@ -1,0 +1,32 @@
+#pragma once
+// The keys kept where the user left them across a change that hides the control holding them
+// without the user moving them: another child window of the main window made active
+// (Ctrl+Tab, Ctrl+Shift+Tab, a menu item of a window already open), another page of a tab
+// widget shown (Ctrl+Tab, Ctrl+Shift+Tab). Like a window brought up over the control, the
+// change takes the keys, not the control: a box is not left (not reformatted, its totals not
+// computed), a cell's editor is not committed, and coming back gives the keys to the same
+// control with its text, caret and selection as they were.
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+namespace kova {
+
+// Runs `change`, which hides `from` (a child window, a page) with the control that has the keys
+// and shows `to`. The controls of `from` hear nothing of the focus leaving them, and the one
+// that had the keys is kept for `from`. When `to` was left the same way, its kept control has the
+// keys back (hearing nothing of that either); else the focus goes where the change puts it.
+void keepKeysAcross(QWidget *from, QWidget *to, const std::function<void()> &change);
+// While a change of keepKeysAcross runs (a handler of the page shown asks whether the row in
+// edit on the page left is left too).
+bool keysKeptAcrossChange();
+
+// Activates the next child window of the area (the previous one with `back`), keeping the keys
+// of both. False when the area has no other window.
+bool switchChildWindow(QMdiArea *area, bool back);
+// Activates a child window of the area, keeping the keys of the one that was active.
+void activateChildWindow(QMdiArea *area, QMdiSubWindow *window);
+
+} // namespace kova

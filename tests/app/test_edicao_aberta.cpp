@@ -1,0 +1,505 @@
+// An edit left open (a cell's editor, a box being typed) survives what the user does around it
+// with the keys on the annex windows of the real main window, each opened through its menu by
+// keys: a menu of the bar opened and closed, the close question answered "Cancelar" (Ctrl+F4 or
+// "&Fechar"), another child window and back (Ctrl+Tab, Ctrl+Shift+Tab; the page and back where
+// the window has pages). What was typed before goes on with what is typed after, and the whole
+// of it is what the window stores. A half-typed code is checked when it is committed, never from
+// inside a menu. Every statement opens on its first cell that takes typing.
+#include "CaixaReal.h"
+#include "DataGrid.h"
+#include "Database.h"
+#include "GridAnnex.h"
+#include "GridEdit.h"
+#include "MenuTeste.h"
+#include "Messages.h"
+#include "Money.h"
+#include "ProgramaTeste.h"
+#include "Register.h"
+#include "State.h"
+#include "TestMain.h"
+#include "TextBoxAnnex.h"
+#include "Typing.h"
+#include "frmAnexo02.h"
+#include "frmAnexo09.h"
+#include "frmAnexo13.h"
+#include "frmAnexo14.h"
+#include "frmAnexo1D.h"
+#include "frmAnexo1R.h"
+#include "frmAnexo20.h"
+#include "frmAnexo21.h"
+#include "frmAnexo22b.h"
+#include "frmAnexo25.h"
+#include "frmAnexo26.h"
+#include "frmMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace kova;
+
+namespace edicao {
+
+const QString kCodigoReceita = QStringLiteral("11120200");
+
+// The disturbances, each ending with the keys where the user left them.
+enum class Perturbacao {
+    MenuG,       // Alt+G (the menu "Re&gistrar Informações"), Esc
+    MenuR,       // Alt+R (the menu "&Relatórios"), Down, Esc
+    CtrlF4,      // Ctrl+F4, "Cancelar" on the close question (Esc)
+    Fechar,      // Alt+F ("&Fechar"), "Cancelar" on the close question (Esc)
+    CtrlTab,     // Ctrl+Tab, Ctrl+Shift+Tab: another window (or page) and back
+};
+
+// A cell of a row to type before the row is stored: a text typed into its editor, or the item of
+// a value list chosen with the arrows.
+struct Celula {
+    int coluna;
+    QString texto;
+};
+
+// A window and where its keys go: what is typed before and after the disturbance, the other
+// cells its row needs to be stored, and whether the keys go to a stored movement line (annex I
+// revenue) rather than to the cell or box the window opens on.
+struct Alvo {
+    QString janela;
+    QString antes;
+    QString depois;
+    QList<Celula> completa;
+    bool linhaDeReceita = false;
+    QString preparo; // a row stored first (its one parameter: the period key)
+};
+
+// The statements of boxes.
+const QStringList caixas = {"frmAnexo04", "frmAnexo05", "frmAnexo08", "frmAnexo10", "frmAnexo12mun",
+                            "frmAnexo15", "frmAnexo16", "frmAnexo17", "frmAnexo18", "frmAnexo19"};
+
+QList<Alvo> alvos()
+{
+    const auto caixa = [](const QString &j) { return Alvo{j, QStringLiteral("76"), QStringLiteral("63"), {}, false}; };
+    QList<Alvo> a;
+    for (const QString &j : caixas) a << caixa(j);
+    a << Alvo{QStringLiteral("frmAnexo1R"), QStringLiteral("76"), QStringLiteral("63"), {}, true,
+              QStringLiteral("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoInicial, "
+                             "ValorPrevistoAtualizado, ValorRealizadoBimestre, ValorRealizadoExercicio) VALUES (?, '") +
+                  kCodigoReceita + QStringLiteral("', 0, 0, 0, 0)")};
+    a << Alvo{QStringLiteral("frmAnexo1D"), QStringLiteral("319"), QStringLiteral("011"), {}, false};
+    a << Alvo{QStringLiteral("frmAnexo02"), QStringLiteral("04"), QStringLiteral("122"), {}, false};
+    a << caixa(QStringLiteral("frmAnexo03"));
+    a << Alvo{QStringLiteral("frmAnexo09"), QStringLiteral("20"), QStringLiteral("05"),
+              {{frmAnexo09::RecValor, QStringLiteral("1")}, {frmAnexo09::RecPercent, QStringLiteral("1")},
+               {frmAnexo09::DespValor, QStringLiteral("1")}, {frmAnexo09::DespPercent, QStringLiteral("1")}},
+              false};
+    a << Alvo{QStringLiteral("frmAnexo13"), QStringLiteral("76"), QStringLiteral("63"),
+              {{frmAnexo13::Data, QStringLiteral("05012004")}, {frmAnexo13::Objeto, QStringLiteral("Obras")},
+               {frmAnexo13::Modalidade, QStringLiteral("01")}, {frmAnexo13::FundamentoLegal, QStringLiteral("03")}},
+              false};
+    a << Alvo{QStringLiteral("frmAnexo14"), QStringLiteral("76"), QStringLiteral("63"),
+              {{frmAnexo14::NumeroProcesso, QStringLiteral("PA-77")}, {frmAnexo14::Tipo, QStringLiteral("Ordinário")},
+               {frmAnexo14::ElementoDespesa, QStringLiteral("339030")}, {frmAnexo14::TipoDocumento, QStringLiteral("CNPJ")},
+               {frmAnexo14::NumeroDocumento, QStringLiteral("11222333000181")},
+               {frmAnexo14::NomeCredor, QStringLiteral("Papelaria Central Ltda")},
+               {frmAnexo14::DataEmpenho, QStringLiteral("05012004")}, {frmAnexo14::ValorEmpenhado, QStringLiteral("1000")}},
+              false};
+    a << Alvo{QStringLiteral("frmAnexo20"), QStringLiteral("0"), QStringLiteral("1"),
+              {{frmAnexo20::Orgao, QStringLiteral("Prefeitura")}}, false};
+    a << Alvo{QStringLiteral("frmAnexo21"), QStringLiteral("76"), QStringLiteral("63"),
+              {{frmAnexo21::ElementoDespesa, QStringLiteral("339030")}, {frmAnexo21::OrgaosConvenientes, QStringLiteral("Estado")},
+               {frmAnexo21::Valor, QStringLiteral("25000")}, {frmAnexo21::FonteRecurso, QStringLiteral("001")},
+               {frmAnexo21::Objetivo, QStringLiteral("Merenda escolar")}, {frmAnexo21::Vigencia, QStringLiteral("31122004")}},
+              false};
+    a << Alvo{QStringLiteral("frmAnexo25"), QStringLiteral("76"), QStringLiteral("63"),
+              {{frmAnexo25::ElementoDespesa, QStringLiteral("339030")}, {frmAnexo25::Cpf, QStringLiteral("11144477735")},
+               {frmAnexo25::Nome, QStringLiteral("Maria da Silva")}, {frmAnexo25::Funcao, QStringLiteral("Tesoureira")},
+               {frmAnexo25::DataConcessao, QStringLiteral("05012004")}, {frmAnexo25::Valor, QStringLiteral("1500")},
+               {frmAnexo25::Fonte, QStringLiteral("001")}, {frmAnexo25::Beneficiado, QStringLiteral("Secretaria")},
+               {frmAnexo25::FundamentoLegal, QStringLiteral("01")}, {frmAnexo25::NumeroEmpenho, QStringLiteral("E1")}},
+              false, QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho) VALUES (?, 'E1')")};
+    a << Alvo{QStringLiteral("frmAnexo26"), QStringLiteral("0"), QStringLiteral("01"),
+              {{frmAnexo26::Agencia, QStringLiteral("1")}, {frmAnexo26::ContaCorrente, QStringLiteral("2")},
+               {frmAnexo26::DescricaoConta, QStringLiteral("Movimento")}, {frmAnexo26::TitularConta, QStringLiteral("Prefeitura")}},
+              false};
+    return a;
+}
+
+// The item of the menu "Re&gistrar Informações" that opens a window: the item, then the item of
+// its sub-menu where it has one.
+QStringList itemDoMenu(const QString &janela)
+{
+    if (janela == QLatin1String("frmAnexo1R")) return {QStringLiteral("mnuRegistrar_0"), QStringLiteral("mnuAnexo1_0")};
+    if (janela == QLatin1String("frmAnexo1D")) return {QStringLiteral("mnuRegistrar_0"), QStringLiteral("mnuAnexo1_1")};
+    static const QStringList ordem = {"frmAnexo02", "frmAnexo03", "frmAnexo04", "frmAnexo05",   "frmAnexo06", "frmAnexo07",
+                                      "frmAnexo08", "frmAnexo09", "frmAnexo10", "frmAnexo11",   "frmAnexo12mun", "frmAnexo13",
+                                      "frmAnexo14", "frmAnexo15", "frmAnexo16", "frmAnexo17",   "frmAnexo18", "frmAnexo19",
+                                      "frmAnexo20", "frmAnexo21", "frmAnexo22a", "frmAnexo22b", "frmAnexo23", "frmAnexo24",
+                                      "frmAnexo25", "frmAnexo26"};
+    const qsizetype i = ordem.indexOf(janela);
+    return i < 0 ? QStringList() : QStringList{QStringLiteral("mnuRegistrar_%1").arg(i + 1)};
+}
+
+QLineEdit *caixaDe(QWidget *w) { return qobject_cast<QLineEdit *>(w); }
+
+} // namespace edicao
+
+Q_DECLARE_METATYPE(edicao::Perturbacao)
+Q_DECLARE_METATYPE(edicao::Alvo)
+
+
+class TestEdicaoAberta : public test::ProgramaTeste {
+    Q_OBJECT
+
+    // Opens a window as the user does: Alt+G, the arrows down to its item (and into its
+    // sub-menu), Enter. A menu gone through with the arrows keeps the keys for its next opening.
+    static QWidget *abrePeloMenu(frmMenu &m, const QString &nome)
+    {
+        const QStringList caminho = edicao::itemDoMenu(nome);
+        if (caminho.isEmpty()) return nullptr;
+        QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : &m;
+        QTest::keyClick(foco, Qt::Key_G, Qt::AltModifier);
+        if (!QTest::qWaitFor([] { return test::menuAberto() != nullptr; })) return nullptr;
+        for (int i = 0; i < caminho.size(); ++i) {
+            QMenu *menu = test::menuAberto();
+            QAction *item = m.item(caminho[i].section(u'_', 0, 0), caminho[i].section(u'_', 1).toInt());
+            if (!menu || !item || !QTest::qWaitForWindowExposed(menu)) return nullptr;
+            for (int passos = 0; menu->activeAction() != item && passos < 40; ++passos) QTest::keyClick(menu, Qt::Key_Down);
+            if (menu->activeAction() != item) return nullptr;
+            if (i + 1 < caminho.size()) {
+                QTest::keyClick(menu, Qt::Key_Right);
+                if (!QTest::qWaitFor([menu] { return test::menuAberto() && test::menuAberto() != menu; })) return nullptr;
+            } else {
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        }
+        if (!QTest::qWaitFor([&m, nome] { return test::moldura(m, nome) != nullptr; })) return nullptr;
+        QWidget *w = test::moldura(m, nome)->widget();
+        if (!QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); })) return nullptr;
+        QApplication::processEvents();
+        return w;
+    }
+
+    static DataGrid *gradeDe(QWidget *janela)
+    {
+        if (auto *a = qobject_cast<GridAnnexWindow *>(janela)) return a->grid();
+        if (auto *r = qobject_cast<RegisterWindow *>(janela)) return r->grade(0);
+        return nullptr;
+    }
+
+    // The page widget of a window with pages, or nullptr.
+    static QTabWidget *paginasDe(QWidget *janela)
+    {
+        if (auto *t = qobject_cast<TextBoxAnnex *>(janela)) return t->paginas();
+        if (auto *r = qobject_cast<RegisterWindow *>(janela)) return r->SSTab1;
+        return nullptr;
+    }
+
+    // A cell of the row typed as the user does, or the item of its value list chosen.
+    static bool digitaCelula(DataGrid *g, int row, const edicao::Celula &c)
+    {
+        if (!g->setCurrentCell(row, c.coluna)) return false;
+        g->setFocus();
+        if (g->column(c.coluna).editKind == GridEditKind::ValueList) {
+            if (!test::key(Qt::Key_F2)) return false;
+            auto *cb = qobject_cast<QComboBox *>(g->cellEditor());
+            const int i = cb ? cb->findText(c.texto) : -1;
+            if (i < 0) return false;
+            while (cb->currentIndex() != i)
+                if (!test::key(cb->currentIndex() < i ? Qt::Key_Down : Qt::Key_Up)) return false;
+        } else if (!test::type(c.texto)) {
+            return false;
+        }
+        g->commitCellEditor();
+        return true;
+    }
+
+    // The main window active again once a box or dialog over it is gone, as the desktop gives it
+    // back (the offscreen platform of the tests may leave it active without the keys: given
+    // the activation again, its control has them).
+    static void ativa(frmMenu &m)
+    {
+        const auto ativa = [&m] {
+            if (QApplication::activeWindow() != &m) m.activateWindow();
+            else if (!QApplication::focusWidget() && m.focusWidget()) m.focusWidget()->setFocus(Qt::ActiveWindowFocusReason);
+            return QApplication::activeWindow() == &m && QApplication::focusWidget();
+        };
+        // A dialog shown and closed at once by a test's script may take the activation after it
+        // is gone: the window is given it back once more.
+        for (int vez = 0; vez < 2; ++vez) {
+            QTRY_VERIFY(ativa());
+            QApplication::processEvents();
+        }
+    }
+
+    static void perturba(frmMenu &m, QWidget *janela, edicao::Perturbacao p)
+    {
+        switch (p) {
+        case edicao::Perturbacao::MenuG:
+        case edicao::Perturbacao::MenuR: {
+            const Qt::Key letra = p == edicao::Perturbacao::MenuG ? Qt::Key_G : Qt::Key_R;
+            QVERIFY(test::key(letra, Qt::AltModifier));
+            QTRY_VERIFY(test::menuAberto());
+            QCOMPARE(QKeySequence::mnemonic(test::menuAberto()->title()), QKeySequence(Qt::ALT | letra));
+            QVERIFY(QTest::qWaitForWindowExposed(test::menuAberto()));
+            QApplication::processEvents();
+            // Through the menu with the arrows (the menu takes the keys), then Esc.
+            if (p == edicao::Perturbacao::MenuR) QTest::keyClick(test::menuAberto(), Qt::Key_Down);
+            QTest::keyClick(test::menuAberto(), Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QApplication::processEvents();
+            return;
+        }
+        case edicao::Perturbacao::CtrlF4:
+        case edicao::Perturbacao::Fechar: {
+            test::CaixaReal caixa(Qt::Key_Escape);
+            if (p == edicao::Perturbacao::CtrlF4) QVERIFY(test::key(Qt::Key_F4, Qt::ControlModifier));
+            else QVERIFY(test::key(Qt::Key_F, Qt::AltModifier));
+            QTRY_COMPARE(caixa.textos.size(), 1);
+            QVERIFY2(caixa.textos[0].contains(QStringLiteral("Deseja gravar as alterações ?")), qPrintable(caixa.textos[0]));
+            QVERIFY(test::moldura(m, janela->objectName()));
+            ativa(m);
+            return;
+        }
+        case edicao::Perturbacao::CtrlTab: {
+            QMdiSubWindow *aqui = test::moldura(m, janela->objectName());
+            QTabWidget *paginas = paginasDe(janela);
+            const int pagina = paginas ? paginas->currentIndex() : -1;
+            // Annex XXV's renderings page asks for the process when no advance is current: left
+            // unanswered here.
+            if (janela->objectName() == QLatin1String("frmAnexo25"))
+                queueModalScript([](QDialog &d) {
+                    QVERIFY(QTest::qWaitForWindowActive(&d));
+                    d.reject();
+                });
+            QVERIFY(test::key(Qt::Key_Tab, Qt::ControlModifier));
+            // A window with pages turns the page; any other goes to the next window.
+            if (paginas) QTRY_VERIFY(paginas->currentIndex() != pagina);
+            else QTRY_VERIFY(m.mdiArea()->activeSubWindow() != aqui);
+            ativa(m);
+            QTRY_VERIFY(QApplication::focusWidget());
+            QVERIFY(test::key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier));
+            if (paginas) QTRY_COMPARE(paginas->currentIndex(), pagina);
+            else QTRY_COMPARE(m.mdiArea()->activeSubWindow(), aqui);
+            QApplication::processEvents();
+            return;
+        }
+        }
+    }
+
+private slots:
+    // A code half typed in annexes II, XX and XXVI, where the window opens (through its menu
+    // item, by keys): Alt+G opens the menu over it without a word, and Esc gives the cell back as
+    // it was. The code typed on is checked when the cell is committed (Enter): the window's box,
+    // answered with Enter, empties the cell, and the code typed next goes into it.
+    void halfTypedCodeIsCheckedWhenCommitted_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("valido");
+        QTest::newRow("annex II") << "frmAnexo02" << "71" << "13" << "Codigo Invalido" << "04122";
+        QTest::newRow("annex XX") << "frmAnexo20" << "9" << "9" << "Código do Tipo de Administração Inexistente!" << "01";
+        QTest::newRow("annex XXVI") << "frmAnexo26" << "99" << "9" << "Código do banco Inválido." << "001";
+    }
+    void halfTypedCodeIsCheckedWhenCommitted()
+    {
+        QFETCH(QString, janela);
+        QFETCH(QString, antes);
+        QFETCH(QString, depois);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, valido);
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QWidget *w = abrePeloMenu(m, janela);
+        QVERIFY(w);
+        DataGrid *g = gradeDe(w);
+        const int linha = g->currentRow(), coluna = g->currentColumn();
+        QVERIFY(test::type(antes));
+        const QPointer<QLineEdit> editor = edicao::caixaDe(QApplication::focusWidget());
+        QVERIFY(editor);
+        {
+            test::CaixaReal caixa(Qt::Key_Return);
+            QVERIFY(test::key(Qt::Key_G, Qt::AltModifier));
+            QTRY_VERIFY(test::menuAberto());
+            QVERIFY(QTest::qWaitForWindowExposed(test::menuAberto()));
+            QApplication::processEvents();
+            QCOMPARE(caixa.textos, QStringList());
+            QTest::keyClick(test::menuAberto(), Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QApplication::processEvents();
+            QCOMPARE(caixa.textos, QStringList());
+            QVERIFY(editor);
+            QCOMPARE(QApplication::focusWidget(), editor.data());
+            QVERIFY(test::type(depois));
+            QCOMPARE(editor->text(), antes + depois);
+            QVERIFY(test::key(Qt::Key_Return));
+            QTRY_COMPARE(caixa.textos, QStringList{mensagem});
+            ativa(m);
+        }
+        QCOMPARE(g->text(linha, coluna), QString());
+        QCOMPARE(g->currentRow(), linha);
+        QCOMPARE(g->currentColumn(), coluna);
+        QVERIFY(test::type(valido));
+        QVERIFY(test::key(Qt::Key_Return));
+        QVERIFY2(g->text(linha, coluna).startsWith(valido), qPrintable(g->text(linha, coluna)));
+        g->cancelRowEdit();
+        rec.answerNo();
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+    // Annexes XI and XXII-B open, as every statement does, on their first cell that takes
+    // typing: a digit typed at once opens that cell's editor with it, on a line that takes
+    // values, never on a caption where it would be lost.
+    void statementGridsOpenOnTheirFirstTypedCell_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::newRow("annex XI") << "frmAnexo11";
+        QTest::newRow("annex XXII-B") << "frmAnexo22b";
+    }
+    void statementGridsOpenOnTheirFirstTypedCell()
+    {
+        QFETCH(QString, janela);
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QWidget *w = abrePeloMenu(m, janela);
+        QVERIFY(w);
+        QVERIFY(test::type(QStringLiteral("5")));
+        if (auto *l = qobject_cast<frmAnexo22b *>(w)) {
+            QCOMPARE(edicao::caixaDe(l->cGEdit->visibleEditor()) ? edicao::caixaDe(l->cGEdit->visibleEditor())->text() : QString(),
+                     QStringLiteral("5"));
+            QVERIFY(!l->cGEdit->RowLocked(l->grd12->currentRow()));
+            QCOMPARE(l->grd12->currentColumn(), int(frmAnexo22b::Valor));
+        } else {
+            DataGrid *g = nullptr;
+            for (QWidget *p = QApplication::focusWidget(); p && !g; p = p->parentWidget()) g = qobject_cast<DataGrid *>(p);
+            QVERIFY(g);
+            QCOMPARE(edicao::caixaDe(g->cellEditor()) ? edicao::caixaDe(g->cellEditor())->text() : QString(), QStringLiteral("5"));
+            QCOMPARE(g->column(g->currentColumn()).caption, QStringLiteral("Inicial"));
+            // A line that takes values, not a grey total line.
+            QVERIFY(g->events()->rowStyle(*g, g->currentRow()).isEmpty());
+        }
+        rec.answerNo();
+        m.mdiArea()->closeAllSubWindows();
+        QTRY_VERIFY(!test::moldura(m, janela));
+    }
+
+    // Every window × every disturbance: "76", the disturbance, "63" give "7663" in the control
+    // that had the keys, its caret after the last digit, and that is what the window stores:
+    // the row (its other cells typed) or the box, stored by the close question's Yes, is there
+    // when the window is opened again.
+    void typingGoesOnAcrossDisturbances_data()
+    {
+        QTest::addColumn<edicao::Alvo>("alvo");
+        QTest::addColumn<edicao::Perturbacao>("perturbacao");
+        const std::pair<const char *, edicao::Perturbacao> perturbacoes[] = {
+            {"Alt+G Esc", edicao::Perturbacao::MenuG},       {"Alt+R Down Esc", edicao::Perturbacao::MenuR},
+            {"Ctrl+F4 Cancelar", edicao::Perturbacao::CtrlF4}, {"Alt+F Cancelar", edicao::Perturbacao::Fechar},
+            {"Ctrl+Tab and back", edicao::Perturbacao::CtrlTab},
+        };
+        for (const edicao::Alvo &a : edicao::alvos())
+            for (const auto &[nome, p] : perturbacoes) {
+                // Alt+G presses "&Gravar" where the window has it: every statement of boxes.
+                const bool gravar = edicao::caixas.contains(a.janela);
+                if (p == edicao::Perturbacao::MenuG && gravar) continue;
+                // Annex III stores each cell as it is left: its close asks nothing.
+                if (a.janela == QLatin1String("frmAnexo03") && (p == edicao::Perturbacao::CtrlF4 || p == edicao::Perturbacao::Fechar)) continue;
+                QTest::addRow("%s, %s", qPrintable(a.janela), nome) << a << p;
+            }
+    }
+    void typingGoesOnAcrossDisturbances()
+    {
+        QFETCH(edicao::Alvo, alvo);
+        QFETCH(edicao::Perturbacao, perturbacao);
+        MessageRecorder rec;
+        if (!alvo.preparo.isEmpty()) QVERIFY(execSql(dbOrgao(), alvo.preparo, {gBimReferencia}));
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        // Another window to go to and back from (one without "&Gravar", so that Alt+G opens the
+        // menu there).
+        if (perturbacao == edicao::Perturbacao::CtrlTab)
+            QVERIFY(abrePeloMenu(m, alvo.janela == QLatin1String("frmAnexo02") ? QStringLiteral("frmAnexo1R") : QStringLiteral("frmAnexo02")));
+        QWidget *janela = abrePeloMenu(m, alvo.janela);
+        QVERIFY(janela);
+        DataGrid *g = gradeDe(janela);
+        if (alvo.linhaDeReceita) {
+            int linha = -1;
+            for (int r = 0; r < g->rowCount() && linha < 0; ++r)
+                if (g->cachedValue(r, frmAnexo1R::Codigo).toString() == edicao::kCodigoReceita) linha = r;
+            QVERIFY(linha >= 0);
+            QVERIFY(test::clicaCelula(g, linha, frmAnexo1R::Atualizada));
+        }
+        const int linha = g ? g->currentRow() : -1;
+        const int coluna = g ? g->currentColumn() : -1;
+
+        QVERIFY(test::type(alvo.antes));
+        const QPointer<QLineEdit> controle = edicao::caixaDe(QApplication::focusWidget());
+        QVERIFY(controle);
+        QCOMPARE(controle->text(), alvo.antes);
+
+        perturba(m, janela, perturbacao);
+        if (QTest::currentTestFailed()) return;
+
+        QVERIFY(controle);
+        QCOMPARE(QApplication::focusWidget(), controle.data());
+        QCOMPARE(controle->text(), alvo.antes);
+        QCOMPARE(controle->cursorPosition(), int(alvo.antes.size()));
+        QVERIFY(!controle->hasSelectedText());
+        QVERIFY(test::type(alvo.depois));
+        const QString digitado = alvo.antes + alvo.depois;
+        QCOMPARE(controle->text(), digitado);
+
+        // Where a box's value is stored: its line and column of the statement.
+        int campo = -1, colunaDaFolha = -1;
+        std::optional<StatementSpec> folha;
+        if (auto *t = qobject_cast<TextBoxAnnex *>(janela)) {
+            QVERIFY(t->celula(controle, &campo, &colunaDaFolha));
+            folha = t->decl();
+        }
+
+        // Stored: the cell committed, the rest of the row typed, the close question's Yes.
+        QVERIFY(test::key(Qt::Key_Return));
+        for (const edicao::Celula &c : std::as_const(alvo.completa)) QVERIFY2(digitaCelula(g, linha, c), qPrintable(QString::number(c.coluna)));
+        rec.answerYes();
+        QVERIFY(test::key(Qt::Key_F4, Qt::ControlModifier));
+        QTRY_VERIFY2(!test::moldura(m, alvo.janela), qPrintable(rec.texts().join(u'\n')));
+        QCOMPARE(rec.unexpectedQuestions(), 0);
+
+        if (folha) {
+            // A statement's line read back as stored (some lines are computed again from other
+            // annexes when the window opens).
+            bool achou = false;
+            const std::optional<demonstrativo::Folha> lida = folha->loadSheet ? folha->loadSheet(dbOrgao(), gBimReferencia, &achou)
+                                                                               : folha->load(dbOrgao(), gBimReferencia, &achou);
+            QVERIFY(lida && achou);
+            QCOMPARE(lida->valor(campo, colunaDaFolha), *Money::parse(digitado));
+        } else {
+            QWidget *reaberta = m.abreJanela(alvo.janela);
+            QVERIFY(reaberta);
+            DataGrid *outra = gradeDe(reaberta);
+            QVERIFY(outra);
+            QStringList textos;
+            for (int r = 0; r < outra->rowCount(); ++r) textos << outra->text(r, coluna);
+            const QString esperado = outra->column(coluna).format == GridFormat::Text ? digitado : Money::parse(digitado)->format();
+            QVERIFY2(std::any_of(textos.cbegin(), textos.cend(), [&](const QString &t) { return t.startsWith(esperado); }),
+                     qPrintable(esperado + QStringLiteral(" not in ") + textos.join(u'|')));
+        }
+        Q_UNUSED(linha);
+        rec.answerNo();
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+};
+
+KOVA_TEST_CLASS(TestEdicaoAberta)
+#include "test_edicao_aberta.moc"

@@ -124,6 +124,10 @@ QList<Alvo> alvos()
                {frmAnexo25::Fonte, QStringLiteral("001")}, {frmAnexo25::Beneficiado, QStringLiteral("Secretaria")},
                {frmAnexo25::FundamentoLegal, QStringLiteral("01")}, {frmAnexo25::NumeroEmpenho, QStringLiteral("E1")}},
               false, QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho) VALUES (?, 'E1')")};
+    // Annex XXIV, a window of boxes of its own: the number of inhabitants, stored beside a base
+    // for the general expense (its limit may not be zero).
+    a << Alvo{QStringLiteral("frmAnexo24"), QStringLiteral("76"), QStringLiteral("63"), {}, false,
+              QStringLiteral("INSERT INTO tabAnexo24Movimento (BimReferencia, Receitas_Efetivas) VALUES (?, 100000000)")};
     a << Alvo{QStringLiteral("frmAnexo26"), QStringLiteral("0"), QStringLiteral("01"),
               {{frmAnexo26::Agencia, QStringLiteral("1")}, {frmAnexo26::ContaCorrente, QStringLiteral("2")},
                {frmAnexo26::DescricaoConta, QStringLiteral("Movimento")}, {frmAnexo26::TitularConta, QStringLiteral("Prefeitura")}},
@@ -193,11 +197,11 @@ class TestEdicaoAberta : public test::ProgramaTeste {
         return nullptr;
     }
 
-    // The page widget of a window with pages, or nullptr.
+    // The pages that hold the control with the keys, or nullptr.
     static QTabWidget *paginasDe(QWidget *janela)
     {
-        if (auto *t = qobject_cast<TextBoxAnnex *>(janela)) return t->paginas();
-        if (auto *r = qobject_cast<RegisterWindow *>(janela)) return r->SSTab1;
+        for (QWidget *p = QApplication::focusWidget(); p && p != janela; p = p->parentWidget())
+            if (auto *paginas = qobject_cast<QTabWidget *>(p)) return paginas;
         return nullptr;
     }
 
@@ -410,7 +414,7 @@ private slots:
         for (const edicao::Alvo &a : edicao::alvos())
             for (const auto &[nome, p] : perturbacoes) {
                 // Alt+G presses "&Gravar" where the window has it: every statement of boxes.
-                const bool gravar = edicao::caixas.contains(a.janela);
+                const bool gravar = edicao::caixas.contains(a.janela) || a.janela == QLatin1String("frmAnexo24");
                 if (p == edicao::Perturbacao::MenuG && gravar) continue;
                 // Annex III stores each cell as it is left: its close asks nothing.
                 if (a.janela == QLatin1String("frmAnexo03") && (p == edicao::Perturbacao::CtrlF4 || p == edicao::Perturbacao::Fechar)) continue;
@@ -459,6 +463,7 @@ private slots:
         const QString digitado = alvo.antes + alvo.depois;
         QCOMPARE(controle->text(), digitado);
 
+        const QString nomeDaCaixa = controle->objectName();
         // Where a box's value is stored: its line and column of the statement.
         int campo = -1, colunaDaFolha = -1;
         std::optional<StatementSpec> folha;
@@ -483,6 +488,13 @@ private slots:
                                                                                : folha->load(dbOrgao(), gBimReferencia, &achou);
             QVERIFY(lida && achou);
             QCOMPARE(lida->valor(campo, colunaDaFolha), *Money::parse(digitado));
+        } else if (!g) {
+            // Annex XXIV: its box shows the number stored.
+            QWidget *reaberta = m.abreJanela(alvo.janela);
+            QVERIFY(reaberta);
+            auto *caixa = reaberta->findChild<QLineEdit *>(nomeDaCaixa);
+            QVERIFY(caixa);
+            QCOMPARE(caixa->text(), Money::parse(digitado)->format(0, true));
         } else {
             QWidget *reaberta = m.abreJanela(alvo.janela);
             QVERIFY(reaberta);

@@ -600,6 +600,33 @@ private slots:
         box->close();
     }
 
+    // A box asked for while a focus change is handled waits until the event loop runs again, and
+    // counts as shown at once; one asked for meanwhile waits behind it, in order; a question is
+    // asked at once, after the boxes that wait.
+    void boxesOfAFocusChangeWaitForTheEventLoop()
+    {
+        MessageRecorder rec;
+        const int antes = boxesShown();
+        {
+            const BoxesAfterFocusChange mudanca;
+            msgBox("primeira");
+            QCOMPARE(rec.texts(), QStringList());
+        }
+        msgBox("segunda");
+        QCOMPARE(rec.texts(), QStringList());
+        QCOMPARE(boxesShown() - antes, 2);
+        QTRY_COMPARE(rec.texts(), (QStringList{"primeira", "segunda"}));
+        {
+            const BoxesAfterFocusChange mudanca;
+            msgBox("terceira");
+        }
+        rec.answerYes();
+        QVERIFY(askYesNo("pergunta"));
+        QCOMPARE(rec.texts(), (QStringList{"primeira", "segunda", "terceira", "pergunta"}));
+        QCoreApplication::processEvents();
+        QCOMPARE(rec.texts().size(), 4);
+    }
+
     // The help window opens whole on the screen, centred in its free area, large enough to read
     // a page.
     void helpWindowFitsTheScreen()

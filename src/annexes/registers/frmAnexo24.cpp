@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -320,11 +321,17 @@ void frmAnexo24::vereadoresMudou()
 bool frmAnexo24::eventFilter(QObject *o, QEvent *e)
 {
     auto *c = qobject_cast<QLineEdit *>(o);
-    if (c && e->type() == QEvent::FocusOut) {
+    if (!c || (e->type() != QEvent::FocusOut && e->type() != QEvent::FocusIn)) return QWidget::eventFilter(o, e);
+    // A window brought up over this one (the close's question, a message) or a menu takes the
+    // keys for a while: the box is neither left nor entered again, and keeps its text and caret.
+    const Qt::FocusReason motivo = static_cast<QFocusEvent *>(e)->reason();
+    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return QWidget::eventFilter(o, e);
+    if (e->type() == QEvent::FocusOut) {
         const BoxesAfterFocusChange boxes;
         saiDaCaixa(c);
+    } else {
+        SelecionaTexto(c);
     }
-    if (c && e->type() == QEvent::FocusIn) SelecionaTexto(c);
     return QWidget::eventFilter(o, e);
 }
 

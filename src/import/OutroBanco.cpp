@@ -1178,10 +1178,19 @@ namespace {
 // the connection (only the statement's own text may call it, not the schema of a file).
 const char *const kFuncaoLinhaDireta = "kova_linha_direta";
 
+// The function's data, owned by the connection (freed by SQLite when the function is taken off
+// or replaced, or the connection closes): a function SQLite keeps past the copy runs nothing.
 struct EstadoCopiaDireta {
     std::function<bool(sqlite3_value **)> confere; // the row's values: read as they lie, no fault
     std::function<bool()> relata;                  // the reader's progress: false once cancelled
     qint64 lidas = 0;
+
+    void desarma()
+    {
+        confere = nullptr;
+        relata = nullptr;
+    }
+    static void libera(void *p) { delete static_cast<EstadoCopiaDireta *>(p); }
 };
 
 // kova_linha_direta(taken, value, ...): whether the row is copied; a row the filter does not
@@ -1189,6 +1198,10 @@ struct EstadoCopiaDireta {
 void funcaoLinhaDireta(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     auto *e = static_cast<EstadoCopiaDireta *>(sqlite3_user_data(ctx));
+    if (!e || !e->confere || !e->relata) {
+        sqlite3_result_error(ctx, "fora de uma cópia", -1);
+        return;
+    }
     if (argc < 1 || sqlite3_value_int(argv[0]) == 0) {
         sqlite3_result_int(ctx, 0);
         return;
@@ -1235,10 +1248,6 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
                             QString::fromLatin1(kFuncaoLinhaDireta) + u'(' + condicao + QStringLiteral(", ") + lista + u')')
                                .toUtf8();
     LinhasOutroBanco verificador(*this, tabela, *colunas, true, nullptr);
-    EstadoCopiaDireta estado{[&verificador](sqlite3_value **v) { return verificador.linhaDireta(v); }, [this] {
-                                 ++m_feitos;
-                                 return relata();
-                             }};
     const qint64 feitos = m_feitos;
     if (!execSql(m_db, QStringLiteral("SAVEPOINT kova_copia_direta"))) return r;
     const auto desfaz = [&] {
@@ -1248,16 +1257,24 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
             return;
         r.fim = CopiaDireta::Fim::Falhou;
     };
-    // Without the function the statement cannot run: a failure of the connection itself.
-    if (const int registro = sqlite3_create_function_v2(conexao, kFuncaoLinhaDireta, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &estado,
-                                                        funcaoLinhaDireta, nullptr, nullptr, nullptr);
-        registro != SQLITE_OK) {
-        const QString texto = QString::fromUtf8(sqlite3_errcode(conexao) == registro ? sqlite3_errmsg(conexao) : sqlite3_errstr(registro));
+    // A failure of the connection itself (the function cannot be put on it, or taken off again):
+    // nothing of the copy stays.
+    const auto falhaDaConexao = [&](int codigo) {
+        const QString texto = QString::fromUtf8(sqlite3_errcode(conexao) == codigo ? sqlite3_errmsg(conexao) : sqlite3_errstr(codigo));
         desfaz();
-        if (r.fim != CopiaDireta::Fim::Falhou) Db::setEngineFailure(registro, texto, Db::databaseFile(m_db));
+        if (r.fim != CopiaDireta::Fim::Falhou) Db::setEngineFailure(codigo, texto, Db::databaseFile(m_db));
         r.fim = CopiaDireta::Fim::Falhou;
         return r;
-    }
+    };
+    // Without the function the statement cannot run. (SQLite frees the data when this fails.)
+    auto *estado = new EstadoCopiaDireta{[&verificador](sqlite3_value **v) { return verificador.linhaDireta(v); }, [this] {
+                                             ++m_feitos;
+                                             return relata();
+                                         }};
+    if (const int registro = sqlite3_create_function_v2(conexao, kFuncaoLinhaDireta, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, estado,
+                                                        funcaoLinhaDireta, nullptr, nullptr, &EstadoCopiaDireta::libera);
+        registro != SQLITE_OK)
+        return falhaDaConexao(registro);
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(conexao, sql.constData(), int(sql.size()), &stmt, nullptr);
     int parametro = 1;
@@ -1266,12 +1283,18 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
             if (rc == SQLITE_OK) rc = vinculaComoQt(stmt, parametro++, v);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     const int copiadas = sqlite3_changes(conexao);
+    const qint64 lidas = estado->lidas;
+    // The statement finalised, the function is taken off. SQLite refuses that while another
+    // statement of the connection runs: the function then stays, disarmed, and the copy fails.
     sqlite3_finalize(stmt);
-    sqlite3_create_function_v2(conexao, kFuncaoLinhaDireta, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr, nullptr,
-                               nullptr, nullptr);
+    estado->desarma();
+    if (const int retirada = sqlite3_create_function_v2(conexao, kFuncaoLinhaDireta, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                                        nullptr, nullptr, nullptr, nullptr);
+        retirada != SQLITE_OK)
+        return falhaDaConexao(retirada);
     if (rc == SQLITE_DONE && execSql(m_db, QStringLiteral("RELEASE kova_copia_direta"))) {
         r.fim = CopiaDireta::Fim::Feita;
-        r.lidas = estado.lidas;
+        r.lidas = lidas;
         r.copiadas = copiadas;
         return r;
     }

@@ -418,6 +418,37 @@ private slots:
                  QStringList{"200402|3|7"});
     }
 
+    // The copy's check function is taken off the connection when the copy ends; when SQLite
+    // refuses that (a statement of the connection is still running), the copy fails and leaves
+    // nothing, and the function left there no longer runs.
+    void funcaoDaCopiaRetirada()
+    {
+        QVERIFY(em2003({"INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho) VALUES ('200401', 'E1'), ('200402', 'E2')"}));
+        QVERIFY(ImportFixture::sql("INSERT INTO tabAnexo09Movimento (BimReferencia, seq) VALUES ('200401', 1), ('200401', 2)"));
+        importacao::OutroBanco anterior(dbOrgao(), banco2003(), QStringLiteral("KOVA 2003"));
+        QVERIFY(anterior.aberto());
+        QVERIFY(examina(anterior, *migracao::passo(QStringLiteral("14"))));
+        const importacao::Tabela empenhos = tabelasLidas(*migracao::passo(QStringLiteral("14"))).first();
+        QStringList colunas;
+        for (const QString &c : empenhos.colunas) colunas << c;
+        {
+            // A statement left running on the body's connection.
+            QSqlQuery ativa(dbOrgao());
+            QVERIFY(ativa.exec(QStringLiteral("SELECT seq FROM tabAnexo09Movimento")) && ativa.next());
+            Err().clear();
+            const auto copia = anterior.copiaDireta(empenhos, colunas, {}, QString(), {});
+            QCOMPARE(copia.fim, importacao::OutroBanco::CopiaDireta::Fim::Falhou);
+            QVERIFY(!Err().description.isEmpty());
+        }
+        QCOMPARE(ImportFixture::linhas(QStringLiteral("SELECT COUNT(*) FROM tabAnexo14Movimento")), (QList<QVariantList>{{0}}));
+        QSqlQuery chamada(dbOrgao());
+        QVERIFY(!chamada.exec(QStringLiteral("SELECT kova_linha_direta(1, 'x')")));
+        // With no statement running the copy is made.
+        const auto copia = anterior.copiaDireta(empenhos, colunas, {}, QString(), {});
+        QCOMPARE(copia.fim, importacao::OutroBanco::CopiaDireta::Fim::Feita);
+        QCOMPARE(copia.copiadas, 2);
+    }
+
     // The previous year's database is never written: it is attached read-only.
     void bancoAnteriorSoLeitura()
     {

@@ -710,9 +710,14 @@ bool LinhasOutroBanco::examinaDireto(qsizetype i, sqlite3_value *v)
 {
     const Coluna &c = m_colunas[i];
     const auto periodoInvalido = [this] { m_defeitos << QStringLiteral("Bimestre de Referência inválido."); };
+    // A key without a value: the period key's own fault, or one of the key's columns not given.
+    const auto semValor = [&] {
+        if (m_periodo[i]) periodoInvalido();
+        else chaveSemValor(i);
+    };
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
-        if (m_periodo[i]) periodoInvalido();
+        semValor();
         return true;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: {
@@ -737,7 +742,7 @@ bool LinhasOutroBanco::examinaDireto(qsizetype i, sqlite3_value *v)
         const auto *p = sqlite3_value_text(v);
         const int n = sqlite3_value_bytes(v);
         if (n == 0) {
-            if (m_periodo[i]) periodoInvalido();
+            semValor();
             return true;
         }
         if (n > corteBytes(c)) return false; // it would be cut
@@ -773,6 +778,14 @@ bool LinhasOutroBanco::examinaDireto(qsizetype i, sqlite3_value *v)
     }
 }
 
+// A column of the key with no value (NULL, or an empty text, which is read as none): the body's
+// table refuses it (its key columns are NOT NULL), so a copy would leave the row out unseen.
+// The text import's checks (without confereValores) refuse such a row with their own codes.
+void LinhasOutroBanco::chaveSemValor(qsizetype i)
+{
+    if (m_confereValores && m_colunas[i].chave > 0) m_defeitos << m_tabela->legenda(i) + QStringLiteral(" não informado.");
+}
+
 bool LinhasOutroBanco::linhaDireta(sqlite3_value **valores)
 {
     m_defeitos.clear();
@@ -789,6 +802,8 @@ void LinhasOutroBanco::examinaValor(qsizetype i, const QVariant &v)
     const bool texto = v.typeId() == QMetaType::QString;
     if (m_periodo[i] && !periodoValido(texto ? v.toString() : QString()))
         m_defeitos << QStringLiteral("Bimestre de Referência inválido.");
+    else if (v.isNull() || (texto && v.toString().isEmpty()))
+        chaveSemValor(i);
     if (v.isNull()) return;
     // No text of the program holds a control character (a NUL, a tab, a line break).
     if (texto) {

@@ -108,6 +108,7 @@ private:
     // the row is read so and has no fault.
     bool linhaDireta(sqlite3_value **valores);
     void examinaValor(qsizetype i, const QVariant &v);
+    void chaveSemValor(qsizetype i);
     QVariant valor(qsizetype i) const;
 
     OutroBanco *m_banco;

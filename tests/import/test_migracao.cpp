@@ -336,6 +336,8 @@ private slots:
             << "Data_Empenho" << "'2004-01-1' || char(10)" << ""
             << QStringList{"Data_Empenho com caractere de controle (quebra de linha).",
                            "Data_Empenho não é uma data válida ('2004-01-1 ')."};
+        QTest::newRow("empty commitment number")
+            << "Numero_Empenho" << "''" << "" << QStringList{"Numero_Empenho não informado."};
         QTest::newRow("period key that is none")
             << "BimReferencia" << "'20041'" << "" << QStringList{"Bimestre de Referência inválido."};
     }
@@ -358,6 +360,8 @@ private slots:
         const auto linha = ImportFixture::linhas(
             QStringLiteral("SELECT typeof(%1) || ':' || hex(%1) FROM tabAnexo14Movimento WHERE Numero_Empenho = 'X'").arg(coluna));
         QCOMPARE(linha.isEmpty() ? QString() : linha[0][0].toString(), gravado);
+        // A row left out is refused, never counted as stored already.
+        QCOMPARE(r.copias.value(0).recusadas, gravado.isEmpty() ? 1 : 0);
         QFile arquivo(programPath(nomeLog(kPeriodo)));
         const QString texto = arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
         QStringList faltas;
@@ -416,6 +420,58 @@ private slots:
         QVERIFY(!anterior.aberto());
         QCOMPARE(ImportFixture::comoTexto(ImportFixture::linhas("SELECT BimReferencia, Campo, BimAtual FROM tabAnexo05Movimento")),
                  QStringList{"200402|3|7"});
+    }
+
+    // A row whose key has a column with no value (NULL, or an empty text, which is read as none)
+    // is refused and logged, never counted as stored already; the good row beside it is copied.
+    // (The previous year's tables of earlier versions took a NULL key: the table is made again
+    // without the constraint.)
+    void chaveNaoInformada_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QStringList>("linhas"); // the good row, then the one without its key
+        QTest::addColumn<QString>("falta");
+        const QString empenho = QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Numero_Processo, "
+                                               "Nome_Credor, Valor_Empenhado) VALUES ('200401', %1, 'P', 'Credor', 1000000)");
+        QTest::newRow("commitment number NULL")
+            << "14" << "tabAnexo14Movimento" << QStringList{empenho.arg("'E1'"), empenho.arg("NULL")} << "Numero_Empenho";
+        QTest::newRow("commitment number empty")
+            << "14" << "tabAnexo14Movimento" << QStringList{empenho.arg("'E1'"), empenho.arg("''")} << "Numero_Empenho";
+        const QString pagamento = QStringLiteral("INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, "
+                                                 "Numero_NP, Valor_Pago) VALUES ('200401', 'E1', 'OB', %1, 1)");
+        QTest::newRow("payment note NULL")
+            << "14" << "tabAnexo14Pagamentos" << QStringList{pagamento.arg("'NP'"), pagamento.arg("NULL")} << "Numero_NP";
+        const QString receita = QStringLiteral("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo) VALUES ('200401', %1)");
+        QTest::newRow("revenue code empty")
+            << "01" << "tabReceitaMovimento" << QStringList{receita.arg("'11120200'"), receita.arg("''")} << "Codigo_tabReceitaCodigo";
+        const QString processo = QStringLiteral("INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo) VALUES ('200306', %1)");
+        QTest::newRow("bid process NULL")
+            << "13" << "tabAnexo13Movimento" << QStringList{processo.arg("'L1'"), processo.arg("NULL")} << "Numero_Processo";
+        const QString mes = QStringLiteral("INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES (%1, '122003', 1)");
+        QTest::newRow("annex III line NULL") << "03" << "tabAnexo03Movimento" << QStringList{mes.arg("'3'"), mes.arg("NULL")} << "campo";
+    }
+    void chaveNaoInformada()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QString, tabela);
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, falta);
+        QVERIFY(em2003({QStringLiteral("ALTER TABLE %1 RENAME TO antiga").arg(tabela),
+                        QStringLiteral("CREATE TABLE %1 AS SELECT * FROM antiga WHERE 0").arg(tabela), QStringLiteral("DROP TABLE antiga")}));
+        QVERIFY(em2003(linhas));
+        const Resultado r = roda(numero);
+        QVERIFY2(r.ok, qPrintable(r.falha));
+        ResultadoCopia c;
+        for (const ResultadoCopia &x : r.copias)
+            if (x.tabela == tabela) c = x;
+        QCOMPARE((QList<int>{c.encontradas, c.copiadas, c.recusadas}), (QList<int>{2, 1, 1}));
+        QCOMPARE(ImportFixture::linhas(QStringLiteral("SELECT COUNT(*) FROM ") + tabela), (QList<QVariantList>{{1}}));
+        QFile arquivo(programPath(nomeLog(kPeriodo)));
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        const QString log = QString::fromUtf8(arquivo.readAll());
+        QCOMPARE(log.count(QStringLiteral(" - Erro : ")), 1);
+        QVERIFY2(log.contains(QStringLiteral(" - Erro : ") + falta + QStringLiteral(" não informado.\r\n")), qPrintable(log));
     }
 
     // The copy's check function is taken off the connection when the copy ends; when SQLite

@@ -567,6 +567,39 @@ QString textoEstruturaDiferente(const QString &caminho, const QString &programa)
     return QStringLiteral("O banco de dados '%1' não tem a estrutura do %2 e não pode ser importado:").arg(nativo(caminho), programa);
 }
 
+namespace {
+// The positions of the key's columns among the columns, in the key's order.
+QList<int> posicoesDaChave(const QList<Coluna> &colunas)
+{
+    QList<int> chave;
+    for (int k = 1; k <= colunas.size(); ++k)
+        for (qsizetype j = 0; j < colunas.size(); ++j)
+            if (colunas[j].chave == k) chave << int(j);
+    return chave;
+}
+
+// How a log names a row: "<label> - Chave : 01/2004 - E3" (each value of the key cut to its
+// column and without control characters, a period key shown bimester first), or by its number
+// among the rows read when the table has no key.
+template <typename Valor>
+QString ondeDaLinha(const Tabela &tabela, const QList<Coluna> &colunas, const QList<int> &chave, Valor valor, qint64 numero)
+{
+    QStringList partes;
+    for (int i : chave) {
+        const QVariant lido = valor(i);
+        QString v = lido.typeId() == QMetaType::QByteArray ? QString() : lido.toString();
+        for (QChar &ch : v)
+            if (controle(ch)) ch = u' ';
+        const int largura = colunas[i].largura > 0 ? colunas[i].largura : 20;
+        if (v.size() > largura) v = v.left(largura) + QStringLiteral("...");
+        const bool periodo = colunas[i].nome.compare(QLatin1String("BimReferencia"), Qt::CaseInsensitive) == 0;
+        partes << (periodo && periodoValido(v) ? v.mid(4, 2) + u'/' + v.left(4) : v);
+    }
+    if (partes.isEmpty()) return tabela.rotulo + QStringLiteral(" - Linha : ") + QString::number(numero);
+    return tabela.rotulo + QStringLiteral(" - Chave : ") + partes.join(QStringLiteral(" - "));
+}
+} // namespace
+
 // --- The rows ----------------------------------------------------------------------------------
 
 struct LinhasOutroBanco::Consulta {
@@ -591,10 +624,7 @@ LinhasOutroBanco::LinhasOutroBanco(OutroBanco &banco, const Tabela &tabela, QLis
         m_data << (c.tipo == Afinidade::Texto && colunaDeData(c.nome));
     }
     m_falhou = !m_consulta;
-    if (!m_consulta) return;
-    for (int k = 1; k <= m_colunas.size(); ++k)
-        for (qsizetype j = 0; j < m_colunas.size(); ++j)
-            if (m_colunas[j].chave == k) m_consulta->chave << int(j);
+    if (m_consulta) m_consulta->chave = posicoesDaChave(m_colunas);
 }
 
 LinhasOutroBanco::LinhasOutroBanco(LinhasOutroBanco &&) noexcept = default;
@@ -847,21 +877,11 @@ void LinhasOutroBanco::examinaValor(qsizetype i, const QVariant &v)
     }
 }
 
+
 QString LinhasOutroBanco::onde() const
 {
-    QStringList partes;
-    if (m_consulta)
-        for (int i : m_consulta->chave) {
-            const QVariant valor = this->valor(i);
-            QString v = valor.typeId() == QMetaType::QByteArray ? QString() : valor.toString();
-            for (QChar &ch : v)
-                if (controle(ch)) ch = u' ';
-            const int largura = m_colunas[i].largura > 0 ? m_colunas[i].largura : 20;
-            if (v.size() > largura) v = v.left(largura) + QStringLiteral("...");
-            partes << (m_periodo[i] && periodoValido(v) ? v.mid(4, 2) + u'/' + v.left(4) : v);
-        }
-    if (partes.isEmpty()) return m_tabela->rotulo + QStringLiteral(" - Linha : ") + QString::number(m_numero);
-    return m_tabela->rotulo + QStringLiteral(" - Chave : ") + partes.join(QStringLiteral(" - "));
+    return ondeDaLinha(*m_tabela, m_colunas, m_consulta ? m_consulta->chave : QList<int>(), [this](int i) { return valor(i); },
+                       m_numero);
 }
 
 // --- The file ------------------------------------------------------------------------------------
@@ -1109,6 +1129,13 @@ bool OutroBanco::examina(const QList<Tabela> &tabelas, bool exata)
     if (!defeitos.isEmpty())
         return recusa(Estado::Recusado, textoEstruturaDiferente(m_caminho, m_programa) + u'\n' + defeitos.join(u'\n'));
     return true;
+}
+
+QString OutroBanco::onde(const Tabela &tabela, const QVariantList &valores) const
+{
+    const QList<Coluna> *c = colunas(tabela);
+    if (!c) return tabela.rotulo;
+    return ondeDaLinha(tabela, *c, posicoesDaChave(*c), [&valores](int i) { return valores.value(i); }, 0);
 }
 
 const QList<Coluna> *OutroBanco::colunas(const Tabela &tabela) const

@@ -474,6 +474,71 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral(" - Erro : ") + falta + QStringLiteral(" não informado.\r\n")), qPrintable(log));
     }
 
+    // A payment or annulment that takes its commitment's payments and annulments together beyond
+    // the greatest amount (or beyond the commitment's value, when greater) is refused and logged,
+    // naming the row, in the order the step copies them (annulments, then payments); the rows the
+    // body held count in the total.
+    void totaisForaDaFaixa_data()
+    {
+        QTest::addColumn<QStringList>("fonte");  // rows of the previous year's database
+        QTest::addColumn<QStringList>("antes");  // rows of the current database
+        QTest::addColumn<QStringList>("gravados"); // payments and annulments of E3 afterwards
+        QTest::addColumn<QStringList>("recusados"); // the keys logged
+        const QString empenho = QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Valor_Empenhado) "
+                                               "VALUES ('200401', 'E3', %1)");
+        const QString pagamento = QStringLiteral("INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, "
+                                                 "Numero_NP, Valor_Pago) VALUES ('200402', 'E3', '%1', 'NP', %2)");
+        const QString anulacao = QStringLiteral("INSERT INTO tabAnexo14Anulacoes (BimReferencia, Numero_Empenho, Nota_Anulacao, "
+                                                "Valor_Anulado) VALUES ('200402', 'E3', '%1', %2)");
+        const QString maior = QStringLiteral("9999999999999900");
+        QTest::newRow("three payments of the greatest amount on 100,00")
+            << QStringList{empenho.arg(1000000), pagamento.arg("OB1", maior), pagamento.arg("OB2", maior), pagamento.arg("OB3", maior)}
+            << QStringList{} << QStringList{"P|OB1"}
+            << QStringList{"Anexo 14 (tabAnexo14Pagamentos) - Chave : 02/2004 - E3 - OB2 - NP",
+                           "Anexo 14 (tabAnexo14Pagamentos) - Chave : 02/2004 - E3 - OB3 - NP"};
+        QTest::newRow("annulments come first, a negative one makes room")
+            << QStringList{empenho.arg(1000000), anulacao.arg("NA1", maior), anulacao.arg("NA2", "100"), anulacao.arg("NA3", "-" + maior),
+                           pagamento.arg("OB1", maior), pagamento.arg("OB2", "100")}
+            << QStringList{} << QStringList{"A|NA1", "A|NA3", "P|OB1"}
+            << QStringList{"Anexo 14 (tabAnexo14Anulacoes) - Chave : 02/2004 - E3 - NA2",
+                           "Anexo 14 (tabAnexo14Pagamentos) - Chave : 02/2004 - E3 - OB2 - NP"};
+        QTest::newRow("a payment the body holds counts")
+            << QStringList{pagamento.arg("OB1", "100")} << QStringList{empenho.arg(1000000), pagamento.arg("OB0", maior)}
+            << QStringList{"P|OB0"} << QStringList{"Anexo 14 (tabAnexo14Pagamentos) - Chave : 02/2004 - E3 - OB1 - NP"};
+        QTest::newRow("the body's commitment above the greatest amount takes payments up to its value")
+            << QStringList{pagamento.arg("OB1", maior), pagamento.arg("OB2", maior), pagamento.arg("OB3", "100")}
+            << QStringList{empenho.arg("19999999999999800")} << QStringList{"P|OB1", "P|OB2"}
+            << QStringList{"Anexo 14 (tabAnexo14Pagamentos) - Chave : 02/2004 - E3 - OB3 - NP"};
+    }
+    void totaisForaDaFaixa()
+    {
+        QFETCH(QStringList, fonte);
+        QFETCH(QStringList, antes);
+        QFETCH(QStringList, gravados);
+        QFETCH(QStringList, recusados);
+        QVERIFY(em2003(fonte));
+        for (const QString &s : antes) QVERIFY(ImportFixture::sql(s));
+        const Resultado r = roda(QStringLiteral("14"));
+        QVERIFY2(r.ok, qPrintable(r.falha));
+        int recusadas = 0;
+        for (const ResultadoCopia &c : r.copias) recusadas += c.recusadas;
+        QCOMPARE(recusadas, int(recusados.size()));
+        QCOMPARE(ImportFixture::comoTexto(ImportFixture::linhas(
+                     "SELECT 'A', Nota_Anulacao FROM tabAnexo14Anulacoes UNION ALL "
+                     "SELECT 'P', Numero_OBCheque FROM tabAnexo14Pagamentos ORDER BY 1, 2")),
+                 gravados);
+        QFile arquivo(programPath(nomeLog(kPeriodo)));
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        QStringList onde;
+        for (const QString &l : QString::fromUtf8(arquivo.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            onde << l.section(QStringLiteral("] - Arquivo : "), 1).section(QStringLiteral(" - Erro : "), 0, 0);
+            QVERIFY2(l.endsWith(QStringLiteral(" - Erro : Soma dos pagamentos e anulações do Empenho fora da faixa de valores aceita "
+                                               "(até 999.999.999.999,99, ou até o Valor Empenhado quando maior).")),
+                     qPrintable(l));
+        }
+        QCOMPARE(onde, recusados);
+    }
+
     // The copy's check function is taken off the connection when the copy ends; when SQLite
     // refuses that (a statement of the connection is still running), the copy fails and leaves
     // nothing, and the function left there no longer runs.

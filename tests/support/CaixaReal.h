@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace kova::test {
 
@@ -35,6 +36,38 @@ public:
 
 private:
     Qt::Key m_resposta;
+    MessageService *m_anterior;
+};
+
+// Real message boxes: the first one is answered by the keys of a script, run once it is up and
+// given the box (keys typed into it, keys sent to its window after it closed, as the desktop does
+// for a moment); every later one is answered with Enter. Records every text shown.
+class CaixaComTeclas : public MessageService {
+public:
+    explicit CaixaComTeclas(std::function<void(QWidget &caixa)> teclas)
+        : m_teclas(std::move(teclas)), m_anterior(setMessageService(this))
+    {
+    }
+    ~CaixaComTeclas() override { setMessageService(m_anterior); }
+    CaixaComTeclas(const CaixaComTeclas &) = delete;
+    CaixaComTeclas &operator=(const CaixaComTeclas &) = delete;
+
+    QStringList textos;
+
+    MsgAnswer show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons, MsgAnswer def) override
+    {
+        textos << text;
+        QTimer::singleShot(0, qApp, [this, primeira = textos.size() == 1] {
+            QWidget *caixa = QApplication::activeModalWidget();
+            if (!caixa) return;
+            if (primeira) m_teclas(*caixa);
+            else QTest::keyClick(caixa->focusWidget() ? caixa->focusWidget() : caixa, Qt::Key_Return);
+        });
+        return realMessageService().show(text, title, icon, buttons, def);
+    }
+
+private:
+    std::function<void(QWidget &)> m_teclas;
     MessageService *m_anterior;
 };
 

@@ -423,6 +423,9 @@ protected:
         auto *w = qobject_cast<QWidget *>(object);
         if (!w) return false; // the window system's window: its widget hears it next
         auto *k = static_cast<QKeyEvent *>(event);
+        // A key with Alt, Ctrl or the logo key is a command (an access key, a shortcut): the key
+        // handling of the program's windows has it, here as anywhere.
+        if (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
         const bool press = event->type() == QEvent::KeyPress;
         const bool inside = m_window && (w == m_window || m_window->isAncestorOf(w));
         if (m_window && m_window->isVisible()) {
@@ -433,10 +436,14 @@ protected:
             return false;
         }
         if (m_held.contains(k->key())) {
-            // Pressed while the window was up: its repeats and release are the window's.
-            if (!press && !k->isAutoRepeat()) m_held.remove(k->key());
-            finishWhenDone();
-            return true;
+            // Pressed while the window was up: its repeats and release are the window's. (A new
+            // press of it is the user's: its release went where it was not seen.)
+            if (!press || k->isAutoRepeat()) {
+                if (!press && !k->isAutoRepeat()) m_held.remove(k->key());
+                finishWhenDone();
+                return true;
+            }
+            m_held.remove(k->key());
         }
         if (!inside) {
             if (press) m_routed = true; // the desktop sends the keys elsewhere now
@@ -456,20 +463,10 @@ private:
             to = owner ? owner->window()->focusWidget() : nullptr;
         }
         if (!to || !to->isVisible()) return;
-        QPointer<QWidget> target = to;
+        QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                       k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
         m_forwarding = true;
-        if (k->type() == QEvent::KeyPress) {
-            // An access key among them acts as it would have.
-            QKeyEvent shortcut(QEvent::ShortcutOverride, k->key(), k->modifiers(), k->nativeScanCode(),
-                               k->nativeVirtualKey(), k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
-            shortcut.ignore();
-            QCoreApplication::sendEvent(target, &shortcut);
-        }
-        if (target) {
-            QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
-                           k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
-            QCoreApplication::sendEvent(target, &copy);
-        }
+        QCoreApplication::sendEvent(to, &copy);
         m_forwarding = false;
     }
 

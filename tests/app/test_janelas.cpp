@@ -5,6 +5,15 @@
 //   presses no button (the keys are pressed for real; the shared ones are reported per window);
 // - a dialog has a title bar with the close button only, and so have the message boxes.
 #include "AccessKeys.h"
+#include "CadastroOrgaos.h"
+#include "Find.h"
+#include "Usuarios.h"
+#include "bancos.h"
+#include "frmAnexosdoBim.h"
+#include "frmConsultaGeral.h"
+#include "frmLocalizarFigura.h"
+#include "frmOrgaos.h"
+#include "frmProblemas.h"
 #include "DataGrid.h"
 #include "FileDialogs.h"
 #include "GridAnnex.h"
@@ -234,12 +243,25 @@ private slots:
         // The migration stays open once it has a database to read (here any file).
         setOpenFileAnswerer([this](const QString &, const QString &, const QString &) { return inst->file("data.mdb"); });
         const auto semResposta = qScopeGuard([] { setOpenFileAnswerer({}); });
+        // Every registered window, and the dialogs that windows open themselves (pickers, the
+        // bodies of the installation, the password, the problems, the due annexes).
+        QList<QPair<QString, std::function<QWidget *()>>> fabricas;
+        for (const QString &nome : WindowRegistry::names())
+            fabricas.append({nome, [nome] { return WindowRegistry::create(nome); }});
+        fabricas.append({QStringLiteral("frmOrgaos"), [] { return new frmOrgaos; }});
+        fabricas.append({QStringLiteral("Find"), [] { return new Find(orgaos::consultaCatalogo()); }});
+        fabricas.append({QStringLiteral("frmConsultaGeral"), [] { return new frmConsultaGeral(TabelaConsulta::Anexo13Modalidade); }});
+        fabricas.append({QStringLiteral("bancos"), [] { return new bancos; }});
+        fabricas.append({QStringLiteral("frmLocalizarFigura"), [] { return new frmLocalizarFigura; }});
+        fabricas.append({QStringLiteral("frmAlteraSenha"), [] { return new frmAlteraSenha; }});
+        fabricas.append({QStringLiteral("frmProblemas"), [] { return new frmProblemas; }});
+        fabricas.append({QStringLiteral("frmAnexosdoBim"), [] { return new frmAnexosdoBim; }});
         QStringList abertas, vistas;
         int janelas = 0;
-        for (const QString &nome : WindowRegistry::names()) {
+        for (const auto &[nome, cria] : fabricas) {
             bool dialogo = false;
             {
-                const std::unique_ptr<QWidget> j(WindowRegistry::create(nome));
+                const std::unique_ptr<QWidget> j(cria());
                 dialogo = qobject_cast<QDialog *>(j.get()) != nullptr;
             }
             if (!dialogo && (nome.startsWith(QLatin1String("frmAnexo")) || nome == QLatin1String("frmMenu"))) continue;
@@ -283,7 +305,7 @@ private slots:
                     if (aberta() && rec.shown().size() == antes) abertas << onde;
                 };
                 if (dialogo) {
-                    std::unique_ptr<QWidget> janela(WindowRegistry::create(nome));
+                    std::unique_ptr<QWidget> janela(cria());
                     auto *d = qobject_cast<QDialog *>(janela.get());
                     d->setParent(&menu, d->windowFlags());
                     queueModalScript([&](QDialog &shown) {

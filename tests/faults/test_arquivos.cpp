@@ -503,8 +503,6 @@ private slots:
         QVERIFY(navegador->toPlainText().contains(QStringLiteral("Conteúdo")));
     }
 
-private:
-    // "&Manual do Sistema" by the keys, as a user picks it.
     // The manual's read-only copy goes into a folder of the program's own, made fresh for it
     // (mode 0700): what another user left in the temporary folder (a link where a shared folder of
     // copies used to be, a link at a copy's name) is neither followed nor changed.
@@ -555,7 +553,10 @@ private:
                  0);
         QCOMPARE(bytesDe(copia), QByteArray("o manual"));
         // What the links name is as it was: nothing copied there, no mode changed.
-        QCOMPARE(QDir(outra.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"alheio.doc"});
+        QStringList la = QDir(outra.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        la.sort();
+        QCOMPARE(la, (QStringList{QFileInfo(arquivo).fileName(), "alheio.doc"}));
+        QVERIFY(QFileInfo(outra.filePath(QFileInfo(arquivo).fileName())).isSymLink());
         QCOMPARE(bytesDe(alheio), QByteArray("KEEP"));
         QVERIFY(QFileInfo(alheio).permissions() & QFile::ReadOther);
     }
@@ -615,6 +616,8 @@ private:
         QVERIFY2(dito.contains(oQueFazer), qPrintable(dito));
     }
 
+private:
+    // "&Manual do Sistema" by the keys, as a user picks it.
     static void escolheManual()
     {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);

@@ -84,6 +84,17 @@ QString recusaPropria(const QString &arquivo, TipoDeArquivo tipo, const QString 
     }
 }
 
+// The desktop's opener in `pasta` (put first on the PATH by the caller): one that opens nothing,
+// writes the path it was given into `anota` and ends well.
+bool abridorQueAnota(const QString &pasta, const QString &anota)
+{
+    QFile abridor(QDir(pasta).filePath("xdg-open"));
+    const bool escrito = abridor.open(QIODevice::WriteOnly) &&
+                         abridor.write("#!/bin/sh\necho \"$1\" > '" + QFile::encodeName(anota) + "'\nexit 0\n") > 0;
+    abridor.close();
+    return escrito && abridor.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 void todasAsEspecies(const QString &porta, const QString &limite = QString())
 {
     for (TipoDeArquivo t : {TipoDeArquivo::Canal, TipoDeArquivo::Zero, TipoDeArquivo::Pasta, TipoDeArquivo::Enorme}) {
@@ -373,11 +384,7 @@ private slots:
         // The desktop's opener: one that opens nothing and ends well.
         QTemporaryDir bin;
         const QString aberto = QDir(bin.path()).filePath("aberto");
-        QFile abridor(QDir(bin.path()).filePath("xdg-open"));
-        QVERIFY(abridor.open(QIODevice::WriteOnly) &&
-                abridor.write("#!/bin/sh\necho \"$1\" > '" + QFile::encodeName(aberto) + "'\nexit 0\n") > 0);
-        abridor.close();
-        abridor.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(abridorQueAnota(bin.path(), aberto));
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
         setDocumentOpener({});
@@ -526,11 +533,7 @@ private slots:
         QVERIFY(QFile::link(outra.path(), temporaria.filePath("kova-docs")));
         QVERIFY(QFile::link(alheio, outra.filePath(QFileInfo(arquivo).fileName())));
         const QString aberto = QDir(bin.path()).filePath("aberto");
-        QFile abridor(QDir(bin.path()).filePath("xdg-open"));
-        QVERIFY(abridor.open(QIODevice::WriteOnly) &&
-                abridor.write("#!/bin/sh\necho \"$1\" > '" + QFile::encodeName(aberto) + "'\nexit 0\n") > 0);
-        abridor.close();
-        abridor.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(abridorQueAnota(bin.path(), aberto));
         const QByteArray path = qgetenv("PATH"), tmpdir = qgetenv("TMPDIR");
         qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
         qputenv("TMPDIR", temporaria.path().toLocal8Bit());

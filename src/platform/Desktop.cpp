@@ -413,9 +413,7 @@ protected:
 private:
     QPointer<QAbstractButton> m_button;
 };
-} // namespace
 
-namespace {
 class LateKeys : public QObject {
 public:
     LateKeys(QWidget &window, bool owns) : m_window(&window), m_owns(owns)

@@ -457,6 +457,11 @@ bool frmConfSistema::eventFilter(QObject *objeto, QEvent *evento)
 
 bool frmConfSistema::confereSaidas()
 {
+    // Called again while a refusal's box is up (another box's turn came): the first call goes on
+    // with the rest, one box at a time.
+    if (m_conferindo) return true;
+    m_conferindo = true;
+    const auto fim = qScopeGuard([this] { m_conferindo = false; });
     bool aceitas = true;
     while (!m_saidas.isEmpty()) {
         const QPointer<QLineEdit> le = m_saidas.takeFirst();

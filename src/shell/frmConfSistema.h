@@ -100,6 +100,7 @@ private:
 
     QHash<QString, QWidget *> m_controles;
     QList<QPointer<QLineEdit>> m_saidas; // boxes left, to be checked
+    bool m_conferindo = false;
     QList<Campo> m_campos[4]; // key row, informant, filler, accountant
     QString m_pastaInicial; // the body's folder when the window was loaded
     std::unique_ptr<ImportadorConfiguracao> m_importador;

@@ -1021,8 +1021,10 @@ std::optional<bool> TotaisEmpenhos::aceita(const QString &numeroEmpenho, qint64 
         if (!instrucao(q, QStringLiteral("SELECT ") + partes.join(QStringLiteral(", "))).preparada() ||
             !le(*q, {ultimoPagamento, ultimaAnulacao}, {&maiorPago, &maiorAnulado, &menorPago, &menorAnulado}))
             return std::nullopt;
-        m_limites = {std::max(maiorPago, Money()) + std::max(maiorAnulado, Money()),
-                     std::min(menorPago, Money()) + std::min(menorAnulado, Money())};
+        // A total beyond the range (invalid) leaves the bound invalid: every commitment is looked up.
+        const auto alto = [](Money m) { return m.isValid() ? std::max(m, Money()) : m; };
+        const auto baixo = [](Money m) { return m.isValid() ? std::min(m, Money()) : m; };
+        m_limites = {alto(maiorPago) + alto(maiorAnulado), baixo(menorPago) + baixo(menorAnulado)};
     }
     Total &t = m_totais[dobra(numeroEmpenho)];
     const Money daCorrida = t.daCorrida + Money::fromRaw(valor);

@@ -203,6 +203,12 @@ private slots:
         QTest::newRow("commitments: negative totals beyond the greatest amount")
             << E << QStringList{kOutroBim, pagoAntes.arg(QStringLiteral("-9999999999999900"))}
             << QByteArrayList{empenho(e)} + pagamentos(QStringLiteral("E9"), {-1, 1}) << QList<int>{437} << 2;
+        QTest::newRow("commitments: a stored total beyond every amount refuses any further payment")
+            << E << QStringList{kOutroBim, pagoAntes.arg(QStringLiteral("6000000000000000000")),
+                                pagoAntes.arg(QStringLiteral("6000000000000000000")).replace(QStringLiteral("'OB'"), QStringLiteral("'OB2'")),
+                                pagoAntes.arg(QStringLiteral("500")).replace(QStringLiteral("'E9'"), QStringLiteral("'E8'"))}
+            << QByteArrayList{empenho(e), pagamento(e), pagamento(QStringLiteral("E9"), QStringLiteral("OB3"), QStringLiteral("NP3"), 1)}
+            << QList<int>{437} << 2;
         QTest::newRow("commitments: a commitment above the greatest amount takes payments up to its value")
             << E
             << QStringList{QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Valor_Empenhado) "

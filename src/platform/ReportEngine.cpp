@@ -669,9 +669,7 @@ private:
                 sIt->add(m_current.value(m_sumIndex[k]));
                 // A total that leaves the range of the amounts is never printed: the report says
                 // which one cannot be made.
-                if (sIt->overflow)
-                    return reportError(6, QStringLiteral("Soma dos valores do relatório '%1' fora da faixa de valores aceita.")
-                                              .arg(m_t.title.isEmpty() ? m_t.name : m_t.title));
+                if (sIt->overflow) return reportError(6, m_t.sumOutOfRangeText());
             }
         }
         ++m_doc->rows;

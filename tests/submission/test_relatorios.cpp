@@ -526,6 +526,52 @@ private slots:
         QCOMPARE(s.linhas, valor("SELECT COUNT(*) FROM tabReceitaCodigoNovo WHERE length(grupo_stn) >= 1").toInt());
     }
 
+    // A figure of the revenue report out of the range of the amounts (a group's sum, a
+    // subtotal, a line's balance still to be realised) makes no report: the box names the
+    // report, as every other report does, and the work table keeps no figure out of range.
+    void revenueFiguresOutOfRange_data()
+    {
+        QTest::addColumn<bool>("sintetico");
+        QTest::addColumn<QStringList>("linhas"); // code, updated forecast, realised to date
+        const QString stn = QStringLiteral("Anexo I - Balanço Orçamentário (Receita) - Padrão STN");
+        const QString analitico = QStringLiteral("Anexo I - Balanço Orçamentário (Receita) - Analítico");
+        QTest::addColumn<QString>("titulo");
+        const QStringList somas{"'11120200', 5000000000000000000, 0", "'11130500', 5000000000000000000, 0",
+                                "'97210101', -9000000000000000000, 0"};
+        const QStringList subtotal{"'11120200', 5000000000000000000, 0", "'11130500', 5000000000000000000, 0"};
+        const QStringList saldos{"'11120200', 5000000000000000000, -5000000000000000000",
+                                 "'97210101', -5000000000000000000, 5000000000000000000"};
+        QTest::newRow("synthetic, a group's sum") << true << somas << stn;
+        QTest::newRow("synthetic, the subtotal") << true << subtotal << stn;
+        QTest::newRow("synthetic, a balance") << true << saldos << stn;
+        QTest::newRow("analytic, the subtotal") << false << subtotal << analitico;
+        QTest::newRow("analytic, a balance") << false << saldos << analitico;
+    }
+    void revenueFiguresOutOfRange()
+    {
+        QFETCH(bool, sintetico);
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, titulo);
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        for (const QString &l : linhas)
+            QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoAtualizado, "
+                                    "ValorRealizadoExercicio) VALUES ('200403', " + l + ")"));
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaTemp (BimReferencia, Grupo, Descricao) VALUES ('022004', '1', 'anterior')"));
+        Relatorios relatorios;
+        frmRelAnexo1R w;
+        w.show();
+        if (!sintetico) QTest::mouseClick(w.findChild<QRadioButton *>("OptAnalitico"), Qt::LeftButton);
+        pedeRelatorio(w, QStringLiteral("032004"));
+        QCOMPARE(relatorios.saidas.size(), 0);
+        QCOMPARE(orgao.mensagens.shown().size(), 1);
+        QVERIFY2(orgao.mensagens.lastText().contains(QStringLiteral("Soma dos valores do relatório '%1' fora da faixa de valores aceita.").arg(titulo)),
+                 qPrintable(orgao.mensagens.lastText()));
+        QCOMPARE(valor("SELECT count(*) FROM tabReceitaTemp WHERE 'real' IN (typeof(PrevisaoInicial), typeof(PrevisaoAtualizada), "
+                       "typeof(RecRel_NoBimestre), typeof(RecRel_AteoBim))").toInt(), 0);
+        QVERIFY(w.isVisible());
+    }
+
     // The analytic model lists the chosen bimester's revenue rows only.
     void analyticModelSelectsBimester()
     {

@@ -88,7 +88,7 @@ bool StatementSheet::write(const QSqlDatabase &db, const QString &period, const 
             const Money v = sheet.valor(line, c);
             // A derived amount that left the range is never stored in any form.
             if (!v.isValid() && !empty.contains(c)) {
-                Err().set(QString::fromLatin1(kFailureSource), 6, v.format());
+                Err().set(QString::fromLatin1(kFailureSource), 6, textoForaDaFaixa(QString::number(line)));
                 return false;
             }
             values << (empty.contains(c)                            ? QVariant()

@@ -290,6 +290,13 @@ StatementSpec frmAnexo11::definicao(const std::shared_ptr<Grades> &gs)
         }
     };
     s.afterLoad = mostraGrades;
+    // The grids' rows are named by their catalogue's captions.
+    s.captionOf = [gs](int campo) {
+        for (const Grade *g : {&gs->receita, &gs->despesa})
+            for (const LinhaCatalogo &l : g->linhas)
+                if (l.campo == campo) return l.descricao;
+        return QString();
+    };
     s.afterTotals = mostraGrades;
     // "&Gravar" takes the row in edit and recomputes before it stores.
     s.beforeSave = [gs](TextBoxAnnex &w) {

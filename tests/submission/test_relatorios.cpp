@@ -284,6 +284,25 @@ private slots:
         QVERIFY2(relatorios.saidas[0].texto.contains(QStringLiteral("-922.337.203.685.477,48")), qPrintable(relatorios.saidas[0].texto));
     }
 
+    // A line's twelve months whose total leaves the range: the annex III report is not made,
+    // and the box names it, as the statements' reports do.
+    void annexIiiTotalOutOfRange()
+    {
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('116', '052004', 6000000000000000000), "
+                                "('116', '062004', 6000000000000000000)"));
+        Relatorios relatorios;
+        JanelaRelatorio w(QStringLiteral("Anexo III"));
+        pedeRelatorio(w.janela, QStringLiteral("032004"));
+        QCOMPARE(relatorios.saidas.size(), 0);
+        QCOMPARE(orgao.mensagens.shown().size(), 1);
+        QVERIFY2(orgao.mensagens.lastText().contains(
+                     QStringLiteral("Soma dos valores do relatório 'Anexo III - Demonstrativo da Receita Corrente Líquida' fora da faixa "
+                                    "de valores aceita.")),
+                 qPrintable(orgao.mensagens.lastText()));
+    }
+
     // The twelve months end with the chosen bimester, whatever the current one.
     void annexIiiMonths_data()
     {

@@ -1,5 +1,6 @@
 #include "frmAnexo03.h"
 
+#include "Demonstrativo.h"
 #include "Desktop.h"
 #include "Receita.h"
 #include "Rotinas.h"
@@ -104,6 +105,10 @@ GridAnnexSpec frmAnexo03::definicao(const std::shared_ptr<Dados> &d)
     s.read = [d](GridAnnex &a) {
         const bool ok = d->carrega();
         mostraLinhas(*a.grid(), *d);
+        // Figures out of range show "Valor Inválido." where they are, and are not stored: the
+        // user is told which line.
+        if (const std::optional<int> fora = d->linhaForaDaFaixa(); ok && fora)
+            MostraMensagem(demonstrativo::textoForaDaFaixa(d->linhas[*fora].descricao.simplified()));
         return ok;
     };
     const bool primeiroBimestre = EhPrimeiroBimestre(d->bimReferencia());

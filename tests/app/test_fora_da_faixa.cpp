@@ -134,6 +134,30 @@ private slots:
         else QVERIFY(w);
     }
 
+    // Annex XXII-B with annex VII's processed commitments still to pay out of the range:
+    // "&Gravar" names the line and stores nothing (the figure was read as 0, after a box about
+    // incompatible types, and stored).
+    void limitesForaDaFaixa()
+    {
+        QVERIFY(execSql(dbOrgao(), QStringLiteral("INSERT INTO tabAnexo07Movimento (BimReferencia, Seq, RPPAPagar) VALUES "
+                                                  "(?, 1, 5000000000000000000), (?, 2, 5000000000000000000)"),
+                        {gBimReferencia, gBimReferencia}));
+        const QString linha = scalar(dbOrgao(), QStringLiteral("SELECT descricao FROM tabAnexo22bCampos WHERE Campo = 20")).toString();
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QPointer<QWidget> w = m.abreJanela(QStringLiteral("frmAnexo22b"));
+        QVERIFY(w);
+        m.mdiArea()->setActiveSubWindow(test::moldura(m, QStringLiteral("frmAnexo22b")));
+        QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY2(rec.shown().isEmpty(), qPrintable(rec.texts().join(u'|')));
+        tecla(Qt::Key_G);
+        QTRY_COMPARE(rec.shown().size(), 1);
+        QCOMPARE(rec.lastText(), kForaDaFaixa.arg(linha.simplified()));
+        QCOMPARE(linhasDe(QStringLiteral("tabAnexo22bMovimento")), 0);
+        QVERIFY(w);
+    }
+
     // Annex XV's percentage (IV) out of the range is shown as such, without the per cent sign
     // that goes with a number.
     void percentualDoAnexo15SemSinal()

@@ -52,22 +52,10 @@ void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::AltModifier)
 
 } // namespace
 
-class TestForaDaFaixa : public QObject {
+class TestForaDaFaixa : public test::TesteDoPrograma {
     Q_OBJECT
-    std::unique_ptr<test::Installation> inst;
 
 private slots:
-    void init()
-    {
-        inst = test::programaCompleto();
-        QVERIFY(inst);
-    }
-    void cleanup()
-    {
-        clearModalScripts();
-        inst.reset();
-    }
-
     void gravarNomeiaALinha_data()
     {
         QTest::addColumn<QString>("janela");

@@ -171,8 +171,8 @@ private slots:
         const QString iptu = scalar(dbOrgao(), QStringLiteral("SELECT descricao FROM tabAnexo03Campos WHERE campo = '116'")).toString();
         MessageRecorder rec;
         QVERIFY(abre());
-        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Valor Inválido.\n\nO valor da linha '%1' fica fora da faixa de valores aceita.")
-                                              .arg(iptu.simplified())});
+        QTRY_COMPARE(rec.texts(), QStringList{QStringLiteral("Valor Inválido.\n\nO valor da linha '%1' fica fora da faixa de valores aceita.")
+                                                  .arg(iptu.simplified())});
         for (const char *campo : {"1", "11", "116", "3"}) {
             const int r = linha(QString::fromLatin1(campo));
             QCOMPARE(g->text(r, frmAnexo03::UltimoMes - 1), QStringLiteral("600.000.000.000.000,00"));

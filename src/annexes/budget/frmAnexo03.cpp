@@ -6,6 +6,8 @@
 #include "Rotinas.h"
 #include "State.h"
 
+#include <QTimer>
+
 namespace kova {
 
 namespace {
@@ -106,9 +108,11 @@ GridAnnexSpec frmAnexo03::definicao(const std::shared_ptr<Dados> &d)
         const bool ok = d->carrega();
         mostraLinhas(*a.grid(), *d);
         // Figures out of range show "Valor Inválido." where they are, and are not stored: the
-        // user is told which line.
+        // user is told which line, over the window once it shows them.
         if (const std::optional<int> fora = d->linhaForaDaFaixa(); ok && fora)
-            MostraMensagem(demonstrativo::textoForaDaFaixa(d->linhas[*fora].descricao.simplified()));
+            QTimer::singleShot(0, a.grid(), [texto = demonstrativo::textoForaDaFaixa(d->linhas[*fora].descricao.simplified())] {
+                MostraMensagem(texto);
+            });
         return ok;
     };
     const bool primeiroBimestre = EhPrimeiroBimestre(d->bimReferencia());

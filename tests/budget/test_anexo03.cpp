@@ -181,6 +181,15 @@ private slots:
         }
         QCOMPARE(g->text(linha("13"), frmAnexo03::Total), QStringLiteral("0,00"));
         QVERIFY(!anexo03::receitaDoAnexo03(dbOrgao(), gBimReferencia));
+
+        // Another line is typed and its row left without a word; the totals out of range stay so.
+        QVERIFY(digita(g, linha("13"), frmAnexo03::UltimoMes, QStringLiteral("100")));
+        QVERIFY(test::key(Qt::Key_Down));
+        QCOMPARE(g->editRow(), -1);
+        QCOMPARE(rec.shown().size(), 1);
+        QCOMPARE(g->text(linha("13"), frmAnexo03::Total), QStringLiteral("100,00"));
+        QCOMPARE(g->text(linha("3"), frmAnexo03::UltimoMes), QStringLiteral("600.000.000.000.100,00"));
+        QCOMPARE(g->text(linha("3"), frmAnexo03::Total), QStringLiteral("Valor Inválido."));
     }
 
     // The net current revenue is right as soon as the cell is stored, also when the window is

@@ -359,6 +359,44 @@ private slots:
         QVERIFY(!receitaDoAnexo03(dbOrgao(), gBimReferencia));
     }
 
+    // With IPTU's twelve months out of range since the opening, another line is typed and its
+    // row left: the figures out of range before stay so and are not stored, the others are
+    // stored; a cell that takes a figure in range out of it is refused, the lines as they were;
+    // IPTU's June back to 0 brings every total into the range, stored again.
+    void digitacaoComForaDaFaixa()
+    {
+        abre("P001", "200403");
+        const Money seis = Money::fromUnits(600000000000000LL);
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('116', '052004', ?), "
+                                   "('116', '062004', ?)",
+                        {seis.toVariant(), seis.toVariant()}));
+        Dados d(gBimReferencia, true);
+        QVERIFY(d.carrega());
+        const auto totaisGuardados = [] {
+            return conta("SELECT count(*) FROM tabAnexo03Movimento WHERE AnoMes = 'TOT03' AND campo IN ('1', '11', '116', '3')");
+        };
+        QVERIFY2(d.gravaCelula(d.posicao("13"), 11, reais(100)), qPrintable(Err().description));
+        QCOMPARE(linha("13", "062004"), reais(100));
+        QCOMPARE(linha("13", "TOT03"), reais(100));
+        QCOMPARE(linha("1", "062004"), seis + reais(100));
+        QCOMPARE(linha("3", "062004"), seis + reais(100));
+        QVERIFY(d.gravaTotais(d.posicao("13")));
+        QCOMPARE(totaisGuardados(), 0);
+        QVERIFY(!d.linhas[d.posicao("3")].total.isValid());
+
+        QVERIFY(!d.gravaCelula(d.posicao("117"), 11, Money::fromUnits(400000000000000LL)));
+        QVERIFY2(Err().description.contains(QStringLiteral("Receita Tributária")), qPrintable(Err().description));
+        QCOMPARE(conta("SELECT count(*) FROM tabAnexo03Movimento WHERE campo = '117' AND AnoMes = '062004' AND valor <> 0"), 0);
+        QCOMPARE(d.linhas[d.posicao("11")].meses[11], seis);
+        QCOMPARE(d.linhas[d.posicao("117")].meses[11], Money());
+
+        QVERIFY2(d.gravaCelula(d.posicao("116"), 11, Money()), qPrintable(Err().description));
+        QVERIFY(d.gravaTotais(d.posicao("116")));
+        QCOMPARE(totaisGuardados(), 4);
+        QCOMPARE(linha("116", "TOT03"), seis);
+        QCOMPARE(receitaDoAnexo03(dbOrgao(), gBimReferencia), std::optional<Money>(seis + reais(100)));
+    }
+
     // A forecast from annex I beyond the range (two taxes of 500.000.000.000.000,00): the lines
     // within it are stored, the groups and line 3 beyond it are out of range and not stored.
     void previsaoForaDaFaixa()

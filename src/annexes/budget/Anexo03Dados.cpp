@@ -1,6 +1,8 @@
 #include "Anexo03Dados.h"
 
 #include "Database.h"
+#include "Demonstrativo.h"
+#include "Failure.h"
 #include "State.h"
 
 #include <QDate>
@@ -287,18 +289,28 @@ bool Dados::gravaCelula(int linha, int coluna, Money valor)
 
     const QString chave = coluna == kColPrevisao ? m_pa : m_chaves[coluna];
     const bool mes = coluna != kColPrevisao;
+    // A figure that the cell takes out of the range refuses the cell; one out of the range
+    // before it stays so and is not stored, as at the opening.
+    for (int i : std::as_const(gravar)) {
+        Linha &l = linhas[i];
+        if (mes) l.total = l.somaMeses();
+        if ((!l.valor(coluna).isValid() && antes[i].valor(coluna).isValid()) || (mes && !l.total.isValid() && antes[i].total.isValid())) {
+            Err().set(QString::fromLatin1(kFailureSource), 6, demonstrativo::textoForaDaFaixa(l.descricao.simplified()));
+            linhas = antes;
+            return false;
+        }
+    }
     bool ok = false;
     {
         Transaction t(dbOrgao());
         if (t.started()) {
-            SqlQuery up(dbOrgao(), kGrava);
+            GravacaoCalculada grava;
             ok = true;
-            for (int i : gravar) {
-                Linha &l = linhas[i];
-                if (!up.exec({l.campo, chave, l.valor(coluna).toVariant()})) { ok = false; break; }
-                if (mes) {
-                    l.total = l.somaMeses();
-                    if (!up.exec({l.campo, m_tot, l.total.toVariant()})) { ok = false; break; }
+            for (int i : std::as_const(gravar)) {
+                const Linha &l = linhas[i];
+                if (!grava(l.campo, chave, l.valor(coluna)) || (mes && !grava(l.campo, m_tot, l.total))) {
+                    ok = false;
+                    break;
                 }
             }
             ok = ok && t.commit();
@@ -315,12 +327,16 @@ bool Dados::gravaTotais(int linha)
     {
         Transaction t(dbOrgao());
         if (t.started()) {
-            SqlQuery up(dbOrgao(), kGrava);
+            // Each total on its own: one out of the range is not stored.
+            GravacaoCalculada grava;
             ok = true;
             for (int i : linhasTotalizadas(linhas, linha)) {
                 Linha &l = linhas[i];
                 l.total = l.somaMeses();
-                if (!up.exec({l.campo, m_tot, l.total.toVariant()})) { ok = false; break; }
+                if (!grava(l.campo, m_tot, l.total)) {
+                    ok = false;
+                    break;
+                }
             }
             ok = ok && t.commit();
         }

@@ -101,10 +101,13 @@ public:
     std::optional<int> linhaForaDaFaixa() const;
     // Stores the cell of the line in a column (its value already in the line), with the group
     // sums of its part, line "3", and, for a month, the twelve-month totals of the lines it
-    // changed, in one transaction. On failure the lines get back the values they had.
+    // changed, in one transaction. A figure that the cell takes out of the range refuses it
+    // (Err() names the line); one out of the range before stays so and is not stored. On
+    // failure the lines get back the values they had.
     bool gravaCelula(int linha, int coluna, Money valor);
     // A committed row: the twelve-month totals of the group lines and of the row (one
-    // transaction). On failure the lines get back the totals they had.
+    // transaction), each out of the range not stored. On failure the lines get back the totals
+    // they had.
     bool gravaTotais(int linha);
 
     int posicao(const QString &campo) const;

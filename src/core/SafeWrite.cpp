@@ -20,10 +20,13 @@ namespace kova {
 
 namespace {
 WriteObserver g_observer = nullptr;
+int g_refusalError = EIO;
 } // namespace
 
 void setWriteObserver(WriteObserver observer) { g_observer = observer; }
 WriteObserver writeObserver() { return g_observer; }
+void setRefusalError(int error) { g_refusalError = error ? error : EIO; }
+int refusalError() { return g_refusalError; }
 
 bool markWrite(WriteStep step, const QString &file) { return !g_observer || g_observer(step, file); }
 
@@ -45,7 +48,7 @@ bool syncToDisk(int fd, const QString &file, QString *why)
 {
     int error = 0;
     if (!markWrite(WriteStep::Sync, file))
-        error = EIO;
+        error = refusalError();
 #ifdef Q_OS_UNIX
     else if (::fdatasync(fd) != 0)
         error = errno;

@@ -17,12 +17,15 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 #include <cerrno>
 #include <deque>
+#include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -105,8 +108,9 @@ void FolderLock::acquire()
     m_holder = {};
     for (;;) {
         // QLockFile reads a lock file that is there, and the guard's, as it finds them: a pipe would
-        // hold it in the opening, a device or a huge file be read without end.
-        if (!noneOrRegularFile(m_file, kLockFileBytes) || !noneOrRegularFile(guard, kLockFileBytes)) {
+        // hold it in the opening, a device or a huge file be read without end, and a link be
+        // followed to a file that is not the lock.
+        if (!noneOrOwnRegularFile(m_file, kLockFileBytes) || !noneOrOwnRegularFile(guard, kLockFileBytes)) {
             m_state = State::Failed;
             m_error = Err().description;
             return;
@@ -229,20 +233,35 @@ bool abreNaArea(const QUrl &url, const QString &falhou, const std::function<void
     return QDesktopServices::openUrl(url);
 }
 
+// A new private folder in the temporary folder for one read-only copy, kept (with the copy, which
+// the application that opens it reads) until the program ends; nullptr when it cannot be made.
+QTemporaryDir *privateFolder()
+{
+    static std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    auto dir = std::make_unique<QTemporaryDir>(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(QStringLiteral("kova-docs-XXXXXX")));
+    if (!dir->isValid()) return nullptr;
+    folders.push_back(std::move(dir));
+    return folders.back().get();
+}
+
 DocumentOpening desktopOpen(const QString &path, bool readOnly, const std::function<void(const QString &)> &noApplication)
 {
     QString target = path;
     if (readOnly) {
         // Open a read-only copy so that the original cannot be changed. A long copy keeps the
         // window responsive under its progress window, and the user may stop it.
-        const QString dir = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                .filePath(QStringLiteral("kova-docs"));
-        QDir().mkpath(dir);
-        target = QDir(dir).filePath(QFileInfo(path).fileName());
-        if (QFile::exists(target)) {
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-            QFile::remove(target);
+        // The copy goes into a folder of this program's own, made fresh for it (mode 0700, a
+        // name nobody could have chosen before): nothing another user put in the temporary
+        // folder (a link in place of a shared folder or of the copy) is followed or changed.
+        QTemporaryDir *dir = privateFolder();
+        if (!dir) {
+            Err().set(QString::fromLatin1(kFailureSource), 75,
+                      QStringLiteral("Não foi possível criar uma pasta temporária em '%1'.")
+                          .arg(QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::TempLocation))));
+            return DocumentOpening::Failed;
         }
+        target = dir->filePath(QFileInfo(path).fileName());
         QString failure;
         switch (copyFileWithProgress(path, target, kDocumentBytes, &failure)) {
         case CopyResult::Done: break;

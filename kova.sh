@@ -65,6 +65,9 @@ echo "Plain build in build: the tests, the fuzz target, the benchmarks and the p
 wait $plain || fail_with "$logs/build"
 ( renice -n 19 -p "$BASHPID" >/dev/null; build build >"$logs/rest" 2>&1 ) &
 rest=$!
-(cd build && ctest --output-on-failure -j"$(nproc)") || status=1
+# The plain tests wait on synced writes about half of their time: twice as many run as there are
+# cores. Each still gets more of a core than a sanitized test, which runs several times slower
+# with the same time limits.
+(cd build && ctest --output-on-failure -j"$((2 * $(nproc)))") || status=1
 wait $rest || fail_with "$logs/rest"
 exit $status

@@ -66,8 +66,8 @@ wait $plain || fail_with "$logs/build"
 ( renice -n 19 -p "$BASHPID" >/dev/null; build build >"$logs/rest" 2>&1 ) &
 rest=$!
 # The plain tests wait on synced writes about half of their time: twice as many run as there are
-# cores. Each still gets more of a core than a sanitized test, which runs several times slower
-# with the same time limits.
+# cores. Each still runs faster than a sanitized test, which is several times slower and waits
+# as long for each event (QTRY_*).
 (cd build && ctest --output-on-failure -j"$((2 * $(nproc)))") || status=1
 wait $rest || fail_with "$logs/rest"
 exit $status

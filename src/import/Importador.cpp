@@ -968,6 +968,9 @@ bool anexaLog(const QString &caminho, const QStringList &linhas, QString *falha)
         motivo = fileErrorText(direto);
     else
         gravado = syncToDisk(fd, caminho, &motivo);
+    // A log the import made is there after a power cut only once its folder is synced: before
+    // the box that points the user to it.
+    if (gravado && !existia) gravado = syncFolderOf(caminho, &motivo);
     direto.close();
     if (!gravado) {
         *falha = motivo;

@@ -6,8 +6,10 @@
 // caption gives the key are its holders: buttons, the buddies of labels and the pages of tab
 // bars. One holder acts as a click does (a button takes the focus, so the box being left is
 // checked, and is pressed unless leaving that box was refused with a message; a label's buddy
-// takes the focus; a page is shown). Several holders share the key: it moves the focus to the
-// next of them in the window's focus order and never presses a button. Ctrl+Tab also changes the
+// takes the focus; a page is shown). Several holders share the key: its presses move the focus to
+// each of them in turn, in the window's focus order, the first press of a run to the first of
+// them wherever the focus was (a run goes on while the focus stays where its last press put it),
+// and never press a button nor change a box's text. Ctrl+Tab also changes the
 // page of a tab widget from any control inside it. In an open menu a letter counts only the
 // enabled items, and while a menu or a list is open no window's access key acts behind it. A
 // menu takes the keys of the control it opens over, never its focus: the control is told nothing

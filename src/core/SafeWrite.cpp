@@ -21,10 +21,13 @@ namespace kova {
 
 namespace {
 WriteObserver g_observer = nullptr;
+int g_refusalError = EIO;
 } // namespace
 
 void setWriteObserver(WriteObserver observer) { g_observer = observer; }
 WriteObserver writeObserver() { return g_observer; }
+void setRefusalError(int error) { g_refusalError = error ? error : EIO; }
+int refusalError() { return g_refusalError; }
 
 bool markWrite(WriteStep step, const QString &file) { return !g_observer || g_observer(step, file); }
 
@@ -46,7 +49,7 @@ bool syncToDisk(int fd, const QString &file, QString *why)
 {
     int error = 0;
     if (!markWrite(WriteStep::Sync, file))
-        error = EIO;
+        error = refusalError();
 #ifdef Q_OS_UNIX
     else if (::fdatasync(fd) != 0)
         error = errno;
@@ -62,7 +65,7 @@ bool syncFolder(const QString &folder, QString *why)
 {
     int error = 0;
     if (!markWrite(WriteStep::FolderSync, folder)) {
-        error = EIO;
+        error = refusalError();
     } else {
 #ifdef Q_OS_UNIX
         const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
@@ -95,7 +98,7 @@ bool syncOwnFileSystem(const QString &folder, QString *why)
     if (!ownFileSystem) return true;
     int error = 0;
     if (!markWrite(WriteStep::FolderSync, folder)) {
-        error = EIO;
+        error = refusalError();
     } else {
         const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)

@@ -19,14 +19,19 @@ namespace kova {
 // behind: before each piece is written, before the finished file is synced to the disk, and before
 // and after the rename that puts it in place. An observer (a test that stops the process at one of
 // them, or fails the step) sees each with the file's path; its answer false makes a write or a sync
-// fail as the system's call does when the disk refuses it (EIO). The renames are only seen. A
-// folder's sync (FolderSync, with the folder's path) fails the same way on a false answer.
+// fail as the system's call does when the disk refuses it (EIO, or the refusal error set below).
+// The renames are only seen. A folder's sync (FolderSync, with the folder's path) fails the same
+// way on a false answer.
 enum class WriteStep { Write, Sync, BeforeRename, Renamed, FolderSync };
 using WriteObserver = bool (*)(WriteStep step, const QString &file);
 void setWriteObserver(WriteObserver observer);
 WriteObserver writeObserver();
 // Tells the observer; false when the step is to fail.
 bool markWrite(WriteStep step, const QString &file);
+// The system's error number a step the observer refused fails with: EIO unless another is set
+// (ENOSPC: the disk is full); 0 sets EIO back.
+void setRefusalError(int error);
+int refusalError();
 
 // Writes every byte; false when the device took fewer or failed.
 bool writeAll(QIODevice &out, const char *data, qint64 size);

@@ -6,7 +6,9 @@
 #include "MenuTeste.h"
 #include "Registro.h"
 
+#include <QObject>
 #include <QStringList>
+#include <QTest>
 #include <memory>
 
 namespace kova::test {
@@ -26,5 +28,24 @@ inline std::unique_ptr<Installation> programaCompleto()
     registraJanelas();
     return inst;
 }
+
+// A test class over the whole program: each test function gets a fresh complete installation.
+class TesteDoPrograma : public QObject {
+    Q_OBJECT
+protected:
+    std::unique_ptr<Installation> inst;
+
+private slots:
+    void init()
+    {
+        inst = programaCompleto();
+        QVERIFY(inst);
+    }
+    void cleanup()
+    {
+        clearModalScripts();
+        inst.reset();
+    }
+};
 
 } // namespace kova::test

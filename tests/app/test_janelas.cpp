@@ -126,22 +126,10 @@ QString molduraErrada(const QWidget &w)
 
 } // namespace
 
-class TestJanelas : public QObject {
+class TestJanelas : public test::TesteDoPrograma {
     Q_OBJECT
-    std::unique_ptr<test::Installation> inst;
 
 private slots:
-    void init()
-    {
-        inst = test::programaCompleto();
-        QVERIFY(inst);
-    }
-    void cleanup()
-    {
-        clearModalScripts();
-        inst.reset();
-    }
-
     void sharedAccessKeysNeverPressAButton()
     {
         MessageRecorder rec;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program on Debian 12 and starts it (./kova.sh run) or builds and runs every test
 # (./kova.sh test). Installs the Debian packages each needs when they are missing; otherwise quiet.
-# `run` builds only the program and its installation folder; `test` builds the rest (tests,
-# benchmarks, the fuzz target with clang), runs the tests, then builds every test executable again
-# with the sanitizers (folder build-sanitize) and runs them all there.
+# `run` builds only the program and its installation folder; `test` builds every test executable
+# with the sanitizers (folder build-sanitize) and runs them all there, and builds the rest (tests,
+# benchmarks, the fuzz target with clang) in build and runs the tests there too.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -33,29 +33,41 @@ sanitized=("${settings[@]}")
 # keeps the build folder's setting but builds only the program.
 [[ "$mode" == test ]] && settings+=(-DKOVA_FUZZ=ON)
 
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-targets=()
-[[ "$mode" == run ]] && targets=(--target kova)
-if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${settings[@]}" &&
-       cmake --build build -j"$(nproc)" "${targets[@]}"; } >"$log" 2>&1; then
-  cat "$log"
-  exit 1
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+configure() { local folder=$1; shift; cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"; }
+build() { local folder=$1; shift; cmake --build "$folder" -j"$(nproc)" "$@"; }
+# A build's output is kept in a log and shown only when it fails, which ends the command.
+fail_with() { cat "$1"; exit 1; }
+
+if [[ "$mode" == run ]]; then
+  { configure build "${settings[@]}" && build build --target kova; } >"$logs/build" 2>&1 || fail_with "$logs/build"
+  exec build/kova/kova
 fi
 
-[[ "$mode" == run ]] && exec build/kova/kova
-
+# The test command keeps both cores busy: a test run waits on the disk (every save is synced) and
+# ends with one long test executable, and a build compiled at the lowest priority (renice 19)
+# fills those gaps without slowing the tests. So the sanitized build comes first; its tests run
+# while the plain build compiles beside them; the plain tests (the fuzz run among them) run while
+# the benchmarks and the program compile.
 status=0
-(cd build && ctest --output-on-failure -j"$(nproc)") || status=1
-
-# The whole suite once more, built apart with AddressSanitizer and UndefinedBehaviorSanitizer
+# The whole suite built apart with AddressSanitizer and UndefinedBehaviorSanitizer
 # (KOVA_SANITIZE): a bad access, a leak or undefined behaviour fails the test that met it.
 echo "Sanitized build (address, undefined) in build-sanitize: every test executable"
-if ! { cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVA_SANITIZE=address,undefined \
-             "${sanitized[@]}" &&
-       cmake --build build-sanitize -j"$(nproc)" --target kova_tests; } >"$log" 2>&1; then
-  cat "$log"
-  exit 1
-fi
+{ configure build-sanitize -DKOVA_SANITIZE=address,undefined "${sanitized[@]}" &&
+  build build-sanitize --target kova_tests; } >"$logs/sanitized" 2>&1 || fail_with "$logs/sanitized"
+( renice -n 19 -p "$BASHPID" >/dev/null
+  { configure build "${settings[@]}" && build build --target kova_tests fuzz_import; } >"$logs/build" 2>&1 ) &
+plain=$!
 (cd build-sanitize && ctest --output-on-failure -j"$(nproc)") || status=1
+
+echo "Plain build in build: the tests, the fuzz target, the benchmarks and the program"
+wait $plain || fail_with "$logs/build"
+( renice -n 19 -p "$BASHPID" >/dev/null; build build >"$logs/rest" 2>&1 ) &
+rest=$!
+# The plain tests wait on synced writes about half of their time: twice as many run as there are
+# cores. Each still runs faster than a sanitized test, which is several times slower and waits
+# as long for each event (QTRY_*).
+(cd build && ctest --output-on-failure -j"$((2 * $(nproc)))") || status=1
+wait $rest || fail_with "$logs/rest"
 exit $status

@@ -265,8 +265,10 @@ bool databaseFilesRegular(const QString &path)
     }
     if (!noneOrRegularFile(fi.absoluteFilePath())) return false;
     const QString reached = fi.canonicalFilePath().isEmpty() ? fi.absoluteFilePath() : fi.canonicalFilePath();
+    // The companions are the program's by their names: a link there is refused too, never
+    // followed, and the user is told to remove or rename what stands there.
     for (const char *suffix : {"-wal", "-shm", "-journal"})
-        if (!noneOrRegularFile(reached + QLatin1String(suffix))) return false;
+        if (!noneOrOwnRegularFile(reached + QLatin1String(suffix))) return false;
     return true;
 }
 
@@ -390,7 +392,12 @@ bool openExisting(const QString &connection, const QString &path, Journal journa
         if (journal == Journal::Wal)
             good = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
                    q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-        if (good) good = q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        // A database in rollback-journal mode (the program database) commits by removing its
+        // journal: EXTRA syncs the folder after the removal, so that a power cut cannot bring the
+        // journal back and roll the commit back. In WAL mode FULL syncs the log at every commit.
+        if (good)
+            good = q.exec(journal == Journal::Wal ? QStringLiteral("PRAGMA synchronous=FULL")
+                                                  : QStringLiteral("PRAGMA synchronous=EXTRA"));
         if (!good) {
             if (q.lastError().isValid())
                 setFailureNaming(q.lastError(), fi.absoluteFilePath());
@@ -447,8 +454,9 @@ bool syncFile(const QString &path)
     return synced;
 }
 
-bool renameOver(const QString &finished, const QString &target)
+bool renameOver(const QString &finished, const QString &target, bool *renamed)
 {
+    if (renamed) *renamed = false;
     // The old file's journals belong to the old file: replayed into the new one they would
     // corrupt it.
     for (const char *suffix : {"-wal", "-shm", "-journal"}) QFile::remove(target + QLatin1String(suffix));
@@ -462,6 +470,14 @@ bool renameOver(const QString &finished, const QString &target)
         return false;
     }
     markWrite(WriteStep::Renamed, target);
+    if (renamed) *renamed = true;
+    // The new name stays after a power cut only once the folder is synced.
+    QString reason;
+    if (!syncFolderOf(target, &reason)) {
+        Err().set(QString::fromLatin1(kFailureSource), 3356,
+                  QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(QDir::toNativeSeparators(target), reason));
+        return false;
+    }
     return true;
 }
 

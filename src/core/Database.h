@@ -92,9 +92,12 @@ bool createScratch(const QString &connection, const QString &path);
 // not replace anything) and Err() names it.
 bool syncFile(const QString &path);
 // Puts a finished file, synced already, in place of target: the journals of the old target
-// removed (they belong to the old file), renamed over it in one step. On failure the finished
-// file is removed and the target stays as it was.
-bool renameOver(const QString &finished, const QString &target);
+// removed (they belong to the old file), renamed over it in one step, and the folder synced so
+// that the new name stays. When the rename fails the finished file is removed and the target
+// stays as it was; when the folder refuses its sync the new file is in place but the call fails
+// (Err() says why): it is not known to be on the disk. *renamed (when given) tells whether the
+// rename was made.
+bool renameOver(const QString &finished, const QString &target, bool *renamed = nullptr);
 // syncFile, then renameOver.
 bool replaceFile(const QString &finished, const QString &target);
 

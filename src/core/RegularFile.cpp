@@ -120,18 +120,49 @@ bool noneOrRegularFile(const QString &path, qint64 maxBytes)
 
 namespace {
 const QString kNotRegularToWrite = QStringLiteral("O arquivo '%1' não é um arquivo comum e não pode ser gravado.");
+const QString kLinkToWrite =
+    QStringLiteral("O arquivo '%1' é um link simbólico e não pode ser gravado: o programa não grava através de links.");
+
+// The refusal of what stands where a file is to be written, with what to do about it.
+void refuseToWrite(const QString &text, const QString &path, const QString &advice)
+{
+    fail(75, text + u' ' + (advice.isEmpty() ? QString::fromUtf8(kRemoveOrRename) : advice), path);
+}
 } // namespace
 
-bool noneOrRegularFileToReplace(const QString &path)
+bool noneOrOwnRegularFile(const QString &path, qint64 maxBytes)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return true;
+        failOpen(errno, path);
+        return false;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        fail(75, QStringLiteral("O arquivo '%1' é um link simbólico e não pode ser usado: o programa não lê nem grava "
+                                "através de links. Remova ou renomeie esse arquivo e abra o programa novamente."),
+             path);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fail(75, QStringLiteral("O arquivo '%1' não é um arquivo comum (é uma pasta, um dispositivo ou um canal) e não "
+                                "pode ser lido. Remova ou renomeie esse arquivo e abra o programa novamente."),
+             path);
+        return false;
+    }
+    return !refuseType(st, maxBytes, path);
+}
+
+bool noneOrRegularFileToReplace(const QString &path, const QString &advice)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return true;
         Err().set(QString::fromLatin1(kFailureSource), 75, systemErrorText(errno, path));
         return false;
     }
     if (S_ISREG(st.st_mode)) return true;
-    fail(75, kNotRegularToWrite, path);
+    refuseToWrite(S_ISLNK(st.st_mode) ? kLinkToWrite : kNotRegularToWrite, path, advice);
     return false;
 }
 
@@ -144,8 +175,10 @@ bool openRegularFileToAppend(const QString &path, QFile *file)
                           0644);
     if (fd < 0) {
         const int error = errno;
-        if (error == ELOOP || error == ENXIO)
-            fail(75, kNotRegularToWrite, path);
+        if (error == ELOOP)
+            refuseToWrite(kLinkToWrite, path, QString());
+        else if (error == ENXIO)
+            refuseToWrite(kNotRegularToWrite, path, QString());
         else
             Err().set(QString::fromLatin1(kFailureSource), 75, systemErrorText(error, path));
         return false;
@@ -153,7 +186,7 @@ bool openRegularFileToAppend(const QString &path, QFile *file)
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        fail(75, kNotRegularToWrite, path);
+        refuseToWrite(kNotRegularToWrite, path, QString());
         return false;
     }
     if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {

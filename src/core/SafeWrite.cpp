@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <cerrno>
@@ -20,10 +21,13 @@ namespace kova {
 
 namespace {
 WriteObserver g_observer = nullptr;
+int g_refusalError = EIO;
 } // namespace
 
 void setWriteObserver(WriteObserver observer) { g_observer = observer; }
 WriteObserver writeObserver() { return g_observer; }
+void setRefusalError(int error) { g_refusalError = error ? error : EIO; }
+int refusalError() { return g_refusalError; }
 
 bool markWrite(WriteStep step, const QString &file) { return !g_observer || g_observer(step, file); }
 
@@ -45,7 +49,7 @@ bool syncToDisk(int fd, const QString &file, QString *why)
 {
     int error = 0;
     if (!markWrite(WriteStep::Sync, file))
-        error = EIO;
+        error = refusalError();
 #ifdef Q_OS_UNIX
     else if (::fdatasync(fd) != 0)
         error = errno;
@@ -55,6 +59,82 @@ bool syncToDisk(int fd, const QString &file, QString *why)
     if (error == 0) return true;
     if (why) *why = systemErrorText(error, file);
     return false;
+}
+
+bool syncFolder(const QString &folder, QString *why)
+{
+    int error = 0;
+    if (!markWrite(WriteStep::FolderSync, folder)) {
+        error = refusalError();
+    } else {
+#ifdef Q_OS_UNIX
+        const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error = errno;
+        } else {
+            // A file system that cannot sync a folder on its own (EINVAL) keeps its names with
+            // the file's data, or has nothing more to flush.
+            if (::fsync(fd) != 0 && errno != EINVAL) error = errno;
+            ::close(fd);
+        }
+#endif
+    }
+    if (error == 0) return true;
+    if (why) *why = systemErrorText(error, folder);
+    return false;
+}
+
+bool syncFolderOf(const QString &file, QString *why) { return syncFolder(QFileInfo(file).absolutePath(), why); }
+
+bool syncOwnFileSystem(const QString &folder, QString *why)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat here {}, parent {};
+    if (::stat(name.constData(), &here) != 0 || ::stat((name + "/..").constData(), &parent) != 0) return true;
+    // The root of a file system of its own: another device than its parent's, or its own parent.
+    const bool ownFileSystem = here.st_dev != parent.st_dev || here.st_ino == parent.st_ino;
+    if (!ownFileSystem) return true;
+    int error = 0;
+    if (!markWrite(WriteStep::FolderSync, folder)) {
+        error = refusalError();
+    } else {
+        const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            error = errno;
+        else {
+            if (::syncfs(fd) != 0) error = errno;
+            ::close(fd);
+        }
+    }
+    if (error == 0) return true;
+    if (why) *why = systemErrorText(error, folder);
+    return false;
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(why);
+    return true;
+#endif
+}
+
+bool removeDurably(const QString &file, QString *why)
+{
+    const QByteArray name = QFile::encodeName(file);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT) {
+        if (why) *why = systemErrorText(errno, file);
+        return false;
+    }
+    return syncFolderOf(file, why);
+}
+
+bool createFolderDurably(const QString &folder, QString *why)
+{
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+        if (why) *why = systemErrorText(errno, folder);
+        return false;
+    }
+    return syncFolderOf(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), why);
 }
 
 bool openTemporary(QSaveFile &out, QString *why)
@@ -129,7 +209,7 @@ bool commitChecked(QSaveFile &out, QString *why)
         return false;
     }
     markWrite(WriteStep::Renamed, out.fileName());
-    return true;
+    return syncFolderOf(out.fileName(), why);
 }
 
 } // namespace kova

@@ -139,6 +139,7 @@ frmImpDados2003::frmImpDados2003(QWidget *parent) : QWidget(parent)
     connect(cmdImportar, &QPushButton::clicked, this, &frmImpDados2003::ImportaDados2003);
     connect(cmdAjuda, &QPushButton::clicked, this, [] { MostraAjuda(kAjuda); });
     connect(cmdSair, &QPushButton::clicked, this, &frmImpDados2003::fecha);
+    closeOnEscape(*this, *cmdSair);
     setFocusProxy(cmdImportar);
     CentralizaForm(this);
 }

@@ -168,19 +168,25 @@ private:
             act(holders.front());
             return true;
         }
-        // Shared: the next holder after the focus, in the focus order; the first after the last.
-        const QHash<QWidget *, int> order = focusOrder(scopeOf(focus));
-        const int here = order.value(focus, -1);
-        auto next = std::find_if(holders.begin(), holders.end(), [&](const AccessKeyHolder &h) {
-            const int o = order.value(h.target, INT_MAX);
-            if (o != here) return o > here;
-            // On a tab bar: the next of its pages.
-            auto *bar = qobject_cast<QTabBar *>(h.target);
-            return bar && h.tab > bar->currentIndex();
-        });
-        const AccessKeyHolder &h = next == holders.end() ? holders.front() : *next;
+        // Shared: the presses of a run reach the holders in turn, the first press the first of
+        // them in the focus order, whatever control had the keys: so the same keys reach the same
+        // control from anywhere in the window (twice "Alt+N" and Space save where the first holder
+        // of N is a box). A press continues the run while the focus is where the previous press of
+        // the key put it (a refusal on leaving a box, answered, leaves it there too).
+        QWidget *scope = scopeOf(focus);
+        const bool continues = m_run.scope == scope && m_run.key == k->key() && m_run.reached == focus &&
+                               (m_run.tab < 0 || currentTab(focus) == m_run.tab);
+        const int next = continues ? int((m_run.index + 1) % holders.size()) : 0;
+        const AccessKeyHolder &h = holders.at(next);
         moveTo(h);
+        m_run = {scope, k->key(), next, QApplication::focusWidget(), h.tab};
         return true;
+    }
+
+    static int currentTab(QWidget *w)
+    {
+        auto *bar = qobject_cast<QTabBar *>(w);
+        return bar ? bar->currentIndex() : -1;
     }
 
     static void moveTo(const AccessKeyHolder &h)
@@ -350,6 +356,15 @@ public:
     QPointer<QWidget> takenFromView; // the grid of that control, when it was a cell's editor
 
 private:
+    // The presses of a shared key so far: the window, the key, the holder the last one reached
+    // and the control that has had the keys since.
+    struct Run {
+        QPointer<QWidget> scope;
+        int key = 0;
+        int index = -1;
+        QPointer<QWidget> reached;
+        int tab = -1;
+    } m_run;
     QPointer<QWidget> m_heldByMenu; // the control a menu took the keys of
     QPointer<QWidget> m_escapedFrom; // the control whose menu of the bar was closed with Esc
     int m_swallow = 0;      // the key whose release is still to come

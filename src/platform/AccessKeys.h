@@ -6,13 +6,14 @@
 // caption gives the key are its holders: buttons, the buddies of labels and the pages of tab
 // bars. One holder acts as a click does (a button takes the focus, so the box being left is
 // checked, and is pressed unless leaving that box was refused with a message; a label's buddy
-// takes the focus; a page is shown). Several holders share the key: it moves the focus to the
-// next of them in the window's focus order and never presses a button; a button marked with
-// kPressedWithoutKeys (help, a close that asks about what was typed) is pressed without taking
-// them. Ctrl+Tab also
-// changes the page of a tab widget from any control inside it, and elsewhere the child window of
-// the main window, the control with the keys keeping them and its typing for the way back
-// (KeysKept.h). In an open menu a letter counts only the
+// takes the focus; a page is shown). Several holders share the key: its presses move the focus to
+// each of them in turn, in the window's focus order, the first press of a run to the first of
+// them wherever the focus was (a run goes on while the focus stays where its last press put it),
+// and never press a button nor change a box's text. A button marked with kPressedWithoutKeys
+// (help, a close that asks about what was typed) is pressed without taking the keys. Ctrl+Tab
+// also changes the page of a tab widget from any control inside it, and elsewhere the child
+// window of the main window, the control with the keys keeping them and its typing for the way
+// back (KeysKept.h). In an open menu a letter counts only the
 // enabled items, and while a menu or a list is open no window's access key acts behind it. A
 // menu takes the keys of the control it opens over, never its focus: the control is told nothing
 // of the menu, and when the menu closes it has the keys back as it left them (a cell's editor

@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "RegularFile.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
@@ -12,17 +13,23 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 #include <cerrno>
 #include <deque>
+#include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -105,8 +112,9 @@ void FolderLock::acquire()
     m_holder = {};
     for (;;) {
         // QLockFile reads a lock file that is there, and the guard's, as it finds them: a pipe would
-        // hold it in the opening, a device or a huge file be read without end.
-        if (!noneOrRegularFile(m_file, kLockFileBytes) || !noneOrRegularFile(guard, kLockFileBytes)) {
+        // hold it in the opening, a device or a huge file be read without end, and a link be
+        // followed to a file that is not the lock.
+        if (!noneOrOwnRegularFile(m_file, kLockFileBytes) || !noneOrOwnRegularFile(guard, kLockFileBytes)) {
             m_state = State::Failed;
             m_error = Err().description;
             return;
@@ -229,20 +237,35 @@ bool abreNaArea(const QUrl &url, const QString &falhou, const std::function<void
     return QDesktopServices::openUrl(url);
 }
 
+// A new private folder in the temporary folder for one read-only copy, kept (with the copy, which
+// the application that opens it reads) until the program ends; nullptr when it cannot be made.
+QTemporaryDir *privateFolder()
+{
+    static std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    auto dir = std::make_unique<QTemporaryDir>(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(QStringLiteral("kova-docs-XXXXXX")));
+    if (!dir->isValid()) return nullptr;
+    folders.push_back(std::move(dir));
+    return folders.back().get();
+}
+
 DocumentOpening desktopOpen(const QString &path, bool readOnly, const std::function<void(const QString &)> &noApplication)
 {
     QString target = path;
     if (readOnly) {
         // Open a read-only copy so that the original cannot be changed. A long copy keeps the
         // window responsive under its progress window, and the user may stop it.
-        const QString dir = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                .filePath(QStringLiteral("kova-docs"));
-        QDir().mkpath(dir);
-        target = QDir(dir).filePath(QFileInfo(path).fileName());
-        if (QFile::exists(target)) {
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-            QFile::remove(target);
+        // The copy goes into a folder of this program's own, made fresh for it (mode 0700, a
+        // name nobody could have chosen before): nothing another user put in the temporary
+        // folder (a link in place of a shared folder or of the copy) is followed or changed.
+        QTemporaryDir *dir = privateFolder();
+        if (!dir) {
+            Err().set(QString::fromLatin1(kFailureSource), 75,
+                      QStringLiteral("Não foi possível criar uma pasta temporária em '%1'.")
+                          .arg(QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::TempLocation))));
+            return DocumentOpening::Failed;
         }
+        target = dir->filePath(QFileInfo(path).fileName());
         QString failure;
         switch (copyFileWithProgress(path, target, kDocumentBytes, &failure)) {
         case CopyResult::Done: break;
@@ -372,9 +395,147 @@ void dialogFrame(QWidget &dialog)
     if (visivel) dialog.show();
 }
 
+namespace {
+class EscapeCloses : public QObject {
+public:
+    EscapeCloses(QWidget &window, QAbstractButton &button) : QObject(&window), m_button(&button) {}
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || object != parent() || !m_button) return false;
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (!k->matches(QKeySequence::Cancel)) return false;
+        m_button->click();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> m_button;
+};
+
+class LateKeys : public QObject {
+public:
+    LateKeys(QWidget &window, bool owns) : m_window(&window), m_owns(owns)
+    {
+        setParent(qApp);
+        qApp->installEventFilter(this);
+        window.setProperty(kKept, true);
+        connect(&window, &QObject::destroyed, this, [this] {
+            m_window = nullptr;
+            finishWhenDone();
+        });
+        // One hidden box kept at a time: the one before is done with.
+        if (owns) {
+            if (lastOwned()) lastOwned()->finish();
+            lastOwned() = this;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (m_done || m_forwarding || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return false;
+        auto *w = qobject_cast<QWidget *>(object);
+        if (!w) return false; // the window system's window: its widget hears it next
+        auto *k = static_cast<QKeyEvent *>(event);
+        // A key with Alt, Ctrl or the logo key is a command (an access key, a shortcut): the key
+        // handling of the program's windows has it, here as anywhere.
+        if (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+        const bool press = event->type() == QEvent::KeyPress;
+        const bool inside = m_window && (w == m_window || m_window->isAncestorOf(w));
+        if (m_window && m_window->isVisible()) {
+            if (inside && !k->isAutoRepeat()) {
+                if (press) m_held.insert(k->key());
+                else m_held.remove(k->key());
+            }
+            return false;
+        }
+        if (m_held.contains(k->key())) {
+            // Pressed while the window was up: its repeats and release are the window's. (A new
+            // press of it is the user's: its release went where it was not seen.)
+            if (!press || k->isAutoRepeat()) {
+                if (!press && !k->isAutoRepeat()) m_held.remove(k->key());
+                finishWhenDone();
+                return true;
+            }
+            m_held.remove(k->key());
+        }
+        if (!inside) {
+            if (press) m_routed = true; // the desktop sends the keys elsewhere now
+            finishWhenDone();
+            return false;
+        }
+        forward(k);
+        return true;
+    }
+
+private:
+    void forward(const QKeyEvent *k)
+    {
+        QWidget *to = QApplication::focusWidget();
+        if (!to || m_window->isAncestorOf(to) || to == m_window) {
+            QWidget *owner = m_window->parentWidget();
+            to = owner ? owner->window()->focusWidget() : nullptr;
+        }
+        if (!to || !to->isVisible()) return;
+        QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                       k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
+        m_forwarding = true;
+        QCoreApplication::sendEvent(to, &copy);
+        m_forwarding = false;
+    }
+
+    void finishWhenDone()
+    {
+        if (m_held.isEmpty() && (m_routed || !m_window)) finish();
+    }
+
+    void finish()
+    {
+        if (m_done) return;
+        m_done = true;
+        qApp->removeEventFilter(this);
+        if (m_window) m_window->setProperty(kKept, QVariant());
+        if (m_owns && m_window) m_window->deleteLater();
+        if (lastOwned() == this) lastOwned() = nullptr;
+        deleteLater();
+    }
+
+    static QPointer<LateKeys> &lastOwned()
+    {
+        static QPointer<LateKeys> last;
+        return last;
+    }
+
+public:
+    static constexpr const char *kKept = "kovaKeysKept";
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_owns;
+    QSet<int> m_held;
+    bool m_routed = false;
+    bool m_forwarding = false;
+    bool m_done = false;
+};
+} // namespace
+
+void keepKeysOf(QWidget &window, bool deleteWhenDone)
+{
+    if (qApp && !window.property(LateKeys::kKept).toBool()) new LateKeys(window, deleteWhenDone);
+}
+
+void closeOnEscape(QWidget &window, QAbstractButton &closeButton)
+{
+    window.installEventFilter(new EscapeCloses(window, closeButton));
+}
+
 int runModal(QDialog &dialog)
 {
     dialogFrame(dialog);
+    keepKeysOf(dialog);
     ModalState &m = modal();
     if (!m.testMode) return dialog.exec();
     dialog.setModal(true);

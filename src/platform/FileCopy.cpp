@@ -100,7 +100,8 @@ CopyResult copyFileWithProgress(const QString &from, const QString &to, qint64 m
     return CopyResult::Done;
 }
 
-CopyResult copyFilesWithProgress(const QString &source, const QString &destination)
+CopyResult copyFilesWithProgress(const QString &source, const QString &destination, const QString &refusalAdvice,
+                                 const QString &copiedLast)
 {
     const QFileInfo src(source);
     QDir srcDir = src.absoluteDir();
@@ -112,6 +113,7 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
         files = srcDir.entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
     else if (src.isFile())
         files << pattern;
+    if (!copiedLast.isEmpty() && files.removeAll(copiedLast) > 0) files << copiedLast;
     if (files.isEmpty()) {
         msgBox(QStringLiteral("Não foi encontrado nenhum arquivo em '%1'.").arg(QDir::toNativeSeparators(source)),
                kCopyErrorTitle, MsgIcon::Critical);
@@ -122,6 +124,14 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
                kCopyErrorTitle, MsgIcon::Critical);
         return CopyResult::Failed;
     }
+
+    // What is no regular file in a file's place (a pipe, a device, a folder, a link, which the
+    // copy would follow) is refused before any question: no answer could make it replaceable.
+    for (const QString &f : files)
+        if (!noneOrRegularFileToReplace(QDir(destination).filePath(f), refusalAdvice)) {
+            msgBox(Err().description, kCopyErrorTitle, MsgIcon::Critical);
+            return CopyResult::Failed;
+        }
 
     // The questions come first: the progress window shows only while files are being copied.
     QStringList toCopy;
@@ -162,6 +172,12 @@ CopyResult copyFilesWithProgress(const QString &source, const QString &destinati
                 break;
             }
         }
+        // Each copy synced the folder for its name; where the folder is a file system of its own
+        // (a diskette, a USB stick) the whole of it is flushed too before the copy is told done.
+        QString reason;
+        if (failure.isEmpty() && !toCopy.isEmpty() && !syncOwnFileSystem(destination, &reason))
+            failure = QStringLiteral("Não foi possível concluir a cópia para '%1'.").arg(QDir::toNativeSeparators(destination)) +
+                      u'\n' + reason;
         if (failure.isEmpty()) progress->setValue(progress->maximum());
     }
     if (!failure.isEmpty()) {

@@ -69,8 +69,14 @@ public:
     MsgAnswer show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
                    MsgAnswer defaultAnswer) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        // Over a window, the box is kept hidden a moment after it closes: keys typed after the
+        // answer that the desktop still sends to it go to that window.
+        QWidget *owner = QApplication::activeWindow();
+        auto *shown = new QMessageBox(owner);
+        const std::unique_ptr<QMessageBox> unowned(owner ? nullptr : shown);
+        QMessageBox &box = *shown;
         configureMessageBox(box, text, title, icon, buttons, defaultAnswer);
+        keepKeysOf(box, owner != nullptr);
         // A box while a wait cursor is up must still show the arrow.
         const bool overridden = QApplication::overrideCursor() != nullptr;
         if (overridden) QApplication::setOverrideCursor(Qt::ArrowCursor);

@@ -1,5 +1,6 @@
 #include "ReportEngine.h"
 
+#include "CheckedOutput.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "Environment.h"
@@ -277,7 +278,8 @@ qreal ReportPages::bandHeight(std::unique_ptr<Band> &band, const QString &html, 
 ReportPages::ReportPages(const ReportDocument &d, QPagedPaintDevice *device, bool complete) : m_document(d), m_device(device)
 {
     m_resolution = device->logicalDpiY();
-    m_area = device->pageLayout().paintRectPixels(m_resolution);
+    m_pageLayout = device->pageLayout();
+    m_area = m_pageLayout.paintRectPixels(m_resolution);
     const qreal gap = m_resolution * 2.0 / 25.4; // 2 mm between a band and the body
     const qreal width = m_area.width();
     // Band heights measured with the widest page numbers the report can show.
@@ -302,7 +304,8 @@ void ReportPages::append(const QStringList &bands, bool complete)
 bool ReportPages::fits(QPagedPaintDevice *device) const
 {
     const int resolution = device->logicalDpiY();
-    return resolution == m_resolution && device->pageLayout().paintRectPixels(resolution) == m_area.toRect();
+    return resolution == m_resolution && device->pageLayout().paintRectPixels(resolution) == m_area.toRect() &&
+           device->pageLayout().fullRectPixels(resolution) == m_pageLayout.fullRectPixels(m_resolution);
 }
 
 void ReportPages::drawPage(QPainter *painter, int page)
@@ -327,38 +330,75 @@ void ReportPages::drawPage(QPainter *painter, int page)
     }
 }
 
-int ReportPages::print(QPagedPaintDevice *device, int first, int last, const ReportProgress &progress)
+namespace {
+
+// Whether the file a printing writes to refused a write: a checked file (its bytes gathered so
+// far passed on first), or a file whose write failed.
+bool outputFailed(QIODevice *output)
 {
-    if (!m_layout) return 0;
+    if (auto *checked = dynamic_cast<CheckedOutput *>(output)) return checked->failed();
+    if (auto *file = qobject_cast<QFileDevice *>(output)) return file->error() != QFileDevice::NoError;
+    return false;
+}
+
+} // namespace
+
+int ReportPages::print(QPagedPaintDevice *device, int first, int last, const ReportProgress &progress, QIODevice *output)
+{
+    const QString name = m_document.title.isEmpty() ? m_document.name : m_document.title;
+    if (!m_layout)
+        return reportError(20545, QStringLiteral("Não foi possível iniciar a impressão do relatório '%1'.").arg(name));
     keepPrintBuffers();
-    if (!m_layout->finish()) return 0;
+    if (!m_layout->finish()) return 0; // cancelled
+    const int pages = m_layout->pageCount();
     first = std::max(first, 1);
-    last = std::min(last, m_layout->pageCount());
+    last = std::min(last, pages);
+    if (first > last) {
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        return reportError(20547, QStringLiteral("O relatório '%1' tem %2 %3: não há página a imprimir a partir da página %4.")
+                                      .arg(name, br.toString(pages), pages == 1 ? QStringLiteral("página") : QStringLiteral("páginas"),
+                                           br.toString(first)));
+    }
     QPainter painter;
-    if (!painter.begin(device)) {
-        reportError(20545, QStringLiteral("Não foi possível iniciar a impressão do relatório '%1'.").arg(m_document.name));
-        return 0;
+    if (!painter.begin(device))
+        return reportError(20545, QStringLiteral("Não foi possível iniciar a impressão do relatório '%1'.").arg(name));
+    // On another page each page is drawn smaller or larger, whole and centred on it.
+    QTransform fit;
+    if (!fits(device)) {
+        const int dpi = device->logicalDpiY();
+        const QRectF from = m_pageLayout.fullRectPixels(m_resolution), to = device->pageLayout().fullRectPixels(dpi);
+        const qreal scale = std::min(to.width() / from.width(), to.height() / from.height());
+        const QPointF at((to.width() - scale * from.width()) / 2, (to.height() - scale * from.height()) / 2);
+        fit.translate(at.x() - device->pageLayout().paintRectPixels(dpi).left(), at.y() - device->pageLayout().paintRectPixels(dpi).top());
+        fit.scale(scale, scale);
+        fit.translate(m_area.left(), m_area.top());
     }
     const int total = last - first + 1;
+    bool refused = false;
     const bool whole = m_layout->drawInOrder(first - 1, last - 1, [&](int page) {
         if (progress && !progress(page + 1 - first, total)) return false;
-        if (page + 1 > first) device->newPage();
+        if (page + 1 > first) {
+            device->newPage();
+            // The page before is out: a file that refused it takes no more.
+            if (outputFailed(output)) return !(refused = true);
+        }
+        if (!fit.isIdentity()) painter.setTransform(fit);
         drawPage(&painter, page);
         return true;
     });
     painter.end();
     // (The layouts' fonts are used until the painter ends.)
     m_layout->endPrinting();
-    if (!whole) return 0;
+    if (!whole || refused || outputFailed(output)) return 0;
     if (progress) progress(total, total);
-    return std::max(total, 0);
+    return total;
 }
 
-int ReportDocument::paint(QPagedPaintDevice *device, const ReportProgress &progress) const
+int ReportDocument::paint(QPagedPaintDevice *device, const ReportProgress &progress, QIODevice *output) const
 {
     ReportPages pages(*this, device);
     if (!pages.ok()) return 0;
-    return pages.print(device, 1, std::numeric_limits<int>::max(), progress);
+    return pages.print(device, 1, std::numeric_limits<int>::max(), progress, output);
 }
 
 QStringList ReportDocument::pageTexts(QPagedPaintDevice *device) const
@@ -385,7 +425,7 @@ int ReportDocument::writePdf(QIODevice *out) const
 {
     QPdfWriter writer(out);
     setUpPdfWriter(writer, pageLayout, 300, title);
-    return paint(&writer);
+    return paint(&writer, {}, out);
 }
 
 bool ReportDocument::writePdf(const QString &path, int *pages) const
@@ -395,32 +435,37 @@ bool ReportDocument::writePdf(const QString &path, int *pages) const
 
 bool writePdfFile(const QString &path, const std::function<int(QIODevice *)> &write, int *pages)
 {
+    // A failure left by something before is not this one's.
+    Err().clear();
     // Written under a temporary name: a file of that name stays as it was unless the disk took
     // the whole new one.
     QSaveFile f(path);
     if (pages) *pages = 0;
-    if (!openTemporary(f))
-        return reportError(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, fileErrorText(f)));
-    const int n = write(&f);
-    if (n == 0) {
-        discardWriting(f);
-        return false;
-    }
     QString reason;
-    if (f.error() != QFileDevice::NoError) reason = fileErrorText(f);
-    if (!reason.isEmpty() || !commitChecked(f, &reason)) {
+    if (!openTemporary(f, &reason))
+        return reportError(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, reason));
+    // Every write checked as it is made: the first one the disk refuses stops the writing.
+    CheckedOutput out(f);
+    const int n = write(&out);
+    if (out.failed()) reason = out.reason();
+    else if (n > 0 && !commitChecked(f, &reason) && reason.isEmpty()) reason = fileErrorText(f);
+    if (!reason.isEmpty()) {
         discardWriting(f);
         return reportError(61, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, reason));
+    }
+    if (n == 0) {
+        discardWriting(f); // Err() says why, or nothing when `write` was stopped
+        return false;
     }
     if (pages) *pages = n;
     return true;
 }
 
-int ReportPages::printPdf(QIODevice *out, int first, int last, const ReportProgress &progress)
+int ReportPages::printPdf(QIODevice *out, int first, int last, const ReportProgress &progress, const QPageLayout &paper)
 {
     QPdfWriter writer(out);
-    setUpPdfWriter(writer, m_device->pageLayout(), m_resolution, m_document.title);
-    return print(&writer, first, last, progress);
+    setUpPdfWriter(writer, paper.isValid() ? paper : m_pageLayout, m_resolution, m_document.title);
+    return print(&writer, first, last, progress, out);
 }
 
 QString ReportDocument::bodyText() const
@@ -669,9 +714,7 @@ private:
                 sIt->add(m_current.value(m_sumIndex[k]));
                 // A total that leaves the range of the amounts is never printed: the report says
                 // which one cannot be made.
-                if (sIt->overflow)
-                    return reportError(6, QStringLiteral("Soma dos valores do relatório '%1' fora da faixa de valores aceita.")
-                                              .arg(m_t.title.isEmpty() ? m_t.name : m_t.title));
+                if (sIt->overflow) return reportError(6, m_t.sumOutOfRangeText());
             }
         }
         ++m_doc->rows;

@@ -58,12 +58,14 @@ public:
 
     QString bodyHtml() const { return bodyBands.join(QString()); }
     // Lays the report out on the device (its page layout must be set) page by page and paints
-    // every page. Returns the number of pages, 0 (Err() filled) when it cannot be painted or the
-    // progress stopped it.
-    int paint(QPagedPaintDevice *device, const ReportProgress &progress = {}) const;
+    // every page. Returns the number of pages, 0 (Err() filled) when it cannot be painted, 0 when
+    // the progress stopped it or `output` (the file the device writes to) refused a write
+    // (ReportPages::print).
+    int paint(QPagedPaintDevice *device, const ReportProgress &progress = {}, QIODevice *output = nullptr) const;
     // The plain text of each page's body as laid out on the device, without painting.
     QStringList pageTexts(QPagedPaintDevice *device) const;
-    // Renders into a PDF written to the device or file; returns the number of pages (0 on failure).
+    // Renders into a PDF written to the device or file; returns the number of pages (0 on failure,
+    // Err() filled for the file).
     int writePdf(QIODevice *out) const;
     bool writePdf(const QString &path, int *pages = nullptr) const;
     // Plain texts (for tests and checks): the body, and a page band for page n of total.
@@ -89,25 +91,35 @@ public:
     bool ok() const { return m_layout != nullptr; }
     ReportLayout &layout() { return *m_layout; }
     const ReportDocument &document() const { return m_document; }
-    // The device's page as it was when the pages were laid out: another page or resolution asks
-    // for pages of its own.
+    // The page and the resolution the pages were laid out for, as the device had them then (the
+    // device's page may change later: the pages keep theirs).
+    const QPageLayout &pageLayout() const { return m_pageLayout; }
+    int resolution() const { return m_resolution; }
+    // Whether the device's page and resolution are the pages' own: another page or resolution
+    // asks for pages of its own.
     bool fits(QPagedPaintDevice *device) const;
     // Draws page i (from 0) whole, bands and body, with the painter's origin at the top-left
     // corner of the page's printable area, in device pixels.
     void drawPage(QPainter *painter, int page);
     // Paints pages first to last (from 1; the layout finished first) on the device, a new page
-    // for each after the first. Returns the pages painted, 0 (Err() filled) when the painting
-    // could not start or the progress stopped it.
-    int print(QPagedPaintDevice *device, int first, int last, const ReportProgress &progress = {});
-    // The same pages as a PDF written to the device, on the page and resolution they were laid
-    // out for.
-    int printPdf(QIODevice *out, int first, int last, const ReportProgress &progress = {});
+    // for each after the first; on a device whose page is not the pages' own (fits()), each page
+    // is made smaller or larger to fit the device's page, centred on it. A range that runs past
+    // the last page prints the pages it holds. Returns the pages painted; 0 with Err() filled
+    // when the painting could not start or the range holds no page, 0 with Err() untouched when
+    // the progress or a cancel of the layout stopped it, or when `output` failed. `output`: the
+    // checked file the device writes to (CheckedOutput.h), asked once each page is out, so
+    // that the printing stops at the page after the first write the disk refused.
+    int print(QPagedPaintDevice *device, int first, int last, const ReportProgress &progress = {}, QIODevice *output = nullptr);
+    // The same pages as a PDF written to the device, at the resolution they were laid out for, on
+    // `paper` (their own page when none is given).
+    int printPdf(QIODevice *out, int first, int last, const ReportProgress &progress = {}, const QPageLayout &paper = {});
 
 private:
     class Band;
     qreal bandHeight(std::unique_ptr<Band> &band, const QString &html, QPagedPaintDevice *device);
     const ReportDocument &m_document;
     QPagedPaintDevice *m_device;
+    QPageLayout m_pageLayout;
     QRectF m_area; // the printable area in device pixels
     int m_resolution = 0;
     qreal m_headerH = 0, m_footerH = 0;
@@ -116,8 +128,11 @@ private:
 };
 
 // Writes a PDF file through `write` (which paints it onto the device given and returns its pages,
-// 0 with Err() filled when it could not) under a temporary name: a file of that name stays as it
-// was unless the disk took the whole new one. false (Err() filled) on any failure.
+// 0 with Err() filled when it could not, 0 with Err() untouched when it was stopped) under a
+// temporary name: a file of that name stays as it was unless the disk took the whole new one.
+// The device is a checked file (CheckedOutput.h): `write` asks it between pages and stops after
+// the first write the disk refused. false on a failure, with Err() filled with this failure's
+// own text (a full disk named as such), or false with Err() clear when `write` was stopped.
 bool writePdfFile(const QString &path, const std::function<int(QIODevice *)> &write, int *pages = nullptr);
 
 // One run of a report as sent to its destination (what the sink receives).

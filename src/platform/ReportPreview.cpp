@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -50,9 +51,11 @@ QString percentText(qreal zoom)
 } // namespace
 
 // The page shown, painted once for its page and zoom and kept as a picture until either changes.
+// It is the preview's own page, whatever paper the printer is given later.
 class ReportPageView : public QWidget {
 public:
-    ReportPageView(ReportPreview *preview, QPrinter *printer) : QWidget(preview), m_preview(preview), m_printer(printer)
+    ReportPageView(ReportPreview *preview, const QPageLayout &page, int resolution)
+        : QWidget(preview), m_preview(preview), m_layout(page), m_resolution(resolution)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
@@ -61,7 +64,7 @@ public:
     // The page's size on the screen at zoom 1.
     QSizeF pageSizeAt100() const
     {
-        const QSizeF mm = m_printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
+        const QSizeF mm = m_layout.fullRect(QPageLayout::Millimeter).size();
         return {mm.width() / 25.4 * logicalDpiX(), mm.height() / 25.4 * logicalDpiY()};
     }
     void show(int page, qreal zoom)
@@ -98,11 +101,11 @@ protected:
             m_picture.fill(Qt::white);
             QPainter q(&m_picture);
             q.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-            // Device pixels of the printer to screen pixels; the printer's origin is its printable area.
-            const qreal scale = m_zoom * logicalDpiX() / m_printer->resolution();
+            // Device pixels of the page to screen pixels; the page's origin is its printable area.
+            const qreal scale = m_zoom * logicalDpiX() / m_resolution;
             q.scale(scale, scale);
-            const QRect full = m_printer->pageLayout().fullRectPixels(m_printer->resolution());
-            const QRect area = m_printer->pageLayout().paintRectPixels(m_printer->resolution());
+            const QRect full = m_layout.fullRectPixels(m_resolution);
+            const QRect area = m_layout.paintRectPixels(m_resolution);
             q.translate(area.topLeft() - full.topLeft());
             m_pages->drawPage(&q, m_page);
             q.end();
@@ -118,7 +121,8 @@ protected:
 
 private:
     ReportPreview *m_preview;
-    QPrinter *m_printer;
+    const QPageLayout m_layout;
+    const int m_resolution;
     ReportPages *m_pages = nullptr;
     int m_page = -1;
     qreal m_zoom = 0;
@@ -128,6 +132,8 @@ private:
 
 PrintResult printWithProgress(ReportPages &pages, QPrinter *printer, QWidget *parent, int first, int last)
 {
+    // What a failure shows is this printing's own.
+    Err().clear();
     QProgressDialog progress(QStringLiteral("Paginando o relatório..."), QStringLiteral("&Cancelar"), 0, 0, parent);
     progress.setObjectName(QStringLiteral("printProgress"));
     progress.setWindowTitle(pages.document().title.isEmpty() ? QStringLiteral("Impressão") : pages.document().title);
@@ -153,13 +159,19 @@ PrintResult printWithProgress(ReportPages &pages, QPrinter *printer, QWidget *pa
     };
     int printed = 0;
     // A PDF file is written as the program writes its files: whole, its writes checked, or not at
-    // all (a file of that name then stays as it was).
+    // all (a file of that name then stays as it was). It is on the printer's paper.
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
-        writePdfFile(printer->outputFileName(), [&](QIODevice *f) { return pages.printPdf(f, first, last, tell); }, &printed);
+        writePdfFile(printer->outputFileName(), [&](QIODevice *f) { return pages.printPdf(f, first, last, tell, printer->pageLayout()); },
+                     &printed);
     else
         printed = pages.print(printer, first, last, tell);
     if (printed > 0) return PrintResult::Printed;
-    return progress.wasCanceled() ? PrintResult::Cancelled : PrintResult::Failed;
+    if (!Err().pending() && progress.wasCanceled()) return PrintResult::Cancelled;
+    if (!Err().pending())
+        Err().set(QString::fromLatin1(kFailureSource), 20545,
+                  QStringLiteral("Não foi possível imprimir o relatório '%1'.")
+                      .arg(pages.document().title.isEmpty() ? pages.document().name : pages.document().title));
+    return PrintResult::Failed;
 }
 
 ReportPreview::ReportPreview(const ReportDocument &document, int copies, QWidget *parent, ReportFeed feed)
@@ -203,6 +215,18 @@ ReportPreview::ReportPreview(const ReportDocument &document, int copies, QWidget
     m_zoomBox->setEditable(true);
     m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
     for (double z : kZooms) m_zoomBox->addItem(percentText(z / 100));
+    {
+        // Wide enough for every zoom it shows, not only for those of its list.
+        const QFontMetrics fm = m_zoomBox->fontMetrics();
+        int text = 0;
+        for (const QString &t : {percentText(kMaxZoom), percentText(8.888), percentText(0.888)})
+            text = std::max(text, fm.horizontalAdvance(t));
+        QStyleOptionComboBox option;
+        option.initFrom(m_zoomBox);
+        option.editable = true;
+        const QSize size(text + 2 * fm.horizontalAdvance(u' '), fm.height());
+        m_zoomBox->setMinimumWidth(m_zoomBox->style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, m_zoomBox).width());
+    }
     auto *zoomLabel = new QLabel(QStringLiteral("&Zoom:"), this);
     zoomLabel->setBuddy(m_zoomBox);
     m_fitWidth = button("fitWidth", QStringLiteral("Ajustar à &largura"), QStringLiteral("A página na largura da janela"));
@@ -220,7 +244,8 @@ ReportPreview::ReportPreview(const ReportDocument &document, int copies, QWidget
     bar->addWidget(m_print);
     bar->addWidget(m_close);
 
-    m_view = new ReportPageView(this, &m_printer);
+    // The preview's page is the report's: the print dialog may give the printer another paper.
+    m_view = new ReportPageView(this, m_printer.pageLayout(), m_printer.logicalDpiY());
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("pageArea"));
     m_scroll->setWidget(m_view);
@@ -335,10 +360,11 @@ void ReportPreview::advanceLayout()
         }
         m_pages->append(added, done);
     }
-    const bool wasFinished = layout.isFinished();
     const bool finished = layout.advance();
     if (m_page < 0 && layout.completePages() > 0) showPage(1);
-    if (finished && !wasFinished) {
+    // (A printing may have finished the layout: what follows is done once, here.)
+    if (finished && !m_laidOut) {
+        m_laidOut = true;
         if (m_timer) m_timer->stop();
         // The pages shown so far did not know the number of pages.
         m_view->invalidate();
@@ -354,7 +380,8 @@ void ReportPreview::updateControls()
     const bool finished = isLaidOut();
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     m_pageCount->setText(finished || m_cancelled ? QStringLiteral("de %1").arg(br.toString(pages)) : QStringLiteral("de ..."));
-    if (!m_pageBox->hasFocus() || m_pageBox->text().isEmpty())
+    // A box shows the page and the zoom, unless the user is typing in it.
+    if (!m_pageBox->hasFocus() || !m_pageBox->isModified() || m_pageBox->text().isEmpty())
         m_pageBox->setText(m_page >= 0 ? QString::number(m_page + 1) : QString());
     m_first->setEnabled(m_page > 0);
     m_previous->setEnabled(m_page > 0);
@@ -376,7 +403,7 @@ void ReportPreview::updateControls()
     }
     m_fitWidth->setChecked(m_fit == Fit::Width);
     m_fitPage->setChecked(m_fit == Fit::Page);
-    if (!m_zoomBox->lineEdit()->hasFocus()) m_zoomBox->setEditText(percentText(m_zoom));
+    if (!m_zoomBox->lineEdit()->hasFocus() || !m_zoomBox->lineEdit()->isModified()) m_zoomBox->setEditText(percentText(m_zoom));
 }
 
 void ReportPreview::showPage(int page)
@@ -388,6 +415,8 @@ void ReportPreview::showPage(int page)
         m_page = page - 1;
         applyZoom();
         m_scroll->verticalScrollBar()->setValue(0);
+        // What was typed in the page box and not taken gives way to the page shown.
+        m_pageBox->setText(QString::number(page));
     }
     updateControls();
 }
@@ -442,6 +471,8 @@ void ReportPreview::applyZoom()
     if (m_fit == Fit::Width && page.width() > 0) m_zoom = std::clamp(qreal(room.width() - bar) / page.width(), kMinZoom, kMaxZoom);
     if (m_fit == Fit::Page && page.width() > 0 && page.height() > 0)
         m_zoom = std::clamp(std::min(qreal(room.width()) / page.width(), qreal(room.height()) / page.height()), kMinZoom, kMaxZoom);
+    // The zoom box shows the zoom, whatever was typed in it and not taken.
+    if (m_zoomBox->currentText() != percentText(m_zoom)) m_zoomBox->setEditText(percentText(m_zoom));
     m_view->show(m_page, m_zoom);
 }
 
@@ -488,34 +519,41 @@ void ReportPreview::print()
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, m_page >= 0);
     dialog.setMinMax(1, isLaidOut() ? pageCount() : 999999);
     if (runModal(dialog) != QDialog::Accepted) return;
     int first = 1, last = std::numeric_limits<int>::max();
-    if (m_printer.printRange() == QPrinter::PageRange && m_printer.fromPage() > 0) {
-        first = m_printer.fromPage();
-        last = std::max(first, m_printer.toPage());
-    } else if (m_printer.printRange() == QPrinter::CurrentPage && m_page >= 0) {
-        first = last = m_page + 1;
-    }
-    // Another paper or resolution chosen in the dialog is laid out again for the printer, once
-    // every row is read.
-    std::unique_ptr<ReportPages> own;
     ReportPages *pages = m_pages.get();
-    if (!m_pages->fits(&m_printer)) {
-        while (!m_pages->layout().isComplete() && !m_failed) advanceLayout();
-        if (m_failed) return;
-        own = std::make_unique<ReportPages>(m_document, &m_printer);
-        if (!own->ok()) {
-            msgBox(Err().description, windowTitle(), MsgIcon::Critical);
-            return;
+    if (m_printer.printRange() == QPrinter::CurrentPage && m_page >= 0) {
+        // The page on the screen as it is shown, on another paper made to fit it.
+        first = last = m_page + 1;
+    } else {
+        if (m_printer.printRange() == QPrinter::PageRange && m_printer.fromPage() > 0) {
+            first = m_printer.fromPage();
+            last = std::max(first, m_printer.toPage());
         }
-        pages = own.get();
+        // Another paper or resolution chosen in the dialog has pages of its own, laid out once
+        // every row is read and kept for the next printing on it; the preview's stay as they are.
+        if (!m_pages->fits(&m_printer)) {
+            while (!m_pages->layout().isComplete() && !m_failed) advanceLayout();
+            if (m_failed) return;
+            if (!m_otherPages || !m_otherPages->fits(&m_printer)) {
+                m_otherPages = std::make_unique<ReportPages>(m_document, &m_printer);
+                if (!m_otherPages->ok()) {
+                    m_otherPages.reset();
+                    msgBox(Err().description, windowTitle(), MsgIcon::Critical);
+                    return;
+                }
+            }
+            pages = m_otherPages.get();
+        }
     }
     const PrintResult result = printWithProgress(*pages, &m_printer, this, first, last);
     if (result == PrintResult::Failed) msgBox(Err().description, windowTitle(), MsgIcon::Critical);
     m_note = result == PrintResult::Cancelled ? QStringLiteral("Impressão cancelada.") : QString();
-    // The page pictures follow the printer's page again.
+    // The printing may have finished the preview's layout.
     advanceLayout();
+    updateControls();
 }
 
 } // namespace kova

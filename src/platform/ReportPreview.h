@@ -6,8 +6,10 @@
 //
 // Keys: PgDn/PgUp the next and previous page, Home/End the first and last (End while the layout
 // runs goes to the last page once it is known), the page box takes a number and Enter, Ctrl+P
-// prints (the print dialog, then every page asked for, with a progress and "Cancelar"), Ctrl++
-// and Ctrl+- zoom, Escape closes. Every button is reached with Tab and has its access key.
+// prints (the print dialog, then every page asked for or the page on the screen, with a progress
+// and "Cancelar"), Ctrl++ and Ctrl+- zoom, Escape closes. Every button is reached with Tab and has
+// its access key. The window keeps its own page whatever paper the print dialog gives the
+// printer: another paper prints pages laid out for it.
 #include "ReportEngine.h"
 
 #include <QDialog>
@@ -85,7 +87,9 @@ private:
     bool m_failed = false;
     QPrinter m_printer;
     std::unique_ptr<ReportPages> m_pages;
+    std::unique_ptr<ReportPages> m_otherPages; // on another paper the print dialog gave the printer
     int m_page = -1;
+    bool m_laidOut = false;    // the end of the layout was seen (the pages redrawn with their number)
     bool m_toLast = false;     // End while the layout runs: the last page once it is known
     bool m_cancelled = false;  // the layout was cancelled: no printing
     QString m_note;            // what the last printing came to, when it was not printed

@@ -145,6 +145,11 @@ QStringList ReportTemplate::summedColumns() const
     return out;
 }
 
+QString ReportTemplate::sumOutOfRangeText() const
+{
+    return QStringLiteral("Soma dos valores do relatório '%1' fora da faixa de valores aceita.").arg(title.isEmpty() ? name : title);
+}
+
 bool ReportTemplate::load(const QString &path, ReportTemplate *out)
 {
     // A template is a few pages of text: read only as a regular file of at most this size (a pipe

@@ -45,6 +45,9 @@ struct ReportTemplate {
     bool declaresParameter(const QString &name) const;
     // Columns summed by {{sum Column}} anywhere in the template.
     QStringList summedColumns() const;
+    // Why a report with a figure out of the range of the amounts is not made: the text names
+    // the report by its title (its file name when it has none).
+    QString sumOutOfRangeText() const;
 
     // Reads a template file; false with Err() filled (missing file, syntax error).
     static bool load(const QString &path, ReportTemplate *out);

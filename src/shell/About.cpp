@@ -50,6 +50,8 @@ std::optional<QString> enderecoAtalho()
     // A shortcut is two short lines.
     constexpr qint64 kMaiorAtalho = 64 * 1024;
     const QString arquivo = programPath(QStringLiteral("vkt.url"));
+    // The program's own file: a link in its place is not followed.
+    if (!noneOrOwnRegularFile(arquivo, kMaiorAtalho)) return std::nullopt;
     if (!QFileInfo::exists(arquivo)) return enderecoSiteTribunal();
     QByteArray bytes;
     if (!readRegularFile(arquivo, kMaiorAtalho, &bytes)) return std::nullopt;

@@ -415,9 +415,13 @@ bool SomaReceita(const QString &bim, const QString &prefixo, int selecao, Money 
     return true;
 }
 
-CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino)
+CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino, const QString &copiadoPorUltimo)
 {
-    const CopyResult r = copyFilesWithProgress(origem, pastaDestino);
+    // On the diskette, what cannot be replaced is removed there, or another diskette is used.
+    const bool disquete = QFileInfo(pastaDestino).absoluteFilePath() == QFileInfo(driveAFolder()).absoluteFilePath();
+    const CopyResult r = copyFilesWithProgress(
+        origem, pastaDestino, disquete ? QStringLiteral("Remova esse arquivo do disquete ou use outro disquete.") : QString(),
+        copiadoPorUltimo);
     if (r == CopyResult::Cancelled)
         msgBox(QStringLiteral("Operação de cópia falhou."), kTituloErro, MsgIcon::Critical);
     return r;

@@ -119,7 +119,7 @@ bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &t
 bool SomaReceita(const QString &bimReferencia, const QString &prefixo, int selecao, Money *resultado);
 
 // Copies files (the source may hold wildcards) into a folder, with progress and the overwrite
-// question; a cancelled copy says so.
-CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino);
+// question; a cancelled copy says so. `copiadoPorUltimo` (a file name) is copied after the others.
+CopyResult CopiaArquivos(const QString &origem, const QString &pastaDestino, const QString &copiadoPorUltimo = QString());
 
 } // namespace kova

@@ -83,6 +83,8 @@ QString arquivoUltimoOrgao() { return programPath(QStringLiteral("ultimo_orgao.t
 std::optional<QString> leUltimoOrgao()
 {
     const QString arquivo = arquivoUltimoOrgao();
+    // The program's own file: a link in its place is not followed.
+    if (!noneOrOwnRegularFile(arquivo)) return std::nullopt;
     if (!QFileInfo::exists(arquivo)) return QString();
     QFile f;
     if (!openRegularFile(arquivo, &f)) return std::nullopt;
@@ -139,12 +141,13 @@ void RecuperaGeracaoInterrompida(const QString &pasta)
     const QDir dir(pasta);
     const QString marca = dir.filePath(kMarcaTrocaDoPar);
     QByteArray nomeLido;
-    if (QFileInfo::exists(marca) && !readRegularFile(marca, kMaiorMarca, &nomeLido)) {
+    const bool temMarca = QFileInfo::exists(marca) || QFileInfo(marca).isSymLink();
+    if (temMarca && (!noneOrOwnRegularFile(marca, kMaiorMarca) || !readRegularFile(marca, kMaiorMarca, &nomeLido))) {
         // Something else stands in the mark's place: which pair it marked cannot be told. The user
         // is told, naming it, and it goes with the other work files.
         MostraFalhaDescricao();
-        QFile::remove(marca);
-    } else if (QFileInfo::exists(marca)) {
+        removeDurably(marca);
+    } else if (temMarca) {
         const QString nome = QString::fromUtf8(nomeLido).trimmed();
         // Only a submission file's name: the mark names nothing else in the folder.
         static const QRegularExpression remessa(QStringLiteral("^data[0-9]{4}\\.lrf$"));
@@ -163,7 +166,7 @@ void RecuperaGeracaoInterrompida(const QString &pasta)
                 // Killed after the submission file was put in place: the compacted copy it was made
                 // of takes the place of the export database, as the generation would have done.
                 concluido = temCompactado && gzipHolds(arquivo, compactado) && Db::replaceFile(compactado, exportacao);
-                if (!concluido && QFile::remove(arquivo))
+                if (!concluido && QFileInfo::exists(arquivo) && removeDurably(arquivo))
                     MostraMensagem(QStringLiteral("A geração do arquivo %1 foi interrompida e o arquivo não confere com o "
                                                   "banco de exportação: ele foi removido.\nGere novamente as informações do "
                                                   "bimestre.")
@@ -176,7 +179,8 @@ void RecuperaGeracaoInterrompida(const QString &pasta)
                                               "Gere novamente as informações do bimestre para fazer a cópia.")
                                    .arg(nome));
         }
-        QFile::remove(marca);
+        // Gone from the disk only after the pair it names is whole there.
+        removeDurably(marca);
     }
     RemoveSobrasDaGeracao(pasta);
     RemoveSobrasDoDisquete();

@@ -1,6 +1,7 @@
 #include "frmAnexosdoBim.h"
 
 #include "Database.h"
+#include "Desktop.h"
 #include "Principal.h"
 #include "Rotinas.h"
 #include "Startup.h"
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -38,10 +40,7 @@ frmAnexosdoBim::frmAnexosdoBim(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     layout->addWidget(lblorgao);
     layout->addWidget(lblbimestre);
     layout->addWidget(lblmensagem);
-    // The list takes the window's height; without one (nothing due, or the list could not be
-    // made) the labels stay at the top instead of spreading over it.
-    layout->addWidget(grd, 1);
-    layout->addStretch();
+    layout->addWidget(grd, 0, Qt::AlignLeft);
     auto *botoes = new QHBoxLayout;
     auto *ok = criaBotao(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
     ok->setDefault(true);
@@ -62,8 +61,31 @@ frmAnexosdoBim::frmAnexosdoBim(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
         lblorgao->hide();
         lblbimestre->hide();
     }
-    resize(twips(6500 + 2800) + 40, 460);
+    ajustaTamanho();
     CentralizaForm(this);
+}
+
+void frmAnexosdoBim::ajustaTamanho()
+{
+    // The list is as tall as its rows (a title that wraps gets the lines it needs), so that every
+    // due annex shows without scrolling; the window fits the free area of the screen, and only
+    // there the list scrolls.
+    grd->resizeRowsToContents();
+    int lista = grd->horizontalHeader()->sizeHint().height() + 2 * grd->frameWidth();
+    for (int r = 0; r < grd->rowCount(); ++r) lista += grd->rowHeight(r);
+    const int colunas = grd->columnWidth(0) + grd->columnWidth(1) + 2 * grd->frameWidth();
+    const QMargins margens = layout()->contentsMargins();
+    const auto tamanho = [&](int larguraLista, int alturaLista) {
+        grd->setFixedSize(larguraLista, alturaLista);
+        layout()->activate();
+        const int largura = std::max(twips(6500 + 2800) + 40, larguraLista + margens.left() + margens.right());
+        return QSize(largura, hasHeightForWidth() ? heightForWidth(largura) : sizeHint().height());
+    };
+    QSize janela = tamanho(colunas, lista);
+    const int excesso = janela.height() - janelaNaTelaDeTrabalho(janela).height();
+    if (excesso > 0 && grd->isVisibleTo(this))
+        janela = tamanho(colunas + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grd), lista - excesso);
+    setFixedSize(janela);
 }
 
 void frmAnexosdoBim::PreencheLista()

@@ -21,6 +21,7 @@ public:
 
 private:
     void PreencheLista();
+    void ajustaTamanho();
 };
 
 } // namespace kova

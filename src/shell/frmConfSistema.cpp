@@ -30,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kova {
@@ -443,17 +444,39 @@ bool frmConfSistema::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() == QEvent::FocusOut && !m_fechado && m_semValidacao == 0) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
         // A box left for another window (a message, another program) is not left yet.
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
-            auto *le = qobject_cast<QLineEdit *>(objeto);
-            if (le == caixa(QStringLiteral("txtCGC")))
-                saiCGC();
-            else if (le == caixa(QStringLiteral("txtCData_Nascimento")))
-                saiDataNascimento();
-            else if (le)
-                saiCPF(le);
+        if (auto *le = qobject_cast<QLineEdit *>(objeto);
+            le && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            // Checked once the focus is where it went: a box shown in the middle of the change
+            // would take the keys typed after it from the control that gets the focus.
+            m_saidas.append(le);
+            QTimer::singleShot(0, this, [this] { confereSaidas(); });
         }
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+bool frmConfSistema::confereSaidas()
+{
+    // Called again while a refusal's box is up (another box's turn came): the first call goes on
+    // with the rest, one box at a time.
+    if (m_conferindo) return true;
+    m_conferindo = true;
+    const auto fim = qScopeGuard([this] { m_conferindo = false; });
+    bool aceitas = true;
+    while (!m_saidas.isEmpty()) {
+        const QPointer<QLineEdit> le = m_saidas.takeFirst();
+        // A box entered again is checked when it is left again.
+        if (!le || m_fechado || le->hasFocus()) continue;
+        const int antes = boxesShown();
+        if (le == caixa(QStringLiteral("txtCGC")))
+            saiCGC();
+        else if (le == caixa(QStringLiteral("txtCData_Nascimento")))
+            saiDataNascimento();
+        else
+            saiCPF(le);
+        aceitas = aceitas && boxesShown() == antes;
+    }
+    return aceitas;
 }
 
 void frmConfSistema::saiDocumento(QLineEdit *caixaDoc, bool cnpj)
@@ -553,7 +576,7 @@ bool frmConfSistema::SalvaConfiguracao()
 
 void frmConfSistema::cmdAplicarConf_Click()
 {
-    if (!ValidaCampos()) return;
+    if (!confereSaidas() || !ValidaCampos()) return;
     if (!SalvaConfiguracao()) return;
     // The first save of a body added in this opening offers the previous year's data.
     const QString migracao = QStringLiteral("frmImpDados2003");
@@ -573,6 +596,7 @@ void frmConfSistema::cmdAplicarConf_Click()
 
 void frmConfSistema::cmdLoc_Click()
 {
+    if (!confereSaidas()) return;
     QStringList configurados;
     for (const QString &sigla : orgaos::siglasConfiguradas(dbSistema()).value_or(QStringList()))
         configurados << sigla.trimmed().toUpper();
@@ -685,6 +709,8 @@ void frmConfSistema::done(int r)
         QDialog::done(r);
         return;
     }
+    // A box left on the way to the button, refused, keeps the window open.
+    if (!confereSaidas()) return;
     auto fecha = [this, r] {
         m_fechado = true;
         QDialog::done(r);
@@ -730,6 +756,7 @@ QStringList frmConfSistema::colunasChave()
 
 void frmConfSistema::ImportaConfiguracao2003()
 {
+    if (!confereSaidas()) return;
     if (!Db::isOpen(kConexaoOrgao) || gCodigoOrgao.trimmed().isEmpty()) {
         msgBox(kSemOrgao, kTituloErro, MsgIcon::Information);
         return;

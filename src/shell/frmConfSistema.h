@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -52,6 +53,9 @@ public:
 
     // Leaving a CPF box, the CNPJ box or the birth-date box.
     void saiCPF(QLineEdit *caixa);
+    // The boxes left and not yet checked, checked now in order; false when one was refused (its
+    // box shown). Each button runs it before it acts.
+    bool confereSaidas();
     void saiCGC();
     void saiDataNascimento();
 
@@ -95,6 +99,8 @@ private:
     static QStringList colunasDe(const QList<Campo> &campos);
 
     QHash<QString, QWidget *> m_controles;
+    QList<QPointer<QLineEdit>> m_saidas; // boxes left, to be checked
+    bool m_conferindo = false;
     QList<Campo> m_campos[4]; // key row, informant, filler, accountant
     QString m_pastaInicial; // the body's folder when the window was loaded
     std::unique_ptr<ImportadorConfiguracao> m_importador;

@@ -7,6 +7,7 @@
 #include "Find.h"
 #include "Messages.h"
 #include "Rotinas.h"
+#include "SafeWrite.h"
 #include "Startup.h"
 #include "State.h"
 #include "Ui.h"
@@ -210,9 +211,14 @@ void frmOrgaos::Command2_Click()
                 m_novo = false;
                 continue;
             }
-            if (!existia && !QDir().mkdir(caminho)) {
+            // The folder's name on the disk before its files, and the files' names (each copy
+            // syncs the folder) before the row that registers the body: a power cut leaves no
+            // registered body without its folder and database.
+            QString motivo;
+            if (!existia && !createFolderDurably(caminho, &motivo)) {
+                QDir().rmdir(caminho);
                 Err().set(QString::fromLatin1(kFailureSource), 76,
-                          QStringLiteral("Não foi possível criar a pasta '%1'.").arg(QDir::toNativeSeparators(caminho)));
+                          QStringLiteral("Não foi possível criar a pasta '%1': %2").arg(QDir::toNativeSeparators(caminho), motivo));
                 MostraFalhaNumerada();
                 return;
             }
@@ -229,8 +235,9 @@ void frmOrgaos::Command2_Click()
                     if (!antes.contains(f)) QFile::remove(dir.filePath(f));
             };
             // The row is written only once the body has its database: a cancelled or failed
-            // copy leaves no row.
-            if (CopiaArquivos(QDir(programPath(QStringLiteral("data"))).filePath(QStringLiteral("*")), caminho) !=
+            // copy leaves no row. The database is copied last, so that a folder that holds it
+            // (which a later configuration registers as it is) holds the whole template.
+            if (CopiaArquivos(QDir(programPath(QStringLiteral("data"))).filePath(QStringLiteral("*")), caminho, kNomeBanco) !=
                 CopyResult::Done) {
                 desfaz();
                 continue;

@@ -51,9 +51,12 @@ ControlesRelatorio::ControlesRelatorio(QWidget *janela, QGroupBox *extra) : QObj
     connect(cmdAjuda, &QPushButton::clicked, this, [] { MostraAjuda(kAjudaRelatorios); });
     // Enter in a box runs the report: a dialog does it through its default button, a child
     // window of the main window through this.
-    if (!qobject_cast<QDialog *>(janela))
+    // Escape closes it, as it does a dialog.
+    if (!qobject_cast<QDialog *>(janela)) {
         for (QLineEdit *caixa : {txtBimReferencia, txtCopias})
             connect(caixa, &QLineEdit::returnPressed, cmdOk, &QPushButton::click);
+        closeOnEscape(*janela, *cmdFechar);
+    }
 
     const auto moldura = [janela](const QString &titulo, QWidget *a, QWidget *b = nullptr) {
         auto *g = new QGroupBox(titulo, janela);

@@ -1,6 +1,7 @@
 #include "Criticas.h"
 #include "Exportacao.h"
 
+#include "Relatorios.h"
 #include "Resumo.h"
 
 #include "Anexo22aDados.h"
@@ -130,12 +131,11 @@ void Criticas::conta(const QString &anexo, const QString &descricao, const QStri
     adiciona(anexo, descricao, solucao);
 }
 
-bool Criticas::linhas(const QString &sql, std::initializer_list<QVariant> valores,
-                      const std::function<void(SqlQuery &)> &cadaLinha)
+bool Criticas::linhas(const QString &sql, const QVariantList &valores, const std::function<void(SqlQuery &)> &cadaLinha)
 {
     if (sql.isEmpty()) return false; // a name refused by withIdentifiers (Err() filled)
     SqlQuery q(m_db, sql);
-    if (!q.exec(valores)) return false;
+    if (!q.execList(valores)) return false;
     while (q.next()) cadaLinha(q);
     if (q.raw().lastError().isValid()) {
         Db::setFailure(q.raw().lastError(), q.raw().driver());
@@ -249,6 +249,17 @@ bool Criticas::criticaFamilia(int slot)
         conta(rotulo, QStringLiteral("Campo: ") + q.text(0) + QString::fromUtf8(f.descricao), kExcluirCampo);
     };
     if (!(anexo03 ? linhas(invalidas, {}, cadaInvalida) : linhas(invalidas, {m_bim}, cadaInvalida))) return false;
+    if (anexo03) {
+        // A line whose twelve months leave the range of the amounts has no total (its window
+        // shows it out of range and stores none): the annex is named.
+        QVariantList meses;
+        for (const QString &m : mesesAnexo03(m_bim)) meses << m;
+        bool fora = false;
+        const QString somas = QStringLiteral("SELECT ") + sqlSum(QStringLiteral("valor")) +
+                              QStringLiteral(" FROM tabAnexo03Movimento WHERE AnoMes IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) GROUP BY campo");
+        if (!linhas(somas, meses, [&fora](SqlQuery &q) { fora = fora || !readSqlSum(q.value(0)).isValid(); })) return false;
+        if (fora) somaForaDaFaixa(rotulo, slot);
+    }
 
     if (f.rclColuna) {
         bool ok = false;

@@ -79,7 +79,7 @@ private:
     bool criticaSomasDoResumo(int slot);
     void falhou(const QString &texto);
     // Runs the query with bound values; each row is handed to the function. false on failure.
-    bool linhas(const QString &sql, std::initializer_list<QVariant> valores, const std::function<void(SqlQuery &)> &cadaLinha);
+    bool linhas(const QString &sql, const QVariantList &valores, const std::function<void(SqlQuery &)> &cadaLinha);
     // Whether the query returns a row (ok false on failure).
     bool existe(const QString &sql, std::initializer_list<QVariant> valores, bool *ok);
     // The register question: true when the user goes on without rows.

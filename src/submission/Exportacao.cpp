@@ -319,9 +319,17 @@ bool Exportacao::compacta()
     const bool ok = Db::vacuumInto(Db::get(kConexao), caminhoCompactado());
     descartaRascunho();
     if (!ok) QFile::remove(caminhoCompactado());
-    // On the disk before the submission file is made of it: it replaces the export database
-    // afterwards, when the previous pair can no longer be kept.
-    return ok && Db::syncFile(caminhoCompactado());
+    // On the disk, by its name too, before the submission file is made of it: it replaces the
+    // export database afterwards, when the previous pair can no longer be kept, and a start after
+    // a power cut finishes the replacement from it.
+    if (!ok || !Db::syncFile(caminhoCompactado())) return false;
+    QString motivo;
+    if (syncFolderOf(caminhoCompactado(), &motivo)) return true;
+    QFile::remove(caminhoCompactado());
+    Err().set(QString::fromLatin1(kFailureSource), 3356,
+              QStringLiteral("Não foi possível gravar o arquivo '%1': %2")
+                  .arg(QDir::toNativeSeparators(caminhoCompactado()), motivo));
+    return false;
 }
 
 bool Exportacao::comprime()
@@ -345,23 +353,39 @@ bool Exportacao::comprime()
             return false;
         }
     }
+    // Each step's names are on the disk (its folder synced) before the next step begins, so that a
+    // power cut leaves the previous pair, the new pair, or the mark with the files it names; the
+    // mark is gone from the disk before the user is told the file was made.
     if (!gzipFile(compactado, caminhoRemessa(), [this](qint64 feito, qint64 total) { m_acompanhamento->compressao(feito, total); },
                   QFileInfo(caminhoExportacao()).fileName())) {
         // The previous export database and submission file stay a pair. The mark goes first: a
         // mark without the compacted copy says the pair was replaced.
-        QFile::remove(marca);
+        const Failure falha = Err();
+        removeDurably(marca);
         QFile::remove(compactado);
+        Err() = falha;
         return false;
     }
-    if (Db::renameOver(compactado, caminhoExportacao())) { // synced by compacta
-        QFile::remove(marca);
-        return true;
+    bool trocado = false;
+    if (Db::renameOver(compactado, caminhoExportacao(), &trocado)) { // synced by compacta
+        QString motivo;
+        if (removeDurably(marca, &motivo)) return true;
+        Err().set(QString::fromLatin1(kFailureSource), 75,
+                  QStringLiteral("Não foi possível gravar a pasta '%1': %2").arg(QDir::toNativeSeparators(m_pasta), motivo));
+        return false;
     }
-    // The submission file is of this generation, the export database still of the previous one:
-    // the file goes, so that no file of a generation the export database does not hold is sent.
-    QFile::remove(caminhoRemessa());
-    QFile::remove(marca);
-    Err().description += QStringLiteral(" O arquivo %1 foi removido.").arg(NomeArquivoRemessa(m_bim));
+    if (!trocado) {
+        // The submission file is of this generation, the export database still of the previous
+        // one: the file goes, so that no file of a generation the export database does not hold is
+        // sent. The mark goes only once the file is gone from the disk.
+        const Failure falha = Err();
+        const bool removido = removeDurably(caminhoRemessa());
+        if (removido) removeDurably(marca);
+        Err() = falha;
+        if (removido) Err().description += QStringLiteral(" O arquivo %1 foi removido.").arg(NomeArquivoRemessa(m_bim));
+    }
+    // Otherwise the export database is in place but its folder refused the sync: the mark stays
+    // with the pair it names, for the start to look at.
     return false;
 }
 } // namespace kova

@@ -138,29 +138,45 @@ bool PreparaAnexo22b(const QSqlDatabase &db, const QString &bimReferencia)
            tr.commit();
 }
 
-bool PreparaReceitaSTN(const QSqlDatabase &db, const QString &bimReferencia)
+bool PreparaReceitaSTN(const QSqlDatabase &db, const QString &bimReferencia, bool *foraDaFaixa)
 {
+    if (foraDaFaixa) *foraDaFaixa = false;
     const QString tela = bimReferencia.mid(4, 2) + bimReferencia.left(4);
     Transaction tr(db);
-    return tr.started() && execSql(db, QStringLiteral("DELETE FROM tabReceitaTemp")) &&
-           execSql(db,
-                   QStringLiteral("INSERT INTO tabReceitaTemp (BimReferencia, Grupo, Descricao, PrevisaoInicial, PrevisaoAtualizada, "
-                                  "RecRel_NoBimestre, RecRel_AteoBim) "
-                                  "SELECT ?, c.grupo_stn, printf('%*s', 3 * length(c.grupo_stn), '') || COALESCE(c.Descricao, ''), "
-                                  "COALESCE(") + sqlSum(QStringLiteral("m.ValorPrevistoInicial")) + QStringLiteral(", 0), "
-                                  "COALESCE(") + sqlSum(QStringLiteral("m.ValorPrevistoAtualizado")) + QStringLiteral(", 0), "
-                                  "COALESCE(") + sqlSum(QStringLiteral("m.ValorRealizadoBimestre")) + QStringLiteral(", 0), "
-                                  "COALESCE(") + sqlSum(QStringLiteral("m.ValorRealizadoExercicio")) + QStringLiteral(", 0) "
-                                  "FROM tabReceitaCodigoNovo c "
-                                  "LEFT JOIN tabReceitaMovimento m ON m.BimReferencia = ? "
-                                  "AND substr(m.Codigo_tabReceitaCodigo, 1, length(c.grupo_stn)) = c.grupo_stn "
-                                  "WHERE length(c.grupo_stn) >= 1 GROUP BY c.codigo ORDER BY c.codigo"),
-                   {tela, bimReferencia}) &&
-           tr.commit();
+    if (!tr.started() || !execSql(db, QStringLiteral("DELETE FROM tabReceitaTemp")) ||
+        !execSql(db,
+                 QStringLiteral("INSERT INTO tabReceitaTemp (BimReferencia, Grupo, Descricao, PrevisaoInicial, PrevisaoAtualizada, "
+                                "RecRel_NoBimestre, RecRel_AteoBim) "
+                                "SELECT ?, c.grupo_stn, printf('%*s', 3 * length(c.grupo_stn), '') || COALESCE(c.Descricao, ''), "
+                                "COALESCE(") + sqlSum(QStringLiteral("m.ValorPrevistoInicial")) + QStringLiteral(", 0), "
+                                "COALESCE(") + sqlSum(QStringLiteral("m.ValorPrevistoAtualizado")) + QStringLiteral(", 0), "
+                                "COALESCE(") + sqlSum(QStringLiteral("m.ValorRealizadoBimestre")) + QStringLiteral(", 0), "
+                                "COALESCE(") + sqlSum(QStringLiteral("m.ValorRealizadoExercicio")) + QStringLiteral(", 0) "
+                                "FROM tabReceitaCodigoNovo c "
+                                "LEFT JOIN tabReceitaMovimento m ON m.BimReferencia = ? "
+                                "AND substr(m.Codigo_tabReceitaCodigo, 1, length(c.grupo_stn)) = c.grupo_stn "
+                                "WHERE length(c.grupo_stn) >= 1 GROUP BY c.codigo ORDER BY c.codigo"),
+                 {tela, bimReferencia}))
+        return false;
+    // A group's sum out of the range of the amounts (a REAL) is never kept: the work table is
+    // left as it was.
+    bool ok = false;
+    const bool fora = scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM tabReceitaTemp WHERE 'real' IN (typeof(PrevisaoInicial), "
+                                                "typeof(PrevisaoAtualizada), typeof(RecRel_NoBimestre), typeof(RecRel_AteoBim)))"),
+                             {}, &ok)
+                          .toBool();
+    if (!ok) return false;
+    if (fora) {
+        if (foraDaFaixa) *foraDaFaixa = true;
+        Err().set(QString::fromLatin1(kFailureSource), 6, Money::invalid().format());
+        return false;
+    }
+    return tr.commit();
 }
 
-bool CalculaSubtotaisReceita(const QSqlDatabase &db, const QString &bimReferencia, SubtotaisReceita *out)
+bool CalculaSubtotaisReceita(const QSqlDatabase &db, const QString &bimReferencia, SubtotaisReceita *out, bool *foraDaFaixa)
 {
+    if (foraDaFaixa) *foraDaFaixa = false;
     // Revenue and deduction rows summed together: deductions carry their negative sign.
     SqlQuery q(db, QStringLiteral("SELECT ") + sqlSum(QStringLiteral("ValorPrevistoInicial")) + QStringLiteral(", ") +
                        sqlSum(QStringLiteral("ValorPrevistoAtualizado")) + QStringLiteral(", ") +
@@ -177,6 +193,7 @@ bool CalculaSubtotaisReceita(const QSqlDatabase &db, const QString &bimReferenci
     for (const Money m : {out->previstoInicial, out->previstoAtualizado, out->realizadoBimestre, out->realizadoExercicio,
                           out->saldoARealizar})
         if (!m.isValid()) {
+            if (foraDaFaixa) *foraDaFaixa = true;
             Err().set(QString::fromLatin1(kFailureSource), 6, m.format());
             return false;
         }
@@ -238,12 +255,18 @@ QString modeloReceita(bool sintetico)
 
 FalhaRelatorio montaRelatorioReceita(Report &r, bool sintetico, const QString &arquivoModelo, const ContextoRelatorio &c)
 {
-    if (!PreparaReceitaSTN(c.db, c.bimReferencia)) return FalhaRelatorio::Preparo;
-    SubtotaisReceita s;
+    // The template first: a figure out of the range names the report, as the engine's own sums do.
     if (!r.open(arquivoModelo) || (!sintetico && !r.select(QStringLiteral("BimReferencia"), c.bimReferencia)) ||
         !formulasComuns(r, c))
         return FalhaRelatorio::Modelo;
-    if (!CalculaSubtotaisReceita(c.db, c.bimReferencia, &s)) return FalhaRelatorio::Preparo;
+    const auto falha = [&r](bool foraDaFaixa) {
+        if (foraDaFaixa) Err().set(QString::fromLatin1(kFailureSource), 6, r.reportTemplate().sumOutOfRangeText());
+        return FalhaRelatorio::Preparo;
+    };
+    bool foraDaFaixa = false;
+    if (!PreparaReceitaSTN(c.db, c.bimReferencia, &foraDaFaixa)) return falha(foraDaFaixa);
+    SubtotaisReceita s;
+    if (!CalculaSubtotaisReceita(c.db, c.bimReferencia, &s, &foraDaFaixa)) return falha(foraDaFaixa);
     const QList<QPair<const char *, Money>> subtotais = {
         {"for_SubTotal_ValorPrevistoInicial", s.previstoInicial},
         {"for_SubTotal_ValorPrevistoAtualizado", s.previstoAtualizado},

@@ -48,8 +48,9 @@ bool PreparaAnexo03(const QSqlDatabase &db, const QString &codigoOrgao, const QS
 bool PreparaAnexo22b(const QSqlDatabase &db, const QString &bimReferencia);
 // Fills tabReceitaTemp with one row per revenue chart line that has a group code: the sums of
 // the period's revenue rows whose code begins with it, the caption indented by three blanks
-// per character of the code. One grouped query.
-bool PreparaReceitaSTN(const QSqlDatabase &db, const QString &bimReferencia);
+// per character of the code. One grouped query. A group's sum out of the range of the amounts
+// keeps the table as it was and fails with foraDaFaixa set.
+bool PreparaReceitaSTN(const QSqlDatabase &db, const QString &bimReferencia, bool *foraDaFaixa = nullptr);
 
 // Everything a report takes besides its template: the database, the body and the period.
 struct ContextoRelatorio {
@@ -68,7 +69,8 @@ FalhaRelatorio montaRelatorioAnexo(Report &r, const RelatorioAnexo &relatorio, c
                                    const ContextoRelatorio &c);
 // The two models of the annex I revenue report: the template's file name, and the report
 // prepared like the annex reports (work table refilled for both models, the analytic one
-// selecting the period's rows, the subtotals in their formulas).
+// selecting the period's rows, the subtotals in their formulas). A group's sum, a subtotal or
+// the balance out of the range of the amounts fails with Preparo, Err() naming the report.
 QString modeloReceita(bool sintetico);
 FalhaRelatorio montaRelatorioReceita(Report &r, bool sintetico, const QString &arquivoModelo, const ContextoRelatorio &c);
 
@@ -79,6 +81,8 @@ FalhaRelatorio montaRelatorioReceita(Report &r, bool sintetico, const QString &a
 struct SubtotaisReceita {
     Money previstoInicial, previstoAtualizado, realizadoBimestre, realizadoExercicio, saldoARealizar;
 };
-bool CalculaSubtotaisReceita(const QSqlDatabase &db, const QString &bimReferencia, SubtotaisReceita *out);
+// A subtotal or the balance out of the range of the amounts fails with foraDaFaixa set.
+bool CalculaSubtotaisReceita(const QSqlDatabase &db, const QString &bimReferencia, SubtotaisReceita *out,
+                             bool *foraDaFaixa = nullptr);
 
 } // namespace kova

@@ -48,9 +48,9 @@ inline bool clicaCelula(DataGrid *g, int row, int col)
     return g->currentRow() == row && g->currentColumn() == col;
 }
 
-// The classes that drive the whole program: a fresh installation per case, and no dialog left
-// to a script nobody wrote.
-class ProgramaTeste : public QObject {
+// A test class over the whole program: each test function gets a fresh complete installation,
+// and leaves no dialog to a script nobody wrote.
+class TesteDoPrograma : public QObject {
     Q_OBJECT
 protected:
     std::unique_ptr<Installation> inst;
@@ -63,9 +63,11 @@ private slots:
     }
     void cleanup()
     {
-        QCOMPARE(unscriptedModalRuns(), 0);
+        // The installation goes whatever the case left, so that the next case starts afresh.
+        const int semRoteiro = unscriptedModalRuns();
         clearModalScripts();
         inst.reset();
+        QCOMPARE(semRoteiro, 0);
     }
 };
 

@@ -158,7 +158,7 @@ Q_DECLARE_METATYPE(edicao::Perturbacao)
 Q_DECLARE_METATYPE(edicao::Alvo)
 
 
-class TestEdicaoAberta : public test::ProgramaTeste {
+class TestEdicaoAberta : public test::TesteDoPrograma {
     Q_OBJECT
 
     // Opens a window as the user does: Alt+G, the arrows down to its item (and into its

@@ -5,7 +5,17 @@
 //   presses no button (the keys are pressed for real; the shared ones are reported per window);
 // - a dialog has a title bar with the close button only, and so have the message boxes.
 #include "AccessKeys.h"
+#include "CadastroOrgaos.h"
+#include "Find.h"
+#include "Usuarios.h"
+#include "bancos.h"
+#include "frmAnexosdoBim.h"
+#include "frmConsultaGeral.h"
+#include "frmLocalizarFigura.h"
+#include "frmOrgaos.h"
+#include "frmProblemas.h"
 #include "DataGrid.h"
+#include "FileDialogs.h"
 #include "GridAnnex.h"
 #include "Desktop.h"
 #include "MenuTeste.h"
@@ -22,6 +32,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QScopeGuard>
+#include <functional>
 #include <QTabWidget>
 #include <QTest>
 
@@ -90,7 +103,16 @@ QStringList conferePaginas(QWidget *janela, const QString &nome, QStringList &pa
         if (!abas->isVisible()) continue;
         for (int i = 0; i < abas->count(); ++i) {
             if (!abas->isTabEnabled(i)) continue;
+            // A page that asks something as it is shown (annex XXV's renderings ask for their
+            // process while none is chosen) is left unanswered.
+            bool perguntou = false;
+            queueModalScript([&perguntou](QDialog &d) {
+                perguntou = true;
+                d.reject();
+            });
+            if (unscriptedModalRuns() > 0) falhas << QStringLiteral("%1: a dialog nobody answered").arg(nome);
             abas->setCurrentIndex(i);
+            if (!perguntou) clearModalScripts();
             falhas << confereTeclas(janela, QStringLiteral("%1 %2[%3]").arg(nome, abas->objectName()).arg(i), partilhadas);
         }
     }
@@ -113,22 +135,10 @@ QString molduraErrada(const QWidget &w)
 
 } // namespace
 
-class TestJanelas : public QObject {
+class TestJanelas : public test::TesteDoPrograma {
     Q_OBJECT
-    std::unique_ptr<test::Installation> inst;
 
 private slots:
-    void init()
-    {
-        inst = test::programaCompleto();
-        QVERIFY(inst);
-    }
-    void cleanup()
-    {
-        clearModalScripts();
-        inst.reset();
-    }
-
     void sharedAccessKeysNeverPressAButton()
     {
         MessageRecorder rec;
@@ -213,6 +223,125 @@ private slots:
         brancas.removeDuplicates();
         QVERIFY2(brancas.isEmpty(), qPrintable(brancas.join(u'\n')));
         QVERIFY2(cinzas.isEmpty(), qPrintable(cinzas.join(u'\n')));
+    }
+
+    // Escape closes every dialog, whichever control has the keys, on every page of its tab
+    // widgets; and so it does the child windows that are dialogs in all but their frame (the
+    // report of annex I revenue, the migration), not the annex windows, where Escape abandons the
+    // typing of a row.
+    void escapeClosesEveryDialog()
+    {
+        MessageRecorder rec;
+        frmMenu menu;
+        QVERIFY2(test::abreMenu(menu), qPrintable(rec.texts().join(u'|')));
+        menu.show();
+        QApplication::setActiveWindow(&menu);
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        // The migration stays open once it has a database to read (here any file).
+        setOpenFileAnswerer([this](const QString &, const QString &, const QString &) { return inst->file("data.mdb"); });
+        const auto semResposta = qScopeGuard([] { setOpenFileAnswerer({}); });
+        // Every registered window, and the dialogs that windows open themselves (pickers, the
+        // bodies of the installation, the password, the problems, the due annexes).
+        QList<QPair<QString, std::function<QWidget *()>>> fabricas;
+        for (const QString &nome : WindowRegistry::names())
+            fabricas.append({nome, [nome] { return WindowRegistry::create(nome); }});
+        fabricas.append({QStringLiteral("frmOrgaos"), [] { return new frmOrgaos; }});
+        fabricas.append({QStringLiteral("Find"), [] { return new Find(orgaos::consultaCatalogo()); }});
+        fabricas.append({QStringLiteral("frmConsultaGeral"), [] { return new frmConsultaGeral(TabelaConsulta::Anexo13Modalidade); }});
+        fabricas.append({QStringLiteral("bancos"), [] { return new bancos; }});
+        fabricas.append({QStringLiteral("frmLocalizarFigura"), [] { return new frmLocalizarFigura; }});
+        fabricas.append({QStringLiteral("frmAlteraSenha"), [] { return new frmAlteraSenha; }});
+        fabricas.append({QStringLiteral("frmProblemas"), [] { return new frmProblemas; }});
+        fabricas.append({QStringLiteral("frmAnexosdoBim"), [] { return new frmAnexosdoBim; }});
+        QStringList abertas, vistas;
+        int janelas = 0;
+        for (const auto &[nome, cria] : fabricas) {
+            bool dialogo = false;
+            {
+                const std::unique_ptr<QWidget> j(cria());
+                dialogo = qobject_cast<QDialog *>(j.get()) != nullptr;
+            }
+            if (!dialogo && (nome.startsWith(QLatin1String("frmAnexo")) || nome == QLatin1String("frmMenu"))) continue;
+            ++janelas;
+            // Each control of each page in turn, in a window opened anew: Escape closes it.
+            for (int pagina = 0, controle = 0;; ++controle) {
+                bool fim = false, novaPagina = false;
+                const auto confere = [&](QWidget &janela, const std::function<bool()> &aberta) {
+                    QList<QTabWidget *> abas;
+                    for (QTabWidget *t : janela.findChildren<QTabWidget *>())
+                        if (t->isVisible()) abas << t;
+                    if (!abas.isEmpty()) {
+                        if (pagina >= abas.first()->count()) {
+                            fim = true;
+                            return;
+                        }
+                        abas.first()->setCurrentIndex(pagina);
+                    } else if (pagina > 0) {
+                        fim = true;
+                        return;
+                    }
+                    QList<QWidget *> controles;
+                    for (QWidget *w = janela.nextInFocusChain(); w && w != &janela; w = w->nextInFocusChain())
+                        if (janela.isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                            controles << w;
+                    if (controle >= controles.size()) {
+                        novaPagina = true;
+                        return;
+                    }
+                    controles[controle]->setFocus(Qt::TabFocusReason);
+                    QWidget *f = QApplication::focusWidget();
+                    const QString onde = QStringLiteral("%1 page %2 %3").arg(nome).arg(pagina).arg(f ? f->objectName() : QString());
+                    if (!f || !janela.isAncestorOf(f)) {
+                        abertas << onde + QStringLiteral(": the keys are not in the window");
+                        return;
+                    }
+                    const qsizetype antes = rec.shown().size();
+                    vistas << nome;
+                    QTest::keyClick(f, Qt::Key_Escape);
+                    // Closed, or closing through its own question.
+                    if (aberta() && rec.shown().size() == antes) abertas << onde;
+                };
+                if (dialogo) {
+                    std::unique_ptr<QWidget> janela(cria());
+                    auto *d = qobject_cast<QDialog *>(janela.get());
+                    d->setParent(&menu, d->windowFlags());
+                    queueModalScript([&](QDialog &shown) {
+                        QApplication::setActiveWindow(&shown);
+                        if (!QTest::qWaitForWindowActive(&shown)) {
+                            abertas << nome + QStringLiteral(" not active");
+                            fim = true;
+                            return;
+                        }
+                        confere(shown, [&shown] { return shown.isVisible(); });
+                        shown.hide();
+                    });
+                    runModal(*d);
+                } else {
+                    // The main window active again after the dialogs.
+                    menu.activateWindow();
+                    QVERIFY(QTest::qWaitForWindowActive(&menu));
+                    QWidget *janela = menu.abreJanela(nome);
+                    QPointer<QMdiSubWindow> sub = test::moldura(menu, nome);
+                    if (!janela || !sub) {
+                        abertas << nome + QStringLiteral(" not opened");
+                        break;
+                    }
+                    menu.mdiArea()->setActiveSubWindow(sub);
+                    QApplication::processEvents();
+                    confere(*janela, [&sub] { return sub && sub->isVisible(); });
+                    if (sub) delete sub;
+                }
+                if (fim) break;
+                if (novaPagina) {
+                    ++pagina;
+                    controle = -1;
+                }
+            }
+        }
+        QVERIFY(janelas > 15);
+        vistas.removeDuplicates();
+        QCOMPARE(vistas.size(), janelas);
+        QVERIFY2(abertas.isEmpty(), qPrintable(abertas.join(u'\n')));
     }
 
     void dialogsHaveACloseButtonOnly()

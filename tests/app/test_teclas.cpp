@@ -49,7 +49,7 @@ QString textoDe(QWidget *w)
 
 } // namespace
 
-class TestTeclas : public test::ProgramaTeste {
+class TestTeclas : public test::TesteDoPrograma {
     Q_OBJECT
 
     // The window that the main window opens by its registered name, in its frame.

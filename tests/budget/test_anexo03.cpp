@@ -1,6 +1,7 @@
 // Annex III through its real window: the month captions of the first and last bimesters, which
 // cells can be typed, a typed month updating its group lines and line 3 at once and its total
 // when the row is left, refused writes, a cleared cell, the forecast from annex I, and reopening.
+#include "Anexo03Dados.h"
 #include "BudgetFixture.h"
 #include "DataGrid.h"
 #include "Database.h"
@@ -154,6 +155,41 @@ private slots:
         QCOMPARE(g->text(linha("3"), frmAnexo03::Total), QStringLiteral("5.700,00"));
         QCOMPARE(g->text(linha("221"), frmAnexo03::UltimoMes), QStringLiteral("300,00"));
         QCOMPARE(g->text(linha("1"), frmAnexo03::UltimoMes - 1), QStringLiteral("5.000,00"));
+    }
+
+    // IPTU at 600.000.000.000.000,00 in May and June of bimester 03, and a net current revenue
+    // stored before: the window opens with each figure computed on its own. The group lines and
+    // line 3 show the months' sums; the twelve-month totals that leave the range show "Valor
+    // Inválido.", never 0,00 nor the stale revenue, and one message names IPTU's line.
+    void totaisForaDaFaixaAoAbrir()
+    {
+        QVERIFY(fx.abre(QStringLiteral("200403")));
+        const QVariant seis = Money::fromUnits(600000000000000LL).toVariant();
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES "
+                                                   "('116', '052004', ?), ('116', '062004', ?), ('3', 'TOT03', ?)"),
+                                    {seis, seis, reais(-1000).toVariant()}));
+        const QString iptu = scalar(dbOrgao(), QStringLiteral("SELECT descricao FROM tabAnexo03Campos WHERE campo = '116'")).toString();
+        MessageRecorder rec;
+        QVERIFY(abre());
+        QTRY_COMPARE(rec.texts(), QStringList{QStringLiteral("Valor Inválido.\n\nO valor da linha '%1' fica fora da faixa de valores aceita.")
+                                                  .arg(iptu.simplified())});
+        for (const char *campo : {"1", "11", "116", "3"}) {
+            const int r = linha(QString::fromLatin1(campo));
+            QCOMPARE(g->text(r, frmAnexo03::UltimoMes - 1), QStringLiteral("600.000.000.000.000,00"));
+            QCOMPARE(g->text(r, frmAnexo03::UltimoMes), QStringLiteral("600.000.000.000.000,00"));
+            QCOMPARE(g->text(r, frmAnexo03::Total), QStringLiteral("Valor Inválido."));
+        }
+        QCOMPARE(g->text(linha("13"), frmAnexo03::Total), QStringLiteral("0,00"));
+        QVERIFY(!anexo03::receitaDoAnexo03(dbOrgao(), gBimReferencia));
+
+        // Another line is typed and its row left without a word; the totals out of range stay so.
+        QVERIFY(digita(g, linha("13"), frmAnexo03::UltimoMes, QStringLiteral("100")));
+        QVERIFY(test::key(Qt::Key_Down));
+        QCOMPARE(g->editRow(), -1);
+        QCOMPARE(rec.shown().size(), 1);
+        QCOMPARE(g->text(linha("13"), frmAnexo03::Total), QStringLiteral("100,00"));
+        QCOMPARE(g->text(linha("3"), frmAnexo03::UltimoMes), QStringLiteral("600.000.000.000.100,00"));
+        QCOMPARE(g->text(linha("3"), frmAnexo03::Total), QStringLiteral("Valor Inválido."));
     }
 
     // The net current revenue is right as soon as the cell is stored, also when the window is

@@ -330,6 +330,94 @@ private slots:
         QCOMPARE(d.linhas[d.posicao("3")].meses[11], reais(10));
     }
 
+    // IPTU at 600.000.000.000.000,00 in May and June of bimester 03, and totals stored before:
+    // each figure is computed on its own. The group lines and line 3 of the two months are the
+    // sums of their lines, in range, and stored; the twelve-month totals of IPTU, its groups and
+    // line 3 leave the range: they are out of range in the lines and never stored, and no total
+    // stored before stays in their place (no stale net current revenue); every other line's
+    // total is stored as ever.
+    void totaisForaDaFaixa()
+    {
+        abre("P001", "200403");
+        const Money seis = Money::fromUnits(600000000000000LL);
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('116', '052004', ?), "
+                                   "('116', '062004', ?), ('3', 'TOT03', ?), ('1', 'TOT03', ?), ('13', 'TOT03', ?)",
+                        {seis.toVariant(), seis.toVariant(), reais(-1000).toVariant(), reais(5).toVariant(), reais(77).toVariant()}));
+        Dados d(gBimReferencia, true);
+        QVERIFY2(d.carrega(), qPrintable(Err().description));
+        for (const char *campo : {"1", "11", "116", "3"}) {
+            const Linha &l = d.linhas[d.posicao(campo)];
+            QCOMPARE(l.meses[10], seis);
+            QCOMPARE(l.meses[11], seis);
+            QVERIFY2(!l.total.isValid(), campo);
+            QCOMPARE(linha(campo, "052004"), seis);
+            QCOMPARE(linha(campo, "062004"), seis);
+            QCOMPARE(conta(QStringLiteral("SELECT count(*) FROM tabAnexo03Movimento WHERE campo = '%1' AND AnoMes = 'TOT03'").arg(campo)), 0);
+        }
+        QCOMPARE(d.linhas[d.posicao("13")].total, Money());
+        QCOMPARE(conta("SELECT count(*) FROM tabAnexo03Movimento WHERE campo = '13' AND AnoMes = 'TOT03' AND valor = 0"), 1);
+        QVERIFY(!receitaDoAnexo03(dbOrgao(), gBimReferencia));
+    }
+
+    // With IPTU's twelve months out of range since the opening, another line is typed and its
+    // row left: the figures out of range before stay so and are not stored, the others are
+    // stored; a cell that takes a figure in range out of it is refused, the lines as they were;
+    // IPTU's June back to 0 brings every total into the range, stored again.
+    void digitacaoComForaDaFaixa()
+    {
+        abre("P001", "200403");
+        const Money seis = Money::fromUnits(600000000000000LL);
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('116', '052004', ?), "
+                                   "('116', '062004', ?)",
+                        {seis.toVariant(), seis.toVariant()}));
+        Dados d(gBimReferencia, true);
+        QVERIFY(d.carrega());
+        const auto totaisGuardados = [] {
+            return conta("SELECT count(*) FROM tabAnexo03Movimento WHERE AnoMes = 'TOT03' AND campo IN ('1', '11', '116', '3')");
+        };
+        QVERIFY2(d.gravaCelula(d.posicao("13"), 11, reais(100)), qPrintable(Err().description));
+        QCOMPARE(linha("13", "062004"), reais(100));
+        QCOMPARE(linha("13", "TOT03"), reais(100));
+        QCOMPARE(linha("1", "062004"), seis + reais(100));
+        QCOMPARE(linha("3", "062004"), seis + reais(100));
+        QVERIFY(d.gravaTotais(d.posicao("13")));
+        QCOMPARE(totaisGuardados(), 0);
+        QVERIFY(!d.linhas[d.posicao("3")].total.isValid());
+
+        QVERIFY(!d.gravaCelula(d.posicao("117"), 11, Money::fromUnits(400000000000000LL)));
+        QVERIFY2(Err().description.contains(QStringLiteral("Receita Tributária")), qPrintable(Err().description));
+        QCOMPARE(conta("SELECT count(*) FROM tabAnexo03Movimento WHERE campo = '117' AND AnoMes = '062004' AND valor <> 0"), 0);
+        QCOMPARE(d.linhas[d.posicao("11")].meses[11], seis);
+        QCOMPARE(d.linhas[d.posicao("117")].meses[11], Money());
+
+        QVERIFY2(d.gravaCelula(d.posicao("116"), 11, Money()), qPrintable(Err().description));
+        QVERIFY(d.gravaTotais(d.posicao("116")));
+        QCOMPARE(totaisGuardados(), 4);
+        QCOMPARE(linha("116", "TOT03"), seis);
+        QCOMPARE(receitaDoAnexo03(dbOrgao(), gBimReferencia), std::optional<Money>(seis + reais(100)));
+    }
+
+    // A forecast from annex I beyond the range (two taxes of 500.000.000.000.000,00): the lines
+    // within it are stored, the groups and line 3 beyond it are out of range and not stored.
+    void previsaoForaDaFaixa()
+    {
+        abre("P001", "200403");
+        receita("11120200", 500000000000000LL);
+        receita("11130500", 500000000000000LL);
+        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('11', 'PA03', ?)",
+                        {reais(5).toVariant()}));
+        Dados d(gBimReferencia, true);
+        QVERIFY2(d.carrega(), qPrintable(Err().description));
+        for (const char *campo : {"116", "118"}) {
+            QCOMPARE(d.linhas[d.posicao(campo)].previsao, Money::fromUnits(500000000000000LL));
+            QCOMPARE(linha(campo, "PA03"), Money::fromUnits(500000000000000LL));
+        }
+        for (const char *campo : {"1", "11", "3"}) {
+            QVERIFY2(!d.linhas[d.posicao(campo)].previsao.isValid(), campo);
+            QCOMPARE(conta(QStringLiteral("SELECT count(*) FROM tabAnexo03Movimento WHERE campo = '%1' AND AnoMes = 'PA03'").arg(campo)), 0);
+        }
+    }
+
     void totaisDaLinhaConfirmada()
     {
         abre("P001", "200401");

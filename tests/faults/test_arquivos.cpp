@@ -14,6 +14,7 @@
 #include "Fixture.h"
 #include "Gzip.h"
 #include "HelpWindow.h"
+#include "Importador.h"
 #include "Messages.h"
 #include "Rotinas.h"
 #include "Startup.h"
@@ -62,6 +63,36 @@ QString recusa(const QString &arquivo, TipoDeArquivo tipo, const QString &limite
     return QStringLiteral("O arquivo '%1' não é um arquivo comum (é uma pasta, um dispositivo ou um canal) e não pode ser "
                           "lido.")
         .arg(nome);
+}
+
+// The refusal of something in the place of a file the program owns by its name (a database's
+// log, index or journal, a lock, the last body's code, the mark, the shortcut): named, a link
+// among them (never followed there), with what to do.
+QString recusaPropria(const QString &arquivo, TipoDeArquivo tipo, const QString &limite)
+{
+    const QString nome = QDir::toNativeSeparators(arquivo);
+    switch (tipo) {
+    case TipoDeArquivo::Enorme: return recusa(arquivo, tipo, limite);
+    case TipoDeArquivo::Zero:
+        return QStringLiteral("O arquivo '%1' é um link simbólico e não pode ser usado: o programa não lê nem grava através de "
+                              "links. Remova ou renomeie esse arquivo e abra o programa novamente.")
+            .arg(nome);
+    default:
+        return QStringLiteral("O arquivo '%1' não é um arquivo comum (é uma pasta, um dispositivo ou um canal) e não pode ser "
+                              "lido. Remova ou renomeie esse arquivo e abra o programa novamente.")
+            .arg(nome);
+    }
+}
+
+// The desktop's opener in `pasta` (put first on the PATH by the caller): one that opens nothing,
+// writes the path it was given into `anota` and ends well.
+bool abridorQueAnota(const QString &pasta, const QString &anota)
+{
+    QFile abridor(QDir(pasta).filePath("xdg-open"));
+    const bool escrito = abridor.open(QIODevice::WriteOnly) &&
+                         abridor.write("#!/bin/sh\necho \"$1\" > '" + QFile::encodeName(anota) + "'\nexit 0\n") > 0;
+    abridor.close();
+    return escrito && abridor.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void todasAsEspecies(const QString &porta, const QString &limite = QString())
@@ -136,6 +167,9 @@ private slots:
         todasAsEspecies(QStringLiteral("10001/Kova.mdb-shm"));
         todasAsEspecies(QStringLiteral("10001/Kova.mdb-wal"));
         todasAsEspecies(QStringLiteral("10001/Kova.mdb-journal"));
+        todasAsEspecies(QStringLiteral("data.mdb-wal"));
+        todasAsEspecies(QStringLiteral("data.mdb-journal"));
+        todasAsEspecies(QStringLiteral("10001/orgao.lock"), QStringLiteral("64 KB"));
         todasAsEspecies(QStringLiteral("kova.lock"), QStringLiteral("64 KB"));
         // Named as the temporary file of a submission file that a kill left: not one of ours.
         todasAsEspecies(QStringLiteral("10001/data0104.lrf.aZ09Qx"));
@@ -183,12 +217,12 @@ private slots:
         if (relativo == "ultimo_orgao.txt") {
             // Only a hint: told and left; the body chosen opens.
             QCOMPARE(aberto, Abertura::Abertos);
-            QCOMPARE(rec.texts(), QStringList{recusa(arquivo, tipo, limite)});
+            QCOMPARE(rec.texts(), QStringList{recusaPropria(arquivo, tipo, limite)});
             QCOMPARE(rec.shown()[0].icon, MsgIcon::Warning);
         } else if (relativo == "10001/export.mdb.troca") {
             // Which pair it marked cannot be told: told, and the mark goes with the work files.
             QCOMPARE(aberto, Abertura::Abertos);
-            QCOMPARE(rec.texts(), QStringList{recusa(arquivo, tipo, limite)});
+            QCOMPARE(rec.texts(), QStringList{recusaPropria(arquivo, tipo, limite)});
             QCOMPARE(QFileInfo::exists(arquivo), tipo == TipoDeArquivo::Pasta);
         } else if (relativo == "10001/export.mdb") {
             // No pair with the submission file: the compacted copy it was made of takes its place.
@@ -207,13 +241,15 @@ private slots:
         } else if (relativo == "kova.lock") {
             QVERIFY(!instancia);
             QCOMPARE(rec.texts(),
-                     QStringList{QStringLiteral("Não é possível iniciar o KOVA 2004.\n") + recusa(arquivo, tipo, limite)});
+                     QStringList{QStringLiteral("Não é possível iniciar o KOVA 2004.\n") + recusaPropria(arquivo, tipo, limite)});
         } else {
-            // The body's own database with a companion that is no file of SQLite's: refused, named.
+            // A database with a companion that is no file of SQLite's, or the body's lock that is
+            // no lock file: refused, named, with what to do (the start then ends with its fatal
+            // message).
             QCOMPARE(aberto, Abertura::Falha);
             QCOMPARE(rec.texts().size(), 1);
             QVERIFY2(rec.texts()[0].startsWith(QStringLiteral("Erro ao tentar Abrir Banco de Dados.\n")), qPrintable(texto));
-            QVERIFY2(rec.texts()[0].contains(recusa(arquivo, tipo, limite)), qPrintable(texto));
+            QVERIFY2(rec.texts()[0].contains(recusaPropria(arquivo, tipo, limite)), qPrintable(texto));
         }
     }
 
@@ -348,16 +384,10 @@ private slots:
         // The desktop's opener: one that opens nothing and ends well.
         QTemporaryDir bin;
         const QString aberto = QDir(bin.path()).filePath("aberto");
-        QFile abridor(QDir(bin.path()).filePath("xdg-open"));
-        QVERIFY(abridor.open(QIODevice::WriteOnly) &&
-                abridor.write("#!/bin/sh\necho \"$1\" > '" + QFile::encodeName(aberto) + "'\nexit 0\n") > 0);
-        abridor.close();
-        abridor.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(abridorQueAnota(bin.path(), aberto));
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
         setDocumentOpener({});
-        const QString copia = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                  .filePath(QStringLiteral("kova-docs/") + QFileInfo(arquivo).fileName());
         MessageRecorder rec;
         frmMenu m;
         QVERIFY(test::mostraMenu(m));
@@ -366,7 +396,9 @@ private slots:
         QTimer::singleShot(0, &m, [&] { noMeio = test::bytesLidosEGravados() - antes; });
         escolheManual();
         // The desktop was handed the copy.
-        QTRY_VERIFY_WITH_TIMEOUT(bytesDe(aberto).trimmed() == QFile::encodeName(copia), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bytesDe(aberto).trimmed().isEmpty(), 20000);
+        const QString copia = QFile::decodeName(bytesDe(aberto).trimmed());
+        QCOMPARE(QFileInfo(copia).fileName(), QFileInfo(arquivo).fileName());
         qputenv("PATH", path);
         setDocumentOpener([](const QString &, bool) { return true; });
         QVERIFY2(rec.texts().isEmpty(), qPrintable(rec.texts().join("|")));
@@ -409,7 +441,7 @@ private slots:
         }
         setUrlOpener([](const QUrl &) { return true; });
         QCOMPARE(abertos, 0);
-        QCOMPARE(rec.texts(), QStringList{recusa(arquivo, tipo, limite)});
+        QCOMPARE(rec.texts(), QStringList{recusaPropria(arquivo, tipo, limite)});
         QCOMPARE(rec.shown()[0].title, QStringLiteral("Erro"));
     }
 
@@ -476,6 +508,115 @@ private slots:
         QCOMPARE(rec.texts(), QStringList{QStringLiteral("75 - ") +
                                           recusa(inst->file("help/pagina.html"), TipoDeArquivo::Canal, QString())});
         QVERIFY(navegador->toPlainText().contains(QStringLiteral("Conteúdo")));
+    }
+
+    // The manual's read-only copy goes into a folder of the program's own, made fresh for it
+    // (mode 0700): what another user left in the temporary folder (a link where a shared folder of
+    // copies used to be, a link at a copy's name) is neither followed nor changed.
+    void copiaDoManualEmPastaPropria()
+    {
+        inst->addBody("P001", "10001");
+        QVERIFY(inst->openBody());
+        const QString arquivo = inst->file(kManual);
+        QVERIFY(QDir().mkpath(QFileInfo(arquivo).absolutePath()));
+        {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("o manual") == 8);
+        }
+        QTemporaryDir temporaria, outra, bin;
+        const QString alheio = outra.filePath("alheio.doc");
+        {
+            QFile f(alheio);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("KEEP") == 4);
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        QVERIFY(QFile::link(outra.path(), temporaria.filePath("kova-docs")));
+        QVERIFY(QFile::link(alheio, outra.filePath(QFileInfo(arquivo).fileName())));
+        const QString aberto = QDir(bin.path()).filePath("aberto");
+        QVERIFY(abridorQueAnota(bin.path(), aberto));
+        const QByteArray path = qgetenv("PATH"), tmpdir = qgetenv("TMPDIR");
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+        qputenv("TMPDIR", temporaria.path().toLocal8Bit());
+        setDocumentOpener({});
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::mostraMenu(m));
+        escolheManual();
+        QTRY_VERIFY_WITH_TIMEOUT(!bytesDe(aberto).trimmed().isEmpty(), 20000);
+        qputenv("PATH", path);
+        if (tmpdir.isEmpty()) qunsetenv("TMPDIR"); else qputenv("TMPDIR", tmpdir);
+        setDocumentOpener([](const QString &, bool) { return true; });
+        QVERIFY2(rec.texts().isEmpty(), qPrintable(rec.texts().join("|")));
+        const QString copia = QFile::decodeName(bytesDe(aberto).trimmed());
+        const QFileInfo pasta(QFileInfo(copia).absolutePath());
+        QCOMPARE(pasta.absolutePath(), QFileInfo(temporaria.path()).absoluteFilePath());
+        QVERIFY2(pasta.fileName().startsWith("kova-docs-") && !pasta.isSymLink() && pasta.isDir(), qPrintable(copia));
+        QCOMPARE(int(pasta.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                            QFile::WriteOther | QFile::ExeOther)),
+                 0);
+        QCOMPARE(bytesDe(copia), QByteArray("o manual"));
+        // What the links name is as it was: nothing copied there, no mode changed.
+        QStringList la = QDir(outra.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        la.sort();
+        QCOMPARE(la, (QStringList{QFileInfo(arquivo).fileName(), "alheio.doc"}));
+        QVERIFY(QFileInfo(outra.filePath(QFileInfo(arquivo).fileName())).isSymLink());
+        QCOMPARE(bytesDe(alheio), QByteArray("KEEP"));
+        QVERIFY(QFileInfo(alheio).permissions() & QFile::ReadOther);
+    }
+
+    // A link in the place of a file the program writes, in each folder it writes in (the program
+    // folder, the body's, A:): refused, named, with what to do; the link and the file it names stay
+    // as they were. The diskette's is refused before the overwrite question.
+    void linkNoLugarDoArquivo_data()
+    {
+        QTest::addColumn<QString>("porta");
+        QTest::newRow("the program folder, the last body's code") << "ultimo_orgao.txt";
+        QTest::newRow("the program folder, the internet shortcut") << "vkt.url";
+        QTest::newRow("the program folder, an import's log") << "EM012004.LOG";
+        QTest::newRow("the body's folder, the submission file") << "10001/data0104.lrf";
+        QTest::newRow("A:, the copy of the submission file") << "A/data0104.lrf";
+    }
+    void linkNoLugarDoArquivo()
+    {
+        QFETCH(QString, porta);
+        inst->addBody("P001", "10001");
+        QTemporaryDir fora;
+        const QString nomeado = fora.filePath("a.txt");
+        {
+            QFile f(nomeado);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("KEEP\n") == 5);
+        }
+        const QString arquivo = inst->file(porta);
+        QVERIFY(QFile::link(nomeado, arquivo));
+        const QString lrf = inst->file("10001/data0104.lrf.novo");
+        QVERIFY(gzipFile(inst->file("data/Kova.mdb"), lrf));
+        MessageRecorder rec;
+        rec.answerYes();
+        Err().clear();
+        QString dito;
+        if (porta == "ultimo_orgao.txt") {
+            GuardaUltimoOrgao("P001");
+            UltimoOrgao(); // told when read
+        } else if (porta == "vkt.url") {
+            EscreveAtalhoInternet();
+        } else if (porta == "EM012004.LOG") {
+            QVERIFY(!importacao::anexaLog(arquivo, {"linha\r\n"}, &dito));
+        } else if (porta.startsWith("10001/")) {
+            QVERIFY(!gzipFile(inst->file("data/Kova.mdb"), arquivo));
+        } else {
+            QVERIFY(QFile::rename(lrf, inst->file("10001/data0104.lrf")));
+            QCOMPARE(CopiaArquivos(inst->file("10001/data0104.lrf"), driveAFolder()), CopyResult::Failed);
+            QCOMPARE(rec.pendingAnswers(), 1); // no question was asked
+        }
+        dito += Err().description + rec.texts().join(u'|');
+        QCOMPARE(bytesDe(nomeado), QByteArray("KEEP\n"));
+        QVERIFY(QFileInfo(arquivo).isSymLink());
+        if (porta == "vkt.url") return; // told when the shortcut is read (atalho)
+        QVERIFY2(dito.contains(QStringLiteral("O arquivo '%1' é um link simbólico").arg(QDir::toNativeSeparators(arquivo))),
+                 qPrintable(dito));
+        const QString oQueFazer = porta.startsWith("A/") ? QStringLiteral("Remova esse arquivo do disquete ou use outro disquete.")
+                                                         : QStringLiteral("Remova ou renomeie esse arquivo");
+        QVERIFY2(dito.contains(oQueFazer), qPrintable(dito));
     }
 
 private:

@@ -204,6 +204,26 @@ private slots:
         QCOMPARE(contagem("200403"), 49);
     }
 
+    // A percentage out of the range (IPTU with 0,01 updated and 100.000.000.000,00 realised) is
+    // no figure: its rows keep their amounts and store no percentage, never a number beyond
+    // the range; the statement read back shows it out of range, and the other rows are as ever.
+    void percentualForaDaFaixa()
+    {
+        QVERIFY(fx.abre(QStringLiteral("200401")));
+        receita("200401", "11120200", {0, 1, 0, 10000000000000});
+        funcao("200401", "12", "361", {0, 20000, 0, 5000});
+        QVERIFY2(importaAnexos1e2(BodyFixture::db(), "200401"), qPrintable(Err().description));
+        const QStringList semPercentual{"0,00", "0,01", "0,00", "100.000.000.000,00", "-"};
+        for (int campo : {1, 2, 3}) QCOMPARE(armazenada("200401", campo), semPercentual);
+        QCOMPARE(armazenada("200401", 42), (QStringList{"0,00", "200,00", "0,00", "50,00", "0,25"}));
+        QCOMPARE(armazenada("200401", 4).at(4), QStringLiteral("0,00"));
+        QCOMPARE(BodyFixture::rows("SELECT count(*) FROM tabAnexo11Movimento WHERE abs(Percentual) > 1000000").value(0).value(0).toInt(), 0);
+        const std::optional<Folha> f = figuras(BodyFixture::db(), "200401", Esfera::Municipal);
+        QVERIFY(f);
+        QVERIFY(!f->valor(3, kPercentual).isValid());
+        QCOMPARE(f->valor(42, kPercentual), centavos(25));
+    }
+
     // A failure in the middle leaves the bimester as it was.
     void falhaNaoMudaNada()
     {

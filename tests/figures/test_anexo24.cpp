@@ -55,6 +55,9 @@ private slots:
         QTest::newRow("RTV") << 0LL << int(anexo24::RTV) << "333,33" << "1,00" << "16,67" << "0,30%";
         QTest::newRow("DTP") << 0LL << int(anexo24::DTP) << "1.234.567,89" << "74.074,07" << "74.074,07" << "6,00%";
         QTest::newRow("base 0") << 100000LL << int(anexo24::DG) << "0,00" << "5.000,00" << "0,00" << "0,00%";
+        // A share beyond the range of the amounts is shown as such, with no per cent sign.
+        QTest::newRow("out of range") << 0LL << int(anexo24::DP) << "0,01" << "900.000.000.000.000,00" << "0,01"
+                                      << "Valor Inválido.";
     }
     void limitesEAtingidos()
     {

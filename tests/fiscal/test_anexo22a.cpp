@@ -292,13 +292,16 @@ private slots:
         QVERIFY(rec.shown().isEmpty());
         QCOMPARE(mostra(QStringLiteral("txt1a4")), QStringLiteral("20,00"));
 
+        // Both name the line whose sum is out of range.
+        const QString foraDaFaixa =
+            QStringLiteral("Valor Inválido.\n\nO valor da linha 'Despesas Empenhadas' fica fora da faixa de valores aceita.");
         QVERIFY(key(Qt::Key_G, Qt::AltModifier));
-        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Valor Inválido.")});
+        QCOMPARE(rec.texts(), QStringList{foraDaFaixa});
         QCOMPARE(gravado(), antes);
         QTest::mouseClick(w->cmdFechar, Qt::LeftButton);
         QApplication::processEvents();
         QVERIFY(!w);
-        QCOMPARE(rec.texts(), (QStringList{QStringLiteral("Valor Inválido."), QStringLiteral("Valor Inválido.")}));
+        QCOMPARE(rec.texts(), (QStringList{foraDaFaixa, foraDaFaixa}));
         QCOMPARE(gravado(), antes);
         QCOMPARE(saldos(), QStringList{QStringLiteral("0,00|0,00")});
 

@@ -254,7 +254,7 @@ private slots:
         QVERIFY(abre<frmAnexo17>());
         QCOMPARE(mostra(w, QStringLiteral("txt1a1")), QStringLiteral("Valor Inválido."));
         QVERIFY(!grava(w, rec));
-        QCOMPARE(rec.lastText(), QStringLiteral("Valor Inválido."));
+        QCOMPARE(rec.lastText(), QStringLiteral("Valor Inválido.\n\nO valor da linha 'AVAIS (I)' fica fora da faixa de valores aceita."));
         QCOMPARE(armazenadas(QStringLiteral("tabAnexo17Movimento"), {QStringLiteral("SaldoAnterior")}),
                  (QStringList{"2:922.337.203.685.476,00", "3:922.337.203.685.476,00"}));
     }

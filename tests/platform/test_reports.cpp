@@ -3,17 +3,23 @@
 #include "Environment.h"
 #include "Failure.h"
 #include "Gzip.h"
+#include "Messages.h"
+#include "PaginasPdf.h"
 #include "ReportEngine.h"
 #include "ReportLayout.h"
 #include "ReportRows.h"
 #include "ReportPreview.h"
+#include "SafeWrite.h"
 #include "TestMain.h"
 #include "Threads.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -34,6 +40,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <cerrno>
 
 using namespace kova;
 
@@ -66,6 +74,31 @@ ReportDocument documentoDeLinhas(int linhas)
         doc.bodyBands << QString("<tr><td>Linha %1</td><td>%2</td></tr>").arg(i).arg(i % 7 ? QString("curto") : QString("longo ").repeated(60));
     doc.bodyBands << "</table><p>Fim</p>";
     return doc;
+}
+
+// Ctrl+P on the preview with the print dialog's choices: the printer's orientation, its range
+// (pages from..to, or the current page), to the PDF file given; the file's pages read back.
+QList<test::PaginaPdf> imprimeDaPrevia(QDialog &previa, const QString &pdf, QPageLayout::Orientation orientacao,
+                                       QPrinter::PrintRange faixa, int de = 0, int ate = 0, bool *atualOferecida = nullptr)
+{
+    QFile::remove(pdf);
+    queueModalScript([=](QDialog &dialogo) {
+        auto *impressao = qobject_cast<QPrintDialog *>(&dialogo);
+        QVERIFY(impressao);
+        if (atualOferecida) *atualOferecida = impressao->testOption(QAbstractPrintDialog::PrintCurrentPage);
+        QPrinter *printer = impressao->printer();
+        printer->setOutputFileName(pdf);
+        printer->setPageOrientation(orientacao);
+        printer->setPrintRange(faixa);
+        if (faixa == QPrinter::PageRange) printer->setFromTo(de, ate);
+        impressao->done(QDialog::Accepted);
+    });
+    // The preview has the keys, as the window manager gives them to a window shown and back
+    // when the dialog closes.
+    QApplication::setActiveWindow(&previa);
+    QTest::keyClick(&previa, Qt::Key_P, Qt::ControlModifier);
+    QApplication::setActiveWindow(&previa);
+    return test::paginasPdf(readAll(pdf));
 }
 
 QStringList paginas(const ReportDocument &doc)
@@ -372,8 +405,9 @@ class TestReportEngine : public QObject {
     QTemporaryDir m_dir;
     QSqlDatabase m_db;
 
-    // A template of a table of so many rows, every seventh wrapping, with page numbers.
-    QString relatorioDeLinhas(int rows)
+    // A template of a table of so many rows, every seventh wrapping, with page numbers; on the
+    // page given ("A4 landscape"), else on the default one.
+    QString relatorioDeLinhas(int rows, const QString &page = QString())
     {
         const QString table = QStringLiteral("linhas%1").arg(rows);
         QSqlQuery q(m_db);
@@ -387,14 +421,29 @@ class TestReportEngine : public QObject {
             q.exec();
         }
         m_db.commit();
-        return writeText(m_dir.filePath(table + ".rpt"),
-                         QStringLiteral("[report]\ntitle = Linhas\n[source]\nSELECT n, texto FROM %1\n[order]\nn\n"
+        return writeText(m_dir.filePath(table + QString(page).remove(u' ') + ".rpt"),
+                         QStringLiteral("[report]\ntitle = Linhas\n%2[source]\nSELECT n, texto FROM %1\n[order]\nn\n"
                                         "[page-header]\n<p>Página {{#page}} de {{#pages}}</p>\n"
                                         "[report-header]\n<table width=\"100%\" border=\"1\" cellspacing=\"0\">"
                                         "<thead><tr><th width=\"20%\">Linha</th><th width=\"80%\">Texto</th></tr></thead>\n"
                                         "[detail]\n<tr><td>Linha {{n}}</td><td>{{texto}}</td></tr>\n"
                                         "[report-footer]\n</table>\n")
-                             .arg(table));
+                             .arg(table, page.isEmpty() ? QString() : QStringLiteral("page = %1\n").arg(page)));
+    }
+
+    // The pages of a report laid out on A4 paper in that orientation.
+    int paginasNoPapel(const QString &path, QPageLayout::Orientation orientacao)
+    {
+        Report r(m_db);
+        if (!r.open(path)) return -1;
+        const auto doc = r.fill();
+        if (!doc) return -1;
+        QPrinter printer(QPrinter::HighResolution);
+        QPageLayout pagina = doc->pageLayout;
+        pagina.setOrientation(orientacao);
+        printer.setPageLayout(pagina);
+        ReportPages pages(*doc, &printer);
+        return pages.ok() && pages.layout().finish() ? pages.layout().pageCount() : -1;
     }
 
 private slots:
@@ -606,6 +655,12 @@ private slots:
         QVERIFY2(pages > 3, qPrintable(QString::number(pages)));
         QVERIFY(buf.data().startsWith("%PDF"));
         QCOMPARE(doc->pageHeaderText(pages, pages), QString("Página %1 de %1").arg(pages));
+        // The PDF's pages read back: each with its page band, its rows and its footer.
+        const QList<test::PaginaPdf> lidas = test::paginasPdf(buf.data());
+        QCOMPARE(lidas.size(), pages);
+        QCOMPARE(lidas[0].tamanho, QSizeF(595, 842));
+        QVERIFY2(lidas[0].texto.startsWith(QStringLiteral("Página1de%1Linha400Linha399").arg(pages)), qPrintable(lidas[0].texto));
+        QVERIFY2(lidas[pages - 1].texto.endsWith(QStringLiteral("Linha1fimdapágina%1").arg(pages)), qPrintable(lidas[pages - 1].texto));
     }
 
     // Pages are laid out one by one: every row lands on exactly one page, in order, each page
@@ -1205,8 +1260,216 @@ private slots:
         }
         QCOMPARE(resultado, PrintResult::Failed);
         QVERIFY2(Err().description.contains(QStringLiteral("cheio.pdf")), qPrintable(Err().description));
+        // The system's reason for the write it refused (here the limit on a file's size).
+        QVERIFY2(Err().description.contains(QStringLiteral("o arquivo é maior do que o disco aceita")), qPrintable(Err().description));
         QCOMPARE(readAll(pdf), QByteArray("previous file"));
         QCOMPARE(QDir(m_dir.path()).entryList({"cheio.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"cheio.pdf"});
+    }
+
+    // A PDF file on a disk that is full: the first write the disk refuses (as a full disk does,
+    // through the write seam) stops the printing within a page, not at its end, and the failure
+    // says that the disk is full, naming the file; a file of that name stays as it was.
+    void printingStopsAtTheFirstRefusedWrite()
+    {
+        const ReportDocument doc = documentoDeLinhas(12000);
+        const QString pdf = writeText(m_dir.filePath("semespaco.pdf"), "previous file");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(doc.pageLayout);
+        ReportPages pages(doc, &printer);
+        QVERIFY(pages.ok() && pages.layout().finish());
+        static int escritas, paginaAtual, paginaDaRecusa;
+        escritas = paginaAtual = paginaDaRecusa = 0;
+        const WriteObserver antes = writeObserver();
+        setWriteObserver([](WriteStep etapa, const QString &arquivo) {
+            if (etapa != WriteStep::Write || !arquivo.endsWith(QStringLiteral("semespaco.pdf"))) return true;
+            if (++escritas < 4) return true;
+            if (paginaDaRecusa == 0) paginaDaRecusa = paginaAtual;
+            return false;
+        });
+        setRefusalError(ENOSPC);
+        Err().set(QStringLiteral("Kova"), 61, QStringLiteral("Não foi possível gravar o arquivo '/velho/x.pdf'."));
+        const bool ok = writePdfFile(pdf, [&](QIODevice *f) {
+            return pages.printPdf(f, 1, std::numeric_limits<int>::max(), [](int done, int) {
+                paginaAtual = done + 1;
+                return true;
+            });
+        });
+        setWriteObserver(antes);
+        setRefusalError(0);
+        QVERIFY(!ok);
+        QVERIFY(paginaDaRecusa > 0);
+        QVERIFY2(paginaAtual - paginaDaRecusa <= 1,
+                 qPrintable(QStringLiteral("refused on page %1, stopped on page %2").arg(paginaDaRecusa).arg(paginaAtual)));
+        QVERIFY2(pages.layout().pageCount() > paginaAtual + 20, qPrintable(QString::number(paginaAtual)));
+        QCOMPARE(Err().description, QStringLiteral("Não foi possível gravar o arquivo '%1': não há espaço livre no disco").arg(pdf));
+        QCOMPARE(readAll(pdf), QByteArray("previous file"));
+        QCOMPARE(QDir(m_dir.path()).entryList({"semespaco.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"semespaco.pdf"});
+    }
+
+    // The print dialog gives the printer another paper (portrait for a landscape report, as its
+    // "Propriedades" do): the pages printed are laid out for that paper, with their own numbers,
+    // and the preview keeps its own page and pages. "Página atual" is offered and prints the page
+    // on the screen as it is shown, made to fit the paper; back on the report's paper the
+    // preview's pages print.
+    void printingOnAnotherPaperLeavesThePreview()
+    {
+        const QString path = relatorioDeLinhas(600, QStringLiteral("A4 landscape"));
+        const int retrato = paginasNoPapel(path, QPageLayout::Portrait);
+        const QString pdf = m_dir.filePath("papel.pdf");
+        int paginas = 0, paginasDepois = 0, vista = 0;
+        qreal antes = 0, depois = 0;
+        bool atualOferecida = false;
+        QList<test::PaginaPdf> impressoes[3];
+        queueModalScript([&](QDialog &d) {
+            auto *p = qobject_cast<ReportPreview *>(&d);
+            QTRY_VERIFY(p->isLaidOut());
+            paginas = p->pageCount();
+            QWidget *pagina = d.findChild<QScrollArea *>("pageArea")->widget();
+            antes = qreal(pagina->height()) / pagina->width();
+            impressoes[0] = imprimeDaPrevia(d, pdf, QPageLayout::Portrait, QPrinter::PageRange, 1, 2);
+            QTest::keyClick(&d, Qt::Key_PageDown);
+            vista = p->currentPage();
+            paginasDepois = p->pageCount();
+            depois = qreal(pagina->height()) / pagina->width();
+            // The dialog keeps the portrait paper it was given.
+            impressoes[1] = imprimeDaPrevia(d, pdf, QPageLayout::Portrait, QPrinter::CurrentPage, 0, 0, &atualOferecida);
+            impressoes[2] = imprimeDaPrevia(d, pdf, QPageLayout::Landscape, QPrinter::PageRange, 3, 3);
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY2(r.run(), qPrintable(Err().description));
+        QVERIFY2(paginas > 5 && retrato > 0 && retrato != paginas, qPrintable(QStringLiteral("%1 %2").arg(paginas).arg(retrato)));
+        // The preview: its page and its pages as they were.
+        QCOMPARE(vista, 2);
+        QCOMPARE(paginasDepois, paginas);
+        QVERIFY2(qAbs(depois - antes) < 0.01, qPrintable(QStringLiteral("%1 -> %2").arg(antes).arg(depois)));
+        QVERIFY2(antes < 1, qPrintable(QString::number(antes)));
+        // Pages 1 and 2 of the portrait layout.
+        QCOMPARE(impressoes[0].size(), 2);
+        QCOMPARE(impressoes[0][0].tamanho, QSizeF(595, 842));
+        QVERIFY2(impressoes[0][0].texto.startsWith(QStringLiteral("Página1de%1Linha").arg(retrato)), qPrintable(impressoes[0][0].texto));
+        QVERIFY2(impressoes[0][1].texto.startsWith(QStringLiteral("Página2de%1Linha").arg(retrato)), qPrintable(impressoes[0][1].texto));
+        // The page on the screen, on the portrait paper.
+        QVERIFY(atualOferecida);
+        QCOMPARE(impressoes[1].size(), 1);
+        QCOMPARE(impressoes[1][0].tamanho, QSizeF(595, 842));
+        QVERIFY2(impressoes[1][0].texto.startsWith(QStringLiteral("Página2de%1Linha").arg(paginas)), qPrintable(impressoes[1][0].texto));
+        // The preview's own page 3 on the report's paper.
+        QCOMPARE(impressoes[2].size(), 1);
+        QCOMPARE(impressoes[2][0].tamanho, QSizeF(842, 595));
+        QVERIFY2(impressoes[2][0].texto.startsWith(QStringLiteral("Página3de%1Linha").arg(paginas)), qPrintable(impressoes[2][0].texto));
+    }
+
+    // A range of pages that runs past the end of the report, asked for as soon as the preview
+    // opens (the dialog does not know the number of pages yet): the pages it holds are printed;
+    // when it holds none the box says how many pages the report has, and never a failure that
+    // something before left. The layout that the printing finished is over for the preview too.
+    void printingARangePastTheEnd_data()
+    {
+        QTest::addColumn<int>("de"); // from the last page back when negative (-1: the last)
+        QTest::addColumn<int>("ate");
+        QTest::addColumn<int>("impressas");
+        QTest::newRow("every page past the end") << 5000 << 5001 << 0;
+        QTest::newRow("the last two pages and past the end") << -2 << 5000 << 2;
+    }
+    void printingARangePastTheEnd()
+    {
+        QFETCH(int, de);
+        QFETCH(int, ate);
+        QFETCH(int, impressas);
+        const QString path = relatorioDeLinhas(1500);
+        const int total = paginasNoPapel(path, QPageLayout::Portrait);
+        QVERIFY(total > 20);
+        const int primeira = de < 0 ? total + 1 + de : de;
+        const QString pdf = m_dir.filePath("faixa.pdf");
+        QList<test::PaginaPdf> lidas;
+        int terminadas = 0;
+        bool paginando = false, relogioParado = false;
+        queueModalScript([&](QDialog &d) {
+            auto *p = qobject_cast<ReportPreview *>(&d);
+            QSignalSpy terminou(p, &ReportPreview::layoutFinished);
+            paginando = !p->isLaidOut();
+            lidas = imprimeDaPrevia(d, pdf, QPageLayout::Portrait, QPrinter::PageRange, primeira, ate);
+            // The layout that the printing finished is over for the preview too.
+            QTRY_COMPARE(terminou.count(), 1);
+            terminadas = terminou.first().first().toInt();
+            const QList<QTimer *> relogios = p->findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
+            relogioParado = std::none_of(relogios.begin(), relogios.end(), [](QTimer *t) { return t->isActive(); });
+        });
+        MessageRecorder rec;
+        // A failure of something before, not this printing's.
+        Err().set(QStringLiteral("Kova"), 61, QStringLiteral("Não foi possível gravar o arquivo '/velho/x.pdf'."));
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY2(r.run(), qPrintable(Err().description));
+        QVERIFY(paginando);
+        QCOMPARE(terminadas, total);
+        QVERIFY(relogioParado);
+        QCOMPARE(lidas.size(), impressas);
+        if (impressas == 0) {
+            QCOMPARE(rec.texts(),
+                     QStringList{QStringLiteral("O relatório 'Linhas' tem %1 páginas: não há página a imprimir a partir da página 5.000.")
+                                     .arg(total)});
+            QVERIFY(!QFile::exists(pdf));
+            return;
+        }
+        QCOMPARE(rec.texts(), QStringList());
+        for (int i = 0; i < impressas; ++i)
+            QVERIFY2(lidas[i].texto.startsWith(QStringLiteral("Página%1de%2Linha").arg(primeira + i).arg(total)),
+                     qPrintable(lidas[i].texto));
+    }
+
+    // The page box and the zoom box show the page and the zoom after every change, also while
+    // the focus is in them (PgUp after a page was typed, a resize that fits the page to the width
+    // again), and the zoom box is wide enough for every zoom it shows.
+    void previewBoxesFollowThePageAndTheZoom()
+    {
+        const QString path = relatorioDeLinhas(1500);
+        int paginas[3] = {};
+        QString caixaDepois, zoomMostrado;
+        qreal zoomEsperado = 0;
+        int largura = 0, texto = 0;
+        queueModalScript([&](QDialog &d) {
+            auto *p = qobject_cast<ReportPreview *>(&d);
+            QTRY_VERIFY(p->isLaidOut());
+            QTest::keyClick(&d, Qt::Key_G, Qt::AltModifier); // "Pá&gina:"
+            QTest::keyClicks(QApplication::focusWidget(), "7");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            paginas[0] = p->currentPage();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+            paginas[1] = p->currentPage();
+            caixaDepois = d.findChild<QLineEdit *>("pageNumber")->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            paginas[2] = p->currentPage();
+            // The zoom box with the focus, the page fitted to the width of a wider window.
+            auto *zoom = d.findChild<QComboBox *>("zoomFactor");
+            QTest::keyClick(&d, Qt::Key_Z, Qt::AltModifier); // "&Zoom:"
+            QVERIFY(zoom->hasFocus());
+            const qreal antes = p->zoom();
+            d.resize(d.width() + 160, d.height());
+            QTRY_VERIFY(p->zoom() > antes + 0.01);
+            zoomEsperado = p->zoom() * 100;
+            zoomMostrado = zoom->currentText();
+            // A zoom of four digits and a decimal, whole in the box.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), "888,8");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(zoom->currentText(), QStringLiteral("888,8%"));
+            largura = zoom->lineEdit()->width();
+            texto = zoom->lineEdit()->fontMetrics().horizontalAdvance(zoom->currentText());
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY(r.run());
+        QCOMPARE(paginas[0], 7);
+        QCOMPARE(paginas[1], 6);
+        QCOMPARE(caixaDepois, QStringLiteral("6"));
+        QCOMPARE(paginas[2], 6);
+        const double mostrado = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(zoomMostrado.chopped(1));
+        QVERIFY2(zoomMostrado.endsWith(u'%') && qAbs(mostrado - zoomEsperado) < 0.06,
+                 qPrintable(QStringLiteral("%1 for %2").arg(zoomMostrado).arg(zoomEsperado)));
+        // QLineEdit keeps two pixels of margin at either side of its text.
+        QVERIFY2(texto + 4 <= largura, qPrintable(QStringLiteral("%1 of %2").arg(texto).arg(largura)));
     }
 
     // The preview opens from a small report window near the top of the screen: it is centred on

@@ -113,8 +113,11 @@ QString argumentoEntreParenteses(const QString &sql, qsizetype abre, qsizetype *
 }
 
 // The sums of a piece of SQL that do not go through sqlSum: every SUM( or TOTAL( (a floating
-// sum) but sqlSum's own form, SUM((e) >> 32) * 4294967296 + SUM((e) & 4294967295). A TOTAL
-// of Roman numerals is a line's caption ("TOTAL(XV)"), no sum.
+// sum) but sqlSum's own form, (SUM((e) >> 32) + (SUM((e) & 4294967295) >> 32)) * 4294967296 +
+// (SUM((e) & 4294967295) & 4294967295). The halves put together without the lower sum's carry,
+// SUM((e) >> 32) * 4294967296 + SUM((e) & 4294967295), are no sqlSum: they leave the range
+// on the way to some negative totals that lie in it. A TOTAL of Roman numerals is a line's
+// caption ("TOTAL(XV)"), no sum.
 QStringList somasSemSqlSum(const QString &sql)
 {
     static const QRegularExpression soma(QStringLiteral("\\b(SUM|TOTAL)\\s*\\("), QRegularExpression::CaseInsensitiveOption);
@@ -134,8 +137,11 @@ QStringList somasSemSqlSum(const QString &sql)
         if (!total) {
             const QRegularExpressionMatch alta = metadeAlta.match(argumento);
             if (alta.hasMatch()) {
-                const QString baixa = QStringLiteral("\\s*\\*\\s*4294967296\\s*\\+\\s*SUM\\s*\\(\\s*\\(") +
-                                      QRegularExpression::escape(alta.captured(1)) + QStringLiteral("\\)\\s*&\\s*4294967295\\s*\\)");
+                const QString e = QRegularExpression::escape(alta.captured(1));
+                const QString baixa = QStringLiteral("\\s*\\+\\s*\\(\\s*SUM\\s*\\(\\s*\\(") + e +
+                                      QStringLiteral("\\)\\s*&\\s*4294967295\\s*\\)\\s*>>\\s*32\\s*\\)\\s*\\)\\s*\\*\\s*4294967296"
+                                                     "\\s*\\+\\s*\\(\\s*SUM\\s*\\(\\s*\\(") +
+                                      e + QStringLiteral("\\)\\s*&\\s*4294967295\\s*\\)\\s*&\\s*4294967295\\s*\\)");
                 const QRegularExpressionMatch par = QRegularExpression(baixa, QRegularExpression::CaseInsensitiveOption)
                                                         .match(sql, depois, QRegularExpression::NormalMatch,
                                                                QRegularExpression::AnchorAtOffsetMatchOption);
@@ -199,6 +205,15 @@ private slots:
         QTest::newRow("large negatives") << QList<qlonglong>{-4000000000000000000LL, -4000000000000000000LL} << 1
                                          << "-8000000000000000000";
         QTest::newRow("below it") << QList<qlonglong>{-kMax, -1} << 1 << "invalido";
+        // The lower end: a negative total in the range is exact, however its halves fall.
+        QTest::newRow("the lowest amount") << QList<qlonglong>{-kMax} << 1 << QString::number(-kMax);
+        QTest::newRow("the lowest amount by two") << QList<qlonglong>{-kMax + 1, -1} << 1 << QString::number(-kMax);
+        QTest::newRow("two halves of the lowest end") << QList<qlonglong>{-4611686018427388904LL, -4611686018427385904LL} << 1
+                                                      << "-9223372036854774808";
+        QTest::newRow("past the lowest end and back") << QList<qlonglong>{-kMax, -1, 1} << 1 << QString::number(-kMax);
+        QTest::newRow("a thousand rows near the lowest end") << QList<qlonglong>{-9223372036854775LL} << 1000
+                                                             << "-9223372036854775000";
+        QTest::newRow("a thousand rows below it") << QList<qlonglong>{-9223372036854776LL} << 1000 << "invalido";
         QTest::newRow("a thousand codes of 99.999.999.999.999,00")
             << QList<qlonglong>{999999999999990000LL} << 1000 << "invalido";
         QTest::newRow("nine of them") << QList<qlonglong>{999999999999990000LL} << 9 << "8999999999999910000";
@@ -240,8 +255,12 @@ private slots:
         QTest::newRow("split over adjacent literals") << "cpp" << "const char *s = \"SELECT SU\"\n    \"M(Valor_Pago) FROM t\";"
                                                       << QStringList{"SUM(Valor_Pago)"};
         QTest::newRow("TOTAL, a floating sum") << "cpp" << R"c(QStringLiteral("SELECT TOTAL(Valor) FROM t"))c" << QStringList{"TOTAL(Valor)"};
-        QTest::newRow("sqlSum's form") << "cpp" << R"c(QStringLiteral("(SUM((%1) >> 32) * 4294967296 + SUM((%1) & 4294967295))"))c"
+        QTest::newRow("sqlSum's form") << "cpp"
+                                       << R"c(QStringLiteral("((SUM((%1) >> 32) + (SUM((%1) & 4294967295) >> 32)) * 4294967296 + (SUM((%1) & 4294967295) & 4294967295))"))c"
                                        << QStringList{};
+        QTest::newRow("the halves without the carry") << "cpp"
+                                                      << R"c(QStringLiteral("(SUM((%1) >> 32) * 4294967296 + SUM((%1) & 4294967295))"))c"
+                                                      << QStringList{"SUM((%1) >> 32)", "SUM((%1) & 4294967295)"};
         QTest::newRow("a half of it alone") << "cpp" << R"c(QStringLiteral("SELECT SUM((Valor) >> 32) FROM t"))c"
                                             << QStringList{"SUM((Valor) >> 32)"};
         QTest::newRow("in a comment, a caption, a count")
@@ -251,7 +270,9 @@ private slots:
                                                          "[detail]\n<td>{{sum T|money}} SUM(x)</td>\n"
                                               << QStringList{"SUM(CASE WHEN Campo IN (1, 2) THEN Valor END)"};
         QTest::newRow("a template's total by halves, a comment")
-            << "rpt" << "[source]\n## SUM(Valor) would stop the query\nSELECT (SUM((Valor) >> 32) * 4294967296 + SUM((Valor) & 4294967295)) AS T, 'TOTAL(IV)' FROM t\n"
+            << "rpt"
+            << "[source]\n## SUM(Valor) would stop the query\nSELECT ((SUM((Valor) >> 32) + (SUM((Valor) & 4294967295) >> 32)) * 4294967296 + "
+               "(SUM((Valor) & 4294967295) & 4294967295)) AS T, 'TOTAL(IV)' FROM t\n"
             << QStringList{};
     }
     void plainSumsFound()

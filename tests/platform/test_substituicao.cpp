@@ -1,7 +1,8 @@
 // The writers that put a new file in place of an old one (a temporary file renamed over it)
-// replace only a regular file: a link to a device, a pipe or a folder in the file's place is
-// refused, naming the file, and what stood there stays; a link to a regular file is written
-// through, as before.
+// replace only a regular file: a link (to a regular file or to a device), a pipe or a folder in
+// the file's place is refused, naming the file and saying what to do, and what stood there stays;
+// nothing is written through a link. On the diskette the refusal comes before the overwrite
+// question, and says to remove the file there or to use another diskette.
 #include "Failure.h"
 #include "FileCopy.h"
 #include "Gzip.h"
@@ -98,15 +99,17 @@ private slots:
         dito += Err().description + rec.texts().join(u'|');
         QVERIFY(test::dispositivoIntacto(dispositivo));
         QCOMPARE(especieDe(alvo), antes);
-        if (especie == "link") {
-            QVERIFY2(ok, qPrintable(dito));
-            QVERIFY(conteudoDe(nomeado) != QByteArray("o arquivo de antes"));
-            return;
-        }
         QVERIFY(!ok);
-        const QString recusa = QStringLiteral("O arquivo '%1' não é um arquivo comum e não pode ser gravado.")
-                                   .arg(QDir::toNativeSeparators(alvo));
+        if (especie == "link") QCOMPARE(conteudoDe(nomeado), QByteArray("o arquivo de antes"));
+        const bool link = especie == "link" || especie == "zero";
+        const QString recusa = (link ? QStringLiteral("O arquivo '%1' é um link simbólico e não pode ser gravado: o programa não "
+                                                      "grava através de links.")
+                                     : QStringLiteral("O arquivo '%1' não é um arquivo comum e não pode ser gravado."))
+                                   .arg(QDir::toNativeSeparators(alvo)) +
+                               QStringLiteral(" Remova ou renomeie esse arquivo e tente novamente.");
         QVERIFY2(dito.contains(recusa), qPrintable(dito));
+        // Refused before the overwrite question, which no answer could make right.
+        if (Escritor(escritor) == Escritor::CopiaParaDisquete) QCOMPARE(rec.pendingAnswers(), 1);
     }
 };
 

@@ -109,6 +109,51 @@ private slots:
         QVERIFY2(!told.contains("Input/output error"), qPrintable(told));
     }
 
+    // A folder that refuses its sync after a file was put in place: the name may not be on the
+    // disk, so the write is not told done (the file is there, the caller says it failed).
+    void refusedFolderSyncIsAFailedWrite_data()
+    {
+        QTest::addColumn<int>("writer");
+        QTest::newRow("a file written whole") << int(Writer::WholeFile);
+        QTest::newRow("a finished file put in place") << int(Writer::ReplaceFile);
+        QTest::newRow("the copy onto the diskette") << int(Writer::CopyToDiskette);
+    }
+    void refusedFolderSyncIsAFailedWrite()
+    {
+        QFETCH(int, writer);
+        QTemporaryDir dir, origem;
+        const QString target = dir.filePath("data0104.lrf");
+        QVERIFY(write(origem.filePath("data0104.lrf"), "the new file"));
+        QVERIFY(write(dir.filePath("export.mdb.compact"), "the new file"));
+        static QStringList refused;
+        refused.clear();
+        const WriteObserver before = writeObserver();
+        setWriteObserver([](WriteStep step, const QString &file) {
+            if (step != WriteStep::FolderSync) return true;
+            refused << file;
+            return false;
+        });
+        MessageRecorder rec;
+        QString told;
+        bool ok = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Input/output error"));
+        Err().clear();
+        switch (Writer(writer)) {
+        case Writer::WholeFile: {
+            QSaveFile f(target);
+            ok = openTemporary(f) && writeAll(f, QByteArray("the new file")) && commitChecked(f, &told);
+            break;
+        }
+        case Writer::ReplaceFile: ok = Db::renameOver(dir.filePath("export.mdb.compact"), target); break;
+        default: ok = copyFilesWithProgress(origem.filePath("data0104.lrf"), dir.path()) == CopyResult::Done; break;
+        }
+        setWriteObserver(before);
+        told += Err().description + rec.texts().join(u'|');
+        QVERIFY(!ok);
+        QCOMPARE(refused, QStringList{QFileInfo(dir.path()).absoluteFilePath()});
+        QVERIFY2(told.contains("o disco não aceitou a leitura ou a gravação"), qPrintable(told));
+    }
+
     // The usual reasons a disk refuses a file, as the file reports them (Qt gives the system's
     // text, translated for a few), in the program's words; the system's text in the log.
     void reasonsInTheProgramsWords_data()

@@ -2,6 +2,7 @@
 // the order of the mandatory-field checks, the CPF/CNPJ/date boxes, the one-transaction save,
 // the change of body, and the import of the previous year's configuration.
 #include "AdminFixture.h"
+#include "CaixaReal.h"
 #include "frmMenu.h"
 #include "AnoAnterior.h"
 #include "JanelasImportacao.h"
@@ -30,7 +31,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 using namespace kova;
 using test::pedidosEncerramento;
@@ -712,8 +715,9 @@ private slots:
         MessageRecorder rec;
         QTest::keyClick(c, Qt::Key_Tab); // leaves the box
         QVERIFY(!c->hasFocus());
-        QCOMPARE(c->text(), resultado);
-        QCOMPARE(rec.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        // Checked once the focus has arrived in the next box.
+        QTRY_COMPARE(c->text(), resultado);
+        QTRY_COMPARE(rec.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
         if (!mensagem.isEmpty()) QCOMPARE(rec.shown()[0].title, QStringLiteral("Erro"));
     }
 
@@ -761,7 +765,7 @@ private slots:
         test::digita(data, "31021970");
         MessageRecorder rec;
         QTest::keyClick(data, Qt::Key_Tab);
-        QCOMPARE(maskedText(data), QString());
+        QTRY_COMPARE(maskedText(data), QString());
         QCOMPARE(rec.texts(), QStringList{"Data Inválida."});
         w.cmdAplicarConf->click();
         QCOMPARE(rec.lastText(), QStringLiteral("Campos Obrigatórios do responsável pela contabilidade devem ser informados."));
@@ -996,8 +1000,9 @@ private slots:
 
     // --- The keyboard --------------------------------------------------------------------
 
-    // A key that the captions give to several controls moves the focus to the next of them in the
-    // window's order, and presses no button ("&Importar..." against "C&idade:" on the accountant's
+    // A key that the captions give to several controls reaches each of them in turn, in the
+    // window's order and on the page shown only, the first press the first of them wherever the
+    // focus was, and presses no button ("&Importar..." against "C&idade:" on the accountant's
     // tab); a key given once acts ("&Ajuda").
     void sharedAccessKeysMoveTheFocus_data()
     {
@@ -1006,14 +1011,14 @@ private slots:
         QTest::addColumn<char>("letra");
         QTest::addColumn<QStringList>("focos");
         QTest::newRow("I on the accountant's tab") << 3 << "txtcNome" << 'I'
-                                                   << QStringList{"txtCCidade", "cmdImportar", "txtCCidade"};
+                                                   << QStringList{"cmdImportar", "txtCCidade", "cmdImportar"};
         QTest::newRow("N, a box and the save") << 3 << "txtcNome" << 'N'
-                                               << QStringList{"cmdAplicarConf", "txtcNome", "cmdAplicarConf"};
+                                               << QStringList{"txtcNome", "cmdAplicarConf", "txtcNome"};
         QTest::newRow("F, the informant") << 1 << "txtINome" << 'F'
                                           << QStringList{"txtICPF", "cmbFuncao", "cmdFechar", "txtICPF"};
         // The code is chosen, not typed: "&Código:" leads to the button that chooses it.
         QTest::newRow("C, the code and the birth date") << 3 << "txtCCpf" << 'C'
-                                                        << QStringList{"txtCData_Nascimento", "cmdLoc", "txtCData_Nascimento"};
+                                                        << QStringList{"cmdLoc", "txtCData_Nascimento", "cmdLoc"};
         QTest::newRow("P, the body's tab") << 0 << "txtEndereco" << 'P' << QStringList{"txtComplemento", "txtCEP", "txtComplemento"};
         QTest::newRow("E, the accountant's tab") << 3 << "txtCEMail" << 'E'
                                                  << QStringList{"txtCEstado_Civil", "txtCCEP", "txtCEstado_Civil"};
@@ -1048,6 +1053,154 @@ private slots:
         // A key that one control holds presses it.
         QVERIFY(test::key(Qt::Key_A, Qt::AltModifier));
         QCOMPARE(HelpSystem::lastPage(), QStringLiteral("553.html"));
+        w.reject();
+    }
+
+    // Every page saves and closes by keys alone. The page is reached as the user reaches it (Tab
+    // from the window's first control to the tab bar, Right to the page, and Tab into its first
+    // box, or the bar itself); "Salvar Co&nfiguração" shares its key with "&Nome:(*)" and
+    // "&Fechar" with "CP&F:(*)" (and "&Função:"): the presses of a shared key reach each of them
+    // in turn, the first press the first of them, so the same keys save and close from the page
+    // wherever the focus is, and never change a box's text nor press a button by themselves.
+    void everyPageSavesAndClosesByKeys_data()
+    {
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<bool>("naBarra");
+        QTest::addColumn<QStringList>("comN");
+        QTest::addColumn<QStringList>("comF");
+        const QStringList soSalva{"cmdAplicarConf"}, soFecha{"cmdFechar"};
+        for (bool barra : {false, true}) {
+            const char *onde = barra ? "from the tab bar" : "from the first box";
+            QTest::addRow("body, %s", onde) << 0 << barra << soSalva << soFecha;
+            QTest::addRow("informant, %s", onde) << 1 << barra << QStringList{"txtINome", "cmdAplicarConf"}
+                                                 << QStringList{"txtICPF", "cmbFuncao", "cmdFechar"};
+            QTest::addRow("filler, %s", onde) << 2 << barra << QStringList{"txtPNome", "cmdAplicarConf"}
+                                              << QStringList{"txtPCPF", "txtPFuncao", "cmdFechar"};
+            QTest::addRow("accountant, %s", onde) << 3 << barra << QStringList{"txtcNome", "cmdAplicarConf"}
+                                                  << QStringList{"txtCCpf", "cmdFechar"};
+        }
+    }
+    void everyPageSavesAndClosesByKeys()
+    {
+        QFETCH(int, aba);
+        QFETCH(bool, naBarra);
+        QFETCH(QStringList, comN);
+        QFETCH(QStringList, comF);
+        inst->addBody("P001", "10001");
+        QVERIFY(inst->openBody());
+        MessageRecorder rec;
+        frmConfSistema w;
+        preencheTudo(w);
+        w.caixa(QStringLiteral("txtPCPF"))->setText(QStringLiteral("111.444.777-35")); // as leaving it shows it
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.cmdImportar);
+        QVERIFY(test::key(Qt::Key_Tab));
+        for (int i = 0; i < aba; ++i) QVERIFY(test::key(Qt::Key_Right));
+        QCOMPARE(w.TabConf->currentIndex(), aba);
+        if (!naBarra) {
+            QVERIFY(test::key(Qt::Key_Tab));
+            QCOMPARE(QApplication::focusWidget()->objectName(), w.TabConf->currentWidget()->findChildren<QLineEdit *>().value(0)->objectName());
+        }
+        QStringList textos;
+        for (QLineEdit *c : w.findChildren<QLineEdit *>()) textos << c->text();
+        int pressionados = 0;
+        for (QAbstractButton *b : w.findChildren<QAbstractButton *>())
+            connect(b, &QAbstractButton::pressed, &w, [&pressionados] { ++pressionados; });
+        // A key held by one control presses it; a shared one reaches its holders in turn, and then
+        // Space presses the button it reached.
+        const auto teclas = [&](Qt::Key tecla, const QStringList &focos) {
+            QStringList vistos;
+            for (int i = 0; i < focos.size(); ++i) {
+                QVERIFY(test::key(tecla, Qt::AltModifier));
+                vistos << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            }
+            if (focos.size() > 1) {
+                QCOMPARE(vistos, focos);
+                QCOMPARE(pressionados, 0);
+                QStringList agora;
+                for (QLineEdit *c : w.findChildren<QLineEdit *>()) agora << c->text();
+                QCOMPARE(agora, textos);
+                QVERIFY(test::key(Qt::Key_Space));
+            }
+        };
+        teclas(Qt::Key_N, comN);
+        QCOMPARE(rec.texts(), QStringList{"Configurações Salvas com Sucesso."});
+        QCOMPARE(valor(dbOrgao(), "SELECT Nome FROM tabResponsavelContabilidade"), QStringLiteral("Carla Contadora"));
+        QCOMPARE(valor(dbOrgao(), "SELECT Nome FROM tabResponsavelInformacao"), QStringLiteral("José D'Ávila Conceição"));
+        QVERIFY(w.isVisible());
+        QVERIFY(execSql(dbOrgao(), "DELETE FROM tabResponsavelPreenchimento"));
+        // The save left the focus on its button: the page's keys start again from there.
+        pressionados = 0;
+        teclas(Qt::Key_F, comF);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(rec.texts().size(), 1); // closing a whole configuration saves without a word
+        QCOMPARE(valor(dbOrgao(), "SELECT Nome FROM tabResponsavelPreenchimento"), QStringLiteral("Beatriz Sant'Anna"));
+    }
+
+    // Leaving an empty CPF box (Shift+Tab back to the name) is refused with a box. What the user
+    // types at once goes to the box: its keys are its own and never reach a box of the window
+    // (the key that answers it, held, neither), and what is typed after the answer goes where the
+    // focus went, also a key that the desktop still sent to the closed box.
+    void keysAroundTheCpfRefusal_data()
+    {
+        QTest::addColumn<int>("resposta");
+        QTest::newRow("typed into the box, answered with Space") << int(Qt::Key_Space);
+        QTest::newRow("answered with Enter, held") << int(Qt::Key_Return);
+    }
+    void keysAroundTheCpfRefusal()
+    {
+        QFETCH(int, resposta);
+        inst->addBody("P001", "10001");
+        QVERIFY(inst->openBody());
+        frmConfSistema w;
+        preencheTudo(w);
+        QLineEdit *nome = w.caixa(QStringLiteral("txtINome"));
+        QLineEdit *cpf = w.caixa(QStringLiteral("txtICPF"));
+        nome->clear();
+        cpf->clear();
+        QVERIFY(entraNaCaixa(w, cpf));
+        QPointer<QWindow> fechada;
+        test::CaixaComTeclas caixa([&](QWidget &box) {
+            QWindow *janela = box.windowHandle();
+            QWidget *botao = box.focusWidget();
+            if (resposta == Qt::Key_Space) {
+                QTest::keyClicks(botao, "Joao");
+                QTest::keyClick(botao, Qt::Key_Space); // answered as the Space is let go
+            } else {
+                QTest::keyPress(botao, Qt::Key_Return); // answered as the Enter goes down
+                // Held: it repeats, at the closed box and then where the desktop sends keys now.
+                QKeyEvent repete(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+                QCoreApplication::sendEvent(janela, &repete);
+            }
+            QVERIFY(!box.isVisible());
+            QTest::keyClick(janela, 'L'); // typed at once after the answer
+            fechada = janela;
+        });
+        int pressionados = 0;
+        for (QAbstractButton *b : w.findChildren<QAbstractButton *>())
+            connect(b, &QAbstractButton::pressed, &w, [&pressionados] { ++pressionados; });
+        QVERIFY(test::key(Qt::Key_Backtab, Qt::ShiftModifier));
+        QTRY_COMPARE(caixa.textos, QStringList{"O número de CPF é inválido."});
+        // The window system gives the window the activation back.
+        if (!w.isActiveWindow()) w.activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), nome);
+        if (resposta == Qt::Key_Return) {
+            QKeyEvent repete(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QCoreApplication::sendEvent(w.windowHandle(), &repete);
+            QTest::keyRelease(w.windowHandle(), Qt::Key_Return);
+        }
+        // The desktop may send one more to the closed box before it sends keys to the window.
+        QVERIFY2(fechada, "the closed box's window is gone: a key sent to it is lost");
+        QTest::keyClick(fechada, 'i');
+        QVERIFY(test::type(QStringLiteral("ma")));
+        QCOMPARE(nome->text(), QStringLiteral("Lima"));
+        QCOMPARE(cpf->text(), QString());
+        QCOMPARE(pressionados, 0);
+        QCOMPARE(caixa.textos.size(), 1);
+        QVERIFY(w.isVisible());
         w.reject();
     }
 

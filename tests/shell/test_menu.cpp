@@ -26,6 +26,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTest>
@@ -356,16 +358,60 @@ private slots:
         QVERIFY2(rec.lastText().startsWith("Erro ao Carregar Lista\n"), qPrintable(rec.lastText()));
         QVERIFY2(rec.lastText().contains(motivo), qPrintable(rec.lastText()));
         QCOMPARE(w.grd->rowCount(), 0);
-        // Without a list the labels stay together at the top of the window.
+        // Without a list the labels stay together at the top of the window, over its button.
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY2(w.lblbimestre->geometry().bottom() < w.height() / 4,
-                 qPrintable(QStringLiteral("%1 of %2").arg(w.lblbimestre->geometry().bottom()).arg(w.height())));
+        const int vao = w.findChild<QPushButton *>("cmdOk")->geometry().top() - w.lblbimestre->geometry().bottom();
+        QVERIFY2(vao < 24, qPrintable(QStringLiteral("%1 between the labels and the button").arg(vao)));
         for (const QString &s : conserta.split(u';')) QVERIFY(execSql(dbOrgao(), s.trimmed()));
         rec.clear();
         frmAnexosdoBim lista;
         QVERIFY(rec.shown().isEmpty());
         QCOMPARE(lista.grd->rowCount(), 5);
+    }
+
+    // The window is as tall as its rows: twelve due annexes (the sixth bimester of a court of
+    // justice) show whole without scrolling, and every annex due shows as many as the free area
+    // of the screen holds, the window never taller than that area.
+    void dueWindowFitsItsRows_data()
+    {
+        QTest::addColumn<QList<int>>("devidos");
+        QTest::addColumn<bool>("todasCabem");
+        QTest::newRow("twelve") << QList<int>{1, 2, 13, 14, 15, 19, 20, 21, 23, 24, 26, 27} << true;
+        QList<int> todos;
+        for (int s = 1; s <= 28; ++s) todos << s;
+        QTest::newRow("all of them") << todos << false;
+    }
+    void dueWindowFitsItsRows()
+    {
+        QFETCH(QList<int>, devidos);
+        QFETCH(bool, todasCabem);
+        QVERIFY(execSql(dbOrgao(), "DELETE FROM tabMenu WHERE TipoMenu = 'A'"));
+        for (int s : devidos)
+            QVERIFY(execSql(dbOrgao(), "INSERT INTO tabMenu (TipoMenu, Anexo, bimestre) VALUES ('A', ?, '123456')",
+                            {QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'))}));
+        MessageRecorder rec;
+        frmAnexosdoBim w;
+        QCOMPARE(w.grd->rowCount(), devidos.size());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect tela = w.screen()->availableGeometry();
+        QVERIFY2(w.height() <= tela.height(), qPrintable(QStringLiteral("%1 of %2").arg(w.height()).arg(tela.height())));
+        int inteiras = 0;
+        for (int r = 0; r < w.grd->rowCount(); ++r)
+            if (w.grd->viewport()->rect().contains(w.grd->visualRect(w.grd->model()->index(r, 1)))) ++inteiras;
+        if (todasCabem) {
+            QCOMPARE(inteiras, devidos.size());
+            QCOMPARE(w.grd->verticalScrollBar()->maximum(), 0);
+        } else {
+            QVERIFY(inteiras > 5);
+            QVERIFY(w.grd->verticalScrollBar()->maximum() > 0);
+            QVERIFY(w.grd->verticalScrollBar()->isVisible());
+        }
+        // Both columns whole beside it, and the button under the list.
+        QCOMPARE(w.grd->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(w.findChild<QPushButton *>("cmdOk")->geometry().top() >= w.grd->geometry().bottom());
+        QVERIFY(rec.shown().isEmpty());
     }
 };
 

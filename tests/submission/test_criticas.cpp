@@ -70,6 +70,19 @@ private slots:
             << QStringList{"INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', '032004', 1), ('3', '042004', 1), "
                            "('3', 'TOT02', 2), ('3', 'PA02', 0)"}
             << "" << QStringList{};
+        // A line whose twelve months leave the range has no total: the annex is named.
+        QTest::newRow("III, a line's twelve months out of range")
+            << QList<int>{3}
+            << QStringList{"INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('116', '032004', 5000000000000000000), "
+                           "('116', '042004', 5000000000000000000)"}
+            << ""
+            << QStringList{"III - Rec. Corrente Líquida|Soma dos valores do Anexo 3 fora da faixa de valores aceita.|"
+                           "Corrigir os valores do Anexo 3."};
+        QTest::newRow("III, twelve months in range and a month before them")
+            << QList<int>{3}
+            << QStringList{"INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('116', '032004', 5000000000000000000), "
+                           "('116', '042004', 4000000000000000000), ('116', '042003', 9000000000000000000)"}
+            << "" << QStringList{};
         QTest::newRow("III with the bimester's total only")
             << QList<int>{3} << QStringList{"INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('3', 'TOT02', 1)"} << ""
             << QStringList{};

@@ -69,6 +69,31 @@ struct JanelaRelatorio {
     }
 };
 
+// The statements whose reports sum lines themselves: the two lines summed, the sign of the
+// second amount, and the report's title.
+void totaisDosDemonstrativos()
+{
+    QTest::addColumn<QString>("anexo");
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QList<int>>("campos"); // the two lines summed
+    QTest::addColumn<qlonglong>("sinal");   // of the second amount
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("IV, total (I)") << "Anexo IV" << "tabAnexo04Movimento" << "Inicial" << QList<int>{1, 20} << 1LL
+                                   << "Anexo IV - Demonstrativo das Receitas e Despesas Previdenciárias";
+    QTest::newRow("VI, net fiscal revenue (VII)") << "Anexo VI" << "tabAnexo06Movimento" << "atualizada" << QList<int>{1, 21} << 1LL
+                                                  << "Anexo VI - Demonstrativo do Resultado Primário";
+    QTest::newRow("VIII, difference (I - II)") << "Anexo VIII" << "tabAnexo08Movimento" << "Atualizada" << QList<int>{1, 5} << -1LL
+                                               << "Anexo VIII - Demonstrativo das Receitas de Operações de Crédito e Despesas de Capital";
+    QTest::newRow("X, total of the revenue") << "Anexo X" << "tabAnexo10Movimento" << "ACE" << QList<int>{3, 4} << 1LL
+                                             << "Anexo X - Demonstrativo da Receita de Alienação de Ativos e Aplicação dos Recursos";
+    QTest::newRow("XI, total of the expenses (fields 48 and 49)")
+        << "Anexo XI" << "tabAnexo11Movimento" << "Inicial" << QList<int>{48, 49} << 1LL
+        << "Anexo XI - Demonstrativo das Receitas e Despesas com Manutenção e Desenvolvimento do Ensino";
+    QTest::newRow("XII, total of the revenue") << "Anexo XII" << "tabAnexo12Movimento" << "previsao" << QList<int>{1, 7} << 1LL
+                                               << "Anexo XII - Demonstrativo da Receita de Impostos e das Despesas Próprias com Saúde";
+}
+
 } // namespace
 
 class TestRelatorios : public QObject {
@@ -197,28 +222,7 @@ private slots:
     // total, and nothing of the check column that guards it. With two amounts whose sum is not in
     // range, the report is not made and the box names it, as the reports whose totals the
     // engine sums do (the query never stops on the sum).
-    void statementTotalsOutOfRange_data()
-    {
-        QTest::addColumn<QString>("anexo");
-        QTest::addColumn<QString>("tabela");
-        QTest::addColumn<QString>("coluna");
-        QTest::addColumn<QList<int>>("campos"); // the two lines summed
-        QTest::addColumn<qlonglong>("sinal");   // of the second amount
-        QTest::addColumn<QString>("titulo");
-        QTest::newRow("IV, total (I)") << "Anexo IV" << "tabAnexo04Movimento" << "Inicial" << QList<int>{1, 20} << 1LL
-                                       << "Anexo IV - Demonstrativo das Receitas e Despesas Previdenciárias";
-        QTest::newRow("VI, net fiscal revenue (VII)") << "Anexo VI" << "tabAnexo06Movimento" << "atualizada" << QList<int>{1, 21} << 1LL
-                                                      << "Anexo VI - Demonstrativo do Resultado Primário";
-        QTest::newRow("VIII, difference (I - II)") << "Anexo VIII" << "tabAnexo08Movimento" << "Atualizada" << QList<int>{1, 5} << -1LL
-                                                   << "Anexo VIII - Demonstrativo das Receitas de Operações de Crédito e Despesas de Capital";
-        QTest::newRow("X, total of the revenue") << "Anexo X" << "tabAnexo10Movimento" << "ACE" << QList<int>{3, 4} << 1LL
-                                                 << "Anexo X - Demonstrativo da Receita de Alienação de Ativos e Aplicação dos Recursos";
-        QTest::newRow("XI, total of the expenses (fields 48 and 49)")
-            << "Anexo XI" << "tabAnexo11Movimento" << "Inicial" << QList<int>{48, 49} << 1LL
-            << "Anexo XI - Demonstrativo das Receitas e Despesas com Manutenção e Desenvolvimento do Ensino";
-        QTest::newRow("XII, total of the revenue") << "Anexo XII" << "tabAnexo12Movimento" << "previsao" << QList<int>{1, 7} << 1LL
-                                                   << "Anexo XII - Demonstrativo da Receita de Impostos e das Despesas Próprias com Saúde";
-    }
+    void statementTotalsOutOfRange_data() { totaisDosDemonstrativos(); }
     void statementTotalsOutOfRange()
     {
         QFETCH(QString, anexo);
@@ -255,6 +259,48 @@ private slots:
         QVERIFY2(orgao.mensagens.lastText().contains(QStringLiteral("Soma dos valores do relatório '%1' fora da faixa de valores aceita.").arg(titulo)),
                  qPrintable(orgao.mensagens.lastText()));
         QVERIFY(w.janela.isVisible());
+    }
+
+    // A total at the lower end of the range is printed exactly, whichever way the amounts'
+    // halves fall: -922.337.203.685.477,4808 from two amounts in range.
+    void statementTotalsAtTheLowerEnd_data() { totaisDosDemonstrativos(); }
+    void statementTotalsAtTheLowerEnd()
+    {
+        QFETCH(QString, anexo);
+        QFETCH(QString, tabela);
+        QFETCH(QString, coluna);
+        QFETCH(QList<int>, campos);
+        QFETCH(qlonglong, sinal);
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        Relatorios relatorios;
+        JanelaRelatorio w(anexo);
+        QVERIFY(OrgaoTeste::sql(QStringLiteral("INSERT INTO %1 (BimReferencia, Campo, %2) VALUES ('200403', ?, ?), ('200403', ?, ?)")
+                                    .arg(tabela, coluna),
+                                {campos[0], -4611686018427388904LL, campos[1], sinal * -4611686018427385904LL}));
+        pedeRelatorio(w.janela, QStringLiteral("032004"));
+        QVERIFY2(orgao.mensagens.shown().isEmpty(), qPrintable(orgao.mensagens.texts().join(u'|')));
+        QCOMPARE(relatorios.saidas.size(), 1);
+        QVERIFY2(relatorios.saidas[0].texto.contains(QStringLiteral("-922.337.203.685.477,48")), qPrintable(relatorios.saidas[0].texto));
+    }
+
+    // A line's twelve months whose total leaves the range: the annex III report is not made,
+    // and the box names it, as the statements' reports do.
+    void annexIiiTotalOutOfRange()
+    {
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES ('116', '052004', 6000000000000000000), "
+                                "('116', '062004', 6000000000000000000)"));
+        Relatorios relatorios;
+        JanelaRelatorio w(QStringLiteral("Anexo III"));
+        pedeRelatorio(w.janela, QStringLiteral("032004"));
+        QCOMPARE(relatorios.saidas.size(), 0);
+        QCOMPARE(orgao.mensagens.shown().size(), 1);
+        QVERIFY2(orgao.mensagens.lastText().contains(
+                     QStringLiteral("Soma dos valores do relatório 'Anexo III - Demonstrativo da Receita Corrente Líquida' fora da faixa "
+                                    "de valores aceita.")),
+                 qPrintable(orgao.mensagens.lastText()));
     }
 
     // The twelve months end with the chosen bimester, whatever the current one.
@@ -497,6 +543,52 @@ private slots:
         for (int i = 0; i < nomes.size(); ++i) QCOMPARE(s.formulas.value(nomes[i]), esperado[i]);
         // The synthetic model lists every group line, with zero sums when there are no rows.
         QCOMPARE(s.linhas, valor("SELECT COUNT(*) FROM tabReceitaCodigoNovo WHERE length(grupo_stn) >= 1").toInt());
+    }
+
+    // A figure of the revenue report out of the range of the amounts (a group's sum, a
+    // subtotal, a line's balance still to be realised) makes no report: the box names the
+    // report, as every other report does, and the work table keeps no figure out of range.
+    void revenueFiguresOutOfRange_data()
+    {
+        QTest::addColumn<bool>("sintetico");
+        QTest::addColumn<QStringList>("linhas"); // code, updated forecast, realised to date
+        const QString stn = QStringLiteral("Anexo I - Balanço Orçamentário (Receita) - Padrão STN");
+        const QString analitico = QStringLiteral("Anexo I - Balanço Orçamentário (Receita) - Analítico");
+        QTest::addColumn<QString>("titulo");
+        const QStringList somas{"'11120200', 5000000000000000000, 0", "'11130500', 5000000000000000000, 0",
+                                "'97210101', -9000000000000000000, 0"};
+        const QStringList subtotal{"'11120200', 5000000000000000000, 0", "'11130500', 5000000000000000000, 0"};
+        const QStringList saldos{"'11120200', 5000000000000000000, -5000000000000000000",
+                                 "'97210101', -5000000000000000000, 5000000000000000000"};
+        QTest::newRow("synthetic, a group's sum") << true << somas << stn;
+        QTest::newRow("synthetic, the subtotal") << true << subtotal << stn;
+        QTest::newRow("synthetic, a balance") << true << saldos << stn;
+        QTest::newRow("analytic, the subtotal") << false << subtotal << analitico;
+        QTest::newRow("analytic, a balance") << false << saldos << analitico;
+    }
+    void revenueFiguresOutOfRange()
+    {
+        QFETCH(bool, sintetico);
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, titulo);
+        OrgaoTeste orgao({}, QStringLiteral("200403"));
+        QVERIFY(orgao.ok());
+        for (const QString &l : linhas)
+            QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo, ValorPrevistoAtualizado, "
+                                    "ValorRealizadoExercicio) VALUES ('200403', " + l + ")"));
+        QVERIFY(OrgaoTeste::sql("INSERT INTO tabReceitaTemp (BimReferencia, Grupo, Descricao) VALUES ('022004', '1', 'anterior')"));
+        Relatorios relatorios;
+        frmRelAnexo1R w;
+        w.show();
+        if (!sintetico) QTest::mouseClick(w.findChild<QRadioButton *>("OptAnalitico"), Qt::LeftButton);
+        pedeRelatorio(w, QStringLiteral("032004"));
+        QCOMPARE(relatorios.saidas.size(), 0);
+        QCOMPARE(orgao.mensagens.shown().size(), 1);
+        QVERIFY2(orgao.mensagens.lastText().contains(QStringLiteral("Soma dos valores do relatório '%1' fora da faixa de valores aceita.").arg(titulo)),
+                 qPrintable(orgao.mensagens.lastText()));
+        QCOMPARE(valor("SELECT count(*) FROM tabReceitaTemp WHERE 'real' IN (typeof(PrevisaoInicial), typeof(PrevisaoAtualizada), "
+                       "typeof(RecRel_NoBimestre), typeof(RecRel_AteoBim))").toInt(), 0);
+        QVERIFY(w.isVisible());
     }
 
     // The analytic model lists the chosen bimester's revenue rows only.

@@ -1,5 +1,6 @@
 #include "Gravacoes.h"
 
+#include "ChamadasSistema.h"
 #include "SafeWrite.h"
 
 #include <QDir>
@@ -81,6 +82,7 @@ bool observador(WriteStep etapa, const QString &arquivo)
     case WriteStep::Sync: return evento(QStringLiteral("sincronia do arquivo"), arquivo);
     case WriteStep::BeforeRename: evento(QStringLiteral("antes de renomear"), arquivo); break;
     case WriteStep::Renamed: evento(QStringLiteral("renomeado"), arquivo); break;
+    case WriteStep::FolderSync: break; // a kill there is one after the rename
     }
     return true;
 }
@@ -173,6 +175,11 @@ int xOpen(sqlite3_vfs *, sqlite3_filename nome, sqlite3_file *f, int flags, int 
 
 sqlite3_vfs g_vfs;
 
+// The system's rename, seen with its destination: a QSaveFile names its temporary file only in its
+// commit, just before this rename, so a kill here is the one that leaves the temporary file of a
+// file renamed into place.
+void renomeando(const char *para) { evento(QStringLiteral("renomeando"), QString::fromLocal8Bit(para)); }
+
 } // namespace
 
 namespace gravacoes {
@@ -188,6 +195,7 @@ void instala()
     g_vfs.pNext = nullptr;
     sqlite3_vfs_register(&g_vfs, 1);
     setWriteObserver(observador);
+    chamadas::observaRenomeacoes(renomeando);
 }
 
 bool instalado() { return g_real != nullptr; }
@@ -216,13 +224,3 @@ void falhaEm(const PontoGravacao &ponto) { g_falha = ponto; }
 
 } // namespace kova::test
 
-// The system's rename, seen with its destination: a QSaveFile names its temporary file only in its
-// commit, just before this rename, so a kill here is the one that leaves the temporary file of a
-// file renamed into place. Calls made before the observer is installed are not seen.
-extern "C" int rename(const char *de, const char *para)
-{
-    using Rename = int (*)(const char *, const char *);
-    static const Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
-    if (kova::test::gravacoes::instalado()) kova::test::evento(QStringLiteral("renomeando"), QString::fromLocal8Bit(para));
-    return real(de, para);
-}

@@ -83,7 +83,14 @@ void setTextOf(QWidget *w, const QString &text)
 // An amount as a box shows it (two decimals), so that the sheet holds what is seen.
 Money comoMostrado(Money v) { return Money::parse(v.format()).value_or(v); }
 
-Money valorDoTexto(const QString &text) { return Money::parse(text).value_or(Money{}); }
+// A box's text as an amount. A figure out of range that the box was given (a sum of another
+// statement) stays out of range, so that it is never stored as 0; any other text that is no
+// amount reads 0.
+Money valorDoTexto(const QString &text)
+{
+    if (text.trimmed() == textos::ValorInvalido) return Money::invalid();
+    return Money::parse(text).value_or(Money{});
+}
 
 // A box's text as an amount with two decimals where it reads as one ("" and "0" are "0,00").
 QString comoValor(const QString &text)
@@ -474,9 +481,11 @@ bool TextBoxAnnex::leaveBox(QLineEdit *box)
     // once it has arrived.
     const auto volta = [this](QLineEdit *b) { QTimer::singleShot(0, b, [this, b] { focaCaixa(b, Qt::OtherFocusReason); }); };
     // A text that is no amount the box takes (pasted, or more digits than an amount holds) goes
-    // back to what it was.
-    if (!box->text().trimmed().isEmpty() && !valorDigitavel(box->text())) {
-        box->setText(m_textOnEntry.value(box, kZero));
+    // back to what it was; a figure out of range that the box was given and is left as it was
+    // stays (the save names its line).
+    const QString entrada = m_textOnEntry.value(box, kZero);
+    if (!box->text().trimmed().isEmpty() && !valorDigitavel(box->text()) && box->text() != entrada) {
+        box->setText(entrada);
         takeText(box);
         MostraMensagem(textos::ValorInvalido);
         volta(box);
@@ -642,7 +651,7 @@ bool TextBoxAnnex::grava()
     }
     if (m_spec.recomputeOnSave) totaliza();
     if (estourou()) {
-        MostraMensagem(textos::ValorInvalido);
+        MostraMensagem(mensagemEstouro());
         return false;
     }
     {
@@ -691,6 +700,31 @@ bool TextBoxAnnex::grava()
     m_folhaGravada = m_folha;
     msgBox(QStringLiteral("Valores gravados com sucesso!"));
     return true;
+}
+
+QString TextBoxAnnex::mensagemEstouro() const
+{
+    const QList<QPair<int, int>> invalidas = m_folha.celulasInvalidas();
+    if (invalidas.isEmpty()) return textos::ValorInvalido;
+    // The line where the figure out of range comes in (typed, or gathered from another
+    // statement) rather than the totals that follow from it; a total that leaves the range
+    // from figures in range is named itself.
+    const auto derivada = [this](int campo, int col) {
+        for (const demonstrativo::Derivacao &d : m_spec.derivations)
+            if (d.campo == campo && d.colunas.contains(col)) return true;
+        const StatementLine *line = lineOf(campo);
+        return line && col < line->cells.size() && bool(line->cells[col].formula);
+    };
+    int campo = invalidas.first().first;
+    for (const auto &[c, col] : invalidas)
+        if (!derivada(c, col)) {
+            campo = c;
+            break;
+        }
+    const StatementLine *line = lineOf(campo);
+    QString caption = line ? line->caption.simplified() : QString();
+    if (caption.isEmpty() && m_spec.captionOf) caption = m_spec.captionOf(campo).simplified();
+    return demonstrativo::textoForaDaFaixa(caption.isEmpty() ? QString::number(campo) : caption);
 }
 
 QHash<QLineEdit *, QString> TextBoxAnnex::retrato() const

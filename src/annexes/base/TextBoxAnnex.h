@@ -161,6 +161,9 @@ struct StatementSpec : StatementSheet {
     std::function<bool(const QSqlDatabase &, const QString &period, const demonstrativo::Folha &)> saveSheet;
     // Further tables that loadSheet reads (a yearly schedule kept apart).
     QStringList otherTables;
+    // The caption of a line that the window shows elsewhere than in its lines (a grid's row),
+    // for the messages that name a line.
+    std::function<QString(int campo)> captionOf;
 
     // The save first recomputes every derived cell, so that no derived line is stored stale.
     bool recomputeOnSave = false;
@@ -229,6 +232,8 @@ public:
     // A computation of the sheet left the range (a cell holds the invalid amount): nothing of it
     // may be stored.
     bool estourou() const { return !m_folha.valida(); }
+    // "Valor Inválido." naming the first line of the sheet that is out of range.
+    QString mensagemEstouro() const;
     // The typed boxes in the order Tab and Enter visit them.
     QList<QLineEdit *> ordemDigitacao() const { return m_ordem; }
 

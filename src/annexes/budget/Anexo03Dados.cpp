@@ -1,6 +1,8 @@
 #include "Anexo03Dados.h"
 
 #include "Database.h"
+#include "Demonstrativo.h"
+#include "Failure.h"
 #include "State.h"
 
 #include <QDate>
@@ -26,6 +28,18 @@ const QString kUltimoAtivos = QStringLiteral("12102906");
 // A line's row under a key replaced by the new value (the DELETE and INSERT of one cell).
 const QString kGrava = QStringLiteral("INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES (?, ?, ?) "
                                       "ON CONFLICT (campo, AnoMes) DO UPDATE SET valor = excluded.valor");
+const QString kApaga = QStringLiteral("DELETE FROM tabAnexo03Movimento WHERE campo = ? AND AnoMes = ?");
+
+// The figures that the opening computes: each in range is stored; one out of range is never
+// stored, and no row stays under its key (a total of another time would pass for it).
+struct GravacaoCalculada {
+    SqlQuery grava{dbOrgao(), kGrava};
+    SqlQuery apaga{dbOrgao(), kApaga};
+    bool operator()(const QString &campo, const QString &chave, Money valor)
+    {
+        return valor.isValid() ? grava.exec({campo, chave, valor.toVariant()}) : apaga.exec({campo, chave});
+    }
+};
 
 QString bimestreDe(const QString &bimReferencia) { return bimReferencia.right(2); }
 
@@ -171,6 +185,7 @@ int Dados::posicao(const QString &campo) const
 
 bool Dados::importaPA()
 {
+    m_previsaoAnexo1.clear();
     SqlQuery q(dbOrgao(), QStringLiteral("SELECT Codigo_tabReceitaCodigo, ValorPrevistoAtualizado "
                                          "FROM tabReceitaMovimento WHERE BimReferencia = ?"));
     if (!q.exec({m_bim})) return false;
@@ -187,10 +202,11 @@ bool Dados::importaPA()
     if (ordem.isEmpty()) return true;
     Transaction t(dbOrgao());
     if (!t.started()) return false;
-    SqlQuery up(dbOrgao(), kGrava);
+    GravacaoCalculada grava;
     for (const QString &l : ordem) {
         const Money v = previsaoNegada(l) ? -soma[l] : soma[l];
-        if (!up.exec({l, m_pa, v.toVariant()})) return false;
+        if (!grava(l, m_pa, v)) return false;
+        m_previsaoAnexo1.insert(l, v);
     }
     return t.commit();
 }
@@ -220,24 +236,46 @@ bool Dados::carrega()
     QVector<Movimento> movimentos;
     while (m.next()) movimentos.push_back({m.text(0), m.text(1), m.money(2)});
     pivota(linhas, m_chaves, m_tot, m_pa, movimentos);
-    // The forecast from annex I writes the deduction lines but not their group line "2" nor
-    // line "3": both follow from their parts, as when a forecast is typed.
+    // The forecast from annex I as it was summed, also where it leaves the range (then it has
+    // no row).
+    if (m_municipal)
+        for (Linha &l : linhas)
+            if (const auto it = m_previsaoAnexo1.constFind(l.campo); it != m_previsaoAnexo1.cend()) l.previsao = *it;
+    // The group lines and line 3 of the bimester's two months are the sums of their lines,
+    // whatever rows hold. The forecast from annex I writes the deduction lines but not their
+    // group line "2" nor line "3": both follow from their parts, as when a forecast is typed.
+    for (int coluna : {kMeses - 2, kMeses - 1})
+        for (const char *parte : {"1", "2"}) somaGrupos(linhas, posicao(QString::fromLatin1(parte)), coluna);
     if (m_municipal) somaGrupos(linhas, posicao(QStringLiteral("2")), kColPrevisao);
 
     // Every line gets explicit rows for the two current months, its twelve-month total and its
-    // forecast.
+    // forecast; each figure is computed on its own, and one out of range is not stored.
     Transaction t(dbOrgao());
     if (!t.started()) return false;
-    SqlQuery up(dbOrgao(), kGrava);
+    GravacaoCalculada grava;
     const QString primeiro = m_chaves[kMeses - 2], segundo = m_chaves[kMeses - 1];
     for (Linha &l : linhas) {
         l.total = l.somaMeses();
-        if (!up.exec({l.campo, primeiro, l.meses[kMeses - 2].toVariant()})
-            || !up.exec({l.campo, segundo, l.meses[kMeses - 1].toVariant()})
-            || !up.exec({l.campo, m_tot, l.total.toVariant()}) || !up.exec({l.campo, m_pa, l.previsao.toVariant()}))
+        if (!grava(l.campo, primeiro, l.meses[kMeses - 2]) || !grava(l.campo, segundo, l.meses[kMeses - 1]) ||
+            !grava(l.campo, m_tot, l.total) || !grava(l.campo, m_pa, l.previsao))
             return false;
     }
     return t.commit();
+}
+
+std::optional<int> Dados::linhaForaDaFaixa() const
+{
+    const auto fora = [](const Linha &l) {
+        if (!l.total.isValid() || !l.previsao.isValid()) return true;
+        for (const Money &m : l.meses)
+            if (!m.isValid()) return true;
+        return false;
+    };
+    // A detail line first: the group lines' figures follow from theirs.
+    for (bool grupo : {false, true})
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas[i].grupo == grupo && fora(linhas[i])) return i;
+    return std::nullopt;
 }
 
 bool Dados::gravaCelula(int linha, int coluna, Money valor)
@@ -251,18 +289,28 @@ bool Dados::gravaCelula(int linha, int coluna, Money valor)
 
     const QString chave = coluna == kColPrevisao ? m_pa : m_chaves[coluna];
     const bool mes = coluna != kColPrevisao;
+    // A figure that the cell takes out of the range refuses the cell; one out of the range
+    // before it stays so and is not stored, as at the opening.
+    for (int i : std::as_const(gravar)) {
+        Linha &l = linhas[i];
+        if (mes) l.total = l.somaMeses();
+        if ((!l.valor(coluna).isValid() && antes[i].valor(coluna).isValid()) || (mes && !l.total.isValid() && antes[i].total.isValid())) {
+            Err().set(QString::fromLatin1(kFailureSource), 6, demonstrativo::textoForaDaFaixa(l.descricao.simplified()));
+            linhas = antes;
+            return false;
+        }
+    }
     bool ok = false;
     {
         Transaction t(dbOrgao());
         if (t.started()) {
-            SqlQuery up(dbOrgao(), kGrava);
+            GravacaoCalculada grava;
             ok = true;
-            for (int i : gravar) {
-                Linha &l = linhas[i];
-                if (!up.exec({l.campo, chave, l.valor(coluna).toVariant()})) { ok = false; break; }
-                if (mes) {
-                    l.total = l.somaMeses();
-                    if (!up.exec({l.campo, m_tot, l.total.toVariant()})) { ok = false; break; }
+            for (int i : std::as_const(gravar)) {
+                const Linha &l = linhas[i];
+                if (!grava(l.campo, chave, l.valor(coluna)) || (mes && !grava(l.campo, m_tot, l.total))) {
+                    ok = false;
+                    break;
                 }
             }
             ok = ok && t.commit();
@@ -279,12 +327,16 @@ bool Dados::gravaTotais(int linha)
     {
         Transaction t(dbOrgao());
         if (t.started()) {
-            SqlQuery up(dbOrgao(), kGrava);
+            // Each total on its own: one out of the range is not stored.
+            GravacaoCalculada grava;
             ok = true;
             for (int i : linhasTotalizadas(linhas, linha)) {
                 Linha &l = linhas[i];
                 l.total = l.somaMeses();
-                if (!up.exec({l.campo, m_tot, l.total.toVariant()})) { ok = false; break; }
+                if (!grava(l.campo, m_tot, l.total)) {
+                    ok = false;
+                    break;
+                }
             }
             ok = ok && t.commit();
         }

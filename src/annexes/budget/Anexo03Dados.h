@@ -10,10 +10,12 @@
 #include "Money.h"
 #include "ReceitaCorrenteLiquida.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <optional>
 
 namespace kova::anexo03 {
 
@@ -85,20 +87,27 @@ public:
     QVector<Linha> linhas;
 
     // Opening: the forecast from annex I (municipal bodies, with the forecast of lines "2" and
-    // "3" summed from their parts), the sphere's lines with their stored values, and the
-    // rewrite of the two current months, each line's twelve-month total and its forecast (one
-    // transaction). false with Err() filled on failure; the lines read
-    // so far stay.
+    // "3" summed from their parts), the sphere's lines with their stored values, the group lines
+    // and line "3" of the two current months summed from their lines, and the rewrite of the
+    // two current months, each line's twelve-month total and its forecast (one transaction).
+    // Each figure is computed on its own: one out of the range of the amounts stays so in the
+    // lines and is not stored, nor any row under its key. false with Err() filled on failure;
+    // the lines read so far stay.
     bool carrega();
     // The forecast of each line from the period's annex I revenue, in one transaction; lines
-    // without a matching revenue row keep theirs.
+    // without a matching revenue row keep theirs, a sum out of range is not stored.
     bool importaPA();
+    // The first line with a figure out of range, a detail line before a group line.
+    std::optional<int> linhaForaDaFaixa() const;
     // Stores the cell of the line in a column (its value already in the line), with the group
     // sums of its part, line "3", and, for a month, the twelve-month totals of the lines it
-    // changed, in one transaction. On failure the lines get back the values they had.
+    // changed, in one transaction. A figure that the cell takes out of the range refuses it
+    // (Err() names the line); one out of the range before stays so and is not stored. On
+    // failure the lines get back the values they had.
     bool gravaCelula(int linha, int coluna, Money valor);
     // A committed row: the twelve-month totals of the group lines and of the row (one
-    // transaction). On failure the lines get back the totals they had.
+    // transaction), each out of the range not stored. On failure the lines get back the totals
+    // they had.
     bool gravaTotais(int linha);
 
     int posicao(const QString &campo) const;
@@ -111,6 +120,8 @@ private:
     QStringList m_chaves;
     QString m_tot;
     QString m_pa;
+    // The forecast of the lines that annex I's revenue gives, as summed (in range or not).
+    QHash<QString, Money> m_previsaoAnexo1;
 };
 
 } // namespace kova::anexo03

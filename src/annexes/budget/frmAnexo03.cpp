@@ -1,9 +1,12 @@
 #include "frmAnexo03.h"
 
+#include "Demonstrativo.h"
 #include "Desktop.h"
 #include "Receita.h"
 #include "Rotinas.h"
 #include "State.h"
+
+#include <QTimer>
 
 namespace kova {
 
@@ -104,6 +107,12 @@ GridAnnexSpec frmAnexo03::definicao(const std::shared_ptr<Dados> &d)
     s.read = [d](GridAnnex &a) {
         const bool ok = d->carrega();
         mostraLinhas(*a.grid(), *d);
+        // Figures out of range show "Valor Inválido." where they are, and are not stored: the
+        // user is told which line, over the window once it shows them.
+        if (const std::optional<int> fora = d->linhaForaDaFaixa(); ok && fora)
+            QTimer::singleShot(0, a.grid(), [texto = demonstrativo::textoForaDaFaixa(d->linhas[*fora].descricao.simplified())] {
+                MostraMensagem(texto);
+            });
         return ok;
     };
     const bool primeiroBimestre = EhPrimeiroBimestre(d->bimReferencia());

@@ -312,9 +312,10 @@ bool importaAnexos1e2(const QSqlDatabase &db, const QString &bimReferencia)
 
     const QString colunas = QStringLiteral("tabAnexo11Movimento (BimReferencia, Campo, Inicial, Atualizada, NoBimestre, "
                                            "ateoBimestre, Percentual) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    // A percentage out of range (a year's amount far above a tiny forecast) is stored as no
+    // number; the window shows it out of range and stores nothing of it.
     const auto linha = [&](int campo, Money i, Money a, Money n, const QVariant &o, Money p) {
-        return QVariantList{bimReferencia, campo, i.toVariant(), a.toVariant(), n.toVariant(), o,
-                            double(p.raw()) / double(Money::Scale)};
+        return QVariantList{bimReferencia, campo, i.toVariant(), a.toVariant(), n.toVariant(), o, plainNumber(p)};
     };
     const auto daFolha = [&](int campo) {
         return linha(campo, f.valor(campo, kInicial), f.valor(campo, kAtualizada), f.valor(campo, kNoBimestre),

@@ -69,8 +69,6 @@ QString legendaPeriodo(const QString &tipoMenu, const QString &bimReferencia)
     return QStringLiteral("JUL/2001 A JUN/2002");
 }
 
-QString textoPercentual(Money percentual) { return percentual.format(2, false) + u'%'; }
-
 std::optional<Money> lePercentual(const QVariant &gravado)
 {
     if (!gravado.isValid() || gravado.isNull()) return std::nullopt;

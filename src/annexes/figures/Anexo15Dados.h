@@ -43,7 +43,7 @@ QString legendaLimitePrudencial(const QString &tipoMenu);
 QString legendaPeriodo(const QString &tipoMenu, const QString &bimReferencia);
 
 // Line 14 as shown and printed: the percentage with two decimals followed by "%".
-QString textoPercentual(Money percentual);
+using demonstrativo::textoPercentual;
 // The percentage of a stored line 14: a number in the money scale (what is stored), or the text
 // "12,34%" that earlier versions stored, or an amount without the sign. Nothing for a missing or
 // unreadable value.

@@ -56,8 +56,6 @@ Money limiteAtingido(Money despesa, Money base)
     return razao * 100;
 }
 
-QString textoPercentual(Money percentual) { return percentual.format(2, false) + u'%'; }
-
 void calculaLimites(Registro &r, int semPopulacao)
 {
     for (int g = 0; g < kGrupos; ++g)

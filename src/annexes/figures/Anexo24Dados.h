@@ -2,6 +2,7 @@
 // Annex XXIV, the legislature's spending limits: the one row of each bimester, the limit
 // percentages (the general expense by population band) and the four limit values computed from
 // the revenues. The database and the period are passed in.
+#include "Demonstrativo.h"
 #include "Money.h"
 
 #include <QSqlDatabase>
@@ -31,7 +32,7 @@ Money limiteLegal(Money base, int percentual);
 // or less.
 Money limiteAtingido(Money despesa, Money base);
 // "5,43%".
-QString textoPercentual(Money percentual);
+using demonstrativo::textoPercentual;
 
 // Text stored for a blank normative act.
 inline const QString kAtoNaoInformado = QStringLiteral("Não Informado");

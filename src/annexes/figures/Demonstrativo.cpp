@@ -27,6 +27,25 @@ bool Folha::valida() const
     return true;
 }
 
+QList<QPair<int, int>> Folha::celulasInvalidas() const
+{
+    QList<QPair<int, int>> out;
+    for (auto it = m_linhas.cbegin(); it != m_linhas.cend(); ++it)
+        for (int c = 0; c < it->size(); ++c)
+            if (!it->at(c).isValid()) out.append({it.key(), c});
+    return out;
+}
+
+QString textoPercentual(Money percentual)
+{
+    return percentual.isValid() ? percentual.format(2, false) + u'%' : percentual.format();
+}
+
+QString textoForaDaFaixa(const QString &linha)
+{
+    return Money::invalid().format() + QStringLiteral("\n\nO valor da linha '%1' fica fora da faixa de valores aceita.").arg(linha);
+}
+
 Money calcula(const QVector<Termo> &termos, int coluna, const Leitor &leitor)
 {
     Money s;

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -24,6 +25,8 @@ public:
     QList<int> campos() const { return m_linhas.keys(); }
     // No cell holds an amount that a computation left invalid (out of range).
     bool valida() const;
+    // The cells out of range (line, column), by line and column.
+    QList<QPair<int, int>> celulasInvalidas() const;
     bool operator==(const Folha &o) const { return m_linhas == o.m_linhas; }
 
 private:
@@ -54,6 +57,13 @@ struct Derivacao {
 // The value of one derived column, reading the operands through the reader.
 Money calcula(const QVector<Termo> &termos, int coluna, const Leitor &leitor);
 Money calcula(const Derivacao &d, int coluna, const Leitor &leitor);
+// A percentage as the statements show it: two decimals followed by "%" ("12,34%"); one out of
+// range is "Valor Inválido.", with no sign.
+QString textoPercentual(Money percentual);
+// "Valor Inválido." naming the line of a statement whose amount leaves the range (its caption,
+// or its number where the caller has no caption).
+QString textoForaDaFaixa(const QString &linha);
+
 // Computes the derivations in the order given, each reading what the earlier ones wrote.
 void aplica(Folha &folha, const QVector<Derivacao> &ordem);
 // The floors of the statements. An amount out of range stays out of range: a rule such as

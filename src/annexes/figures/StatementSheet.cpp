@@ -23,9 +23,9 @@ Money fromPlain(const QVariant &v)
     if (v.isNull() || !v.isValid()) return Money();
     return Money::fromRaw(qRound64(v.toDouble() * double(Money::Scale)));
 }
-
-QVariant toPlain(Money m) { return double(m.raw()) / double(Money::Scale); }
 } // namespace
+
+QVariant plainNumber(Money m) { return m.isValid() ? QVariant(double(m.raw()) / double(Money::Scale)) : QVariant(); }
 
 std::optional<Folha> StatementSheet::load(const QSqlDatabase &db, const QString &period, bool *found,
                                           const QList<int> &lines) const
@@ -88,12 +88,12 @@ bool StatementSheet::write(const QSqlDatabase &db, const QString &period, const 
             const Money v = sheet.valor(line, c);
             // A derived amount that left the range is never stored in any form.
             if (!v.isValid() && !empty.contains(c)) {
-                Err().set(QString::fromLatin1(kFailureSource), 6, v.format());
+                Err().set(QString::fromLatin1(kFailureSource), 6, textoForaDaFaixa(QString::number(line)));
                 return false;
             }
             values << (empty.contains(c)                            ? QVariant()
                        : form != storedForms.cend() && form->write ? form->write(v)
-                       : plainColumns.contains(c)                   ? toPlain(v)
+                       : plainColumns.contains(c)                   ? plainNumber(v)
                                                                     : v.toVariant());
         }
         if (!ins.execList(values)) return false;

@@ -34,6 +34,10 @@ struct StoredForm {
 // period's row of the same line; an empty source writes 0.
 using CarryRule = QPair<QString, QString>;
 
+// A cell of a column that a table keeps as a plain number (a REAL percentage): the amount
+// with its decimals. An amount that a computation left out of range is no number: NULL.
+QVariant plainNumber(Money m);
+
 struct StatementSheet {
     QString table;
     QStringList fields;                                    // table column of each sheet column

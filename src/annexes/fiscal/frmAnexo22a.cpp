@@ -231,7 +231,7 @@ void frmAnexo22a::closeEvent(QCloseEvent *event)
         return;
     }
     if (estourou()) {
-        MostraMensagem(textos::ValorInvalido);
+        MostraMensagem(mensagemEstouro());
         QWidget::closeEvent(event);
         return;
     }

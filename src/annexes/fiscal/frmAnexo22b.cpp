@@ -5,6 +5,7 @@
 #include "AnnexWindow.h"
 #include "Anexo22bDados.h"
 #include "DataGrid.h"
+#include "Demonstrativo.h"
 #include "Desktop.h"
 #include "Messages.h"
 #include "Principal.h"
@@ -206,17 +207,25 @@ bool frmAnexo22b::grava()
     // A cell being typed is committed first.
     if (cGEdit->visibleEditor()) grd12->setFocus();
     const std::optional<QVector<anexo22b::LinhaCatalogo>> catalogo = anexo22b::catalogo(dbOrgao());
+    QVector<anexo22b::LinhaCatalogo> guardadas;
+    if (catalogo)
+        for (const anexo22b::LinhaCatalogo &l : *catalogo)
+            if ((!l.grupo || l.campo == anexo22b::kRcl) && l.campo >= 1 && l.campo < grd12->rowCount()) guardadas << l;
+    const auto texto = [this](int linha, int col) {
+        const QTableWidgetItem *it = grd12->item(linha, col);
+        return it ? it->text() : QString();
+    };
+    // A figure out of range that another statement gave (shown "Valor Inválido.") is never
+    // stored: the line is named.
+    for (const anexo22b::LinhaCatalogo &l : std::as_const(guardadas))
+        for (int col : {int(Valor), int(Percentual)})
+            if (texto(l.campo, col).trimmed() == textos::ValorInvalido) {
+                MostraMensagem(demonstrativo::textoForaDaFaixa(l.descricao.simplified()));
+                return false;
+            }
     QMap<int, anexo22b::Linha> linhas;
-    if (catalogo) {
-        for (const anexo22b::LinhaCatalogo &l : *catalogo) {
-            if ((l.grupo && l.campo != anexo22b::kRcl) || l.campo < 1 || l.campo >= grd12->rowCount()) continue;
-            const auto celula = [this, &l](int col) {
-                const QTableWidgetItem *it = grd12->item(l.campo, col);
-                return ConverteValor(it ? it->text() : QString());
-            };
-            linhas.insert(l.campo, {celula(Valor), celula(Percentual)});
-        }
-    }
+    for (const anexo22b::LinhaCatalogo &l : std::as_const(guardadas))
+        linhas.insert(l.campo, {ConverteValor(texto(l.campo, Valor)), ConverteValor(texto(l.campo, Percentual))});
     if (!catalogo || !anexo22b::grava(dbOrgao(), gBimReferencia, linhas)) {
         MostraFalhaNumerada();
         return false;

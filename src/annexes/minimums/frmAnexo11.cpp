@@ -73,7 +73,9 @@ GridAnnexSpec declaracao(const std::shared_ptr<Grades> &gs, bool despesa)
     GridAnnexSpec s;
     s.gridName = despesa ? QStringLiteral("GridDespEduca") : QStringLiteral("GridRecEduca");
     s.periodField.clear();
-    GridAnnexColumn percentual = valor(QStringLiteral("Percent(%)"), 1100);
+    // Wide enough for a percentage out of range ("Valor Inválido.") and, in the amounts, for a
+    // state's billions.
+    GridAnnexColumn percentual = valor(QStringLiteral("Percent(%)"), 1500);
     percentual.grid.format = GridFormat::Fixed;
     s.columns = {
         GridAnnexColumn::inteiro(QStringLiteral("grupo"), 0, 0, QString()).somenteLeitura().oculta(),
@@ -81,10 +83,10 @@ GridAnnexSpec declaracao(const std::shared_ptr<Grades> &gs, bool despesa)
         GridAnnexColumn::texto(despesa ? QStringLiteral("Despesa") : QStringLiteral("Receita"), 7800, 0, QString())
             .somenteLeitura()
             .estilo(textos::EstiloCinza),
-        valor(QStringLiteral("Inicial"), 1500),
-        valor(QStringLiteral("Atiualizada"), 1500),
-        valor(QStringLiteral("No Bimestre"), 1500),
-        valor(QStringLiteral("Até o Bimestre"), 1500),
+        valor(QStringLiteral("Inicial"), 2000),
+        valor(QStringLiteral("Atiualizada"), 2000),
+        valor(QStringLiteral("No Bimestre"), 2000),
+        valor(QStringLiteral("Até o Bimestre"), 2000),
         percentual,
         GridAnnexColumn::inteiro(QStringLiteral("campo"), 0, 0, QString()).somenteLeitura().oculta(),
     };
@@ -290,6 +292,13 @@ StatementSpec frmAnexo11::definicao(const std::shared_ptr<Grades> &gs)
         }
     };
     s.afterLoad = mostraGrades;
+    // The grids' rows are named by their catalogue's captions.
+    s.captionOf = [gs](int campo) {
+        for (const Grade *g : {&gs->receita, &gs->despesa})
+            for (const LinhaCatalogo &l : g->linhas)
+                if (l.campo == campo) return l.descricao;
+        return QString();
+    };
     s.afterTotals = mostraGrades;
     // "&Gravar" takes the row in edit and recomputes before it stores.
     s.beforeSave = [gs](TextBoxAnnex &w) {

@@ -341,21 +341,35 @@ private:
     // by the time the control hears it lost them).
     void noteTakenByButton(QObject *object, const QFocusEvent *f)
     {
-        if (f->reason() == Qt::PopupFocusReason || f->reason() == Qt::ActiveWindowFocusReason) return;
+        if (keysOnlyLent(*f)) return;
         auto *w = qobject_cast<QWidget *>(object);
         auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
         if (!w || !button || w == button || scopeOf(w) != scopeOf(button)) return;
-        takenFrom = w;
-        takenFromView = nullptr;
-        for (QWidget *p = w->parentWidget(); p && !takenFromView; p = p->parentWidget())
-            if (auto *view = qobject_cast<QAbstractItemView *>(p)) takenFromView = view;
+        m_takenFrom = w;
+        m_takenFromView = nullptr;
+        for (QWidget *p = w->parentWidget(); p && !m_takenFromView; p = p->parentWidget())
+            if (auto *view = qobject_cast<QAbstractItemView *>(p)) m_takenFromView = view;
     }
 
 public:
-    QPointer<QWidget> takenFrom;     // the control a button took the keys from
-    QPointer<QWidget> takenFromView; // the grid of that control, when it was a cell's editor
+    // The keys given back in `window` to the control a button of it took them from (or to that
+    // control's grid, when it was a cell's editor that closed since).
+    bool giveKeysBack(QWidget *window) const
+    {
+        // Only while a button of the window holds its keys: the one that asked.
+        if (!window || !qobject_cast<QAbstractButton *>(window->focusWidget())) return false;
+        const auto usableIn = [window](QWidget *w) {
+            return w && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+        };
+        QWidget *to = usableIn(m_takenFrom) ? m_takenFrom.data() : usableIn(m_takenFromView) ? m_takenFromView.data() : nullptr;
+        if (!to) return false;
+        to->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
 
 private:
+    QPointer<QWidget> m_takenFrom;     // the control a button took the keys from
+    QPointer<QWidget> m_takenFromView; // the grid of that control, when it was a cell's editor
     // The presses of a shared key so far: the window, the key, the holder the last one reached
     // and the control that has had the keys since.
     struct Run {
@@ -381,16 +395,8 @@ QPointer<AccessKeyFilter> &accessKeyFilter()
 
 bool giveKeysBack(QWidget *window)
 {
-    AccessKeyFilter *filter = accessKeyFilter();
-    // Only while a button of the window holds its keys: the one that asked.
-    if (!filter || !window || !qobject_cast<QAbstractButton *>(window->focusWidget())) return false;
-    const auto usableIn = [window](QWidget *w) {
-        return w && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
-    };
-    QWidget *to = usableIn(filter->takenFrom) ? filter->takenFrom.data() : usableIn(filter->takenFromView) ? filter->takenFromView.data() : nullptr;
-    if (!to) return false;
-    to->setFocus(Qt::OtherFocusReason);
-    return true;
+    const AccessKeyFilter *filter = accessKeyFilter();
+    return filter && filter->giveKeysBack(window);
 }
 
 namespace {

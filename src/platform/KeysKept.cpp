@@ -97,6 +97,11 @@ void keepKeysAcross(QWidget *from, QWidget *to, const std::function<void()> &cha
 
 bool keysKeptAcrossChange() { return g_changes > 0; }
 
+bool keysOnlyLent(const QFocusEvent &event)
+{
+    return event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason;
+}
+
 void activateChildWindow(QMdiArea *area, QMdiSubWindow *window)
 {
     QMdiSubWindow *now = area ? area->activeSubWindow() : nullptr;

@@ -8,6 +8,7 @@
 // control with its text, caret and selection as they were.
 #include <functional>
 
+class QFocusEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -22,6 +23,12 @@ void keepKeysAcross(QWidget *from, QWidget *to, const std::function<void()> &cha
 // While a change of keepKeysAcross runs (a handler of the page shown asks whether the row in
 // edit on the page left is left too).
 bool keysKeptAcrossChange();
+
+// A focus change that only lends the keys away (FocusOut) or gives them back (FocusIn): another
+// window made active or taken from (a box, a dialog, another program), a popup (a menu, a list)
+// opened or closed over the control. The control keeps its state across it: a box is neither
+// left nor entered again, a cell's editor is not committed, the text keeps its caret.
+bool keysOnlyLent(const QFocusEvent &event);
 
 // Activates the next child window of the area (the previous one with `back`), keeping the keys
 // of both. False when the area has no other window.

@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "Environment.h"
 #include "Failure.h"
+#include "KeysKept.h"
 #include "Messages.h"
 #include "SqlSum.h"
 #include "State.h"
@@ -52,11 +53,10 @@ protected:
         case QEvent::FocusIn: {
             // The keys given back to the box that a window over this one (or a menu) took them
             // from are no entry: it keeps its caret and what was typed, and the next key follows.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            const bool devolvidas = std::exchange(m_levadas, false) &&
-                                    (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
+            const auto *focus = static_cast<QFocusEvent *>(event);
+            const bool devolvidas = std::exchange(m_levadas, false) && keysOnlyLent(*focus);
             if (!devolvidas) SelecionaTexto(box);
-            m_clique = reason == Qt::MouseFocusReason;
+            m_clique = focus->reason() == Qt::MouseFocusReason;
             break;
         }
         case QEvent::MouseButtonRelease:
@@ -65,8 +65,7 @@ protected:
                 SelecionaTexto(box);
             break;
         case QEvent::FocusOut: {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            m_levadas = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+            m_levadas = keysOnlyLent(*static_cast<QFocusEvent *>(event));
             m_clique = false;
             break;
         }

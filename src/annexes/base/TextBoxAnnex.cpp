@@ -458,10 +458,9 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     case QEvent::FocusOut: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // A menu or a window over this one takes the keys for a while: the box keeps its text,
         // caret and selection, and has them back as they were.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        if (keysOnlyLent(*static_cast<QFocusEvent *>(event))) return false;
         // Only the box with the focus shows a selection. A refusal is told once the move has
         // been handled.
         box->deselect();

@@ -4,6 +4,7 @@
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Failure.h"
+#include "KeysKept.h"
 #include "Messages.h"
 #include "Rotinas.h"
 #include "State.h"
@@ -324,8 +325,7 @@ bool frmAnexo24::eventFilter(QObject *o, QEvent *e)
     if (!c || (e->type() != QEvent::FocusOut && e->type() != QEvent::FocusIn)) return QWidget::eventFilter(o, e);
     // A window brought up over this one (the close's question, a message) or a menu takes the
     // keys for a while: the box is neither left nor entered again, and keeps its text and caret.
-    const Qt::FocusReason motivo = static_cast<QFocusEvent *>(e)->reason();
-    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return QWidget::eventFilter(o, e);
+    if (keysOnlyLent(*static_cast<QFocusEvent *>(e))) return QWidget::eventFilter(o, e);
     if (e->type() == QEvent::FocusOut) {
         const BoxesAfterFocusChange boxes;
         saiDaCaixa(c);

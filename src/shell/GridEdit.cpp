@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace kova {
 
@@ -401,7 +402,18 @@ bool GridEdit::goToFirstEditableCell()
             bool cancel = false;
             emit BeforeEdit(r, c, cancel);
             if (cancel) continue;
+            // Before the window is shown the view would scroll to the cell as it shows, at the
+            // size it has then, leaving the first lines out of sight in the final size: the cell
+            // is brought into view once the window is laid out, scrolling only if it is not.
+            const bool shown = m_grid->isVisible();
+            const bool autoScroll = m_grid->hasAutoScroll();
+            if (!shown) m_grid->setAutoScroll(false);
             m_grid->setCurrentCell(r, c);
+            m_grid->setAutoScroll(autoScroll);
+            if (!shown)
+                QTimer::singleShot(0, m_grid, [grid = m_grid] {
+                    if (grid->currentIndex().isValid()) grid->scrollTo(grid->currentIndex());
+                });
             return m_grid->currentRow() == r && m_grid->currentColumn() == c;
         }
     }

@@ -384,6 +384,10 @@ private slots:
                      QStringLiteral("5"));
             QVERIFY(!l->cGEdit->RowLocked(l->grd12->currentRow()));
             QCOMPARE(l->grd12->currentColumn(), int(frmAnexo22b::Valor));
+            // The statement is shown from its first line, the cell in view below it.
+            const QRect celula = l->grd12->visualItemRect(l->grd12->currentItem());
+            QCOMPARE(l->grd12->rowViewportPosition(0), 0);
+            QVERIFY(l->grd12->viewport()->rect().contains(celula));
         } else {
             DataGrid *g = nullptr;
             for (QWidget *p = QApplication::focusWidget(); p && !g; p = p->parentWidget()) g = qobject_cast<DataGrid *>(p);

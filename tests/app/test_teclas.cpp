@@ -72,6 +72,9 @@ class TestTeclas : public test::TesteDoPrograma {
     {
         if (auto *t = qobject_cast<TextBoxAnnex *>(janela)) return t->ordemDigitacao().value(0);
         if (auto *l = qobject_cast<frmAnexo22b *>(janela)) {
+            // Scrolled into view first, as the user does (a cell clicked half in view is
+            // scrolled to a moment later, which closes the editor opened meanwhile).
+            l->grd12->scrollTo(l->grd12->model()->index(22, frmAnexo22b::Valor));
             const QRect celula = l->grd12->visualRect(l->grd12->model()->index(22, frmAnexo22b::Valor));
             QTest::mouseClick(l->grd12->viewport(), Qt::LeftButton, {}, celula.center());
             return l->grd12->currentRow() == 22 ? l->grd12 : nullptr;

@@ -1,57 +1,21 @@
 #include "ReportEngine.h"
 
-#include "CheckedOutput.h"
 #include "Database.h"
-#include "Desktop.h"
 #include "Environment.h"
 #include "Failure.h"
-#include "ReportLayout.h"
-#include "ReportPreview.h"
-#include "ReportRows.h"
-#include "SafeWrite.h"
-#include "SystemErrors.h"
+#include "Money.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTextDocument>
-#include <QTextCursor>
 #include <limits>
 #include <memory>
-#include <mutex>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace kova {
 
 namespace {
-
-const QString kPageToken = QStringLiteral("{{#page}}");
-const QString kPagesToken = QStringLiteral("{{#pages}}");
-
-std::function<void(const ReportOutput &)> &sink()
-{
-    static std::function<void(const ReportOutput &)> s;
-    return s;
-}
-
-bool reportError(qint64 number, const QString &text)
-{
-    Err().set(QString::fromLatin1(kFailureSource), number, text);
-    return false;
-}
 
 // Sum of a column over a group or the whole report: exact for integers (money), long double
 // as soon as a real value appears.
@@ -171,329 +135,11 @@ void collectFields(const ReportSection &s, QStringList *out)
             *out << p.text;
 }
 
-QString pageBand(const QString &html, int page, int pages)
-{
-    return QString(html).replace(kPageToken, QString::number(page)).replace(kPagesToken, QString::number(pages));
-}
-
 } // namespace
 
-void setReportSink(std::function<void(const ReportOutput &)> s) { sink() = std::move(s); }
+ReportEngine::ReportEngine(const QSqlDatabase &db) : m_db(db) {}
 
-// --- ReportDocument ------------------------------------------------------------------------
-
-// A page band laid out once; its page numbers are rewritten in place for each page, which is
-// much cheaper than reading its HTML again for every page. Only the numbers that change are
-// rewritten (the page count once), in one edit, so the band is laid out again once a page.
-class ReportPages::Band {
-public:
-    Band(const QString &html, QPaintDevice *device, const QFont &font, qreal width)
-    {
-        if (html.isEmpty()) return;
-        const QChar page(0xE000), pages(0xE001); // private-use marks in place of the numbers
-        m_doc = layOutHtml(QString(html).replace(kPageToken, page).replace(kPagesToken, pages), font, device, width);
-        m_doc->setUndoRedoEnabled(false);
-        for (QChar mark : {page, pages}) {
-            for (QTextCursor c = m_doc->find(QString(mark)); !c.isNull(); c = m_doc->find(QString(mark), c))
-                m_numbers.append({c, mark == pages, QString(mark)});
-        }
-    }
-    bool isEmpty() const { return !m_doc; }
-    // The band showing page `page` of `pages` (0: not known yet).
-    QTextDocument *forPage(int page, int pages)
-    {
-        bool editing = false;
-        for (Number &n : m_numbers) {
-            const int value = n.pages ? pages : page;
-            const QString text = value > 0 ? QString::number(value) : QStringLiteral("...");
-            if (text == n.shown) continue;
-            if (!editing) n.cursor.beginEditBlock();
-            editing = true;
-            n.cursor.insertText(text); // replaces the selection and keeps its format
-            const int end = n.cursor.position();
-            n.cursor.setPosition(end - int(text.size()));
-            n.cursor.setPosition(end, QTextCursor::KeepAnchor);
-            n.shown = text;
-        }
-        if (editing) m_numbers.first().cursor.endEditBlock();
-        return m_doc.get();
-    }
-
-private:
-    struct Number {
-        QTextCursor cursor; // selects the number's text
-        bool pages = false; // the page count, else the page number
-        QString shown;
-    };
-    std::unique_ptr<QTextDocument> m_doc;
-    QList<Number> m_numbers;
-};
-
-namespace {
-
-// Qt's PDF writer takes two 10 MB buffers for every page it compresses. With glibc's default
-// settings each of them is returned to the system when freed and taken back, page-faulted,
-// for the next page, which costs more than drawing the page: keep such blocks in the heap.
-void keepPrintBuffers()
-{
-#ifdef __GLIBC__
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-    });
-#endif
-}
-
-} // namespace
-
-// The height of a page band showing the widest page numbers the report can show, laid out on
-// the device; kept for the process, by the band's HTML, font and page (reports opened again, and
-// the band is then laid out only when a page is drawn).
-qreal ReportPages::bandHeight(std::unique_ptr<Band> &band, const QString &html, QPagedPaintDevice *device)
-{
-    if (html.isEmpty()) return -1;
-    static std::mutex mutex;
-    static QHash<QString, qreal> known;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|")
-                            .arg(m_document.font.toString())
-                            .arg(device->logicalDpiX())
-                            .arg(m_resolution)
-                            .arg(m_area.width())
-                            .arg(html.size()) +
-                        html;
-    {
-        std::lock_guard lock(mutex);
-        if (const auto it = known.constFind(key); it != known.cend()) return *it;
-    }
-    band = std::make_unique<Band>(html, device, m_document.font, m_area.width());
-    const qreal h = band->forPage(9999, 9999)->size().height();
-    std::lock_guard lock(mutex);
-    constexpr qsizetype kKept = 256;
-    if (known.size() >= kKept) known.clear();
-    known.insert(key, h);
-    return h;
-}
-
-ReportPages::ReportPages(const ReportDocument &d, QPagedPaintDevice *device, bool complete) : m_document(d), m_device(device)
-{
-    m_resolution = device->logicalDpiY();
-    m_pageLayout = device->pageLayout();
-    m_area = m_pageLayout.paintRectPixels(m_resolution);
-    const qreal gap = m_resolution * 2.0 / 25.4; // 2 mm between a band and the body
-    const qreal width = m_area.width();
-    // Band heights measured with the widest page numbers the report can show.
-    const qreal header = bandHeight(m_header, d.pageHeaderHtml, device), footer = bandHeight(m_footer, d.pageFooterHtml, device);
-    m_headerH = header < 0 ? 0 : header + gap;
-    m_footerH = footer < 0 ? 0 : footer + gap;
-    const qreal bodyH = m_area.height() - m_headerH - m_footerH;
-    if (bodyH < m_area.height() / 4) {
-        reportError(20546, QStringLiteral("Cabeçalho e rodapé do relatório '%1' não cabem na página.").arg(d.name));
-        return;
-    }
-    m_layout = std::make_unique<ReportLayout>(d.bodyBands, d.font, device, width, bodyH, complete);
-}
-
-ReportPages::~ReportPages() = default;
-
-void ReportPages::append(const QStringList &bands, bool complete)
-{
-    if (m_layout) m_layout->append(bands, complete);
-}
-
-bool ReportPages::fits(QPagedPaintDevice *device) const
-{
-    const int resolution = device->logicalDpiY();
-    return resolution == m_resolution && device->pageLayout().paintRectPixels(resolution) == m_area.toRect() &&
-           device->pageLayout().fullRectPixels(resolution) == m_pageLayout.fullRectPixels(m_resolution);
-}
-
-void ReportPages::drawPage(QPainter *painter, int page)
-{
-    if (!m_layout || page < 0 || page >= m_layout->pageCount()) return;
-    const int pages = m_layout->isFinished() ? m_layout->pageCount() : 0;
-    if (!m_header && !m_document.pageHeaderHtml.isEmpty())
-        m_header = std::make_unique<Band>(m_document.pageHeaderHtml, m_device, m_document.font, m_area.width());
-    if (!m_footer && !m_document.pageFooterHtml.isEmpty())
-        m_footer = std::make_unique<Band>(m_document.pageFooterHtml, m_device, m_document.font, m_area.width());
-    if (m_header) m_header->forPage(page + 1, pages)->drawContents(painter);
-    painter->save();
-    painter->translate(0, m_headerH);
-    m_layout->drawPage(painter, page);
-    painter->restore();
-    if (m_footer) {
-        QTextDocument *f = m_footer->forPage(page + 1, pages);
-        painter->save();
-        painter->translate(0, m_area.height() - f->size().height());
-        f->drawContents(painter);
-        painter->restore();
-    }
-}
-
-namespace {
-
-// Whether the file a printing writes to refused a write: a checked file (its bytes gathered so
-// far passed on first), or a file whose write failed.
-bool outputFailed(QIODevice *output)
-{
-    if (auto *checked = dynamic_cast<CheckedOutput *>(output)) return checked->failed();
-    if (auto *file = qobject_cast<QFileDevice *>(output)) return file->error() != QFileDevice::NoError;
-    return false;
-}
-
-} // namespace
-
-int ReportPages::print(QPagedPaintDevice *device, int first, int last, const ReportProgress &progress, QIODevice *output)
-{
-    const QString name = m_document.title.isEmpty() ? m_document.name : m_document.title;
-    if (!m_layout)
-        return reportError(20545, QStringLiteral("Não foi possível iniciar a impressão do relatório '%1'.").arg(name));
-    keepPrintBuffers();
-    if (!m_layout->finish()) return 0; // cancelled
-    const int pages = m_layout->pageCount();
-    first = std::max(first, 1);
-    last = std::min(last, pages);
-    if (first > last) {
-        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-        return reportError(20547, QStringLiteral("O relatório '%1' tem %2 %3: não há página a imprimir a partir da página %4.")
-                                      .arg(name, br.toString(pages), pages == 1 ? QStringLiteral("página") : QStringLiteral("páginas"),
-                                           br.toString(first)));
-    }
-    QPainter painter;
-    if (!painter.begin(device))
-        return reportError(20545, QStringLiteral("Não foi possível iniciar a impressão do relatório '%1'.").arg(name));
-    // On another page each page is drawn smaller or larger, whole and centred on it.
-    QTransform fit;
-    if (!fits(device)) {
-        const int dpi = device->logicalDpiY();
-        const QRectF from = m_pageLayout.fullRectPixels(m_resolution), to = device->pageLayout().fullRectPixels(dpi);
-        const qreal scale = std::min(to.width() / from.width(), to.height() / from.height());
-        const QPointF at((to.width() - scale * from.width()) / 2, (to.height() - scale * from.height()) / 2);
-        fit.translate(at.x() - device->pageLayout().paintRectPixels(dpi).left(), at.y() - device->pageLayout().paintRectPixels(dpi).top());
-        fit.scale(scale, scale);
-        fit.translate(m_area.left(), m_area.top());
-    }
-    const int total = last - first + 1;
-    bool refused = false;
-    const bool whole = m_layout->drawInOrder(first - 1, last - 1, [&](int page) {
-        if (progress && !progress(page + 1 - first, total)) return false;
-        if (page + 1 > first) {
-            device->newPage();
-            // The page before is out: a file that refused it takes no more.
-            if (outputFailed(output)) return !(refused = true);
-        }
-        if (!fit.isIdentity()) painter.setTransform(fit);
-        drawPage(&painter, page);
-        return true;
-    });
-    painter.end();
-    // (The layouts' fonts are used until the painter ends.)
-    m_layout->endPrinting();
-    if (!whole || refused || outputFailed(output)) return 0;
-    if (progress) progress(total, total);
-    return total;
-}
-
-int ReportDocument::paint(QPagedPaintDevice *device, const ReportProgress &progress, QIODevice *output) const
-{
-    ReportPages pages(*this, device);
-    if (!pages.ok()) return 0;
-    return pages.print(device, 1, std::numeric_limits<int>::max(), progress, output);
-}
-
-QStringList ReportDocument::pageTexts(QPagedPaintDevice *device) const
-{
-    ReportPages pages(*this, device);
-    if (!pages.ok() || !pages.layout().finish()) return {};
-    QStringList out;
-    for (int i = 0; i < pages.layout().pageCount(); ++i) out << pages.layout().pageText(i);
-    return out;
-}
-
-namespace {
-// A PDF writer over the device, for the page layout and resolution given.
-void setUpPdfWriter(QPdfWriter &writer, const QPageLayout &layout, int resolution, const QString &title)
-{
-    writer.setResolution(resolution);
-    writer.setPageLayout(layout);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("KOVA 2004"));
-}
-} // namespace
-
-int ReportDocument::writePdf(QIODevice *out) const
-{
-    QPdfWriter writer(out);
-    setUpPdfWriter(writer, pageLayout, 300, title);
-    return paint(&writer, {}, out);
-}
-
-bool ReportDocument::writePdf(const QString &path, int *pages) const
-{
-    return writePdfFile(path, [this](QIODevice *f) { return writePdf(f); }, pages);
-}
-
-bool writePdfFile(const QString &path, const std::function<int(QIODevice *)> &write, int *pages)
-{
-    // A failure left by something before is not this one's.
-    Err().clear();
-    // Written under a temporary name: a file of that name stays as it was unless the disk took
-    // the whole new one.
-    QSaveFile f(path);
-    if (pages) *pages = 0;
-    QString reason;
-    if (!openTemporary(f, &reason))
-        return reportError(75, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, reason));
-    // Every write checked as it is made: the first one the disk refuses stops the writing.
-    CheckedOutput out(f);
-    const int n = write(&out);
-    if (out.failed()) reason = out.reason();
-    else if (n > 0 && !commitChecked(f, &reason) && reason.isEmpty()) reason = fileErrorText(f);
-    if (!reason.isEmpty()) {
-        discardWriting(f);
-        return reportError(61, QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, reason));
-    }
-    if (n == 0) {
-        discardWriting(f); // Err() says why, or nothing when `write` was stopped
-        return false;
-    }
-    if (pages) *pages = n;
-    return true;
-}
-
-int ReportPages::printPdf(QIODevice *out, int first, int last, const ReportProgress &progress, const QPageLayout &paper)
-{
-    QPdfWriter writer(out);
-    setUpPdfWriter(writer, paper.isValid() ? paper : m_pageLayout, m_resolution, m_document.title);
-    return print(&writer, first, last, progress, out);
-}
-
-QString ReportDocument::bodyText() const
-{
-    QTextDocument d;
-    d.setHtml(bodyHtml());
-    return d.toPlainText();
-}
-
-QString ReportDocument::pageHeaderText(int page, int pages) const
-{
-    QTextDocument d;
-    d.setHtml(pageBand(pageHeaderHtml, page, pages));
-    return d.toPlainText().trimmed();
-}
-
-QString ReportDocument::pageFooterText(int page, int pages) const
-{
-    QTextDocument d;
-    d.setHtml(pageBand(pageFooterHtml, page, pages));
-    return d.toPlainText().trimmed();
-}
-
-// --- Report --------------------------------------------------------------------------------
-
-Report::Report(const QSqlDatabase &db) : m_db(db) {}
-
-bool Report::open(const QString &templatePath)
+bool ReportEngine::open(const QString &templatePath)
 {
     m_open = ReportTemplate::load(templatePath, &m_template);
     m_selection.clear();
@@ -504,14 +150,14 @@ bool Report::open(const QString &templatePath)
     return m_open;
 }
 
-bool Report::select(const QString &column, const QVariant &value)
+bool ReportEngine::select(const QString &column, const QVariant &value)
 {
     if (withIdentifiers(QStringLiteral("{0}"), {column}).isEmpty()) return false;
     m_selection.append({column, value});
     return true;
 }
 
-bool Report::setFormula(const QString &name, const QString &value)
+bool ReportEngine::setFormula(const QString &name, const QString &value)
 {
     for (const auto &f : m_template.formulas) {
         if (f.first.compare(name, Qt::CaseInsensitive) == 0) {
@@ -522,7 +168,7 @@ bool Report::setFormula(const QString &name, const QString &value)
     return reportError(20515, QStringLiteral("O relatório '%1' não tem a fórmula '%2'.").arg(m_template.name, name));
 }
 
-bool Report::setParameter(const QString &name, const QVariant &value)
+bool ReportEngine::setParameter(const QString &name, const QVariant &value)
 {
     for (const QString &p : m_template.parameters) {
         if (p.compare(name, Qt::CaseInsensitive) == 0) {
@@ -533,7 +179,7 @@ bool Report::setParameter(const QString &name, const QVariant &value)
     return reportError(20553, QStringLiteral("O relatório '%1' não tem o parâmetro '%2'.").arg(m_template.name, name));
 }
 
-bool Report::startReading(QSqlQuery &q)
+bool ReportEngine::startReading(QSqlQuery &q)
 {
     const ReportTemplate &t = m_template;
     if (!m_open) {
@@ -755,7 +401,7 @@ private:
     bool m_any = false;
 };
 
-std::optional<ReportDocument> Report::fill()
+std::optional<ReportDocument> ReportEngine::fill()
 {
     QSqlQuery q;
     if (!startReading(q)) return std::nullopt;
@@ -769,84 +415,33 @@ std::optional<ReportDocument> Report::fill()
     return doc;
 }
 
-QString fileNameFromTitle(const QString &title)
-{
-    QString name;
-    name.reserve(title.size());
-    for (const QChar c : title)
-        name += c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c) ? QChar(u'-') : c;
-    qsizetype begin = 0, end = name.size();
-    while (begin < end && (name[begin].isSpace() || name[begin] == u'.')) ++begin;
-    while (end > begin && (name[end - 1].isSpace() || name[end - 1] == u'.')) --end;
-    return name.mid(begin, end - begin);
-}
-
-bool Report::run()
-{
-    if (sink() || m_destination == ReportDestination::Printer) {
-        auto doc = fill();
-        if (!doc) return false;
-        ReportOutput out;
-        out.destination = m_destination;
-        out.copies = m_copies;
-        out.document = &*doc;
-        out.formulas = m_formulas;
-        out.parameters = m_parameters;
-        if (sink()) {
-            sink()(out);
-            return true;
-        }
-        if (QPrinterInfo::availablePrinters().isEmpty())
-            return reportError(482, QStringLiteral("Nenhuma impressora instalada."));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(doc->pageLayout);
-        printer.setCopyCount(m_copies);
-        printer.setDocName(fileNameFromTitle(doc->title));
-        ReportPages pages(*doc, &printer);
-        if (!pages.ok()) return false;
-        return printWithProgress(pages, &printer, QApplication::activeWindow()) != PrintResult::Failed;
-    }
-
-    std::unique_ptr<ReportPreview> preview = this->preview(QApplication::activeWindow());
-    if (!preview) {
-        m_reading.reset();
-        return false;
-    }
-    // The caller's hourglass gives way to the arrow while the preview is open.
-    const bool espera = QApplication::overrideCursor() != nullptr;
-    if (espera) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    runModal(*preview);
-    if (espera) QApplication::restoreOverrideCursor();
-    const bool ok = !preview->failed();
-    // The rows not read when the window closed are not read: the query ends with it.
-    preview.reset();
-    m_reading.reset();
-    return ok;
-}
-
-struct Report::Reading {
+struct ReportEngine::Reading {
     QSqlQuery query;
     ReportDocument document;
     std::unique_ptr<ReportFill> fill;
 };
 
-Report::~Report() = default;
+ReportEngine::~ReportEngine() = default;
 
-std::unique_ptr<ReportPreview> Report::preview(QWidget *parent)
+const ReportDocument *ReportEngine::read(ReportFeed *feed)
 {
     // The preview shows the first pages while the rest of the rows are read, a slice at a time
     // from its event loop.
+    *feed = {};
     m_reading = std::make_unique<Reading>();
     Reading &r = *m_reading;
-    if (!startReading(r.query)) return nullptr;
-    r.fill = std::make_unique<ReportFill>(m_template, m_formulas, m_parameters, r.query);
-    if (!r.fill->begin(&r.document)) return nullptr;
     constexpr int kFirstRows = 400; // the rows of the first pages of a long report
-    const ReportFill::Step first = r.fill->step(kFirstRows);
-    if (first == ReportFill::Step::Failed) return nullptr;
-    ReportFeed feed;
+    ReportFill::Step first = ReportFill::Step::Failed;
+    if (startReading(r.query)) {
+        r.fill = std::make_unique<ReportFill>(m_template, m_formulas, m_parameters, r.query);
+        if (r.fill->begin(&r.document)) first = r.fill->step(kFirstRows);
+    }
+    if (first == ReportFill::Step::Failed) {
+        endReading();
+        return nullptr;
+    }
     if (first == ReportFill::Step::More) {
-        feed = [fill = r.fill.get()](QStringList *added, bool *finished) {
+        *feed = [fill = r.fill.get()](QStringList *added, bool *finished) {
             constexpr qint64 kSliceMs = 12; // reading between two of the window's events
             QElapsedTimer clock;
             clock.start();
@@ -855,7 +450,9 @@ std::unique_ptr<ReportPreview> Report::preview(QWidget *parent)
             return step != ReportFill::Step::Failed;
         };
     }
-    return std::make_unique<ReportPreview>(r.document, m_copies, parent, std::move(feed));
+    return &r.document;
 }
+
+void ReportEngine::endReading() { m_reading.reset(); }
 
 } // namespace kova

@@ -1,4 +1,5 @@
 // The gzip container: round trips, failures, full disks and refused threads.
+#include "Arquivos.h"
 #include "DiscoCheio.h"
 #include "Failure.h"
 #include "Gzip.h"
@@ -16,24 +17,8 @@
 #include <QThread>
 
 using namespace kova;
-
-namespace {
-
-QString writeText(const QString &path, const QString &text)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(text.toUtf8());
-    return path;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+using test::readAll;
+using test::writeText;
 
 class TestGzip : public QObject {
     Q_OBJECT

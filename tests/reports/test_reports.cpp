@@ -1,14 +1,16 @@
 // Report engine (templates, filling, formats, pages, outputs).
+#include "Arquivos.h"
 #include "DiscoCheio.h"
 #include "Environment.h"
 #include "Failure.h"
 #include "Gzip.h"
 #include "Messages.h"
 #include "PaginasPdf.h"
-#include "ReportEngine.h"
+#include "Report.h"
 #include "ReportLayout.h"
-#include "ReportRows.h"
+#include "ReportPages.h"
 #include "ReportPreview.h"
+#include "ReportRows.h"
 #include "SafeWrite.h"
 #include "TestMain.h"
 #include "Threads.h"
@@ -44,22 +46,10 @@
 #include <cerrno>
 
 using namespace kova;
+using test::readAll;
+using test::writeText;
 
 namespace {
-
-QString writeText(const QString &path, const QString &text)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(text.toUtf8());
-    return path;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A body of many layout batches: a table whose rows run over many pages, every seventh wrapping.
 ReportDocument documentoDeLinhas(int linhas)
@@ -108,7 +98,7 @@ QStringList paginas(const ReportDocument &doc)
     QPdfWriter device(&buf);
     device.setResolution(300);
     device.setPageLayout(doc.pageLayout);
-    return doc.pageTexts(&device);
+    return reportPageTexts(doc, &device);
 }
 
 
@@ -460,7 +450,7 @@ private slots:
         QVERIFY2(doc->bodyText().trimmed().startsWith("Linha 400"), qPrintable(doc->bodyText().left(40)));
         QBuffer buf;
         buf.open(QIODevice::WriteOnly);
-        const int pages = doc->writePdf(&buf);
+        const int pages = writeReportPdf(*doc, &buf);
         QVERIFY2(pages > 3, qPrintable(QString::number(pages)));
         QVERIFY(buf.data().startsWith("%PDF"));
         QCOMPARE(doc->pageHeaderText(pages, pages), QString("Página %1 de %1").arg(pages));
@@ -513,7 +503,7 @@ private slots:
         QPdfWriter device(&buf);
         device.setResolution(300);
         device.setPageLayout(doc->pageLayout);
-        const QStringList pages = doc->pageTexts(&device);
+        const QStringList pages = reportPageTexts(*doc, &device);
         QVERIFY(!pages.isEmpty());
         int next = 1;
         for (int p = 0; p < pages.size(); ++p) {
@@ -534,7 +524,7 @@ private slots:
         QCOMPARE(next, rows + 1);
         QVERIFY2(pages.last().endsWith(QString("Fim do relatório com %1 linhas").arg(rows)), qPrintable(pages.last().right(300)));
         if (rows > 100) QVERIFY2(pages.size() > rows / 60, qPrintable(QString::number(pages.size())));
-        QCOMPARE(doc->writePdf(&buf), int(pages.size()));
+        QCOMPARE(writeReportPdf(*doc, &buf), int(pages.size()));
     }
 
     // The system refuses threads to the printing (every one, or some among others): the calling
@@ -561,7 +551,7 @@ private slots:
         });
         QBuffer buf;
         buf.open(QIODevice::WriteOnly);
-        const int impressas = doc.writePdf(&buf);
+        const int impressas = writeReportPdf(doc, &buf);
         setThreadRefusal({});
         if (QThread::idealThreadCount() > 2) QVERIFY(recusados > 0);
         QCOMPARE(impressas, esperadas);
@@ -773,9 +763,9 @@ private slots:
         buf.open(QIODevice::WriteOnly);
         QPdfWriter device(&buf);
         device.setPageLayout(doc->pageLayout);
-        const QStringList pages = doc->pageTexts(&device);
+        const QStringList pages = reportPageTexts(*doc, &device);
         QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
-        const int pagesDrawn = doc->writePdf(&buf);
+        const int pagesDrawn = writeReportPdf(*doc, &buf);
         QCOMPARE(pagesDrawn, int(pages.size()));
     }
 

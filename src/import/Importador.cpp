@@ -1,12 +1,15 @@
 #include "Importador.h"
 
 #include "Database.h"
+#include "Empenhos.h"
 #include "Failure.h"
+#include "InstrucaoSqlite.h"
 #include "Leiautes.h"
 #include "Registros.h"
 #include "RegularFile.h"
 #include "Rotinas.h"
 #include "SafeWrite.h"
+#include "SqlSum.h"
 #include "SystemErrors.h"
 
 #include <QElapsedTimer>
@@ -17,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace kova::importacao {
@@ -456,7 +460,10 @@ private:
 
 class LeitorEmpenho : public LeitorRegistro {
 public:
-    using LeitorRegistro::LeitorRegistro;
+    LeitorEmpenho(const Contexto &c, const Definicao &d, const QHash<int, QString> &m, QStringList *log)
+        : LeitorRegistro(c, d, m, log), m_totais(c.db)
+    {
+    }
 
     bool prepara() override
     {
@@ -487,6 +494,10 @@ protected:
             const QVariant data = this->data(Data, 432);
             const auto pago = valor(Valor, 433, 499);
             if (!aceita()) return true;
+            if (!existe(m_totais.aceita(numero, *pago))) {
+                erro(437);
+                return true;
+            }
             return grava(*m_insere[1], {periodo(), numero, ordem, nota, data, textoOuNulo(campo(SerieNota)),
                                         textoOuNulo(campo(NumeroNota)), *pago});
         }
@@ -497,6 +508,10 @@ protected:
             if (!empenhoCadastrado(numero)) erro(466);
             const auto anulado = valor(anulacao::Valor, 461, 499);
             if (!aceita()) return true;
+            if (!existe(m_totais.aceita(numero, *anulado))) {
+                erro(467);
+                return true;
+            }
             return grava(*m_insere[2], {periodo(), numero, nota, *anulado});
         }
         case '4': {
@@ -571,6 +586,7 @@ private:
 
     QSet<QString> m_categorias, m_grupos, m_modalidades, m_elementos;
     QSet<QString> m_empenhos;
+    TotaisEmpenhos m_totais;
     std::vector<std::unique_ptr<SqlQuery>> m_insere;
     std::unique_ptr<SqlQuery> m_reforco;
 };
@@ -900,6 +916,9 @@ bool leMensagens(const QSqlDatabase &db, QHash<int, QString> *mensagens)
     SqlQuery q(db, QStringLiteral("SELECT codigo, descricao FROM tabMensagem"));
     if (!q.exec()) return false;
     while (q.next()) mensagens->insert(q.value(0).toInt(), q.text(1));
+    // Codes a body database made before them does not list.
+    for (int codigo : {437, 467})
+        if (!mensagens->contains(codigo)) mensagens->insert(codigo, kTotalForaDaFaixa);
     return true;
 }
 
@@ -925,6 +944,116 @@ std::optional<QList<EmpenhoSemProcesso>> empenhosSemProcesso(const QSqlDatabase 
     while (q.next())
         if (!trazidos.contains(dobra(q.text(2)))) lista << EmpenhoSemProcesso{q.text(0), q.text(1), q.text(2)};
     return lista;
+}
+
+TotaisEmpenhos::TotaisEmpenhos(const QSqlDatabase &db) : m_db(db) {}
+TotaisEmpenhos::TotaisEmpenhos(const QSqlDatabase &db, qint64 ultimoPagamento, qint64 ultimaAnulacao)
+    : m_db(db), m_ultimas(std::pair{ultimoPagamento, ultimaAnulacao})
+{
+}
+TotaisEmpenhos::~TotaisEmpenhos() = default;
+
+namespace {
+// A column of a look-up's row as an amount: NULL as 0, anything but an integer (the REAL of a sum
+// beyond the range, a value that is no amount) as the invalid amount.
+Money comoValor(sqlite3_stmt *q, int coluna)
+{
+    switch (sqlite3_column_type(q, coluna)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return readSqlSum(qlonglong(sqlite3_column_int64(q, coluna)));
+    default: return Money::invalid();
+    }
+}
+} // namespace
+
+bool TotaisEmpenhos::le(InstrucaoSqlite &q, std::initializer_list<QVariant> valores, std::initializer_list<Money *> colunas)
+{
+    int i = 0;
+    for (const QVariant &v : valores)
+        if (!q.vincula(++i, v)) return false;
+    const int rc = sqlite3_step(q.stmt());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) q.falha();
+    int coluna = 0;
+    for (Money *m : colunas) *m = rc == SQLITE_ROW ? comoValor(q.stmt(), coluna++) : Money();
+    sqlite3_reset(q.stmt());
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+InstrucaoSqlite &TotaisEmpenhos::instrucao(std::unique_ptr<InstrucaoSqlite> &q, const QString &sql)
+{
+    if (!q) q = std::make_unique<InstrucaoSqlite>(m_db, sql);
+    return *q;
+}
+
+std::optional<std::pair<qint64, qint64>> TotaisEmpenhos::ultimasLinhas(const QSqlDatabase &db)
+{
+    InstrucaoSqlite q(db, QStringLiteral("SELECT COALESCE((SELECT max(rowid) FROM tabAnexo14Pagamentos), 0), "
+                                         "COALESCE((SELECT max(rowid) FROM tabAnexo14Anulacoes), 0)"));
+    if (!q.preparada()) return std::nullopt;
+    if (sqlite3_step(q.stmt()) != SQLITE_ROW) {
+        q.falha();
+        return std::nullopt;
+    }
+    return std::pair{qint64(sqlite3_column_int64(q.stmt(), 0)), qint64(sqlite3_column_int64(q.stmt(), 1))};
+}
+
+std::optional<bool> TotaisEmpenhos::aceita(const QString &numeroEmpenho, qint64 valor)
+{
+    const Money maior = Money::fromRaw(kValorMaximo);
+    if (!m_ultimas) {
+        m_ultimas = ultimasLinhas(m_db);
+        if (!m_ultimas) return std::nullopt;
+    }
+    const auto [ultimoPagamento, ultimaAnulacao] = *m_ultimas;
+    // The greatest and least totals that any commitment had before (its payments' and its
+    // annulments' apart, each from its covering index in one pass): a commitment whose rows of
+    // the run keep it within range whatever it had is not looked up.
+    if (!m_limites) {
+        const auto porEmpenho = [](const char *f, const char *valor, const char *tabela, const char *ate) {
+            return QStringLiteral("(SELECT %1(t) FROM (SELECT %2 AS t FROM %3 WHERE rowid <= %4 GROUP BY Numero_Empenho))")
+                .arg(QLatin1String(f), sqlSum(QLatin1String(valor)), QLatin1String(tabela), QLatin1String(ate));
+        };
+        QStringList partes;
+        for (const char *f : {"max", "min"})
+            partes << porEmpenho(f, "Valor_Pago", "tabAnexo14Pagamentos", "?1") << porEmpenho(f, "Valor_Anulado", "tabAnexo14Anulacoes", "?2");
+        std::unique_ptr<InstrucaoSqlite> q;
+        Money maiorPago, maiorAnulado, menorPago, menorAnulado;
+        if (!instrucao(q, QStringLiteral("SELECT ") + partes.join(QStringLiteral(", "))).preparada() ||
+            !le(*q, {ultimoPagamento, ultimaAnulacao}, {&maiorPago, &maiorAnulado, &menorPago, &menorAnulado}))
+            return std::nullopt;
+        // A total beyond the range (invalid) leaves the bound invalid: every commitment is looked up.
+        const auto alto = [](Money m) { return m.isValid() ? std::max(m, Money()) : m; };
+        const auto baixo = [](Money m) { return m.isValid() ? std::min(m, Money()) : m; };
+        m_limites = {alto(maiorPago) + alto(maiorAnulado), baixo(menorPago) + baixo(menorAnulado)};
+    }
+    Total &t = m_totais[dobra(numeroEmpenho)];
+    const Money daCorrida = t.daCorrida + Money::fromRaw(valor);
+    const Money comAlto = daCorrida + m_limites->first, comBaixo = daCorrida + m_limites->second;
+    if (!t.gravado && comAlto.isValid() && comBaixo.isValid() && comAlto <= maior && comBaixo >= -maior) {
+        t.daCorrida = daCorrida;
+        return true;
+    }
+    if (!t.gravado) {
+        // What was paid and annulled before, from the covering indexes by commitment.
+        Money gravado;
+        if (!instrucao(m_gravados, QStringLiteral("SELECT ") + anexo14::sqlPagoEAnulado(QStringLiteral("?"), true)).preparada() ||
+            !le(*m_gravados, {numeroEmpenho, ultimoPagamento, numeroEmpenho, ultimaAnulacao}, {&gravado}))
+            return std::nullopt;
+        t.gravado = gravado;
+    }
+    const Money novo = *t.gravado + daCorrida;
+    bool dentro = novo.isValid() && novo >= -maior;
+    if (dentro && novo > maior) {
+        // Beyond the greatest amount: only up to the commitment's value.
+        Money empenhado;
+        if (!instrucao(m_empenhado, QStringLiteral("SELECT Valor_Empenhado FROM tabAnexo14Movimento WHERE Numero_Empenho = ? LIMIT 1"))
+                 .preparada() ||
+            !le(*m_empenhado, {numeroEmpenho}, {&empenhado}))
+            return std::nullopt;
+        dentro = empenhado.isValid() && novo <= empenhado;
+    }
+    if (dentro) t.daCorrida = daCorrida;
+    return dentro;
 }
 
 Verificador::Verificador(const Definicao &d, const Contexto &c, QStringList *log) : m_d(d), m_c(c), m_log(log) {}

@@ -4,12 +4,14 @@
 #include "Definicoes.h"
 #include "Database.h"
 #include "LeituraArquivo.h"
+#include "Money.h"
 
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -45,6 +47,54 @@ using Progresso = std::function<void(qsizetype linha, qsizetype total)>;
 // that an amount field of the accounting system's files holds (999.999.999.999,99), in
 // ten-thousandths.
 inline constexpr qint64 kValorMaximo = 99'999'999'999'999LL * 100;
+
+class InstrucaoSqlite;
+
+// The payments and annulments of a commitment, of every bimester, taken together stay within
+// the greatest amount that an import takes, or within the commitment's value when that is
+// greater (the register window never lets them pass the value): a payment or an annulment
+// that would take them further is refused, whatever door it comes by. Each is weighed in the
+// order it is written, against the rows stored before and those the run wrote before it.
+class TotaisEmpenhos {
+public:
+    // The rows stored before the run are those the payments and annulments tables hold when the
+    // first row is weighed (a run that weighs each of its rows before writing it)...
+    explicit TotaisEmpenhos(const QSqlDatabase &db);
+    // ... or those up to these rowids (a run that wrote its rows and weighs them afterwards).
+    TotaisEmpenhos(const QSqlDatabase &db, qint64 ultimoPagamento, qint64 ultimaAnulacao);
+    ~TotaisEmpenhos();
+    TotaisEmpenhos(const TotaisEmpenhos &) = delete;
+    TotaisEmpenhos &operator=(const TotaisEmpenhos &) = delete;
+
+    // The rowids of the last payment and the last annulment stored (0 for an empty table);
+    // nothing when the database failed (Err()).
+    static std::optional<std::pair<qint64, qint64>> ultimasLinhas(const QSqlDatabase &db);
+
+    // Whether a payment or annulment of `valor` (ten-thousandths) of the commitment keeps its
+    // total within range; it is counted when it does. Nothing when the database failed (Err()).
+    std::optional<bool> aceita(const QString &numeroEmpenho, qint64 valor);
+
+private:
+    // Binds the values, runs the look-up and reads its row's columns as amounts (0 without a
+    // row); false (Err() filled) when it failed.
+    bool le(InstrucaoSqlite &q, std::initializer_list<QVariant> valores, std::initializer_list<Money *> colunas);
+    InstrucaoSqlite &instrucao(std::unique_ptr<InstrucaoSqlite> &q, const QString &sql);
+
+    struct Total {
+        Money daCorrida;               // the rows the run weighed and took
+        std::optional<Money> gravado;  // the rows stored before, once looked up
+    };
+    QSqlDatabase m_db;
+    std::optional<std::pair<qint64, qint64>> m_ultimas; // the last rowids of the rows stored before
+    std::unique_ptr<InstrucaoSqlite> m_gravados, m_empenhado;
+    // The greatest and least totals any commitment could have had before the run.
+    std::optional<std::pair<Money, Money>> m_limites;
+    QHash<QString, Total> m_totais; // by number, as the database compares it
+};
+// What the log says of such a row (the text of codes 437 and 467, and of the migration's line).
+inline const QString kTotalForaDaFaixa = QStringLiteral(
+    "Soma dos pagamentos e anulações do Empenho fora da faixa de valores aceita (até 999.999.999.999,99, ou até o Valor "
+    "Empenhado quando maior).");
 
 // A record that the checks read: a detail line of a text file, cut by the layout's positions,
 // or a row of another installation's table, read by the layout's columns (Campo::coluna).

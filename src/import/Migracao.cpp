@@ -1,13 +1,17 @@
 #include "Migracao.h"
 
 #include "Database.h"
+#include "Empenhos.h"
 #include "Failure.h"
 #include "Importador.h"
 #include "InstrucaoSqlite.h"
 #include "OutroBanco.h"
 #include "Rotinas.h"
+#include "SqlSum.h"
 #include "State.h"
 #include "TableList.h"
+
+#include <algorithm>
 
 namespace kova::migracao {
 
@@ -233,6 +237,87 @@ bool insercao(const Copia &c, const importacao::Tabela &t, QString *sql, QList<V
     return !sql->isEmpty();
 }
 
+// The payments and annulments of annex XIV, whose rows a step may add: the table and its amount.
+struct TabelaDeTotais {
+    std::string_view tabela;
+    std::string_view valor;
+};
+constexpr TabelaDeTotais kTabelasDeTotais[] = {{n::tabAnexo14Pagamentos, "Valor_Pago"}, {n::tabAnexo14Anulacoes, "Valor_Anulado"}};
+
+// The payments and annulments that the step added (the rows after the marks), weighed as every
+// import weighs them (TotaisEmpenhos): one query finds the commitments whose total could leave
+// the range with them (the rows stored before, and the added ones of one sign alone), and only
+// their added rows are weighed one by one, in the order the step wrote them (its copies' order,
+// each table's rows in theirs); each one refused is deleted, counted as refused and logged by
+// its key. False (Err() filled) when the database failed.
+bool recusaTotaisForaDaFaixa(importacao::OutroBanco &anterior, const Passo &p, const std::pair<qint64, qint64> &marcas,
+                             QList<ResultadoCopia> *copias, importacao::LogRecusas *log)
+{
+    const QSqlDatabase db = anterior.db();
+    const auto [pagos, anulados] = marcas;
+    // Each group's rows stored before (the body's tables, which the unqualified names of
+    // sqlPagoEAnulado find before the attached file's), and the greatest total it may reach.
+    const QString sql =
+        QStringLiteral("WITH novos(n, v) AS (SELECT Numero_Empenho, Valor_Pago FROM main.tabAnexo14Pagamentos WHERE rowid > ? "
+                       "UNION ALL SELECT Numero_Empenho, Valor_Anulado FROM main.tabAnexo14Anulacoes WHERE rowid > ?) "
+                       "SELECT n FROM (SELECT n, ") +
+        sqlSum(QStringLiteral("CASE WHEN v > 0 THEN v END")) + QStringLiteral(" AS mais, ") +
+        sqlSum(QStringLiteral("CASE WHEN v < 0 THEN v END")) + QStringLiteral(" AS menos, ") +
+        anexo14::sqlPagoEAnulado(QStringLiteral("novos.n"), true) +
+        QStringLiteral(" AS antes, max(?, COALESCE((SELECT CASE WHEN typeof(e.Valor_Empenhado) = 'integer' THEN e.Valor_Empenhado END "
+                       "FROM main.tabAnexo14Movimento e WHERE e.Numero_Empenho = novos.n LIMIT 1), 0)) AS limite "
+                       "FROM novos GROUP BY n COLLATE NOCASE) "
+                       "WHERE COALESCE(mais, 0) + antes > limite OR COALESCE(menos, 0) + antes < -?");
+    const QVariant maior = importacao::kValorMaximo;
+    const auto candidatos = readRows<QString>(db, sql, {pagos, anulados, pagos, anulados, maior, maior},
+                                              [](SqlQuery &q) { return q.text(0); });
+    if (!candidatos) return false;
+    if (candidatos->isEmpty()) return true;
+
+    importacao::TotaisEmpenhos totais(db, pagos, anulados);
+    QList<std::string_view> feitas;
+    for (const Copia &c : p.copias) {
+        qsizetype t = 0;
+        while (t < qsizetype(std::size(kTabelasDeTotais)) && kTabelasDeTotais[t].tabela != c.tabela) ++t;
+        if (t == qsizetype(std::size(kTabelasDeTotais)) || feitas.contains(c.tabela)) continue;
+        feitas << c.tabela;
+        const importacao::Tabela lida = tabelaLida(p, c.tabela);
+        const int valor = int(lida.colunas.indexOf(texto(kTabelasDeTotais[t].valor))) + 1;
+        QStringList colunas;
+        for (const QString &col : lida.colunas) colunas << identificador(col.toStdString());
+        SqlQuery linhas(db, withIdentifiers(QStringLiteral("SELECT rowid, {1} FROM main.{0} WHERE Numero_Empenho = ? AND rowid > ? "
+                                                           "ORDER BY rowid"),
+                                            {lida.nome, colunas.join(QStringLiteral(", "))}));
+        SqlQuery exclui(db, withIdentifiers(QStringLiteral("DELETE FROM main.{0} WHERE rowid = ?"), {lida.nome}));
+        ResultadoCopia *contagem = nullptr;
+        for (ResultadoCopia &rc : *copias)
+            if (rc.tabela == lida.nome) contagem = &rc;
+        for (const QString &numero : *candidatos) {
+            if (!linhas.exec({numero, t == 0 ? pagos : anulados})) return false;
+            QList<std::pair<qint64, QVariantList>> recusadas;
+            while (linhas.next()) {
+                const auto dentro = totais.aceita(numero, linhas.value(valor).toLongLong());
+                if (!dentro) return false;
+                if (*dentro) continue;
+                QVariantList valores;
+                for (int i = 1; i <= lida.colunas.size(); ++i) valores << linhas.value(i);
+                recusadas.append({linhas.value(0).toLongLong(), valores});
+            }
+            linhas.finish();
+            for (const auto &[rowid, valores] : recusadas) {
+                if (!exclui.exec({rowid})) return false;
+                *log->linhas() << LinhaLog(anterior.onde(lida, valores), importacao::kTotalForaDaFaixa);
+                log->depoisDaLinha(true);
+                if (contagem) {
+                    --contagem->copiadas;
+                    ++contagem->recusadas;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 const QList<Passo> &passos()
@@ -310,6 +395,13 @@ Resultado executa(importacao::OutroBanco &anterior, const Passo &p, Variante var
                 r.excluidas += q.rowsAffected();
             }
         }
+        // Where the payments and annulments of annex XIV the step adds begin.
+        const bool comTotais = std::any_of(p.copias.cbegin(), p.copias.cend(), [](const Copia &c) {
+            return std::any_of(std::begin(kTabelasDeTotais), std::end(kTabelasDeTotais),
+                               [&c](const TabelaDeTotais &t) { return t.tabela == c.tabela; });
+        });
+        std::optional<std::pair<qint64, qint64>> marcas;
+        if (comTotais && !(marcas = importacao::TotaisEmpenhos::ultimasLinhas(db))) return doOrgao();
         for (const Copia &c : p.copias) {
             if (c.variante != Variante::Todas && c.variante != variante) continue;
             const importacao::Tabela lida = tabelaLida(p, c.tabela);
@@ -363,6 +455,7 @@ Resultado executa(importacao::OutroBanco &anterior, const Passo &p, Variante var
             if (linhas.falhou()) return doArquivo();
             r.copias << rc;
         }
+        if (marcas && !recusaTotaisForaDaFaixa(anterior, p, *marcas, &r.copias, log)) return doOrgao();
         anterior.semCancelar();
         const bool gravado = t.commit();
         anterior.permiteCancelar();

@@ -567,6 +567,39 @@ QString textoEstruturaDiferente(const QString &caminho, const QString &programa)
     return QStringLiteral("O banco de dados '%1' não tem a estrutura do %2 e não pode ser importado:").arg(nativo(caminho), programa);
 }
 
+namespace {
+// The positions of the key's columns among the columns, in the key's order.
+QList<int> posicoesDaChave(const QList<Coluna> &colunas)
+{
+    QList<int> chave;
+    for (int k = 1; k <= colunas.size(); ++k)
+        for (qsizetype j = 0; j < colunas.size(); ++j)
+            if (colunas[j].chave == k) chave << int(j);
+    return chave;
+}
+
+// How a log names a row: "<label> - Chave : 01/2004 - E3" (each value of the key cut to its
+// column and without control characters, a period key shown bimester first), or by its number
+// among the rows read when the table has no key.
+template <typename Valor>
+QString ondeDaLinha(const Tabela &tabela, const QList<Coluna> &colunas, const QList<int> &chave, Valor valor, qint64 numero)
+{
+    QStringList partes;
+    for (int i : chave) {
+        const QVariant lido = valor(i);
+        QString v = lido.typeId() == QMetaType::QByteArray ? QString() : lido.toString();
+        for (QChar &ch : v)
+            if (controle(ch)) ch = u' ';
+        const int largura = colunas[i].largura > 0 ? colunas[i].largura : 20;
+        if (v.size() > largura) v = v.left(largura) + QStringLiteral("...");
+        const bool periodo = colunas[i].nome.compare(QLatin1String("BimReferencia"), Qt::CaseInsensitive) == 0;
+        partes << (periodo && periodoValido(v) ? v.mid(4, 2) + u'/' + v.left(4) : v);
+    }
+    if (partes.isEmpty()) return tabela.rotulo + QStringLiteral(" - Linha : ") + QString::number(numero);
+    return tabela.rotulo + QStringLiteral(" - Chave : ") + partes.join(QStringLiteral(" - "));
+}
+} // namespace
+
 // --- The rows ----------------------------------------------------------------------------------
 
 struct LinhasOutroBanco::Consulta {
@@ -591,10 +624,7 @@ LinhasOutroBanco::LinhasOutroBanco(OutroBanco &banco, const Tabela &tabela, QLis
         m_data << (c.tipo == Afinidade::Texto && colunaDeData(c.nome));
     }
     m_falhou = !m_consulta;
-    if (!m_consulta) return;
-    for (int k = 1; k <= m_colunas.size(); ++k)
-        for (qsizetype j = 0; j < m_colunas.size(); ++j)
-            if (m_colunas[j].chave == k) m_consulta->chave << int(j);
+    if (m_consulta) m_consulta->chave = posicoesDaChave(m_colunas);
 }
 
 LinhasOutroBanco::LinhasOutroBanco(LinhasOutroBanco &&) noexcept = default;
@@ -710,9 +740,14 @@ bool LinhasOutroBanco::examinaDireto(qsizetype i, sqlite3_value *v)
 {
     const Coluna &c = m_colunas[i];
     const auto periodoInvalido = [this] { m_defeitos << QStringLiteral("Bimestre de Referência inválido."); };
+    // A key without a value: the period key's own fault, or one of the key's columns not given.
+    const auto semValor = [&] {
+        if (m_periodo[i]) periodoInvalido();
+        else chaveSemValor(i);
+    };
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
-        if (m_periodo[i]) periodoInvalido();
+        semValor();
         return true;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: {
@@ -737,7 +772,7 @@ bool LinhasOutroBanco::examinaDireto(qsizetype i, sqlite3_value *v)
         const auto *p = sqlite3_value_text(v);
         const int n = sqlite3_value_bytes(v);
         if (n == 0) {
-            if (m_periodo[i]) periodoInvalido();
+            semValor();
             return true;
         }
         if (n > corteBytes(c)) return false; // it would be cut
@@ -773,6 +808,14 @@ bool LinhasOutroBanco::examinaDireto(qsizetype i, sqlite3_value *v)
     }
 }
 
+// A column of the key with no value (NULL, or an empty text, which is read as none): the body's
+// table refuses it (its key columns are NOT NULL), so a copy would leave the row out unseen.
+// The text import's checks (without confereValores) refuse such a row with their own codes.
+void LinhasOutroBanco::chaveSemValor(qsizetype i)
+{
+    if (m_confereValores && m_colunas[i].chave > 0) m_defeitos << m_tabela->legenda(i) + QStringLiteral(" não informado.");
+}
+
 bool LinhasOutroBanco::linhaDireta(sqlite3_value **valores)
 {
     m_defeitos.clear();
@@ -789,6 +832,8 @@ void LinhasOutroBanco::examinaValor(qsizetype i, const QVariant &v)
     const bool texto = v.typeId() == QMetaType::QString;
     if (m_periodo[i] && !periodoValido(texto ? v.toString() : QString()))
         m_defeitos << QStringLiteral("Bimestre de Referência inválido.");
+    else if (v.isNull() || (texto && v.toString().isEmpty()))
+        chaveSemValor(i);
     if (v.isNull()) return;
     // No text of the program holds a control character (a NUL, a tab, a line break).
     if (texto) {
@@ -832,21 +877,11 @@ void LinhasOutroBanco::examinaValor(qsizetype i, const QVariant &v)
     }
 }
 
+
 QString LinhasOutroBanco::onde() const
 {
-    QStringList partes;
-    if (m_consulta)
-        for (int i : m_consulta->chave) {
-            const QVariant valor = this->valor(i);
-            QString v = valor.typeId() == QMetaType::QByteArray ? QString() : valor.toString();
-            for (QChar &ch : v)
-                if (controle(ch)) ch = u' ';
-            const int largura = m_colunas[i].largura > 0 ? m_colunas[i].largura : 20;
-            if (v.size() > largura) v = v.left(largura) + QStringLiteral("...");
-            partes << (m_periodo[i] && periodoValido(v) ? v.mid(4, 2) + u'/' + v.left(4) : v);
-        }
-    if (partes.isEmpty()) return m_tabela->rotulo + QStringLiteral(" - Linha : ") + QString::number(m_numero);
-    return m_tabela->rotulo + QStringLiteral(" - Chave : ") + partes.join(QStringLiteral(" - "));
+    return ondeDaLinha(*m_tabela, m_colunas, m_consulta ? m_consulta->chave : QList<int>(), [this](int i) { return valor(i); },
+                       m_numero);
 }
 
 // --- The file ------------------------------------------------------------------------------------
@@ -1096,6 +1131,13 @@ bool OutroBanco::examina(const QList<Tabela> &tabelas, bool exata)
     return true;
 }
 
+QString OutroBanco::onde(const Tabela &tabela, const QVariantList &valores) const
+{
+    const QList<Coluna> *c = colunas(tabela);
+    if (!c) return tabela.rotulo;
+    return ondeDaLinha(tabela, *c, posicoesDaChave(*c), [&valores](int i) { return valores.value(i); }, 0);
+}
+
 const QList<Coluna> *OutroBanco::colunas(const Tabela &tabela) const
 {
     const auto it = m_colunas.constFind(chaveExame(tabela));
@@ -1178,10 +1220,19 @@ namespace {
 // the connection (only the statement's own text may call it, not the schema of a file).
 const char *const kFuncaoLinhaDireta = "kova_linha_direta";
 
+// The function's data, owned by the connection (freed by SQLite when the function is taken off
+// or replaced, or the connection closes): a function SQLite keeps past the copy runs nothing.
 struct EstadoCopiaDireta {
     std::function<bool(sqlite3_value **)> confere; // the row's values: read as they lie, no fault
     std::function<bool()> relata;                  // the reader's progress: false once cancelled
     qint64 lidas = 0;
+
+    void desarma()
+    {
+        confere = nullptr;
+        relata = nullptr;
+    }
+    static void libera(void *p) { delete static_cast<EstadoCopiaDireta *>(p); }
 };
 
 // kova_linha_direta(taken, value, ...): whether the row is copied; a row the filter does not
@@ -1189,6 +1240,10 @@ struct EstadoCopiaDireta {
 void funcaoLinhaDireta(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     auto *e = static_cast<EstadoCopiaDireta *>(sqlite3_user_data(ctx));
+    if (!e || !e->confere || !e->relata) {
+        sqlite3_result_error(ctx, "fora de uma cópia", -1);
+        return;
+    }
     if (argc < 1 || sqlite3_value_int(argv[0]) == 0) {
         sqlite3_result_int(ctx, 0);
         return;
@@ -1235,10 +1290,6 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
                             QString::fromLatin1(kFuncaoLinhaDireta) + u'(' + condicao + QStringLiteral(", ") + lista + u')')
                                .toUtf8();
     LinhasOutroBanco verificador(*this, tabela, *colunas, true, nullptr);
-    EstadoCopiaDireta estado{[&verificador](sqlite3_value **v) { return verificador.linhaDireta(v); }, [this] {
-                                 ++m_feitos;
-                                 return relata();
-                             }};
     const qint64 feitos = m_feitos;
     if (!execSql(m_db, QStringLiteral("SAVEPOINT kova_copia_direta"))) return r;
     const auto desfaz = [&] {
@@ -1248,16 +1299,24 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
             return;
         r.fim = CopiaDireta::Fim::Falhou;
     };
-    // Without the function the statement cannot run: a failure of the connection itself.
-    if (const int registro = sqlite3_create_function_v2(conexao, kFuncaoLinhaDireta, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &estado,
-                                                        funcaoLinhaDireta, nullptr, nullptr, nullptr);
-        registro != SQLITE_OK) {
-        const QString texto = QString::fromUtf8(sqlite3_errcode(conexao) == registro ? sqlite3_errmsg(conexao) : sqlite3_errstr(registro));
+    // A failure of the connection itself (the function cannot be put on it, or taken off again):
+    // nothing of the copy stays.
+    const auto falhaDaConexao = [&](int codigo) {
+        const QString texto = QString::fromUtf8(sqlite3_errcode(conexao) == codigo ? sqlite3_errmsg(conexao) : sqlite3_errstr(codigo));
         desfaz();
-        if (r.fim != CopiaDireta::Fim::Falhou) Db::setEngineFailure(registro, texto, Db::databaseFile(m_db));
+        if (r.fim != CopiaDireta::Fim::Falhou) Db::setEngineFailure(codigo, texto, Db::databaseFile(m_db));
         r.fim = CopiaDireta::Fim::Falhou;
         return r;
-    }
+    };
+    // Without the function the statement cannot run. (SQLite frees the data when this fails.)
+    auto *estado = new EstadoCopiaDireta{[&verificador](sqlite3_value **v) { return verificador.linhaDireta(v); }, [this] {
+                                             ++m_feitos;
+                                             return relata();
+                                         }};
+    if (const int registro = sqlite3_create_function_v2(conexao, kFuncaoLinhaDireta, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, estado,
+                                                        funcaoLinhaDireta, nullptr, nullptr, &EstadoCopiaDireta::libera);
+        registro != SQLITE_OK)
+        return falhaDaConexao(registro);
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(conexao, sql.constData(), int(sql.size()), &stmt, nullptr);
     int parametro = 1;
@@ -1266,12 +1325,18 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
             if (rc == SQLITE_OK) rc = vinculaComoQt(stmt, parametro++, v);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     const int copiadas = sqlite3_changes(conexao);
+    const qint64 lidas = estado->lidas;
+    // The statement finalised, the function is taken off. SQLite refuses that while another
+    // statement of the connection runs: the function then stays, disarmed, and the copy fails.
     sqlite3_finalize(stmt);
-    sqlite3_create_function_v2(conexao, kFuncaoLinhaDireta, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr, nullptr,
-                               nullptr, nullptr);
+    estado->desarma();
+    if (const int retirada = sqlite3_create_function_v2(conexao, kFuncaoLinhaDireta, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                                        nullptr, nullptr, nullptr, nullptr);
+        retirada != SQLITE_OK)
+        return falhaDaConexao(retirada);
     if (rc == SQLITE_DONE && execSql(m_db, QStringLiteral("RELEASE kova_copia_direta"))) {
         r.fim = CopiaDireta::Fim::Feita;
-        r.lidas = estado.lidas;
+        r.lidas = lidas;
         r.copiadas = copiadas;
         return r;
     }

@@ -108,6 +108,7 @@ private:
     // the row is read so and has no fault.
     bool linhaDireta(sqlite3_value **valores);
     void examinaValor(qsizetype i, const QVariant &v);
+    void chaveSemValor(qsizetype i);
     QVariant valor(qsizetype i) const;
 
     OutroBanco *m_banco;
@@ -192,6 +193,11 @@ public:
     };
     CopiaDireta copiaDireta(const Tabela &tabela, const QStringList &expressoes, const QVariantList &fixos,
                             const QString &filtro, const QVariantList &valores);
+
+    // How a log names a row of an examined table, given its values in the order of the table's
+    // columns, as LinhasOutroBanco::onde() names a row read (a row the copy wrote and a later
+    // check refuses).
+    QString onde(const Tabela &tabela, const QVariantList &valores) const;
 
     // The progress: the rows read so far, the rows to read in all, and a report now (false
     // once cancelled).

@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kova {
 
@@ -219,13 +220,14 @@ void frmImportacao::ImportarArquivo()
     lblTotal->setText(QString::number(arquivo.total()));
     // Typing in the annex's open windows is given up only when the user says so.
     if (!aceitaDescartarDigitacao(tabelas(m_def))) return;
-    bool excluir = false;
+    bool excluir = false, tinhaLinhas = false;
     if (arquivo.cabecalho.tipo != kTipoReforco) {
         const auto existe = existeMovimento(dbOrgao(), m_def, gBimReferencia);
         if (!existe) {
             MostraFalhaNumerada();
             return;
         }
+        tinhaLinhas = *existe;
         if (*existe || arquivo.cabecalho.indicador == u'R') {
             QString pergunta = QStringLiteral("Já existem dados deste movimento gravados no banco.\n");
             // Bids replaced: the commitments that would be left naming a process that is gone.
@@ -269,7 +271,9 @@ void frmImportacao::ImportarArquivo()
                kTituloErro, MsgIcon::Critical);
         break;
     case Resultado::Fim::Sucesso: msgBox(kSucesso, QString::fromLatin1(kProgramTitle), MsgIcon::Information); break;
-    case Resultado::Fim::ComRecusas: avisaRecusas(QString(), r.logGravado); break;
+    case Resultado::Fim::ComRecusas:
+        avisaRecusas({QString(), r.logGravado, r.gravadas > 0, r.gravadas == 0 && excluir && tinhaLinhas});
+        break;
     }
 }
 
@@ -297,11 +301,13 @@ void frmImportacao::avisaLogNaoGravado(const QString &falha)
            kTituloErro, MsgIcon::Warning);
 }
 
-void frmImportacao::avisaRecusas(const QString &contagens, bool logGravado)
+void frmImportacao::avisaRecusas(const Recusas &r)
 {
-    const QString problema = QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos.");
-    const QString detalhe = contagens.isEmpty() ? QString() : QStringLiteral("\n\n") + contagens + QStringLiteral("\n");
-    if (!logGravado) {
+    QString problema = r.algumGravado ? QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos.")
+                                      : QStringLiteral("Ocorreu um problema na importação e nenhum registro foi salvo.");
+    if (r.bimestreExcluido) problema += QStringLiteral(" Os registros que o bimestre tinha foram excluídos.");
+    const QString detalhe = r.contagens.isEmpty() ? QString() : QStringLiteral("\n\n") + r.contagens + QStringLiteral("\n");
+    if (!r.logGravado) {
         msgBox(problema + detalhe, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
         return;
     }
@@ -367,7 +373,10 @@ void frmImportacao::ImportaBanco()
         msgBox(kSucesso + QStringLiteral("\n\n") + contagens.join(u'\n'), QString::fromLatin1(kProgramTitle),
                MsgIcon::Information);
         break;
-    case ResultadoBanco::Fim::ComRecusas: avisaRecusas(contagens.join(u'\n'), r.logGravado); break;
+    case ResultadoBanco::Fim::ComRecusas:
+        avisaRecusas({contagens.join(u'\n'), r.logGravado,
+                      std::any_of(r.tabelas.cbegin(), r.tabelas.cend(), [](const ContagemBanco &t) { return t.copiadas > 0; })});
+        break;
     case ResultadoBanco::Fim::MesmoBanco: msgBox(r.mensagem, kTituloErro, MsgIcon::Information); break;
     case ResultadoBanco::Fim::OutroOrgao: msgBox(kOrgaoDiferente, kTituloErro, MsgIcon::Information); break;
     case ResultadoBanco::Fim::Recusado: msgBox(r.mensagem, kTituloErro, MsgIcon::Information); break;

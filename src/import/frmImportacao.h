@@ -54,8 +54,15 @@ private:
     // The line or row being imported and the count, on the bar and its labels.
     void mostraProgresso(qint64 feito, qint64 total);
     void avisaLogNaoGravado(const QString &falha);
-    // The question after an import that refused lines or rows: opens the log on "Yes".
-    void avisaRecusas(const QString &contagens, bool logGravado);
+    // The question after an import that refused lines or rows: opens the log on "Yes". It says
+    // whether any record was saved, and when the bimester's rows were deleted for none.
+    struct Recusas {
+        QString contagens;
+        bool logGravado = true;
+        bool algumGravado = true;
+        bool bimestreExcluido = false;
+    };
+    void avisaRecusas(const Recusas &r);
 
     const importacao::Definicao &m_def;
     QString m_caminho;

@@ -214,6 +214,33 @@ private slots:
         QCOMPARE(ImportFixture::log(Anexo::Empenho), QString());
     }
 
+    // A payment or annulment that takes its commitment's payments and annulments together
+    // beyond the greatest amount is refused and logged, naming the row; the earlier ones stay.
+    void totaisForaDaFaixa()
+    {
+        ImportFixture f;
+        QVERIFY(f.ok());
+        const QString pagamento =
+            QStringLiteral("INSERT INTO tabAnexo14Pagamentos VALUES ('200402', 'E3', '%1', 'NP', NULL, NULL, NULL, 9999999999999900)");
+        const QString outro = outroBanco(f, QStringLiteral("P001"),
+                                         kBons + QStringList{empenho(QStringLiteral("E3")), pagamento.arg("OB1"), pagamento.arg("OB2"),
+                                                             pagamento.arg("OB3"),
+                                                             QStringLiteral("INSERT INTO tabAnexo14Anulacoes VALUES ('200402', 'E3', 'NA1', 100)")});
+        QVERIFY(!outro.isEmpty());
+        const ResultadoBanco r = importa(f, Anexo::Empenho, outro);
+        QCOMPARE(r.fim, ResultadoBanco::Fim::ComRecusas);
+        QCOMPARE(r.tabelas, contagens({3, 0, 0, 2, 0, 2, 1, 0, 1}));
+        QCOMPARE(ImportFixture::comoTexto(f.linhas(QStringLiteral("SELECT Numero_OBCheque FROM tabAnexo14Pagamentos "
+                                                                  "WHERE Numero_Empenho = 'E3'"))),
+                 QStringList{QStringLiteral("OB1")});
+        QCOMPARE(ImportFixture::codigosLog(Anexo::Empenho), (QList<int>{437, 437, 467}));
+        const QString log = ImportFixture::log(Anexo::Empenho);
+        for (const char *linha : {"Pagamentos - Chave : 02/2004 - E3 - OB2 - NP - Erro : 437 - ",
+                                  "Pagamentos - Chave : 02/2004 - E3 - OB3 - NP - Erro : 437 - ",
+                                  "Anulações - Chave : 02/2004 - E3 - NA1 - Erro : 467 - "})
+            QVERIFY2(log.contains(QString::fromUtf8(linha)), qPrintable(log));
+    }
+
     // Commitments of the body against the other installation's: a key stored with other
     // capitals is stored (left as it is, no refusal); a number stored in another bimester
     // refuses the commitment (405), whatever its capitals.

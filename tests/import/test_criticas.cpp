@@ -174,6 +174,46 @@ private slots:
                               anulacao(QStringLiteral("E2")).bytes(lei::empenho::anulacao::Valor, "1x")}
             << QList<int>{413, 433, 499} << 1;
         QTest::newRow("commitments: blank number") << E << QStringList() << QByteArrayList{empenho(QString())} << QList<int>{400} << 0;
+        // A commitment's payments and annulments of every bimester together stay within the
+        // greatest amount (or the commitment's value, when greater), line by line.
+        const qint64 maior = 99'999'999'999'999;
+        const auto pagamentos = [&](const QString &numero, std::initializer_list<qint64> valores) {
+            QByteArrayList l;
+            int i = 0;
+            for (qint64 v : valores) {
+                ++i;
+                l << pagamento(numero, QStringLiteral("OB%1").arg(i), QStringLiteral("NP%1").arg(i), v);
+            }
+            return l;
+        };
+        QTest::newRow("commitments: three payments of the greatest amount on 100,00")
+            << E << QStringList() << QByteArrayList{empenho(e, 10000)} + pagamentos(e, {maior, maior, maior}) << QList<int>{437, 437} << 2;
+        // (A negative amount of the file has thirteen digits.)
+        const qint64 devolvido = -9'999'999'999'999;
+        QTest::newRow("commitments: a payment taken back lets the next one in")
+            << E << QStringList() << QByteArrayList{empenho(e, 10000)} + pagamentos(e, {maior, maior, devolvido, -devolvido, 1})
+            << QList<int>{437, 437} << 4;
+        const QString pagoAntes = QStringLiteral("INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, "
+                                                 "Numero_NP, Valor_Pago) VALUES ('200401', 'E9', 'OB', 'NP', %1)");
+        QTest::newRow("commitments: annulment beyond a payment stored in an earlier bimester")
+            << E << QStringList{kOutroBim, pagoAntes.arg(QStringLiteral("9999999999999900"))}
+            << QByteArrayList{empenho(e), anulacao(QStringLiteral("E9"), QStringLiteral("NA1"), 1),
+                              anulacao(QStringLiteral("E9"), QStringLiteral("NA2"), -1)}
+            << QList<int>{467} << 2;
+        QTest::newRow("commitments: negative totals beyond the greatest amount")
+            << E << QStringList{kOutroBim, pagoAntes.arg(QStringLiteral("-9999999999999900"))}
+            << QByteArrayList{empenho(e)} + pagamentos(QStringLiteral("E9"), {-1, 1}) << QList<int>{437} << 2;
+        QTest::newRow("commitments: a stored total beyond every amount refuses any further payment")
+            << E << QStringList{kOutroBim, pagoAntes.arg(QStringLiteral("6000000000000000000")),
+                                pagoAntes.arg(QStringLiteral("6000000000000000000")).replace(QStringLiteral("'OB'"), QStringLiteral("'OB2'")),
+                                pagoAntes.arg(QStringLiteral("500")).replace(QStringLiteral("'E9'"), QStringLiteral("'E8'"))}
+            << QByteArrayList{empenho(e), pagamento(e), pagamento(QStringLiteral("E9"), QStringLiteral("OB3"), QStringLiteral("NP3"), 1)}
+            << QList<int>{437} << 2;
+        QTest::newRow("commitments: a commitment above the greatest amount takes payments up to its value")
+            << E
+            << QStringList{QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Valor_Empenhado) "
+                                          "VALUES ('200401', 'E9', 29999999999999700)")}
+            << QByteArrayList{empenho(e)} + pagamentos(QStringLiteral("E9"), {maior, maior, maior, 1}) << QList<int>{437} << 4;
         QTest::newRow("commitments: reinforcement of an unknown commitment")
             << E << QStringList() << QByteArrayList{empenho(e), reforco(QStringLiteral("E7"), 500)} << QList<int>{495} << 1;
 

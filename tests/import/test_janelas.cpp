@@ -473,6 +473,52 @@ private slots:
         QCOMPARE(f->conta(QStringLiteral("tabAnexo25Movimento"), kAnterior), 1);
     }
 
+    // An import whose every line or row is refused says that nothing was saved (annex XIV is due
+    // and no commitment is stored: every advance is refused); when the bimester was replaced,
+    // that its rows are gone.
+    void nadaGravado_data()
+    {
+        QTest::addColumn<bool>("banco");
+        QTest::addColumn<bool>("excluir");
+        QTest::addColumn<QString>("mensagem");
+        const QString nada = QStringLiteral("Ocorreu um problema na importação e nenhum registro foi salvo.");
+        QTest::newRow("text file") << false << false << nada + u'\n';
+        QTest::newRow("text file replacing the bimester")
+            << false << true << nada + QStringLiteral(" Os registros que o bimestre tinha foram excluídos.\n");
+        QTest::newRow("database") << true << false
+                                  << nada + QStringLiteral("\n\nSuprimentos de Fundos: 0 registro(s) copiado(s), 1 recusado(s).\n"
+                                                           "Prestações de Contas: 0 registro(s) copiado(s).\n\n");
+    }
+    void nadaGravado()
+    {
+        QFETCH(bool, banco);
+        QFETCH(bool, excluir);
+        QFETCH(QString, mensagem);
+        QVERIFY(f->sql(QStringLiteral("INSERT INTO tabAnexo25Movimento (BimReferencia, Numero_Processo, Elemento_Despesa) "
+                                      "VALUES (?, 'S0', '339030')"),
+                       {kPeriodo}));
+        const QString caminho =
+            banco ? outroBanco({QString(kSuprimento).replace(QStringLiteral("'E1'"), QStringLiteral("'E9'"))})
+                  : f->escreve(QStringLiteral("suprimentos.txt"),
+                               arquivoDe(QStringLiteral("SUPFUNDOS"), {suprimento(QStringLiteral("S1"), QStringLiteral("339030"), QStringLiteral("E9"))}));
+        QVERIFY(!caminho.isEmpty());
+        queueModalScript([&](QDialog &d) {
+            auto &j = static_cast<frmImportacao &>(d);
+            if (!banco) f->mensagens.answer(excluir ? MsgAnswer::Yes : MsgAnswer::No); // the bimester's rows
+            f->mensagens.answerNo();                                                     // the log is not opened
+            escolhe(j, caminho);
+            if (!banco) clica(j.cmdOk);
+            clica(j.cmdFechar);
+        });
+        m->item(QStringLiteral("mnuImportacao"), 24)->trigger();
+        const QString log = programPath(QStringLiteral("SP022004.LOG"));
+        QCOMPARE(f->mensagens.lastText(), mensagem + QStringLiteral("Verifique o(s) erro(s) no arquivo ") +
+                                              QDir::toNativeSeparators(log) + QStringLiteral(". Deseja abrí-lo ? "));
+        QCOMPARE(ImportFixture::codigosLog(Anexo::Suprimento), QList<int>{703});
+        QCOMPARE(f->linhas(QStringLiteral("SELECT Numero_Processo FROM tabAnexo25Movimento")),
+                 excluir ? QList<QVariantList>{} : QList<QVariantList>{{QStringLiteral("S0")}});
+    }
+
     // A long copy shows its progress over the window; "Cancelar" stops it and nothing is written.
     void bancoCanceladoPelaJanela()
     {

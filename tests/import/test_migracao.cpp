@@ -336,6 +336,8 @@ private slots:
             << "Data_Empenho" << "'2004-01-1' || char(10)" << ""
             << QStringList{"Data_Empenho com caractere de controle (quebra de linha).",
                            "Data_Empenho não é uma data válida ('2004-01-1 ')."};
+        QTest::newRow("empty commitment number")
+            << "Numero_Empenho" << "''" << "" << QStringList{"Numero_Empenho não informado."};
         QTest::newRow("period key that is none")
             << "BimReferencia" << "'20041'" << "" << QStringList{"Bimestre de Referência inválido."};
     }
@@ -358,6 +360,8 @@ private slots:
         const auto linha = ImportFixture::linhas(
             QStringLiteral("SELECT typeof(%1) || ':' || hex(%1) FROM tabAnexo14Movimento WHERE Numero_Empenho = 'X'").arg(coluna));
         QCOMPARE(linha.isEmpty() ? QString() : linha[0][0].toString(), gravado);
+        // A row left out is refused, never counted as stored already.
+        QCOMPARE(r.copias.value(0).recusadas, gravado.isEmpty() ? 1 : 0);
         QFile arquivo(programPath(nomeLog(kPeriodo)));
         const QString texto = arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
         QStringList faltas;
@@ -416,6 +420,154 @@ private slots:
         QVERIFY(!anterior.aberto());
         QCOMPARE(ImportFixture::comoTexto(ImportFixture::linhas("SELECT BimReferencia, Campo, BimAtual FROM tabAnexo05Movimento")),
                  QStringList{"200402|3|7"});
+    }
+
+    // A row whose key has a column with no value (NULL, or an empty text, which is read as none)
+    // is refused and logged, never counted as stored already; the good row beside it is copied.
+    // (The previous year's tables of earlier versions took a NULL key: the table is made again
+    // without the constraint.)
+    void chaveNaoInformada_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QStringList>("linhas"); // the good row, then the one without its key
+        QTest::addColumn<QString>("falta");
+        const QString empenho = QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Numero_Processo, "
+                                               "Nome_Credor, Valor_Empenhado) VALUES ('200401', %1, 'P', 'Credor', 1000000)");
+        QTest::newRow("commitment number NULL")
+            << "14" << "tabAnexo14Movimento" << QStringList{empenho.arg("'E1'"), empenho.arg("NULL")} << "Numero_Empenho";
+        QTest::newRow("commitment number empty")
+            << "14" << "tabAnexo14Movimento" << QStringList{empenho.arg("'E1'"), empenho.arg("''")} << "Numero_Empenho";
+        const QString pagamento = QStringLiteral("INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, "
+                                                 "Numero_NP, Valor_Pago) VALUES ('200401', 'E1', 'OB', %1, 1)");
+        QTest::newRow("payment note NULL")
+            << "14" << "tabAnexo14Pagamentos" << QStringList{pagamento.arg("'NP'"), pagamento.arg("NULL")} << "Numero_NP";
+        const QString receita = QStringLiteral("INSERT INTO tabReceitaMovimento (BimReferencia, Codigo_tabReceitaCodigo) VALUES ('200401', %1)");
+        QTest::newRow("revenue code empty")
+            << "01" << "tabReceitaMovimento" << QStringList{receita.arg("'11120200'"), receita.arg("''")} << "Codigo_tabReceitaCodigo";
+        const QString processo = QStringLiteral("INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo) VALUES ('200306', %1)");
+        QTest::newRow("bid process NULL")
+            << "13" << "tabAnexo13Movimento" << QStringList{processo.arg("'L1'"), processo.arg("NULL")} << "Numero_Processo";
+        const QString mes = QStringLiteral("INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES (%1, '122003', 1)");
+        QTest::newRow("annex III line NULL") << "03" << "tabAnexo03Movimento" << QStringList{mes.arg("'3'"), mes.arg("NULL")} << "campo";
+    }
+    void chaveNaoInformada()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QString, tabela);
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, falta);
+        QVERIFY(em2003({QStringLiteral("ALTER TABLE %1 RENAME TO antiga").arg(tabela),
+                        QStringLiteral("CREATE TABLE %1 AS SELECT * FROM antiga WHERE 0").arg(tabela), QStringLiteral("DROP TABLE antiga")}));
+        QVERIFY(em2003(linhas));
+        const Resultado r = roda(numero);
+        QVERIFY2(r.ok, qPrintable(r.falha));
+        ResultadoCopia c;
+        for (const ResultadoCopia &x : r.copias)
+            if (x.tabela == tabela) c = x;
+        QCOMPARE((QList<int>{c.encontradas, c.copiadas, c.recusadas}), (QList<int>{2, 1, 1}));
+        QCOMPARE(ImportFixture::linhas(QStringLiteral("SELECT COUNT(*) FROM ") + tabela), (QList<QVariantList>{{1}}));
+        QFile arquivo(programPath(nomeLog(kPeriodo)));
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        const QString log = QString::fromUtf8(arquivo.readAll());
+        QCOMPARE(log.count(QStringLiteral(" - Erro : ")), 1);
+        QVERIFY2(log.contains(QStringLiteral(" - Erro : ") + falta + QStringLiteral(" não informado.\r\n")), qPrintable(log));
+    }
+
+    // A payment or annulment that takes its commitment's payments and annulments together beyond
+    // the greatest amount (or beyond the commitment's value, when greater) is refused and logged,
+    // naming the row, in the order the step copies them (annulments, then payments); the rows the
+    // body held count in the total.
+    void totaisForaDaFaixa_data()
+    {
+        QTest::addColumn<QStringList>("fonte");  // rows of the previous year's database
+        QTest::addColumn<QStringList>("antes");  // rows of the current database
+        QTest::addColumn<QStringList>("gravados"); // payments and annulments of E3 afterwards
+        QTest::addColumn<QStringList>("recusados"); // the keys logged
+        const QString empenho = QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Valor_Empenhado) "
+                                               "VALUES ('200401', 'E3', %1)");
+        const QString pagamento = QStringLiteral("INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, "
+                                                 "Numero_NP, Valor_Pago) VALUES ('200402', 'E3', '%1', 'NP', %2)");
+        const QString anulacao = QStringLiteral("INSERT INTO tabAnexo14Anulacoes (BimReferencia, Numero_Empenho, Nota_Anulacao, "
+                                                "Valor_Anulado) VALUES ('200402', 'E3', '%1', %2)");
+        const QString maior = QStringLiteral("9999999999999900");
+        QTest::newRow("three payments of the greatest amount on 100,00")
+            << QStringList{empenho.arg(1000000), pagamento.arg("OB1", maior), pagamento.arg("OB2", maior), pagamento.arg("OB3", maior)}
+            << QStringList{} << QStringList{"P|OB1"}
+            << QStringList{"Anexo 14 (tabAnexo14Pagamentos) - Chave : 02/2004 - E3 - OB2 - NP",
+                           "Anexo 14 (tabAnexo14Pagamentos) - Chave : 02/2004 - E3 - OB3 - NP"};
+        QTest::newRow("annulments come first, a negative one makes room")
+            << QStringList{empenho.arg(1000000), anulacao.arg("NA1", maior), anulacao.arg("NA2", "100"), anulacao.arg("NA3", "-" + maior),
+                           pagamento.arg("OB1", maior), pagamento.arg("OB2", "100")}
+            << QStringList{} << QStringList{"A|NA1", "A|NA3", "P|OB1"}
+            << QStringList{"Anexo 14 (tabAnexo14Anulacoes) - Chave : 02/2004 - E3 - NA2",
+                           "Anexo 14 (tabAnexo14Pagamentos) - Chave : 02/2004 - E3 - OB2 - NP"};
+        QTest::newRow("a payment the body holds counts")
+            << QStringList{pagamento.arg("OB1", "100")} << QStringList{empenho.arg(1000000), pagamento.arg("OB0", maior)}
+            << QStringList{"P|OB0"} << QStringList{"Anexo 14 (tabAnexo14Pagamentos) - Chave : 02/2004 - E3 - OB1 - NP"};
+        QTest::newRow("the body's commitment above the greatest amount takes payments up to its value")
+            << QStringList{pagamento.arg("OB1", maior), pagamento.arg("OB2", maior), pagamento.arg("OB3", "100")}
+            << QStringList{empenho.arg("19999999999999800")} << QStringList{"P|OB1", "P|OB2"}
+            << QStringList{"Anexo 14 (tabAnexo14Pagamentos) - Chave : 02/2004 - E3 - OB3 - NP"};
+    }
+    void totaisForaDaFaixa()
+    {
+        QFETCH(QStringList, fonte);
+        QFETCH(QStringList, antes);
+        QFETCH(QStringList, gravados);
+        QFETCH(QStringList, recusados);
+        QVERIFY(em2003(fonte));
+        for (const QString &s : antes) QVERIFY(ImportFixture::sql(s));
+        const Resultado r = roda(QStringLiteral("14"));
+        QVERIFY2(r.ok, qPrintable(r.falha));
+        int recusadas = 0;
+        for (const ResultadoCopia &c : r.copias) recusadas += c.recusadas;
+        QCOMPARE(recusadas, int(recusados.size()));
+        QCOMPARE(ImportFixture::comoTexto(ImportFixture::linhas(
+                     "SELECT 'A', Nota_Anulacao FROM tabAnexo14Anulacoes UNION ALL "
+                     "SELECT 'P', Numero_OBCheque FROM tabAnexo14Pagamentos ORDER BY 1, 2")),
+                 gravados);
+        QFile arquivo(programPath(nomeLog(kPeriodo)));
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        QStringList onde;
+        for (const QString &l : QString::fromUtf8(arquivo.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            onde << l.section(QStringLiteral("] - Arquivo : "), 1).section(QStringLiteral(" - Erro : "), 0, 0);
+            QVERIFY2(l.endsWith(QStringLiteral(" - Erro : Soma dos pagamentos e anulações do Empenho fora da faixa de valores aceita "
+                                               "(até 999.999.999.999,99, ou até o Valor Empenhado quando maior).")),
+                     qPrintable(l));
+        }
+        QCOMPARE(onde, recusados);
+    }
+
+    // The copy's check function is taken off the connection when the copy ends; when SQLite
+    // refuses that (a statement of the connection is still running), the copy fails and leaves
+    // nothing, and the function left there no longer runs.
+    void funcaoDaCopiaRetirada()
+    {
+        QVERIFY(em2003({"INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho) VALUES ('200401', 'E1'), ('200402', 'E2')"}));
+        QVERIFY(ImportFixture::sql("INSERT INTO tabAnexo09Movimento (BimReferencia, seq) VALUES ('200401', 1), ('200401', 2)"));
+        importacao::OutroBanco anterior(dbOrgao(), banco2003(), QStringLiteral("KOVA 2003"));
+        QVERIFY(anterior.aberto());
+        QVERIFY(examina(anterior, *migracao::passo(QStringLiteral("14"))));
+        const importacao::Tabela empenhos = tabelasLidas(*migracao::passo(QStringLiteral("14"))).first();
+        QStringList colunas;
+        for (const QString &c : empenhos.colunas) colunas << c;
+        {
+            // A statement left running on the body's connection.
+            QSqlQuery ativa(dbOrgao());
+            QVERIFY(ativa.exec(QStringLiteral("SELECT seq FROM tabAnexo09Movimento")) && ativa.next());
+            Err().clear();
+            const auto copia = anterior.copiaDireta(empenhos, colunas, {}, QString(), {});
+            QCOMPARE(copia.fim, importacao::OutroBanco::CopiaDireta::Fim::Falhou);
+            QVERIFY(!Err().description.isEmpty());
+        }
+        QCOMPARE(ImportFixture::linhas(QStringLiteral("SELECT COUNT(*) FROM tabAnexo14Movimento")), (QList<QVariantList>{{0}}));
+        QSqlQuery chamada(dbOrgao());
+        QVERIFY(!chamada.exec(QStringLiteral("SELECT kova_linha_direta(1, 'x')")));
+        // With no statement running the copy is made.
+        const auto copia = anterior.copiaDireta(empenhos, colunas, {}, QString(), {});
+        QCOMPARE(copia.fim, importacao::OutroBanco::CopiaDireta::Fim::Feita);
+        QCOMPARE(copia.copiadas, 2);
     }
 
     // The previous year's database is never written: it is attached read-only.

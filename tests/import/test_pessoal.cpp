@@ -438,8 +438,8 @@ private slots:
 
     // The same payroll imported again, answering "Não" to the delete question: the bimester's
     // rows stay as they were, and each line that repeats one of them is refused and logged,
-    // as a person already there is; the import ends with the log's question, never with the
-    // database's own text.
+    // as a person already there is; the import ends with the log's question, saying that no
+    // record was saved, never with the database's own text.
     void naoMantemOBimestre()
     {
         const QString caminho = f->escreve(QStringLiteral("folha.txt"), folha({cargo(QStringLiteral("C1")), lotacao(QStringLiteral("L1")),
@@ -458,7 +458,7 @@ private slots:
         QCOMPARE(f->mensagens.texts(),
                  (QStringList{QStringLiteral("Importação efetuada com sucesso."),
                               QStringLiteral("Já existem dados deste movimento gravados no banco.\nDeseja excluir todos os registros do bimestre?"),
-                              QStringLiteral("Ocorreu um problema na importação, porém alguns registros já foram salvos.\n"
+                              QStringLiteral("Ocorreu um problema na importação e nenhum registro foi salvo.\n"
                                              "Verifique o(s) erro(s) no arquivo ") +
                                   QDir::toNativeSeparators(log) + QStringLiteral(". Deseja abrí-lo ? ")}));
         QCOMPARE(recusas(), (QStringList{"Código do Cargo Já Cadastrado :  Linha 2", "Código da Lotação Já Cadastrado :  Linha 3",

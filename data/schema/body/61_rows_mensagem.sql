@@ -2,7 +2,9 @@
 -- 4nn commitments, 6nn bids, 7nn cash advances. The log line is "<code> - <text>". An amount
 -- field left blank has a code of its own; the code ending in 99 of each file is an amount that
 -- holds characters other than digits and the sign, or one beyond 999.999.999.999,99 (a row of
--- another installation's database).
+-- another installation's database). 437 and 467: a payment or annulment that would take its
+-- commitment's payments and annulments together beyond that amount (or beyond the commitment's
+-- value, when greater); the program gives their text itself to a body database made before them.
 INSERT INTO tabMensagem (codigo, descricao) VALUES
   (100, 'Código da Receita em branco ou não cadastrado no plano de contas da Receita.'),
   (103, 'Valor da Previsão Inicial não informado.'),
@@ -58,10 +60,12 @@ INSERT INTO tabMensagem (codigo, descricao) VALUES
   (433, 'Valor Pago não informado.'),
   (435, 'Pagamento já cadastrado no bimestre para o Empenho, a Ordem Bancária e a Nota de Pagamento.'),
   (436, 'Empenho do Pagamento não cadastrado.'),
+  (437, 'Soma dos pagamentos e anulações do Empenho fora da faixa de valores aceita (até 999.999.999.999,99, ou até o Valor Empenhado quando maior).'),
   (460, 'Número da Nota de Anulação não informado.'),
   (461, 'Valor Anulado não informado.'),
   (465, 'Nota de Anulação já cadastrada no bimestre para o Empenho.'),
   (466, 'Empenho da Anulação não cadastrado.'),
+  (467, 'Soma dos pagamentos e anulações do Empenho fora da faixa de valores aceita (até 999.999.999.999,99, ou até o Valor Empenhado quando maior).'),
   (495, 'Empenho do Reforço não cadastrado.'),
   (496, 'Novo Valor do Empenho (Reforço) não informado.'),
   (499, 'Valor do Empenho, Pagamento, Anulação ou Reforço inválido (somente algarismos e o sinal são aceitos, até 999.999.999.999,99).'),

@@ -14,25 +14,21 @@ void marca(bool *ok, bool value)
     if (ok) *ok = value;
 }
 
-// The paid and annulled total of a commitment: the number bound as "?" (given twice) or the
-// column e.Numero_Empenho of the outer query; the two sums run on the number's covering indexes.
-// Sums of the engine's integers stop the statement when they leave the range; these never do
-// (sqlSum), and a total out of range is a REAL, above any committed amount.
-enum class NumeroEmpenho { Parametro, Coluna };
-QString pagoAnulado(NumeroEmpenho numero)
-{
-    const QString chave = numero == NumeroEmpenho::Parametro ? QStringLiteral("?") : QStringLiteral("e.Numero_Empenho");
-    return QStringLiteral("(SELECT COALESCE(") + sqlSum(QStringLiteral("Valor_Pago")) +
-           QStringLiteral(", 0) FROM tabAnexo14Pagamentos WHERE Numero_Empenho = ") + chave + QStringLiteral(") + (SELECT COALESCE(") +
-           sqlSum(QStringLiteral("Valor_Anulado")) + QStringLiteral(", 0) FROM tabAnexo14Anulacoes WHERE Numero_Empenho = ") + chave +
-           u')';
-}
-
 } // namespace
+
+QString sqlPagoEAnulado(const QString &numero, bool ateLinha)
+{
+    // Sums of the engine's integers stop the statement when they leave the range; these never do.
+    const QString ate = ateLinha ? QStringLiteral(" AND rowid <= ?") : QString();
+    return QStringLiteral("(SELECT COALESCE(") + sqlSum(QStringLiteral("Valor_Pago")) +
+           QStringLiteral(", 0) FROM tabAnexo14Pagamentos WHERE Numero_Empenho = ") + numero + ate +
+           QStringLiteral(") + (SELECT COALESCE(") + sqlSum(QStringLiteral("Valor_Anulado")) +
+           QStringLiteral(", 0) FROM tabAnexo14Anulacoes WHERE Numero_Empenho = ") + numero + ate + u')';
+}
 
 Money pagoEAnulado(const QSqlDatabase &db, const QString &numeroEmpenho, bool *ok)
 {
-    SqlQuery q(db, QStringLiteral("SELECT ") + pagoAnulado(NumeroEmpenho::Parametro));
+    SqlQuery q(db, QStringLiteral("SELECT ") + sqlPagoEAnulado(QStringLiteral("?")));
     const bool done = q.exec({numeroEmpenho, numeroEmpenho}) && q.next();
     marca(ok, done);
     return done ? readSqlSum(q.value(0)) : Money();
@@ -42,7 +38,7 @@ Money saldoEmpenho(const QSqlDatabase &db, const QString &numeroEmpenho, bool *o
 {
     SqlQuery q(db, QStringLiteral("SELECT COALESCE((SELECT Valor_Empenhado FROM tabAnexo14Movimento WHERE Numero_Empenho = ? "
                                   "LIMIT 1), 0) - (") +
-                       pagoAnulado(NumeroEmpenho::Parametro) + u')');
+                       sqlPagoEAnulado(QStringLiteral("?")) + u')');
     const bool done = q.exec({numeroEmpenho, numeroEmpenho, numeroEmpenho}) && q.next();
     marca(ok, done);
     return done ? readSqlSum(q.value(0)) : Money();
@@ -55,7 +51,7 @@ QStringList empenhosExcedidos(const QSqlDatabase &db, const QString &bimReferenc
     // sums take less than a join grouped by commitment: tools/bench_submission times both).
     SqlQuery q(db, QStringLiteral("SELECT e.Numero_Empenho FROM tabAnexo14Movimento e "
                                   "WHERE e.BimReferencia = ? AND COALESCE(e.Valor_Empenhado, 0) < ") +
-                       pagoAnulado(NumeroEmpenho::Coluna) +
+                       sqlPagoEAnulado(QStringLiteral("e.Numero_Empenho")) +
                        QStringLiteral(" ORDER BY e.Numero_Empenho"));
     QStringList numeros;
     const bool done = q.exec({bimReferencia});

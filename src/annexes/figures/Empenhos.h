@@ -11,6 +11,13 @@
 
 namespace kova::anexo14 {
 
+// SQL text of a commitment's paid and annulled total over every bimester: the sums of its
+// payments and of its annulments, each read from its covering index by commitment. `numero` is
+// "?" (a parameter for each sum) or a column of the outer query. With `ateLinha`, each sum takes
+// the rows up to the rowid of a further parameter after its number's (the rows stored before
+// some were added). A sum out of range is a REAL, above any committed amount (sqlSum).
+QString sqlPagoEAnulado(const QString &numero, bool ateLinha = false);
+
 // The sum of the commitment's payments and annulments over every bimester (0 without any).
 // ok is false (Err() filled) when the query fails; the result is then 0.
 Money pagoEAnulado(const QSqlDatabase &db, const QString &numeroEmpenho, bool *ok = nullptr);

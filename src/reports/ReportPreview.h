@@ -33,8 +33,9 @@ enum class PrintResult { Printed, Cancelled, Failed };
 
 // Prints pages first to last (from 1) of the laid-out report on the printer, finishing the
 // layout first; a progress with "Cancelar" shows when it takes longer than a moment. A PDF file
-// is written under a temporary name (writePdfFile): a cancelled or failed printing leaves a file
-// of that name as it was. Failed: Err() says why.
+// is written under a temporary name (writePdfFile) and takes the file's name only when whole: a
+// cancelled or failed printing removes the temporary file, and a file of that name stays as it
+// was (or none is made). Failed: Err() says why.
 PrintResult printWithProgress(ReportPages &pages, QPrinter *printer, QWidget *parent, int first = 1,
                               int last = std::numeric_limits<int>::max());
 

@@ -3,9 +3,9 @@
 // each filled from its part's catalogue, and "&Ok", "&Ajuda", "&Fechar". "&Ok" needs a choice in
 // every list, in order, and composes the code from the first characters of the chosen items'
 // texts, as many as the part has ("3 - Despesas Correntes" gives "3"); "&Fechar" closes without
-// a choice. The choice is read from nCod (also the property
-// "nCod", for callers that open the picker by its registered name): the code, or "" when nothing
-// was chosen. Every opening starts with nCod empty.
+// a choice. The choice is read from nCod (also the property "nCod", for callers that open the
+// picker by its registered name): the code, or "" when nothing was chosen. Every opening starts
+// with nCod empty.
 #include "DespesaCodificada.h"
 
 #include <QDialog>

@@ -12,6 +12,8 @@ const QString kPorCodigo = QStringLiteral(" ORDER BY CAST(Codigo AS INTEGER), Co
 
 Usuario usuarioDe(const SqlQuery &q) { return {q.text(0), q.text(1), q.text(2), q.text(3)}; }
 Grupo grupoDe(const SqlQuery &q) { return {q.text(0), q.text(1), q.text(2)}; }
+const QString kSelectSenha = QStringLiteral("SELECT Senha FROM tabUsuarios");
+QString primeiroTexto(const SqlQuery &q) { return q.text(0); }
 
 // The next code of a table and the row stored under it, in one transaction, so that two stores
 // never take one code. The codes are texts: the greatest is taken by number ("100" after "99").
@@ -65,8 +67,12 @@ std::optional<Usuario> usuarioDeNome(const QSqlDatabase &db, const QString &user
 
 std::optional<QString> senha(const QSqlDatabase &db, const QString &codigo, bool *ok)
 {
-    return readRow<QString>(db, QStringLiteral("SELECT Senha FROM tabUsuarios WHERE Codigo = ?"), {codigo}, ok,
-                            [](const SqlQuery &q) { return q.text(0); });
+    return readRow<QString>(db, kSelectSenha + QStringLiteral(" WHERE Codigo = ?"), {codigo}, ok, primeiroTexto);
+}
+
+std::optional<QString> senhaDeNome(const QSqlDatabase &db, const QString &username, bool *ok)
+{
+    return readRow<QString>(db, kSelectSenha + QStringLiteral(" WHERE Username = ?"), {username}, ok, primeiroTexto);
 }
 
 bool ultimoDoGrupoTotal(const QSqlDatabase &db, const QString &codigo)

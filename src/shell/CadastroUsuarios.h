@@ -44,8 +44,10 @@ std::optional<QList<Permissao>> permissoes(const QSqlDatabase &db);
 // there is none, and *ok false (Err() filled) when it could not be read.
 std::optional<Usuario> usuario(const QSqlDatabase &db, const QString &codigo, bool *ok = nullptr);
 std::optional<Usuario> usuarioDeNome(const QSqlDatabase &db, const QString &username, bool *ok = nullptr);
-// The stored password hash of a user; nullopt when there is no such user (or *ok false).
+// The stored password hash of a user, by code or by user name (compared as stored: upper case);
+// nullopt when there is no such user (or *ok false).
 std::optional<QString> senha(const QSqlDatabase &db, const QString &codigo, bool *ok = nullptr);
+std::optional<QString> senhaDeNome(const QSqlDatabase &db, const QString &username, bool *ok = nullptr);
 // The user is the only one left in the group of total rights (false when it cannot be read).
 bool ultimoDoGrupoTotal(const QSqlDatabase &db, const QString &codigo);
 // Stores a new user under the next code (the user's own is not read) with the password hash:

@@ -1,7 +1,7 @@
 #include "Identify.h"
 
 #include "Acesso.h"
-#include "Database.h"
+#include "CadastroUsuarios.h"
 #include "Messages.h"
 #include "Rotinas.h"
 #include "State.h"
@@ -117,13 +117,13 @@ bool Identify::EfetuaLogin()
         txtSenha->setFocus();
         return false;
     }
-    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Senha FROM tabUsuarios WHERE Username = ?"));
-    if (!q.exec({usuario})) {
+    bool lida = true;
+    const std::optional<QString> guardada = usuarios::senhaDeNome(dbOrgao(), usuario, &lida);
+    if (!lida) {
         MostraFalhaDescricao();
         return false;
     }
-    const bool valido = q.next() && ConfereSenha(senha, q.text(0));
-    q.finish();
+    const bool valido = guardada && ConfereSenha(senha, *guardada);
     if (!valido) {
         // A failed login leaves nobody logged in.
         gUsuario.clear();

@@ -310,39 +310,10 @@ void FormataGridEX(QWidget *janela)
     }
 }
 
-namespace {
-void carregaCombo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores, bool comCodigo)
-{
-    // "3 - Despesas Correntes" is found by "3" and by "D".
-    enableShownTextSearch(combo);
-    SqlQuery q(dbOrgao(), sql);
-    if (!q.exec(valores)) {
-        MostraFalhaDescricao();
-        return;
-    }
-    QList<QPair<QString, QString>> itens;
-    while (q.next()) {
-        const QString codigo = q.text(0);
-        itens.append({codigo, comCodigo ? codigo + QStringLiteral(" - ") + q.text(1) : q.text(1)});
-    }
-    CarregaCombo(combo, itens);
-}
-} // namespace
-
 void CarregaCombo(QComboBox *combo, const QList<QPair<QString, QString>> &codigosETextos)
 {
     enableShownTextSearch(combo);
     for (const auto &[codigo, texto] : codigosETextos) combo->addItem(texto, codigo.trimmed().toInt());
-}
-
-void CarregaCombo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores)
-{
-    carregaCombo(combo, sql, valores, false);
-}
-
-void CarregaComboCodigo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores)
-{
-    carregaCombo(combo, sql, valores, true);
 }
 
 void PosicionaCombo(QComboBox *combo, const QString &texto, int modo)

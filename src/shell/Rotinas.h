@@ -90,12 +90,9 @@ void CentralizaAoMostrar(QWidget *janela);
 QString InputBox(const QString &prompt, const QString &titulo, QWidget *pai = nullptr);
 // The common look of every data grid of a window.
 void FormataGridEX(QWidget *janela);
-// Fill a combo from a query on the body database (or the given database): the second column
-// is the text (CarregaCombo) or "first - second" (CarregaComboCodigo); the first column, as an
-// integer, is the item data.
-void CarregaCombo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores = {});
-void CarregaComboCodigo(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores = {});
-// The same from rows already read: {code, text} pairs, the text shown and the code as the item data.
+// Fills a combo from rows already read: {code, text} pairs, the text shown and the code, as an
+// integer, the item data; a combo box takes the keys of its shown text ("3 - Despesas Correntes"
+// is found by "3" and by "D").
 void CarregaCombo(QComboBox *combo, const QList<QPair<QString, QString>> &codigosETextos);
 // Mode 0: the first item whose data equals the text's number; other modes: the first item
 // whose text contains the text. An empty text or no match leaves no item selected.

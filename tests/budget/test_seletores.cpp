@@ -2,7 +2,9 @@
 #include "Desktop.h"
 #include "EscolheCodigo.h"
 #include "CorpoTeste.h"
+#include "Database.h"
 #include "Messages.h"
+#include "State.h"
 #include "TestMain.h"
 #include "WindowRegistry.h"
 #include "frmAnexo02_Codigo.h"
@@ -56,6 +58,44 @@ private slots:
         });
         QCOMPARE(frmAnexo1D_Codigo::escolhe(), QStringLiteral("319011"));
         QVERIFY(listasOk);
+    }
+
+    // The group list follows each category chosen, one after another.
+    void gruposDeCadaCategoria()
+    {
+        Corpo c;
+        QVERIFY(c.abre(QStringLiteral("200401")));
+        queueModalScript([](QDialog &d) {
+            auto &s = static_cast<frmAnexo1D_Codigo &>(d);
+            const std::pair<const char *, QStringList> casos[] = {
+                {"4", {"4", "5", "6"}}, {"9", {"9"}}, {"3", {"1", "2", "3"}}, {"4", {"4", "5", "6"}}};
+            for (const auto &[categoria, grupos] : casos) {
+                QVERIFY(escolheNaLista(s.cmbCatEconom, categoria));
+                QCOMPARE(codigos(s.cmbGrupoDesp), grupos);
+                QCOMPARE(s.cmbGrupoDesp->currentIndex(), -1);
+            }
+            s.cmdFechar->click();
+        });
+        QCOMPARE(frmAnexo1D_Codigo::escolhe(), QString());
+    }
+
+    // A catalogue that cannot be read leaves its list empty and shows the failure in the error
+    // box; the other lists are filled all the same.
+    void catalogoIlegivel()
+    {
+        Corpo c;
+        QVERIFY(c.abre(QStringLiteral("200401")));
+        QVERIFY(execSql(dbOrgao(), "DROP TABLE tabDespFuncSubFuncao"));
+        MessageRecorder rec;
+        queueModalScript([](QDialog &d) {
+            auto &s = static_cast<frmAnexo02_Codigo &>(d);
+            QCOMPARE(codigos(s.cmbFuncao).value(0), QStringLiteral("01"));
+            QCOMPARE(s.cmbSubFuncao->count(), 0);
+            s.cmdFechar->click();
+        });
+        QCOMPARE(frmAnexo02_Codigo::escolhe(), QString());
+        QCOMPARE(rec.shown().size(), 1);
+        QCOMPARE(rec.shown().first().title, QStringLiteral("Erro"));
     }
 
     // "&Ok" checks the lists in order; the picker stays open with the focus on the first empty one.

@@ -70,6 +70,8 @@ private slots:
         QCOMPARE(u->grupo, QStringLiteral("02"));
         QVERIFY(usuarios::atualiza(db, {"002", "Maria S.", "MARIAS", "01"}, "hash-2"));
         QCOMPARE(usuarios::senha(db, "002"), std::optional<QString>(QStringLiteral("hash-2")));
+        QCOMPARE(usuarios::senhaDeNome(db, "MARIAS"), std::optional<QString>(QStringLiteral("hash-2")));
+        QVERIFY(!usuarios::senhaDeNome(db, "MARIA", &ok) && ok);
         QCOMPARE(usuarios::usuario(db, "002")->nome, QStringLiteral("Maria S."));
         QVERIFY(!usuarios::senha(db, "009", &ok) && ok);
         QCOMPARE(usuarios::lista(db)->size(), 2);
@@ -113,7 +115,7 @@ private slots:
         // Each call on the database without tables.
         casos({
             "lista", "grupos", "permissoes", "usuario", "usuarioDeNome", "senha", "grupo", "permissaoExiste",
-            "usuariosDoGrupo", "insere", "atualiza", "exclui", "insereGrupo"
+            "usuariosDoGrupo", "insere", "atualiza", "exclui", "insereGrupo", "senhaDeNome"
         });
     }
     void semTabela()
@@ -136,6 +138,7 @@ private slots:
         case 10: disse = !usuarios::atualiza(vazio, u, "h"); break;
         case 11: disse = !usuarios::exclui(vazio, "001"); break;
         case 12: disse = !usuarios::insereGrupo(vazio, "G", "P01;"); break;
+        case 13: disse = !usuarios::senhaDeNome(vazio, "A", &ok) && !ok; break;
         }
         QVERIFY(falhou(disse));
     }

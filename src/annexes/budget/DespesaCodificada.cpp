@@ -141,6 +141,38 @@ std::optional<QList<bool>> partesValidas(const TabelaCodificada &t, const QStrin
     return validas;
 }
 
+CatalogosCodigo::CatalogosCodigo(const QSqlDatabase &db, const TabelaCodificada &t)
+    : m_db(db), m_tabela(t), m_consultas(std::size_t(2 * t.partes.size()))
+{
+}
+
+CatalogosCodigo::~CatalogosCodigo() = default;
+
+std::optional<CatalogosCodigo::Itens> CatalogosCodigo::itens(int parte) { return le(parte, false, {}); }
+
+std::optional<CatalogosCodigo::Itens> CatalogosCodigo::itensSob(int parte, const QString &codigoAnterior)
+{
+    return le(parte, true, {codigoAnterior});
+}
+
+std::optional<CatalogosCodigo::Itens> CatalogosCodigo::le(int parte, bool sob, const QVariantList &valores)
+{
+    Q_ASSERT(parte >= 0 && parte < m_tabela.partes.size() && (!sob || parte > 0));
+    std::unique_ptr<SqlQuery> &q = m_consultas[std::size_t(2 * parte + (sob ? 1 : 0))];
+    if (!q) {
+        const QString catalogo = nomeSql(m_tabela.partes[parte].catalogo);
+        const QString filtro = sob ? QStringLiteral(" WHERE ") + nomeSql(m_tabela.partes[parte - 1].campo) + QStringLiteral(" = ?")
+                                   : QString();
+        q = std::make_unique<SqlQuery>(m_db, QStringLiteral("SELECT Codigo, Descricao FROM ") + catalogo + filtro +
+                                                 QStringLiteral(" ORDER BY Codigo"));
+    }
+    if (!q->execList(valores)) return std::nullopt;
+    Itens itens;
+    while (q->next()) itens.append({q->text(0), q->text(1)});
+    q->finish();
+    return itens;
+}
+
 QString ordemDosValores(const ValoresDespesa &v)
 {
     if (v.liqExercicio > v.empExercicio)

@@ -7,10 +7,13 @@
 #include "Money.h"
 
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace kova {
 
@@ -41,6 +44,33 @@ struct TabelaCodificada {
 const TabelaCodificada &tabelaDespesa();
 // tabDespFuncMovimento: function (2), sub-function (3).
 const TabelaCodificada &tabelaDespFunc();
+
+class SqlQuery;
+
+// The catalogues of a code's parts as the code pickers list them: {code, description}, by code.
+// Each statement is prepared on its first use and reused by the object: keep one object for the
+// picker's life. A query that fails gives nullopt (Err() filled).
+class CatalogosCodigo {
+public:
+    using Itens = QList<QPair<QString, QString>>;
+    CatalogosCodigo(const QSqlDatabase &db, const TabelaCodificada &t);
+    ~CatalogosCodigo();
+    CatalogosCodigo(const CatalogosCodigo &) = delete;
+    CatalogosCodigo &operator=(const CatalogosCodigo &) = delete;
+
+    // Every item of the part's catalogue.
+    std::optional<Itens> itens(int parte);
+    // The items under a code of the part before (the expense groups of an economic category):
+    // those whose column named as the part before is stored holds that code.
+    std::optional<Itens> itensSob(int parte, const QString &codigoAnterior);
+
+private:
+    std::optional<Itens> le(int parte, bool sob, const QVariantList &valores);
+
+    QSqlDatabase m_db;
+    const TabelaCodificada &m_tabela;
+    std::vector<std::unique_ptr<SqlQuery>> m_consultas; // two per part: whole, and under the part before
+};
 
 // The six amounts of a line, in the order of the tables.
 struct ValoresDespesa {

@@ -13,12 +13,13 @@
 
 namespace kova {
 
-SeletorCodigo::SeletorCodigo(const QString &nomeJanela, const QString &titulo, const QList<Lista> &listas,
-                             QWidget *parent)
+SeletorCodigo::SeletorCodigo(const QString &nomeJanela, const QString &titulo, const TabelaCodificada &codigo,
+                             const QList<Lista> &listas, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_listas(listas)
+      m_codigo(codigo), m_catalogos(dbOrgao(), codigo), m_listas(listas)
 {
+    Q_ASSERT(listas.size() == codigo.partes.size());
     setObjectName(nomeJanela);
     setWindowTitle(titulo);
     auto *layout = new QVBoxLayout(this);
@@ -32,7 +33,7 @@ SeletorCodigo::SeletorCodigo(const QString &nomeJanela, const QString &titulo, c
         grade->addWidget(criaRotulo(this, listas[i].rotulo, combo), i, 0);
         grade->addWidget(combo, i, 1);
         m_combos << combo;
-        preenche(combo, listas[i].sql);
+        preenche(i);
     }
     layout->addLayout(grade);
     auto *botoes = new QHBoxLayout;
@@ -56,10 +57,20 @@ SeletorCodigo::SeletorCodigo(const QString &nomeJanela, const QString &titulo, c
     CentralizaForm(this);
 }
 
-void SeletorCodigo::preenche(QComboBox *combo, const QString &sql, std::initializer_list<QVariant> valores)
+void SeletorCodigo::preenche(int lista, const std::optional<QString> &codigoAnterior)
 {
+    QComboBox *combo = m_combos.value(lista);
+    if (!combo) return;
     combo->clear();
-    CarregaComboCodigo(combo, sql, valores);
+    const std::optional<CatalogosCodigo::Itens> itens =
+        codigoAnterior ? m_catalogos.itensSob(lista, *codigoAnterior) : m_catalogos.itens(lista);
+    if (!itens) {
+        MostraFalhaDescricao();
+    } else {
+        CatalogosCodigo::Itens textos;
+        for (const auto &[codigo, descricao] : *itens) textos.append({codigo, codigo + QStringLiteral(" - ") + descricao});
+        CarregaCombo(combo, textos);
+    }
     combo->setCurrentIndex(-1);
 }
 
@@ -73,7 +84,7 @@ void SeletorCodigo::cmdOk_Click()
             c->setFocus();
             return;
         }
-        codigo += c->currentText().left(m_listas[i].caracteres);
+        codigo += c->currentText().left(m_codigo.partes[i].tamanho);
     }
     nCod = codigo;
     accept();

@@ -4,11 +4,10 @@ namespace kova {
 
 frmAnexo02_Codigo::frmAnexo02_Codigo(QWidget *parent)
     : SeletorCodigo(QStringLiteral("frmAnexo02_Codigo"), QStringLiteral("Selecionar código de Despesa por Função"),
+                    tabelaDespFunc(),
                     {{QStringLiteral("cmbFuncao"), QStringLiteral("Função:"),
-                      QStringLiteral("SELECT codigo, descricao FROM tabDespFuncFuncao ORDER BY codigo"), 2,
                       QStringLiteral("Por selecione um código no campo Função."), QString()},
                      {QStringLiteral("cmbSubFuncao"), QStringLiteral("Sub-Função:"),
-                      QStringLiteral("SELECT codigo, descricao FROM tabDespFuncSubFuncao ORDER BY codigo"), 3,
                       QStringLiteral("Por selecione um código no campo Sub-Função."), QString()}},
                     parent)
 {

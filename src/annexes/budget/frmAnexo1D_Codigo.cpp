@@ -9,18 +9,15 @@ namespace kova {
 
 frmAnexo1D_Codigo::frmAnexo1D_Codigo(QWidget *parent)
     : SeletorCodigo(QStringLiteral("frmAnexo1D_Codigo"), QStringLiteral("Selecionar Código de Despesa"),
+                    tabelaDespesa(),
                     {{QStringLiteral("cmbCatEconom"), QStringLiteral("Categoria Econômica:"),
-                      QStringLiteral("SELECT Codigo, Descricao FROM tabDespesaCategoriaEconomica ORDER BY Codigo"), 1,
                       QStringLiteral("Por selecione um código no campo Categoria Econômica."), QString()},
                      {QStringLiteral("cmbGrupoDesp"), QStringLiteral("Grupo de Despesa:"),
-                      QStringLiteral("SELECT Codigo, Descricao FROM tabDespesaGrupoDespesa ORDER BY Codigo"), 1,
                       QStringLiteral("Por selecione um código no campo Grupo de Despesa."),
                       QStringLiteral("Antes de selecionar o Grupo de Despesa, indique a Categoria Econômica.")},
                      {QStringLiteral("cmbModalAplic"), QStringLiteral("Modalidade Aplicação:"),
-                      QStringLiteral("SELECT Codigo, Descricao FROM tabDespesaModalidadeAplicacao ORDER BY Codigo"), 2,
                       QStringLiteral("Por selecione um código no campo Modalidade Aplicação."), QString()},
                      {QStringLiteral("cmbElemDesp"), QStringLiteral("Elemento de Despesa:"),
-                      QStringLiteral("SELECT Codigo, descricao FROM tabDespesaElementoDespesa ORDER BY Codigo"), 2,
                       QStringLiteral("Por selecione um código no campo Elemento de Despesa."), QString()}},
                     parent)
 {
@@ -44,10 +41,8 @@ bool frmAnexo1D_Codigo::eventFilter(QObject *o, QEvent *e)
 void frmAnexo1D_Codigo::cmbCatEconom_Click()
 {
     if (cmbCatEconom->currentIndex() < 0) return;
-    preenche(cmbGrupoDesp,
-             QStringLiteral("SELECT Codigo, Descricao FROM tabDespesaGrupoDespesa "
-                            "WHERE Codigo_tabDespesaCategoriaEconomica = ? ORDER BY Codigo"),
-             {cmbCatEconom->currentText().left(1)});
+    // The groups of the chosen category only.
+    preenche(1, cmbCatEconom->currentText().left(1));
 }
 
 QString frmAnexo1D_Codigo::escolhe(QWidget *parent)

@@ -15,6 +15,14 @@ std::optional<TipoAdministracao> tipoAdministracao(const QSqlDatabase &db, const
     return TipoAdministracao{q.text(0), q.text(1)};
 }
 
+QString consultaGrade()
+{
+    return QStringLiteral(
+        "SELECT m.BimReferencia, m.Seq, a.Codigo || '-' || a.Descricao, m.Orgao, m.Exercicios_Anteriores, m.Exercicio_Atual, "
+        "m.Exercicio_Atual_NP, m.Suficiencia, m.Nao_Inscritos, m.Codigo_Adm FROM tabAnexo20Movimento m "
+        "INNER JOIN tabAnexo20Adm a ON m.Codigo_Adm = a.Codigo WHERE m.BimReferencia = ? ORDER BY m.Codigo_Adm, m.Seq");
+}
+
 std::optional<Totais> totais(const QSqlDatabase &db, const QString &bimReferencia)
 {
     // Group 1: types 01 and 02; group 2: type 03. Other types are in neither.

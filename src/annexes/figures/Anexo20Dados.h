@@ -30,6 +30,11 @@ struct TipoAdministracao {
 // The type of a code; an empty one when there is none. nullopt (Err()) on failure.
 std::optional<TipoAdministracao> tipoAdministracao(const QSqlDatabase &db, const QString &codigo);
 
+// The query of the bimester's lines as the window lists them, by type and sequence: period key,
+// sequence, type (code, dash and description), body, the five amounts and the type's code. Its one
+// bound value is the bimester key; a line whose type is not in tabAnexo20Adm is not listed.
+QString consultaGrade();
+
 struct Totais {
     Valores administracao{}; // types 01 and 02
     Valores destinacao{};    // type 03

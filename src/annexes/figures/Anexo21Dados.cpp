@@ -13,4 +13,11 @@ std::optional<QString> termoAditivo(const QSqlDatabase &db, const QString &bimRe
     return q.next() ? q.text(0) : QString();
 }
 
+QString consultaAditivos()
+{
+    return QStringLiteral("SELECT BimReferencia, Numero_Processo, Elemento_Despesa, Numero_Aditivo, Termo_Aditivo "
+                          "FROM tabAnexo21Aditivos WHERE Numero_Processo = ? AND Elemento_Despesa = ? "
+                          "ORDER BY BimReferencia, Numero_Aditivo");
+}
+
 } // namespace kova::anexo21

@@ -12,4 +12,9 @@ namespace kova::anexo21 {
 std::optional<QString> termoAditivo(const QSqlDatabase &db, const QString &bimReferencia, const QString &processo,
                                     const QString &elemento, const QString &numero);
 
+// The query of an agreement's amendments of every bimester, by bimester and number, as the
+// window's grid lists them: period key, process, expense element, number and text. Its bound
+// values are the process and the expense element.
+QString consultaAditivos();
+
 } // namespace kova::anexo21

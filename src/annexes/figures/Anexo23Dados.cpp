@@ -149,4 +149,10 @@ std::optional<QByteArray> leFoto(const QSqlDatabase &db, qlonglong idFoto)
     return v.isNull() ? QByteArray() : v.toByteArray();
 }
 
+QString consultaFotos()
+{
+    return QStringLiteral("SELECT m.idFoto, m.idAcompanhamento, m.BimReferencia, m.Descricao, 'Foto em Anexo', NULL "
+                          "FROM tabAnexo23Fotos m WHERE m.idAcompanhamento = ? ORDER BY m.idFoto");
+}
+
 } // namespace kova::anexo23

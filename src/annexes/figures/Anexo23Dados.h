@@ -96,6 +96,11 @@ Gravacao incluiFoto(const QSqlDatabase &db, const NovaFoto &foto, qlonglong *idF
 // transaction. false (Err() filled) when nothing was written or the photo does not exist.
 bool alteraFoto(const QSqlDatabase &db, qlonglong idFoto, const QString &descricao, const QByteArray *bytes = nullptr);
 
+// The query of a follow-up event's photos (every bimester), by id, as the window's grid lists
+// them: id, event, period key, description, the marker "Foto em Anexo" and an empty file name.
+// Its one bound value is the event's id. The bytes are never read into the list.
+QString consultaFotos();
+
 // The stored bytes of a photo; nullopt (Err() filled) on failure or when it does not exist.
 std::optional<QByteArray> leFoto(const QSqlDatabase &db, qlonglong idFoto);
 

@@ -105,6 +105,13 @@ std::optional<Registro> procura(const QSqlDatabase &db, Cadastro c, const QStrin
     return Registro{q.text(0), q.text(1)};
 }
 
+QString consultaNomes()
+{
+    const Declaracao &d = declaracao(Cadastro::Pessoal);
+    return withIdentifiers(QStringLiteral("SELECT {1}, {2} FROM {0} WHERE BimReferencia = ?"),
+                           {texto(d.tabela), texto(d.chave), texto(d.descricao)});
+}
+
 QString recusaExclusao(Cadastro c, const QString &bimReferencia)
 {
     return texto(declaracao(c).recusa) + QStringLiteral("\nFolha de Pagamento do bimestre ") + FormataPeriodo(bimReferencia) +

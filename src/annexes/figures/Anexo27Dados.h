@@ -43,6 +43,11 @@ struct Registro {
 std::optional<Registro> procura(const QSqlDatabase &db, Cadastro c, const QString &bimReferencia, const QString &codigo,
                                 bool *ok = nullptr);
 
+// The query of the bimester's personnel as {CPF, name}, its one bound value the bimester key: the
+// payroll's names, read once for the whole list (the positions and workplaces come from
+// consultaLinhas, TabelasConsulta.h).
+QString consultaNomes();
+
 // Why the row cannot be deleted: the register's refusal and the bimester of the payroll that
 // uses it.
 QString recusaExclusao(Cadastro c, const QString &bimReferencia);

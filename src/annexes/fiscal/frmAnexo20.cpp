@@ -16,11 +16,6 @@ namespace kova {
 
 namespace {
 
-const QString kSelect = QStringLiteral(
-    "SELECT m.BimReferencia, m.Seq, a.Codigo || '-' || a.Descricao, m.Orgao, m.Exercicios_Anteriores, m.Exercicio_Atual, "
-    "m.Exercicio_Atual_NP, m.Suficiencia, m.Nao_Inscritos, m.Codigo_Adm FROM tabAnexo20Movimento m "
-    "INNER JOIN tabAnexo20Adm a ON m.Codigo_Adm = a.Codigo WHERE m.BimReferencia = ? ORDER BY m.Codigo_Adm, m.Seq");
-
 frmAnexo20 *janelaDe(GridAnnex &a) { return qobject_cast<frmAnexo20 *>(a.grid()->parentWidget()); }
 
 void totaliza(GridAnnex &a)
@@ -81,7 +76,7 @@ GridAnnexSpec frmAnexo20::definicao()
         GridAnnexColumn::texto(QStringLiteral("Codigo_Adm"), 0, 2, QStringLiteral("Codigo_Adm")).oculta().chave(),
     };
     s.periodColumn = Bim;
-    s.select = kSelect;
+    s.select = anexo20::consultaGrade();
     s.frozenColumns = 4;
     // Lines are numbered within the bimester and the administration type.
     s.seqColumn = Seq;

@@ -1,5 +1,7 @@
 #include "frmAnexo13.h"
 
+#include "Anexo13Dados.h"
+
 namespace kova {
 
 namespace {
@@ -117,9 +119,7 @@ RegisterGridSpec aditivos()
         C::texto(QStringLiteral("Fundamento Legal"), 4500, 150, QStringLiteral("Fundamento_Legal")).botao().alinhamento(esquerda),
     };
     // The process's amendments of every bimester; those of other bimesters are shown read-only.
-    s.select = QStringLiteral("SELECT m.BimReferencia, m.Numero_Aditivo, m.Ano, m.Valor, m.Objeto, m.Data_Inicio, m.Data_Termino, "
-                              "m.Fundamento_Legal FROM tabAnexo13Aditivos m WHERE m.Numero_Processo = ? "
-                              "ORDER BY m.BimReferencia, m.rowid");
+    s.select = anexo13::consultaAditivos();
     s.nullsAsZero = true;
     s.texts.exibicao = QStringLiteral("Erro na exibição dos Dados.");
     s.texts.inclusao = QStringLiteral("Erro ao tentar inserir dados.");

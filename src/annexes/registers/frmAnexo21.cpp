@@ -104,9 +104,7 @@ RegisterGridSpec aditivos()
         C::texto(QStringLiteral("Termo Aditivo"), 8800, kTamanhoTermo, QStringLiteral("Termo_Aditivo")).botao(),
     };
     // The agreement's amendments of every bimester; those of earlier bimesters are read-only.
-    s.select = QStringLiteral("SELECT BimReferencia, Numero_Processo, Elemento_Despesa, Numero_Aditivo, Termo_Aditivo "
-                              "FROM tabAnexo21Aditivos WHERE Numero_Processo = ? AND Elemento_Despesa = ? "
-                              "ORDER BY BimReferencia, Numero_Aditivo");
+    s.select = anexo21::consultaAditivos();
     s.button = abreTexto;
     r.earlierReadOnly = true;
     return r;

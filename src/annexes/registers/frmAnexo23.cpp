@@ -279,9 +279,7 @@ RegisterGridSpec fotos()
         // The file chosen for the row, until the row is stored.
         C::texto(QStringLiteral("Arquivo"), 2000, 0, QString()).oculta().somenteLeitura(),
     };
-    // The bytes are never read into the list.
-    s.select = QStringLiteral("SELECT m.idFoto, m.idAcompanhamento, m.BimReferencia, m.Descricao, 'Foto em Anexo', NULL "
-                              "FROM tabAnexo23Fotos m WHERE m.idAcompanhamento = ? ORDER BY m.idFoto");
+    s.select = anexo23::consultaFotos();
     s.check = [](GridRow &row) {
         if (row.isNew() && row.grid().rowCount() >= anexo23::kLimiteFotos) return anexo23::kLimiteFotosMensagem;
         if (row.isNew() && row.blank(F::CaminhoFoto)) return QStringLiteral("Selecione uma Foto.");

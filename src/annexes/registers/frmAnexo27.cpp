@@ -6,6 +6,7 @@
 #include "Rotinas.h"
 #include "Money.h"
 #include "State.h"
+#include "TabelasConsulta.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -192,9 +193,9 @@ RegisterSpec frmAnexo27::definicao()
     // same, with that cell empty.
     g.orderBy = QStringLiteral("m.idAnexo27");
     g.lookups = {
-        {Nome, Cpf, QStringLiteral("SELECT CPF, Nome FROM tabAnexo27Pessoal WHERE BimReferencia = ?")},
-        {Cargo, CodCargo, QStringLiteral("SELECT Codigo, Descricao FROM tabAnexo27Cargo WHERE BimReferencia = ?")},
-        {Lotacao, CodLotacao, QStringLiteral("SELECT Codigo, Descricao FROM tabAnexo27Lotacao WHERE BimReferencia = ?")},
+        {Nome, Cpf, anexo27::consultaNomes()},
+        {Cargo, CodCargo, consultaLinhas(TabelaConsulta::Anexo27Cargo, true)},
+        {Lotacao, CodLotacao, consultaLinhas(TabelaConsulta::Anexo27Lotacao, true)},
     };
     r.afterStoreColumn = Matricula;
     r.documents = {{Cpf, DocumentRule::Cpf}};

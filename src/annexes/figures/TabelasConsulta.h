@@ -1,6 +1,7 @@
 #pragma once
 // The lookup tables of the body database that the code and description picker lists, and their
-// rows, without the window. The caller names a table from this fixed list, never SQL text.
+// rows, without the window; the one reader of these tables, which a grid's descriptions by code
+// read too. The caller names a table from this fixed list, never SQL text.
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -33,7 +34,12 @@ bool tabelaPorBimestre(TabelaConsulta tabela);
 // The table's code and description columns.
 std::pair<QString, QString> colunasTabelaConsulta(TabelaConsulta tabela);
 
-// The table's rows as {code, description}, in the table's order; for a table kept per bimester
+// The query of the table's rows as {code, description}, in the order of the table's key (the
+// bimester first, for a table kept per bimester); for a table kept per bimester and
+// `doBimestre`, only the rows of the bimester whose key is its one bound value.
+QString consultaLinhas(TabelaConsulta tabela, bool doBimestre);
+
+// The table's rows as {code, description}, in the order of its key; for a table kept per bimester
 // and a non-empty bimester key, only that bimester's rows. nullopt (Err() filled) on failure.
 std::optional<QList<QPair<QString, QString>>> linhasConsulta(const QSqlDatabase &db, TabelaConsulta tabela,
                                                              const QString &bimReferencia);

@@ -46,15 +46,21 @@ std::pair<QString, QString> colunasTabelaConsulta(TabelaConsulta tabela)
     return {QString::fromLatin1(c.codigo), QString::fromLatin1(c.descricao)};
 }
 
+QString consultaLinhas(TabelaConsulta tabela, bool doBimestre)
+{
+    const TabelaDoSeletor &c = tabelaDoSeletor(tabela);
+    const bool filtra = c.porBimestre && doBimestre;
+    const QString sql = filtra        ? QStringLiteral("SELECT {1}, {2} FROM {0} WHERE BimReferencia = ? ORDER BY {1}")
+                        : c.porBimestre ? QStringLiteral("SELECT {1}, {2} FROM {0} ORDER BY BimReferencia, {1}")
+                                        : QStringLiteral("SELECT {1}, {2} FROM {0} ORDER BY {1}");
+    return withIdentifiers(sql, {QString::fromLatin1(c.nome), QString::fromLatin1(c.codigo), QString::fromLatin1(c.descricao)});
+}
+
 std::optional<QList<QPair<QString, QString>>> linhasConsulta(const QSqlDatabase &db, TabelaConsulta tabela,
                                                              const QString &bimReferencia)
 {
-    const TabelaDoSeletor &c = tabelaDoSeletor(tabela);
-    const bool filtra = c.porBimestre && !bimReferencia.isEmpty();
-    const QString sql = withIdentifiers(filtra ? QStringLiteral("SELECT {1}, {2} FROM {0} WHERE BimReferencia = ?")
-                                               : QStringLiteral("SELECT {1}, {2} FROM {0}"),
-                                        {QString::fromLatin1(c.nome), QString::fromLatin1(c.codigo), QString::fromLatin1(c.descricao)});
-    SqlQuery q(db, sql);
+    const bool filtra = tabelaPorBimestre(tabela) && !bimReferencia.isEmpty();
+    SqlQuery q(db, consultaLinhas(tabela, filtra));
     if (!(filtra ? q.exec({bimReferencia}) : q.exec())) return std::nullopt;
     QList<QPair<QString, QString>> linhas;
     while (q.next()) linhas.append({q.text(0), q.text(1)});

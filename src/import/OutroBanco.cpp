@@ -147,16 +147,13 @@ QString nomeControle(QChar c)
 
 bool controle(QChar c) { return c.category() == QChar::Other_Control; }
 
-// A column name as the SQL text takes it: the names of years (such as "2003") quoted.
-QString nomeSqlColuna(const QString &nome) { return !nome.isEmpty() && nome.front().isDigit() ? u'"' + nome + u'"' : nome; }
-
 // The column list that reads the other file's rows in the order of `colunas`, each value as it
 // lies.
 QString selecao(const QList<Coluna> &colunas)
 {
     QStringList l;
     for (const Coluna &c : colunas) {
-        l << withIdentifiers(QStringLiteral("{0}"), {nomeSqlColuna(c.nome)});
+        l << withIdentifiers(QStringLiteral("{0}"), {sqlColumnName(c.nome)});
         if (l.last().isEmpty()) return QString();
     }
     return l.join(QStringLiteral(", "));
@@ -1041,7 +1038,7 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
     sqlite3 *conexao = Db::sqliteHandle(m_db);
     if (!aberto() || !colunas || !conexao || expressoes.size() != tabela.colunas.size()) return r;
     QStringList destino;
-    for (const QString &c : tabela.colunas) destino << nomeSqlColuna(c);
+    for (const QString &c : tabela.colunas) destino << sqlColumnName(c);
     const QString lista = selecao(*colunas);
     const QString condicao = filtro.isEmpty() ? QStringLiteral("1") : u'(' + filtro + u')';
     // An empty text is copied as none, as the reader reads it (a comparison, which takes the

@@ -1,6 +1,6 @@
 #include "Threads.h"
 
-#include <QThread>
+#include <system_error>
 
 namespace kova {
 
@@ -12,13 +12,16 @@ std::function<bool()> &refusal()
 }
 } // namespace
 
-bool startThread(QThread *thread)
+bool startThread(std::thread &thread, std::function<void()> work)
 {
-    if (!refusal() || !refusal()())
-        thread->start();
-    // A refused start leaves the thread neither running nor finished; a thread that started has
-    // run or is running (start returns once the system took it, and a finish is recorded).
-    return thread->isRunning() || thread->isFinished();
+    if (refusal() && refusal()()) return false;
+    try {
+        thread = std::thread(std::move(work));
+    } catch (const std::system_error &) {
+        // The system refused the thread (EAGAIN): nothing runs.
+        return false;
+    }
+    return true;
 }
 
 void setThreadRefusal(std::function<bool()> refuse) { refusal() = std::move(refuse); }

@@ -90,17 +90,17 @@ void compressPiece(Piece &p)
 // compressed here, to the same bytes.
 void compressRound(std::vector<Piece> &pieces)
 {
-    std::vector<std::unique_ptr<QThread>> workers;
+    std::vector<std::thread> workers;
     workers.reserve(pieces.size());
     size_t started = 1;
     for (; started < pieces.size(); ++started) {
-        std::unique_ptr<QThread> t(QThread::create([&p = pieces[started]] { compressPiece(p); }));
-        if (!startThread(t.get())) break;
+        std::thread t;
+        if (!startThread(t, [&p = pieces[started]] { compressPiece(p); })) break;
         workers.push_back(std::move(t));
     }
     compressPiece(pieces.front());
     for (size_t i = started; i < pieces.size(); ++i) compressPiece(pieces[i]);
-    for (const auto &t : workers) t->wait();
+    for (std::thread &t : workers) t.join();
 }
 
 void appendLe32(QByteArray &b, quint32 v)

@@ -5,7 +5,7 @@
 #include "InputMask.h"
 #include "KeyFilters.h"
 #include "Relatorios.h"
-#include "ReportEngine.h"
+#include "Report.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "Ui.h"

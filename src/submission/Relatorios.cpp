@@ -3,7 +3,7 @@
 #include "Anexo22aDados.h"
 #include "Database.h"
 #include "Demonstrativo.h"
-#include "ReportEngine.h"
+#include "Report.h"
 #include "SqlSum.h"
 
 #include <QDate>

@@ -7,7 +7,7 @@
 #include "Environment.h"
 #include "Messages.h"
 #include "Principal.h"
-#include "ReportEngine.h"
+#include "Report.h"
 #include "Resumo.h"
 #include "Rotinas.h"
 #include "Startup.h"

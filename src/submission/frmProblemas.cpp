@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "Desktop.h"
-#include "ReportEngine.h"
+#include "Report.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "Ui.h"

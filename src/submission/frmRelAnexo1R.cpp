@@ -4,7 +4,7 @@
 #include "Database.h"
 #include "Desktop.h"
 #include "Relatorios.h"
-#include "ReportEngine.h"
+#include "Report.h"
 #include "Rotinas.h"
 #include "State.h"
 #include "Ui.h"

@@ -16,7 +16,7 @@
 #include "Migracao.h"
 #include "OutroBanco.h"
 #include "Principal.h"
-#include "ReportEngine.h"
+#include "Report.h"
 #include "Rotinas.h"
 #include "Startup.h"
 #include "State.h"

@@ -13,7 +13,7 @@
 #include "Fixture.h"
 #include "Gravacoes.h"
 #include "Gzip.h"
-#include "ReportEngine.h"
+#include "Report.h"
 #include "State.h"
 #include "TestMain.h"
 

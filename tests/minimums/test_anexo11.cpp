@@ -5,7 +5,7 @@
 #include "Criticas.h"
 #include "Failure.h"
 #include "JanelaMinimos.h"
-#include "ReportEngine.h"
+#include "Report.h"
 #include "TestMain.h"
 #include "frmAnexo11.h"
 

@@ -21,7 +21,7 @@
 #include "Importador.h"
 #include "LeituraArquivo.h"
 #include "Messages.h"
-#include "ReportEngine.h"
+#include "Report.h"
 #include "Startup.h"
 #include "State.h"
 #include "TestMain.h"

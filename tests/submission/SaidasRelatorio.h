@@ -1,6 +1,6 @@
 #pragma once
 // The runs of the report engine while a test lasts: what went to the preview or the printer.
-#include "ReportEngine.h"
+#include "Report.h"
 
 #include <QList>
 #include <QMap>

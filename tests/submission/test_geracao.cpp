@@ -6,7 +6,7 @@
 #include "Gzip.h"
 #include "OrgaoTeste.h"
 #include "Typing.h"
-#include "ReportEngine.h"
+#include "Report.h"
 #include "Resumo.h"
 #include "SafeWrite.h"
 #include "SaidasRelatorio.h"

@@ -2,7 +2,8 @@
 // body with one row of each of its tables, and shows that row's figure.
 #include "Failure.h"
 #include "OrgaoTeste.h"
-#include "ReportEngine.h"
+#include "Report.h"
+#include "ReportPages.h"
 #include "State.h"
 #include "TestMain.h"
 
@@ -174,9 +175,9 @@ private slots:
         QPdfWriter device(&buf);
         device.setResolution(300);
         device.setPageLayout(doc->pageLayout);
-        const QStringList paginas = doc->pageTexts(&device);
+        const QStringList paginas = reportPageTexts(*doc, &device);
         QVERIFY2(!paginas.isEmpty() && !paginas.first().isEmpty(), qPrintable(Err().description));
-        QCOMPARE(doc->writePdf(&buf), int(paginas.size()));
+        QCOMPARE(writeReportPdf(*doc, &buf), int(paginas.size()));
         QVERIFY(doc->pageHeaderText(1, 1).contains(QStringLiteral("Página 1 de 1")));
         // A table whose columns are all given in percent fills the page's width with them.
         QTextDocument corpo;

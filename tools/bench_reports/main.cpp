@@ -29,8 +29,9 @@
 #include "Database.h"
 #include "Desktop.h"
 #include "Relatorios.h"
-#include "ReportEngine.h"
+#include "Report.h"
 #include "ReportLayout.h"
+#include "ReportPages.h"
 #include "ReportPreview.h"
 #include "LinhasAnexo14.h"
 #include "Environment.h"
@@ -284,7 +285,7 @@ QString textosDasPaginas(const ReportDocument &doc)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(doc.pageLayout);
-    const QStringList corpos = doc.pageTexts(&printer);
+    const QStringList corpos = reportPageTexts(doc, &printer);
     QString out;
     for (int i = 0; i < corpos.size(); ++i)
         out += QStringLiteral("=== página %1 de %2\n%3\n---\n%4\n---\n%5\n")
@@ -504,7 +505,7 @@ int previewChild(const QString &kind, const QString &pasta)
         printer.setPageLayout(doc->pageLayout);
         QPrintPreviewDialog preview(&printer, &janela);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter *p) {
-            paginas = doc->paint(p);
+            paginas = paintReport(*doc, p);
             todas = clock.nsecsElapsed() / 1e6;
         });
         auto *vista = preview.findChild<QGraphicsView *>();
@@ -659,7 +660,7 @@ int main(int argc, char **argv)
                 !rep.setFormula("for_orgao", "Prefeitura Municipal de Teste"))
                 die("open template");
             auto doc = rep.fill();
-            if (!doc || !doc->writePdf(pdf, &pages[k])) die("pdf");
+            if (!doc || !writeReportPdf(*doc, pdf, &pages[k])) die("pdf");
             t[k] << clock.nsecsElapsed() / 1e6;
             cpu[k] << cpuMs() - cpu0;
             if (r % 2 == 0) base[k] << desenhoDireto(pdfBase, pagina, fonte, &basePages[k]);
@@ -758,7 +759,7 @@ int main(int argc, char **argv)
                 QDir().mkpath(pdfDir);
                 QString arquivo = c.nome;
                 arquivo.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-                if (!doc->writePdf(QDir(pdfDir).filePath(arquivo + ".pdf"))) die("pdf " + c.nome);
+                if (!writeReportPdf(*doc, QDir(pdfDir).filePath(arquivo + ".pdf"))) die("pdf " + c.nome);
             }
         }
         m.ms = median(t);

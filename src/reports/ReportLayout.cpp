@@ -1,6 +1,8 @@
 #include "ReportLayout.h"
+
+#include "BoundedCache.h"
 #include "ReportRows.h"
-#include "Threads.h"
+#include "WorkerPool.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -16,9 +18,8 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
+#include <optional>
 
 namespace kova {
 
@@ -384,24 +385,15 @@ QByteArray ReportLayout::layoutKey(const QString &what, const QString &html) con
 const RowHeights *ReportLayout::rowHeightsOf(const QString &openTag)
 {
     if (const auto it = m_heights.constFind(openTag); it != m_heights.cend()) return it->get();
-    static std::mutex mutex;
-    static QHash<QString, std::shared_ptr<RowHeights>> learned; // null: rows of that table are not measured
+    static BoundedCache<QString, std::shared_ptr<RowHeights>> learned(64); // null: rows of that table are not measured
     const QString key = QStringLiteral("%1|%2|%3|%4|").arg(m_font.toString()).arg(m_device->logicalDpiX()).arg(m_device->logicalDpiY()).arg(m_width) + openTag;
     std::shared_ptr<RowHeights> h;
-    bool known;
-    {
-        std::lock_guard lock(mutex);
-        const auto it = learned.constFind(key);
-        known = it != learned.cend();
-        if (known) h = *it;
-    }
-    if (!known) {
+    if (std::optional<std::shared_ptr<RowHeights>> known = learned.find(key)) {
+        h = std::move(*known);
+    } else {
         h = std::make_shared<RowHeights>();
         if (!h->learn(openTag, m_font, m_device, m_width)) h.reset();
-        std::lock_guard lock(mutex);
-        constexpr qsizetype kKept = 64;
-        if (learned.size() >= kKept) learned.clear();
-        learned.insert(key, h);
+        learned.keep(key, h);
     }
     m_heights.insert(openTag, h);
     return h.get();
@@ -411,15 +403,11 @@ const RowHeights *ReportLayout::rowHeightsOf(const QString &openTag)
 // batches that continue a table repeat theirs, and a report opened again its first).
 const ReportLayout::Skeleton *ReportLayout::skeletonOf(const QString &html, int table, int placeholderRow)
 {
-    static std::mutex mutex;
-    static QHash<QByteArray, std::shared_ptr<const Skeleton>> known;
+    static BoundedCache<QByteArray, std::shared_ptr<const Skeleton>> known(256);
     const QByteArray key = layoutKey(QStringLiteral("%1|%2|").arg(table).arg(placeholderRow), html);
-    {
-        std::lock_guard lock(mutex);
-        if (const auto it = known.constFind(key); it != known.cend()) {
-            m_skeleton = *it;
-            return m_skeleton.get();
-        }
+    if (std::optional<std::shared_ptr<const Skeleton>> kept = known.find(key)) {
+        m_skeleton = std::move(*kept);
+        return m_skeleton.get();
     }
     auto s = std::make_shared<Skeleton>();
     const std::unique_ptr<QTextDocument> d = layOutHtml(html, m_font, m_device, m_width);
@@ -444,10 +432,7 @@ const ReportLayout::Skeleton *ReportLayout::skeletonOf(const QString &html, int 
             s->ok = columnsOf(pure.get(), empty, 0, &pureLeft, &pureWidths) && pureLeft == s->lefts && pureWidths == s->widths;
         }
     }
-    std::lock_guard lock(mutex);
-    constexpr qsizetype kKept = 256;
-    if (known.size() >= kKept) known.clear();
-    known.insert(key, s);
+    known.keep(key, s);
     m_skeleton = s;
     return s.get();
 }
@@ -619,23 +604,16 @@ void ReportLayout::placeNext()
         const QString html = batchHtml(plan);
         // A body of one batch (a statement) keeps its breaks for the process, by its HTML, the
         // font and the page: a report opened again.
-        static std::mutex mutex;
-        static QHash<QByteArray, Breaks> known;
+        static BoundedCache<QByteArray, Breaks> known(128);
         QByteArray key;
         if (m_complete && m_batches.size() == 1) {
             key = layoutKey(QStringLiteral("%1|%2|").arg(plan.continued).arg(plan.continues), html);
-            std::lock_guard lock(mutex);
-            if (const auto it = known.constFind(key); it != known.cend()) b = *it;
+            if (std::optional<Breaks> kept = known.find(key)) b = std::move(*kept);
         }
         if (b.breaks.isEmpty()) {
             const std::unique_ptr<QTextDocument> d = layOutHtml(html, m_font, m_device, m_width);
             b = breaksOf(Flow(d.get()), plan.continued, plan.continues);
-            if (!key.isEmpty()) {
-                std::lock_guard lock(mutex);
-                constexpr qsizetype kKept = 128;
-                if (known.size() >= kKept) known.clear();
-                known.insert(key, b);
-            }
+            if (!key.isEmpty()) known.keep(key, b);
         }
     }
     m_placing = int(m_placed);
@@ -886,70 +864,12 @@ QString ReportLayout::pageOutline(int page) const
     return out;
 }
 
-// The threads that lay out the documents of the pages being printed, a window of them at a time:
-// each takes the next document of the window not yet taken, then waits for the next window.
-struct ReportLayout::PrintPool {
-    std::mutex mutex;
-    std::condition_variable changed;
-    int window = 0; // the window being laid out (0: none yet)
-    bool finished = false;
-    int next = 0, ready = 0;
-    std::vector<DocKey> keys;
-    std::vector<std::unique_ptr<PageDoc>> docs;
-    std::vector<std::unique_ptr<QThread>> threads;
-};
-
 bool ReportLayout::drawInOrder(int first, int last, const std::function<bool(int page)> &draw)
 {
     last = std::min(last, pageCount() - 1);
-    if (!m_pool) m_pool = std::make_unique<PrintPool>();
-    PrintPool &w = *m_pool;
+    if (!m_pool) m_pool = std::make_unique<WorkerPool>(std::max(0, QThread::idealThreadCount() - 1));
     QThread *owner = QThread::currentThread();
-    // Takes the documents of the window not taken yet; a worker's layouts go to the owner's thread.
-    const auto take = [this, &w, owner](bool onWorker, int window) {
-        for (;;) {
-            int i;
-            DocKey key;
-            {
-                std::lock_guard lock(w.mutex);
-                if (w.window != window || w.next >= int(w.keys.size())) return;
-                i = w.next++;
-                key = w.keys[size_t(i)];
-            }
-            std::unique_ptr<PageDoc> pd = layOutPageDoc(key);
-            if (onWorker) {
-                // The finished layout starts a zero timer that reports its size: let it run
-                // here, for a timer cannot be stopped from another thread.
-                QCoreApplication::processEvents();
-                pd->doc->moveToThread(owner);
-            }
-            std::lock_guard lock(w.mutex);
-            w.docs[size_t(i)] = std::move(pd);
-            ++w.ready;
-            w.changed.notify_all();
-        }
-    };
-    const int threads = std::max(0, QThread::idealThreadCount() - 1);
-    if (w.threads.empty()) {
-        for (int t = 0; t < threads; ++t) {
-            std::unique_ptr<QThread> thread(QThread::create([&w, take] {
-                int seen = 0;
-                for (;;) {
-                    int window;
-                    {
-                        std::unique_lock lock(w.mutex);
-                        w.changed.wait(lock, [&] { return w.finished || w.window != seen; });
-                        if (w.finished) return;
-                        window = seen = w.window;
-                    }
-                    take(true, window);
-                }
-            }));
-            if (!startThread(thread.get())) break; // its documents are taken by the others and by this thread
-            w.threads.push_back(std::move(thread));
-        }
-    }
-    const size_t window = size_t(std::max(8, 4 * (int(w.threads.size()) + 1))); // documents laid out together
+    const size_t window = size_t(std::max(8, 4 * (m_pool->workers() + 1))); // documents laid out together
     int page = std::max(first, 0);
     while (page <= last) {
         // The pages whose documents fit in a window.
@@ -962,43 +882,29 @@ bool ReportLayout::drawInOrder(int first, int last, const std::function<bool(int
             if (end > page && keys.size() + more.size() > window) break;
             keys.insert(keys.end(), more.begin(), more.end());
         }
-        int current;
-        {
-            std::lock_guard lock(w.mutex);
-            w.keys = keys;
-            w.next = w.ready = 0;
-            w.docs.clear();
-            w.docs.resize(keys.size());
-            current = ++w.window;
-        }
-        w.changed.notify_all();
-        take(false, current);
-        {
-            std::unique_lock lock(w.mutex);
-            w.changed.wait(lock, [&w] { return w.ready == int(w.keys.size()); });
-        }
+        // A worker's layouts go to the owner's thread.
+        std::vector<std::unique_ptr<PageDoc>> docs(keys.size());
+        m_pool->run(int(keys.size()), [&](int i, bool onWorker) {
+            std::unique_ptr<PageDoc> pd = layOutPageDoc(keys[size_t(i)]);
+            if (onWorker) {
+                // The finished layout starts a zero timer that reports its size: let it run
+                // here, for a timer cannot be stopped from another thread.
+                QCoreApplication::processEvents();
+                pd->doc->moveToThread(owner);
+            }
+            docs[size_t(i)] = std::move(pd);
+        });
         // Every worker is idle now: their layouts are drawn here.
         m_lent.clear();
-        for (const auto &pd : w.docs) m_lent.push_back(pd.get());
+        for (const auto &pd : docs) m_lent.push_back(pd.get());
         bool go = true;
         for (; page < end && go; ++page) go = draw(page);
         m_lent.clear();
-        w.docs.clear();
         if (!go) return false;
     }
     return true;
 }
 
-void ReportLayout::endPrinting()
-{
-    if (!m_pool) return;
-    {
-        std::lock_guard lock(m_pool->mutex);
-        m_pool->finished = true;
-    }
-    m_pool->changed.notify_all();
-    for (const auto &t : m_pool->threads) t->wait();
-    m_pool.reset();
-}
+void ReportLayout::endPrinting() { m_pool.reset(); }
 
 } // namespace kova

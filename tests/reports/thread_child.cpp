@@ -7,7 +7,7 @@
 //        thread_child <refuse|allow> gzip <source> <target>
 // Exits 3 when the filter cannot be installed (the test is then skipped).
 #include "Gzip.h"
-#include "ReportEngine.h"
+#include "ReportPages.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -76,11 +76,11 @@ int main(int argc, char **argv)
     QPdfWriter device(&buffer);
     device.setResolution(300);
     device.setPageLayout(doc.pageLayout);
-    const QStringList pages = doc.pageTexts(&device);
+    const QStringList pages = reportPageTexts(doc, &device);
     std::fputs(pages.join(QStringLiteral("\n\f\n")).toUtf8().constData(), stdout);
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
-    const int printed = doc.writePdf(&pdf);
+    const int printed = writeReportPdf(doc, &pdf);
     std::printf("\n\f\nprinted %d pages\n", printed);
     return pages.isEmpty() || printed != pages.size() ? 1 : 0;
 }

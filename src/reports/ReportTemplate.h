@@ -62,4 +62,7 @@ struct ReportTemplate {
 QString formatReportValue(const QVariant &value, const QString &format);
 bool isReportFormat(const QString &format);
 
+// A failure of the reports: Err() filled with the number and the text; false.
+bool reportError(qint64 number, const QString &text);
+
 } // namespace kova

@@ -335,4 +335,10 @@ QString formatReportValue(const QVariant &value, const QString &format)
     return value.toString();
 }
 
+bool reportError(qint64 number, const QString &text)
+{
+    Err().set(QString::fromLatin1(kFailureSource), number, text);
+    return false;
+}
+
 } // namespace kova

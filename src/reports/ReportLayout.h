@@ -37,6 +37,7 @@ namespace kova {
 
 class CellLines;
 struct RowHeights;
+class WorkerPool;
 
 class ReportLayout {
 public:
@@ -201,8 +202,7 @@ private:
     // laid out for the pages being printed.
     mutable std::list<std::unique_ptr<PageDoc>> m_drawn;
     std::vector<const PageDoc *> m_lent;
-    struct PrintPool;
-    std::unique_ptr<PrintPool> m_pool;
+    std::unique_ptr<WorkerPool> m_pool; // a printing's workers
 };
 
 } // namespace kova

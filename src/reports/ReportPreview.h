@@ -10,7 +10,7 @@
 // and "Cancelar"), Ctrl++ and Ctrl+- zoom, Escape closes. Every button is reached with Tab and has
 // its access key. The window keeps its own page whatever paper the print dialog gives the
 // printer: another paper prints pages laid out for it.
-#include "ReportEngine.h"
+#include "ReportPages.h"
 
 #include <QDialog>
 #include <QPrinter>
@@ -32,8 +32,10 @@ class ReportPageView;
 enum class PrintResult { Printed, Cancelled, Failed };
 
 // Prints pages first to last (from 1) of the laid-out report on the printer, finishing the
-// layout first; a progress with "Cancelar" shows when it takes longer than a moment. A cancelled
-// PDF file is removed. Failed: Err() says why.
+// layout first; a progress with "Cancelar" shows when it takes longer than a moment. A PDF file
+// is written under a temporary name (writePdfFile) and takes the file's name only when whole: a
+// cancelled or failed printing removes the temporary file, and a file of that name stays as it
+// was (or none is made). Failed: Err() says why.
 PrintResult printWithProgress(ReportPages &pages, QPrinter *printer, QWidget *parent, int first = 1,
                               int last = std::numeric_limits<int>::max());
 

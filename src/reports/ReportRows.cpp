@@ -1,5 +1,7 @@
 #include "ReportRows.h"
 
+#include "BoundedCache.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QRawFont>
 #include <QTextBlock>
@@ -9,7 +11,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <mutex>
+#include <optional>
 
 namespace kova {
 
@@ -384,12 +386,10 @@ CellLines::Face &CellLines::face(bool bold)
     f->font.setBold(bold);
     // The advances of the font's glyphs on the device, unkerned (kerning only narrows a text):
     // read once for the process.
-    static std::mutex mutex;
-    static QHash<QString, std::array<float, 256>> known;
+    static BoundedCache<QString, std::array<float, 256>> known(64);
     const QString key = QStringLiteral("%1|%2|%3").arg(f->font.toString()).arg(m_device->logicalDpiX()).arg(m_device->logicalDpiY());
-    std::lock_guard lock(mutex);
-    if (const auto it = known.constFind(key); it != known.cend()) {
-        std::copy(it->begin(), it->end(), f->advance);
+    if (const std::optional<std::array<float, 256>> kept = known.find(key)) {
+        std::copy(kept->begin(), kept->end(), f->advance);
         return *f;
     }
     QString all;
@@ -401,9 +401,7 @@ CellLines::Face &CellLines::face(bool bold)
         f->advance[all[i].unicode()] = i < advances.size() && glyphs[i] != 0 ? float(advances[i].x()) : std::numeric_limits<float>::infinity();
     std::array<float, 256> table;
     std::copy(std::begin(f->advance), std::end(f->advance), table.begin());
-    constexpr qsizetype kKept = 64;
-    if (known.size() >= kKept) known.clear();
-    known.insert(key, table);
+    known.keep(key, table);
     return *f;
 }
 

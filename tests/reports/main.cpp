@@ -1,0 +1,3 @@
+#include "TestMain.h"
+
+KOVA_TEST_MAIN()

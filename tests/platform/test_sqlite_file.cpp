@@ -1,6 +1,7 @@
 // An SQLite file looked at from its own bytes (SqliteFile.h): the header's verdicts on crafted
 // headers, the varints, the schema counted against its bounds on files SQLite wrote (pages of
 // several levels, pages in a -wal) and on damaged ones, and which schema rows are tables.
+#include "Arquivos.h"
 #include "Failure.h"
 #include "SqliteFile.h"
 #include "TestMain.h"
@@ -13,6 +14,7 @@
 #include <QtEndian>
 
 using namespace kova;
+using test::readAll;
 
 namespace {
 
@@ -47,12 +49,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Runs statements on a database file of SQLite's making (a connection of its own, closed after
@@ -190,7 +186,7 @@ private slots:
             Sqlite s(db);
             QVERIFY(s.run(QStringList{QStringLiteral("PRAGMA page_size = 512")} + tables(0, 300)));
         }
-        QCOMPARE(readFile(db).at(100), char(0x05)); // the first page is an interior page
+        QCOMPARE(readAll(db).at(100), char(0x05)); // the first page is an interior page
         QVERIFY(!sqliteSchemaBeyond(db, false, 300, 1 << 20));
         QVERIFY(sqliteSchemaBeyond(db, false, 299, 1 << 20));
         // Some 140 bytes a row: 300 rows hold more than 30,000 bytes, fewer than 60,000.
@@ -221,7 +217,7 @@ private slots:
             QVERIFY(s.run(QStringList{QStringLiteral("PRAGMA page_size = 512")} + tables(0, 300)));
         }
         QVERIFY(sqliteSchemaBeyond(db, false, 0, 1 << 20));
-        QByteArray file = readFile(db);
+        QByteArray file = readAll(db);
         file.replace(offset, bytes.size(), bytes);
         QVERIFY(writeFile(db, file));
         QVERIFY(!sqliteSchemaBeyond(db, false, 0, 1 << 20));
@@ -238,10 +234,10 @@ private slots:
                           QStringList{QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA wal_autocheckpoint = 0")} +
                           tables(10, 40)));
             // Copied while the connection holds them: closing it moves the -wal into the file.
-            QVERIFY(writeFile(db, readFile(original)));
-            QVERIFY(writeFile(db + QStringLiteral("-wal"), readFile(original + QStringLiteral("-wal"))));
+            QVERIFY(writeFile(db, readAll(original)));
+            QVERIFY(writeFile(db + QStringLiteral("-wal"), readAll(original + QStringLiteral("-wal"))));
         }
-        const QByteArray log = readFile(db + QStringLiteral("-wal"));
+        const QByteArray log = readAll(db + QStringLiteral("-wal"));
         QVERIFY(log.size() > 32);
         QVERIFY(readSqliteHeader(db).wal);
         QVERIFY(!sqliteSchemaBeyond(db, true, 40, 1 << 20));

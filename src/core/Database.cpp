@@ -750,6 +750,8 @@ QString withIdentifiers(const QString &sql, std::initializer_list<QString> names
     return out;
 }
 
+QString sqlColumnName(const QString &name) { return !name.isEmpty() && name.front().isDigit() ? u'"' + name + u'"' : name; }
+
 QString likeContains(const QString &text)
 {
     QString out;

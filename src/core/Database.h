@@ -167,6 +167,9 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, std::initializer_lis
 // list of identifiers, of "identifier = ?" assignments or of "?" markers. Returns an empty text
 // (Err() filled) when one is not.
 QString withIdentifiers(const QString &sql, std::initializer_list<QString> names);
+// A column name as SQL text takes it: a name that begins with a digit (the years' columns, such as
+// "2003") quoted, any other as it is.
+QString sqlColumnName(const QString &name);
 // The bound value of "LIKE ? ESCAPE '\'" that finds the texts holding `text` anywhere, taken
 // literally: its "%", "_" and "\" are escaped, so that a typed "%" finds a percent sign.
 QString likeContains(const QString &text);

@@ -36,13 +36,6 @@ constexpr int kCacheMigracao = 32768;
 
 QString texto(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
-// A column name as the SQL text takes it: the names of years (such as "2003") quoted.
-QString identificador(std::string_view nome)
-{
-    const QString s = texto(nome);
-    return s.front().isDigit() ? u'"' + s + u'"' : s;
-}
-
 struct Condicao {
     QString expressao; // "" for every row
     QVariantList valores;
@@ -225,7 +218,7 @@ bool insercao(const Copia &c, const importacao::Tabela &t, QString *sql, QList<V
     valores->clear();
     for (qsizetype i = 0; i < t.colunas.size(); ++i) {
         const std::string nome = t.colunas[i].toStdString();
-        colunas << identificador(nome);
+        colunas << sqlColumnName(t.colunas[i]);
         marcas << QStringLiteral("?");
         Valor v{i, {}};
         for (const Rolagem &r : c.rolagem)
@@ -284,7 +277,7 @@ bool recusaTotaisForaDaFaixa(importacao::OutroBanco &anterior, const Passo &p, c
         const importacao::Tabela lida = tabelaLida(p, c.tabela);
         const int valor = int(lida.colunas.indexOf(texto(kTabelasDeTotais[t].valor))) + 1;
         QStringList colunas;
-        for (const QString &col : lida.colunas) colunas << identificador(col.toStdString());
+        for (const QString &col : lida.colunas) colunas << sqlColumnName(col);
         SqlQuery linhas(db, withIdentifiers(QStringLiteral("SELECT rowid, {1} FROM main.{0} WHERE Numero_Empenho = ? AND rowid > ? "
                                                            "ORDER BY rowid"),
                                             {lida.nome, colunas.join(QStringLiteral(", "))}));
@@ -416,7 +409,7 @@ Resultado executa(importacao::OutroBanco &anterior, const Passo &p, Variante var
             QStringList expressoes;
             QVariantList fixos;
             for (const Valor &v : std::as_const(regras)) {
-                expressoes << (v.origem >= 0 ? identificador(lida.colunas[v.origem].toStdString()) : QStringLiteral("?"));
+                expressoes << (v.origem >= 0 ? sqlColumnName(lida.colunas[v.origem]) : QStringLiteral("?"));
                 if (v.origem < 0) fixos << v.fixo;
             }
             const auto direta = anterior.copiaDireta(lida, expressoes, fixos, w.expressao, w.valores);

@@ -3,19 +3,15 @@
 #include "Failure.h"
 #include "Importador.h"
 #include "InstrucaoSqlite.h"
-#include "RegularFile.h"
+#include "SqliteFile.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSet>
-#include <QtEndian>
 #include <QSqlError>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <sqlite3.h>
 #include <utility>
@@ -97,193 +93,6 @@ QString textoSemAlterar(const QString &caminho)
     return QStringLiteral("O banco de dados '%1' não pode ser lido sem ser alterado.").arg(nativo(caminho));
 }
 
-// What the file's first bytes say: a database in WAL mode, or why it is refused before SQLite
-// opens it (no SQLite database at all, a file shorter than the pages its header counts).
-struct PrimeirosBytes {
-    std::optional<QString> recusa;
-    bool wal = false;
-};
-PrimeirosBytes lePrimeirosBytes(const QString &caminho, const QString &programa)
-{
-    // Only a regular file, opened without waiting: the name may stand for a pipe by now.
-    QFile f;
-    if (!openRegularFile(caminho, &f)) return {Err().description};
-    const QByteArray h = f.read(100);
-    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return {textoNaoEBanco(caminho, programa)};
-    const auto numero = [&h](int inicio, int bytes) {
-        quint32 v = 0;
-        for (int i = 0; i < bytes; ++i) v = (v << 8) | quint8(h[inicio + i]);
-        return v;
-    };
-    qint64 pagina = numero(16, 2);
-    if (pagina == 1) pagina = 65536;
-    if (pagina < 512 || (pagina & (pagina - 1)) != 0) return {textoDanificado(caminho)};
-    if (h[18] < 1 || h[18] > 2 || h[19] < 1 || h[19] > 2) return {textoDanificado(caminho)};
-    // The page count is to be trusted when the header was written whole (its change counter
-    // matches the count's "valid for" number).
-    const qint64 paginas = numero(28, 4);
-    if (paginas > 0 && numero(24, 4) == numero(92, 4) && f.size() < paginas * pagina) return {textoDanificado(caminho)};
-    if (f.size() % pagina != 0) return {textoDanificado(caminho)};
-    // Texts kept in UTF-16: no database of the program keeps them so, and SQLite attaches none
-    // such to a connection whose texts are UTF-8.
-    if (numero(56, 4) == 2 || numero(56, 4) == 3) return {textoUtf16(caminho, programa)};
-    return {std::nullopt, h[18] == 2 || h[19] == 2};
-}
-
-// The file's schema table (its first page's tree) as it lies, read page by page without SQLite:
-// how many objects it holds and the bytes of their rows, counted only up to the bounds. A page
-// that the file's -wal holds, in a frame that a committed transaction wrote last, is read from
-// the -wal, as SQLite reads it. Nothing when the pages are not what they should be: SQLite
-// then tells what is wrong.
-class LeitorPaginas {
-public:
-    LeitorPaginas(const QString &caminho, bool wal)
-    {
-        if (!openRegularFile(caminho, &m_arquivo)) return;
-        const QByteArray h = m_arquivo.read(100);
-        if (h.size() < 100) return;
-        m_pagina = be(h, 16, 2);
-        if (m_pagina == 1) m_pagina = 65536;
-        if (m_pagina < 512) return;
-        m_paginas = m_arquivo.size() / m_pagina;
-        m_ok = true;
-        if (wal && openRegularFile(caminho + QStringLiteral("-wal"), &m_log)) leQuadros();
-    }
-    bool ok() const { return m_ok; }
-    qint64 tamanho() const { return m_pagina; }
-    // The page (1 the first); empty when it cannot be read.
-    QByteArray pagina(qint64 numero)
-    {
-        if (numero < 1) return {};
-        const auto quadro = m_quadros.constFind(numero);
-        QFile &f = quadro != m_quadros.cend() ? m_log : m_arquivo;
-        const qint64 onde = quadro != m_quadros.cend() ? *quadro : (numero - 1) * m_pagina;
-        if (quadro == m_quadros.cend() && numero > m_paginas) return {};
-        if (!f.seek(onde)) return {};
-        const QByteArray p = f.read(m_pagina);
-        return p.size() == m_pagina ? p : QByteArray();
-    }
-    static quint32 be(const QByteArray &b, qsizetype inicio, int bytes)
-    {
-        quint32 v = 0;
-        for (int i = 0; i < bytes; ++i) v = (v << 8) | quint8(b[inicio + i]);
-        return v;
-    }
-
-private:
-    // The frames of the -wal that SQLite reads: each whose salts are the header's and whose
-    // checksum follows from the frames before it, up to the last that ends a transaction.
-    void leQuadros()
-    {
-        const QByteArray h = m_log.read(32);
-        if (h.size() < 32) return;
-        const quint32 magica = be(h, 0, 4);
-        if ((magica & 0xFFFFFFFEu) != 0x377F0682u || be(h, 8, 4) != quint32(m_pagina)) return;
-        const bool grande = magica & 1u; // the checksums' words are big-endian
-        quint32 s1 = 0, s2 = 0;
-        const auto soma = [&](const char *d, qsizetype n) {
-            for (qsizetype i = 0; i + 8 <= n; i += 8) {
-                quint32 x0, x1;
-                std::memcpy(&x0, d + i, 4);
-                std::memcpy(&x1, d + i + 4, 4);
-                if (grande) {
-                    x0 = qFromBigEndian(x0);
-                    x1 = qFromBigEndian(x1);
-                } else {
-                    x0 = qFromLittleEndian(x0);
-                    x1 = qFromLittleEndian(x1);
-                }
-                s1 += x0 + s2;
-                s2 += x1 + s1;
-            }
-        };
-        soma(h.constData(), 24);
-        if (s1 != be(h, 24, 4) || s2 != be(h, 28, 4)) return;
-        QHash<qint64, qint64> pendentes;
-        qint64 onde = 32;
-        for (;;) {
-            const QByteArray q = m_log.read(24 + m_pagina);
-            if (q.size() != 24 + m_pagina || be(q, 8, 4) != be(h, 16, 4) || be(q, 12, 4) != be(h, 20, 4)) break;
-            soma(q.constData(), 8);
-            soma(q.constData() + 24, m_pagina);
-            if (s1 != be(q, 16, 4) || s2 != be(q, 20, 4)) break;
-            pendentes.insert(be(q, 0, 4), onde + 24);
-            // A frame that ends a transaction: the pages written so far are read from the -wal.
-            if (be(q, 4, 4) != 0) {
-                for (auto it = pendentes.cbegin(); it != pendentes.cend(); ++it) m_quadros.insert(it.key(), it.value());
-                pendentes.clear();
-                m_paginas = std::max<qint64>(m_paginas, be(q, 4, 4));
-            }
-            onde += 24 + m_pagina;
-        }
-    }
-
-    QFile m_arquivo, m_log;
-    qint64 m_pagina = 0, m_paginas = 0;
-    QHash<qint64, qint64> m_quadros; // page -> where its last committed frame's page lies in the -wal
-    bool m_ok = false;
-};
-
-// A varint of the file format at `i`; `*fim` past it.
-quint64 varintEsquema(const QByteArray &p, qsizetype i, qsizetype *fim)
-{
-    quint64 v = 0;
-    for (int k = 0; k < 9 && i < p.size(); ++k, ++i) {
-        const quint8 b = quint8(p[i]);
-        if (k == 8) {
-            v = (v << 8) | b;
-            *fim = i + 1;
-            return v;
-        }
-        v = (v << 7) | (b & 0x7F);
-        if (!(b & 0x80)) {
-            *fim = i + 1;
-            return v;
-        }
-    }
-    *fim = p.size();
-    return v;
-}
-
-// Whether the schema is larger than the bounds (counted as it is read, the tree's pages read once
-// each); false also when its pages are not those of a schema (SQLite tells what is wrong).
-bool esquemaAlemDosLimites(const QString &caminho, bool wal)
-{
-    LeitorPaginas leitor(caminho, wal);
-    if (!leitor.ok()) return false;
-    qint64 objetos = 0, bytes = 0;
-    QList<qint64> fila{1};
-    QSet<qint64> vistas;
-    while (!fila.isEmpty()) {
-        const qint64 numero = fila.takeFirst();
-        if (vistas.contains(numero)) return false;
-        vistas.insert(numero);
-        // Every page read is a page of the schema: too many of them is a schema too large.
-        if (qint64(vistas.size()) * leitor.tamanho() > 4 * kLimiteEsquema) return true;
-        const QByteArray p = leitor.pagina(numero);
-        if (p.isEmpty()) return false;
-        const qsizetype h = numero == 1 ? 100 : 0;
-        const quint8 tipo = quint8(p[h]);
-        if (tipo != 0x0D && tipo != 0x05) return false;
-        const qsizetype celulas = LeitorPaginas::be(p, h + 3, 2);
-        const qsizetype ponteiros = h + (tipo == 0x05 ? 12 : 8);
-        if (ponteiros + 2 * celulas > p.size()) return false;
-        if (tipo == 0x05) fila << LeitorPaginas::be(p, h + 8, 4);
-        for (qsizetype c = 0; c < celulas; ++c) {
-            const qsizetype celula = LeitorPaginas::be(p, ponteiros + 2 * c, 2);
-            if (celula + 4 > p.size()) return false;
-            if (tipo == 0x05) {
-                fila << LeitorPaginas::be(p, celula, 4);
-                continue;
-            }
-            qsizetype fim = 0;
-            bytes += qint64(std::min<quint64>(varintEsquema(p, celula, &fim), quint64(kLimiteEsquema) + 1));
-            if (++objetos > kLimiteObjetos || bytes > kLimiteEsquema) return true;
-        }
-    }
-    return false;
-}
-
 Afinidade afinidade(const QString &declarado)
 {
     const QString t = declarado.toUpper();
@@ -321,46 +130,6 @@ qsizetype posicao(const QList<Coluna> &colunas, const QString &nome)
     return -1;
 }
 
-// The first words of an SQL text as SQLite's tokenizer cuts them: blanks and comments ("--" to
-// the end of the line, "/*" to "*/") are skipped; a word is a name or keyword, a quoted name
-// without its quotes, or one sign. A character the tokenizer would take otherwise ends the list
-// early.
-QStringList primeirasPalavras(const QString &sql, int quantas)
-{
-    const auto letra = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() >= 0x80; };
-    QStringList palavras;
-    qsizetype i = 0;
-    const qsizetype n = sql.size();
-    while (palavras.size() < quantas && i < n) {
-        const QChar c = sql[i];
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f') {
-            ++i;
-        } else if (sql.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype fim = sql.indexOf(u'\n', i);
-            i = fim < 0 ? n : fim + 1;
-        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype fim = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = fim < 0 ? n : fim + 2;
-        } else if (c == u'"' || c == u'`' || c == u'[' || c == u'\'') {
-            const QChar fecha = c == u'[' ? QChar(u']') : c;
-            const qsizetype fim = sql.indexOf(fecha, i + 1);
-            if (fim < 0) break;
-            palavras << sql.mid(i + 1, fim - i - 1);
-            i = fim + 1;
-        } else if (letra(c) && !c.isDigit()) {
-            const qsizetype inicio = i;
-            while (i < n && letra(sql[i])) ++i;
-            palavras << sql.mid(inicio, i - inicio);
-        } else if (c == u'(' || c == u'.') {
-            palavras << QString(c);
-            ++i;
-        } else {
-            break;
-        }
-    }
-    return palavras;
-}
-
 // A date column of the body's tables: every one is named "Data...".
 bool colunaDeData(const QString &nome) { return nome.startsWith(QLatin1String("Data"), Qt::CaseInsensitive); }
 
@@ -378,16 +147,13 @@ QString nomeControle(QChar c)
 
 bool controle(QChar c) { return c.category() == QChar::Other_Control; }
 
-// A column name as the SQL text takes it: the names of years (such as "2003") quoted.
-QString nomeSqlColuna(const QString &nome) { return !nome.isEmpty() && nome.front().isDigit() ? u'"' + nome + u'"' : nome; }
-
 // The column list that reads the other file's rows in the order of `colunas`, each value as it
 // lies.
 QString selecao(const QList<Coluna> &colunas)
 {
     QStringList l;
     for (const Coluna &c : colunas) {
-        l << withIdentifiers(QStringLiteral("{0}"), {nomeSqlColuna(c.nome)});
+        l << withIdentifiers(QStringLiteral("{0}"), {sqlColumnName(c.nome)});
         if (l.last().isEmpty()) return QString();
     }
     return l.join(QStringLiteral(", "));
@@ -935,10 +701,16 @@ void OutroBanco::abre()
             return;
         }
     }
-    const PrimeirosBytes cabecalho = lePrimeirosBytes(m_caminho, m_programa);
-    if (cabecalho.recusa) {
-        recusa(Estado::Recusado, *cabecalho.recusa);
-        return;
+    // The file's header, before SQLite opens it: no SQLite database, or one cut short; texts kept
+    // in UTF-16, which no database of the program keeps and SQLite attaches to no connection whose
+    // texts are UTF-8.
+    const SqliteHeader cabecalho = readSqliteHeader(m_caminho);
+    switch (cabecalho.verdict) {
+    case SqliteHeader::Verdict::Unreadable: recusa(Estado::Recusado, Err().description); return;
+    case SqliteHeader::Verdict::NotDatabase: recusa(Estado::Recusado, textoNaoEBanco(m_caminho, m_programa)); return;
+    case SqliteHeader::Verdict::Damaged: recusa(Estado::Recusado, textoDanificado(m_caminho)); return;
+    case SqliteHeader::Verdict::Utf16: recusa(Estado::Recusado, textoUtf16(m_caminho, m_programa)); return;
+    case SqliteHeader::Verdict::Sound: break;
     }
     // The pages of a -wal are read through the -shm beside it, opened read-only (creating one
     // would change the folder); a file without pages in its -wal is read as it lies.
@@ -962,7 +734,7 @@ void OutroBanco::abre()
     // SQLite reads the whole schema when it attaches the file, and nothing stops it then: a
     // schema larger than any of the program's is refused before.
     const bool comLog = cabecalho.wal && QFileInfo(m_caminho + QStringLiteral("-wal")).size() > 0;
-    if (esquemaAlemDosLimites(m_caminho, comLog)) {
+    if (sqliteSchemaBeyond(m_caminho, comLog, kLimiteObjetos, kLimiteEsquema)) {
         recusa(Estado::Recusado, textoEsquemaGrande(m_caminho, m_programa));
         return;
     }
@@ -1071,11 +843,7 @@ std::optional<QStringList> OutroBanco::examinaTabela(const Tabela &t, bool exata
     bool achou = false, tabela = true;
     while (objeto.next()) {
         achou = true;
-        const QStringList palavras = primeirasPalavras(objeto.text(2), 4);
-        tabela = tabela && objeto.text(0) == QLatin1String("table") && objeto.value(1).toLongLong() > 0 &&
-                 palavras.size() == 4 && palavras[0].compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0 &&
-                 palavras[1].compare(QLatin1String("TABLE"), Qt::CaseInsensitive) == 0 &&
-                 palavras[2].compare(t.nome, Qt::CaseInsensitive) == 0 && palavras[3] == QLatin1String("(");
+        tabela = tabela && isSqliteTable(objeto.text(0), objeto.value(1).toLongLong(), objeto.text(2), t.nome);
     }
     if (objeto.raw().lastError().isValid()) return falhou(objeto.raw().lastError()), std::nullopt;
     const QString prefixo = t.rotulo + QStringLiteral(": ");
@@ -1270,7 +1038,7 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
     sqlite3 *conexao = Db::sqliteHandle(m_db);
     if (!aberto() || !colunas || !conexao || expressoes.size() != tabela.colunas.size()) return r;
     QStringList destino;
-    for (const QString &c : tabela.colunas) destino << nomeSqlColuna(c);
+    for (const QString &c : tabela.colunas) destino << sqlColumnName(c);
     const QString lista = selecao(*colunas);
     const QString condicao = filtro.isEmpty() ? QStringLiteral("1") : u'(' + filtro + u')';
     // An empty text is copied as none, as the reader reads it (a comparison, which takes the

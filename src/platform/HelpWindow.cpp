@@ -15,6 +15,9 @@
 #include <QWindow>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 namespace kova {
 
 namespace {
@@ -59,39 +62,64 @@ QString helpFileOf(const QUrl &name, const QString &folder)
 }
 
 // The help's pages and pictures read through the regular-file reader: the browser and its
-// document would otherwise open and read whatever stands in a file's place.
+// document would otherwise open and read whatever stands in a file's place. A page is read once
+// for its display: the bytes that told it readable are the bytes shown.
 class HelpBrowser : public QTextBrowser {
 public:
     HelpBrowser(QWidget *parent, const QString &folder) : QTextBrowser(parent), m_folder(folder) {}
     void setFolder(const QString &folder) { m_folder = folder; }
+
+    // Shows the page of a file whose bytes the caller has read.
+    void showRead(const QString &file, const QByteArray &bytes)
+    {
+        const QUrl url = QUrl::fromLocalFile(file);
+        m_read = Read{helpFileOf(url, m_folder), bytes};
+        setSource(url);
+        m_read.reset();
+    }
 
     QVariant loadResource(int type, const QUrl &name) override
     {
         const QString file = helpFileOf(name, m_folder);
         if (file.isEmpty()) return QTextBrowser::loadResource(type, name);
         QByteArray bytes;
-        if (!readRegularFile(file, kHelpFileBytes, &bytes))
+        if (m_read && m_read->file == file) {
+            bytes = std::exchange(m_read->bytes, {});
+            m_read.reset();
+        } else if (!readRegularFile(file, kHelpFileBytes, &bytes)) {
             qWarning("help: %s", qUtf8Printable(Err().description));
+        }
         // Never an invalid value: the document would then read the file itself.
         return QVariant(bytes);
     }
 
 protected:
-    // A link to a page that cannot be read is told, and the page shown stays.
+    // A link to a page that cannot be read is told, and the page shown stays; the bytes read
+    // are those the page is shown from.
     void doSetSource(const QUrl &name, QTextDocument::ResourceType type) override
     {
-        const QString file = helpFileOf(name.adjusted(QUrl::RemoveFragment), m_folder);
-        QByteArray bytes;
-        if (!file.isEmpty() && !name.adjusted(QUrl::RemoveFragment).isEmpty() &&
-            !readRegularFile(file, kHelpFileBytes, &bytes)) {
-            tellHelpFailure();
-            return;
+        const QUrl page = name.adjusted(QUrl::RemoveFragment);
+        const QString file = helpFileOf(page, m_folder);
+        if (!file.isEmpty() && !page.isEmpty() && !(m_read && m_read->file == file)) {
+            QByteArray bytes;
+            if (!readRegularFile(file, kHelpFileBytes, &bytes)) {
+                tellHelpFailure();
+                return;
+            }
+            m_read = Read{file, bytes};
         }
         QTextBrowser::doSetSource(name, type);
+        // The page shown again, or a page not loaded: nothing read is kept for a later one.
+        m_read.reset();
     }
 
 private:
+    struct Read {
+        QString file;
+        QByteArray bytes;
+    };
     QString m_folder;
+    std::optional<Read> m_read; // the page just read, for the load that shows it
 };
 
 struct HelpState {
@@ -152,7 +180,7 @@ bool showPage(const QString &page)
     }
     h.browser->setFolder(h.folder);
     h.browser->setSearchPaths({h.folder});
-    h.browser->setSource(QUrl::fromLocalFile(QDir(h.folder).filePath(page)));
+    h.browser->showRead(QDir(h.folder).filePath(page), bytes);
     h.window->show();
     h.window->raise();
     h.window->activateWindow();

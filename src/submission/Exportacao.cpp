@@ -42,10 +42,6 @@ bool colunasDoOrgao(const QSqlDatabase &db, const QString &tabela, QSet<QString>
     return true;
 }
 
-// A column name of the program's table list as withIdentifiers takes it: the names of years
-// (such as "2004") quoted, the others as they are.
-QString identificador(const QString &nome) { return nome.front().isDigit() ? u'"' + nome + u'"' : nome; }
-
 } // namespace
 
 const QList<TabelaExportada> &tabelasExportadas()
@@ -245,7 +241,7 @@ bool Exportacao::copiaTabela(const TabelaExportada &t, qint64 *copiadas)
     for (std::string_view c : definicao->columns) {
         const QString nome = QString::fromLatin1(c.data(), qsizetype(c.size()));
         esperadas.insert(nome.toLower());
-        nomes << identificador(nome);
+        nomes << sqlColumnName(nome);
     }
     const QSqlDatabase novo = Db::get(kConexao);
     // The export table has the body table's definition, so one check covers both.

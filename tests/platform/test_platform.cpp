@@ -27,6 +27,10 @@
 #include <QUrl>
 #include <QPointer>
 #include <QTest>
+#include <QTextBrowser>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace kova;
 
@@ -48,6 +52,34 @@ QWidget *abreAjuda(const QTemporaryDir &pasta, const QByteArray &pagina)
         if (w->objectName() == QLatin1String("HelpWindow") && w->isVisible()) return w;
     return nullptr;
 }
+// How many times each of some files is opened for reading from now on: the kernel's inotify
+// reports each closing of a watched file that was opened without writing (its openings watched
+// too, since two like events in a row would be reported as one).
+class AberturasDeArquivo {
+public:
+    explicit AberturasDeArquivo(const QStringList &arquivos) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const QString &a : arquivos)
+            m_vigias.insert(::inotify_add_watch(m_fd, QFile::encodeName(a).constData(), IN_OPEN | IN_CLOSE_NOWRITE), a);
+    }
+    ~AberturasDeArquivo() { ::close(m_fd); }
+    int conta(const QString &arquivo)
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (ssize_t i = 0; i < n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buffer + i);
+                if (e->mask & IN_CLOSE_NOWRITE) ++m_contas[m_vigias.value(e->wd)];
+                i += ssize_t(sizeof(inotify_event)) + e->len;
+            }
+        return m_contas.value(arquivo);
+    }
+
+private:
+    int m_fd;
+    QHash<int, QString> m_vigias;
+    QHash<QString, int> m_contas;
+};
 } // namespace
 
 class TestMoney : public QObject {
@@ -680,6 +712,35 @@ private slots:
         });
         runModal(dialogo);
         QVERIFY(fechou);
+    }
+
+    // A page is read once for its display, whether the menu asks for it or a link leads to it:
+    // the file is opened once, and the page shows what was read.
+    void helpReadsAPageOnce()
+    {
+        QTemporaryDir pasta;
+        const QString pagina = QDir(pasta.path()).filePath("pagina.html");
+        QFile f(pagina);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("<p>Outra</p>") == 12);
+        f.close();
+        const QString indice = QDir(pasta.path()).filePath("index.html");
+        QVERIFY(QFile(indice).open(QIODevice::WriteOnly));
+        AberturasDeArquivo aberturas({indice, pagina});
+        QPointer<QWidget> janela = abreAjuda(pasta, "<p>Conteúdo</p><p><a href=\"pagina.html\">Outra</a></p>");
+        QVERIFY(janela);
+        auto *navegador = janela->findChild<QTextBrowser *>();
+        QVERIFY(navegador);
+        QVERIFY(navegador->toPlainText().contains(QStringLiteral("Conteúdo")));
+        QCOMPARE(aberturas.conta(indice), 1);
+        QVERIFY(QTest::qWaitForWindowActive(janela));
+        navegador->setFocus();
+        QTest::keyClick(navegador, Qt::Key_Tab); // the link
+        QVERIFY(navegador->textCursor().hasSelection());
+        QTest::keyClick(navegador, Qt::Key_Return);
+        QTRY_VERIFY(navegador->toPlainText().contains(QStringLiteral("Outra")));
+        QCOMPARE(aberturas.conta(pagina), 1);
+        QCOMPARE(aberturas.conta(indice), 1);
+        HelpSystem::closeWindow();
     }
 
     // The help's table of contents lists the annexes in their order, each topic once by its own

@@ -4,18 +4,22 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <algorithm>
 
 namespace kova {
@@ -124,7 +128,7 @@ protected:
                 }
                 if (escapeAfterMenu(k)) return true;
                 noteMenuEscape(object, k);
-                return menuMnemonic(object, k) || pageFromInside(object, k);
+                return menuMnemonic(object, k) || pageFromInside(object, k) || typesNothing(object, k);
             }
             if (m_swallow && k->key() == m_swallow) {
                 if (!k->isAutoRepeat()) m_swallow = 0;
@@ -248,6 +252,17 @@ private:
     // handling: inside the main window the child-window area takes every Ctrl+Tab it sees to
     // change windows. Outside a tab widget they change the child window here. Either way the
     // control with the keys keeps them, and its typing, for the way back (KeysKept.h).
+    // Alt or Meta with a character that no access key, menu or page took types nothing: not
+    // into a box or a cell's editor, nor does it open an editor over a cell or search a list.
+    static bool typesNothing(QObject *object, const QKeyEvent *k)
+    {
+        if (!(k->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) || k->text().isEmpty() || !k->text().at(0).isPrint())
+            return false;
+        return qobject_cast<QLineEdit *>(object) || qobject_cast<QAbstractSpinBox *>(object) ||
+               qobject_cast<QTextEdit *>(object) || qobject_cast<QPlainTextEdit *>(object) ||
+               qobject_cast<QComboBox *>(object) || qobject_cast<QAbstractItemView *>(object);
+    }
+
     static bool pageFromInside(QObject *object, QKeyEvent *k)
     {
         if (!(k->modifiers() & Qt::ControlModifier) || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))

@@ -22,13 +22,6 @@ std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> &keptControls()
     return kept;
 }
 
-void keep(QWidget *area, QWidget *control)
-{
-    auto &kept = keptControls();
-    std::erase_if(kept, [area](const auto &k) { return k.first == area; });
-    kept.emplace_back(area, control);
-}
-
 QWidget *takeKept(QWidget *area)
 {
     auto &kept = keptControls();
@@ -66,6 +59,77 @@ int g_changes = 0;
 
 bool usable(const QWidget *w) { return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
 
+// Tells a control it has the keys back, as after a box over its window: it takes them as they
+// were (no select-all, no entry into the box again).
+bool g_givingBack = false;
+
+void lendBack(QWidget *control)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    g_givingBack = true;
+    QCoreApplication::sendEvent(control, &in);
+    g_givingBack = false;
+}
+
+// A window or page left with its keys kept and shown again by anything else than a change of
+// keepKeysAcross (the window over it closed, its title clicked): the control that had the keys
+// has them back as they were, wherever the area would put the focus. A control the user chose
+// (a click, Tab, an access key) has them instead.
+class KeysBack : public QObject {
+public:
+    KeysBack() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn || g_changes > 0) return false;
+        auto *w = qobject_cast<QWidget *>(object);
+        QWidget *area = nullptr;
+        for (const auto &k : keptControls())
+            if (inside(k.first, w)) area = k.first;
+        if (!area) return false;
+        QPointer<QWidget> control = takeKept(area);
+        switch (static_cast<QFocusEvent *>(event)->reason()) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason: return false;
+        default: break;
+        }
+        if (!usable(control)) return false;
+        // The area moves the focus more than once while it is shown again: its controls hear
+        // none of it, and once it is done the kept control has the keys.
+        auto *hold = new FocusHold(area, nullptr);
+        hold->setParent(this);
+        QMetaObject::invokeMethod(
+            this,
+            [hold, control, area = QPointer<QWidget>(area)] {
+                delete hold;
+                if (!usable(control) || !area || !area->isVisible()) return;
+                if (QApplication::focusWidget() != control) {
+                    FocusHold again(area, nullptr);
+                    control->setFocus(Qt::OtherFocusReason);
+                }
+                lendBack(control);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+};
+
+void keep(QWidget *area, QWidget *control)
+{
+    static QPointer<KeysBack> back;
+    if (!back && qApp) {
+        back = new KeysBack;
+        back->setParent(qApp);
+    }
+    auto &kept = keptControls();
+    std::erase_if(kept, [area](const auto &k) { return k.first == area; });
+    kept.emplace_back(area, control);
+}
+
 } // namespace
 
 void keepKeysAcross(QWidget *from, QWidget *to, const std::function<void()> &change)
@@ -96,6 +160,8 @@ void keepKeysAcross(QWidget *from, QWidget *to, const std::function<void()> &cha
 }
 
 bool keysKeptAcrossChange() { return g_changes > 0; }
+
+bool keysGivenBack() { return g_givingBack; }
 
 bool keysOnlyLent(const QFocusEvent &event)
 {

@@ -23,6 +23,9 @@ void keepKeysAcross(QWidget *from, QWidget *to, const std::function<void()> &cha
 // While a change of keepKeysAcross runs (a handler of the page shown asks whether the row in
 // edit on the page left is left too).
 bool keysKeptAcrossChange();
+// While the control that had the keys when its window or page was left hears that it has them
+// back (a FocusIn that keysOnlyLent): it takes them as they were, not as an entry.
+bool keysGivenBack();
 
 // A focus change that only lends the keys away (FocusOut) or gives them back (FocusIn): another
 // window made active or taken from (a box, a dialog, another program), a popup (a menu, a list)

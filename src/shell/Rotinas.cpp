@@ -54,7 +54,7 @@ protected:
             // The keys given back to the box that a window over this one (or a menu) took them
             // from are no entry: it keeps its caret and what was typed, and the next key follows.
             const auto *focus = static_cast<QFocusEvent *>(event);
-            const bool devolvidas = std::exchange(m_levadas, false) && keysOnlyLent(*focus);
+            const bool devolvidas = (std::exchange(m_levadas, false) || keysGivenBack()) && keysOnlyLent(*focus);
             if (!devolvidas) SelecionaTexto(box);
             m_clique = focus->reason() == Qt::MouseFocusReason;
             break;

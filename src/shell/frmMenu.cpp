@@ -490,13 +490,17 @@ QWidget *frmMenu::abreJanela(const QString &nome, const QString &titulo)
         return nullptr;
     }
     w->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow *sub = m_mdi->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    fechaComCtrlF4(sub);
-    if (w->property("abrirMaximizada").toBool())
-        sub->showMaximized();
-    else
-        sub->show();
+    // The window left keeps its keys as with Ctrl+Tab: an edit open there stays open and
+    // unchecked, to be committed in its own window.
+    keepKeysAcross(m_mdi->activeSubWindow(), nullptr, [this, w] {
+        QMdiSubWindow *sub = m_mdi->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        fechaComCtrlF4(sub);
+        if (w->property("abrirMaximizada").toBool())
+            sub->showMaximized();
+        else
+            sub->show();
+    });
     return w;
 }
 

@@ -10,6 +10,7 @@
 #include "Database.h"
 #include "GridAnnex.h"
 #include "GridEdit.h"
+#include "KeysKept.h"
 #include "MenuTeste.h"
 #include "Messages.h"
 #include "Money.h"
@@ -32,7 +33,12 @@
 #include "frmAnexo26.h"
 #include "frmMenu.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSet>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -58,6 +64,8 @@ enum class Perturbacao {
     CtrlF4,      // Ctrl+F4, "Cancelar" on the close question (Esc)
     Fechar,      // Alt+F ("&Fechar"), "Cancelar" on the close question (Esc)
     CtrlTab,     // Ctrl+Tab, Ctrl+Shift+Tab: another window (or page) and back
+    Abre,        // another window opened through its menu item, Ctrl+Shift+Tab back
+    FechaOutra,  // Ctrl+Tab to another window, Ctrl+F4 closes it: back where the keys were
 };
 
 // A cell of a row to type before the row is stored: a text typed into its editor, or the item of
@@ -156,6 +164,7 @@ QLineEdit *caixaDe(QWidget *w) { return qobject_cast<QLineEdit *>(w); }
 
 Q_DECLARE_METATYPE(edicao::Perturbacao)
 Q_DECLARE_METATYPE(edicao::Alvo)
+Q_DECLARE_METATYPE(edicao::Celula)
 
 
 class TestEdicaoAberta : public test::TesteDoPrograma {
@@ -188,6 +197,15 @@ class TestEdicaoAberta : public test::TesteDoPrograma {
         if (!QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); })) return nullptr;
         QApplication::processEvents();
         return w;
+    }
+
+    // Annex I revenue: the stored movement line of the test's code, its "Atualizada" clicked.
+    static bool vaiALinhaDeReceita(DataGrid *g)
+    {
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->cachedValue(r, frmAnexo1R::Codigo).toString() == edicao::kCodigoReceita)
+                return test::clicaCelula(g, r, frmAnexo1R::Atualizada);
+        return false;
     }
 
     static DataGrid *gradeDe(QWidget *janela)
@@ -242,9 +260,45 @@ class TestEdicaoAberta : public test::TesteDoPrograma {
         }
     }
 
-    static void perturba(frmMenu &m, QWidget *janela, edicao::Perturbacao p)
+    // The window other than `janela` that the disturbances go to (one without "&Gravar", so
+    // that Alt+G opens the menu there).
+    static QString outraJanela(const QString &janela)
+    {
+        return janela == QLatin1String("frmAnexo02") ? QStringLiteral("frmAnexo1R") : QStringLiteral("frmAnexo02");
+    }
+
+    static void perturba(frmMenu &m, QWidget *janela, edicao::Perturbacao p, const MessageRecorder &rec)
     {
         switch (p) {
+        case edicao::Perturbacao::Abre: {
+            QMdiSubWindow *aqui = test::moldura(m, janela->objectName());
+            // The window left says nothing: its edit is neither committed nor checked.
+            QVERIFY(abrePeloMenu(m, outraJanela(janela->objectName())));
+            QCOMPARE(rec.texts(), QStringList());
+            QCOMPARE(m.mdiArea()->activeSubWindow(), test::moldura(m, outraJanela(janela->objectName())));
+            QVERIFY(test::key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier));
+            QTRY_COMPARE(m.mdiArea()->activeSubWindow(), aqui);
+            QApplication::processEvents();
+            QCOMPARE(rec.texts(), QStringList());
+            return;
+        }
+        case edicao::Perturbacao::FechaOutra: {
+            QMdiSubWindow *aqui = test::moldura(m, janela->objectName());
+            // Ctrl+Tab, or in a window with pages (where it turns the page) the other window's
+            // item of the window menu.
+            if (paginasDe(janela)) activateChildWindow(m.mdiArea(), test::moldura(m, outraJanela(janela->objectName())));
+            else QVERIFY(test::key(Qt::Key_Tab, Qt::ControlModifier));
+            QTRY_VERIFY(m.mdiArea()->activeSubWindow() != aqui);
+            ativa(m);
+            QTRY_VERIFY(QApplication::focusWidget());
+            // The other window has nothing to store: it closes without a question.
+            QVERIFY(test::key(Qt::Key_F4, Qt::ControlModifier));
+            QTRY_VERIFY(!test::moldura(m, outraJanela(janela->objectName())));
+            QTRY_COMPARE(m.mdiArea()->activeSubWindow(), aqui);
+            QApplication::processEvents();
+            QCOMPARE(rec.texts(), QStringList());
+            return;
+        }
         case edicao::Perturbacao::MenuG:
         case edicao::Perturbacao::MenuR: {
             const Qt::Key letra = p == edicao::Perturbacao::MenuG ? Qt::Key_G : Qt::Key_R;
@@ -402,6 +456,120 @@ private slots:
         QTRY_VERIFY(!test::moldura(m, janela));
     }
 
+    // Letters that are no access key of the window nor of the menu bar: Alt with them acts on
+    // nothing.
+    static QList<Qt::Key> letrasLivres(frmMenu &m, QWidget *janela)
+    {
+        QSet<QChar> usadas;
+        const auto nota = [&usadas](const QString &texto) {
+            const QKeySequence s = QKeySequence::mnemonic(texto);
+            if (!s.isEmpty()) usadas.insert(QChar(s[0].key()).toLower());
+        };
+        for (QAction *a : m.menuBar()->actions()) nota(a->text());
+        for (auto *b : janela->findChildren<QAbstractButton *>()) nota(b->text());
+        for (auto *l : janela->findChildren<QLabel *>()) nota(l->text());
+        for (auto *g : janela->findChildren<QGroupBox *>()) nota(g->title());
+        for (auto *t : janela->findChildren<QTabWidget *>())
+            for (int i = 0; i < t->count(); ++i) nota(t->tabText(i));
+        QList<Qt::Key> livres;
+        for (char c = 'a'; c <= 'z' && livres.size() < 3; ++c)
+            if (!usadas.contains(QChar(c))) livres << Qt::Key(Qt::Key_A + (c - 'a'));
+        return livres;
+    }
+
+    // A key with Alt types nothing, in a box or a cell's editor, nor opens a cell's editor: the
+    // letters typed around it are all the control holds.
+    void altWithALetterTypesNothing_data()
+    {
+        QTest::addColumn<edicao::Alvo>("alvo");
+        for (const edicao::Alvo &a : edicao::alvos()) QTest::newRow(qPrintable(a.janela)) << a;
+    }
+    void altWithALetterTypesNothing()
+    {
+        QFETCH(edicao::Alvo, alvo);
+        MessageRecorder rec;
+        if (!alvo.preparo.isEmpty()) QVERIFY(execSql(dbOrgao(), alvo.preparo, {gBimReferencia}));
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QWidget *janela = abrePeloMenu(m, alvo.janela);
+        QVERIFY(janela);
+        DataGrid *g = gradeDe(janela);
+        if (alvo.linhaDeReceita) QVERIFY(vaiALinhaDeReceita(g));
+        const QList<Qt::Key> livres = letrasLivres(m, janela);
+        QVERIFY(!livres.isEmpty());
+        const auto alts = [&livres] {
+            for (Qt::Key k : livres) QVERIFY(test::key(k, Qt::AltModifier));
+            QApplication::processEvents();
+        };
+        if (g) {
+            // On the cell: its editor is not opened by them (nor closed where the window opens
+            // with it).
+            const QString antes = g->text(g->currentRow(), g->currentColumn());
+            const auto aberto = [g] { return g->cellEditor() && g->cellEditor()->isVisible(); };
+            const bool estava = aberto();
+            alts();
+            QCOMPARE(aberto(), estava);
+            QCOMPARE(g->text(g->currentRow(), g->currentColumn()), antes);
+        }
+        QVERIFY(test::type(alvo.antes.left(1)));
+        const QPointer<QLineEdit> controle = edicao::caixaDe(QApplication::focusWidget());
+        QVERIFY(controle);
+        alts();
+        QVERIFY(test::type(alvo.depois));
+        QCOMPARE(QApplication::focusWidget(), controle.data());
+        QCOMPARE(controle->text(), alvo.antes.left(1) + alvo.depois);
+        QCOMPARE(rec.texts(), QStringList());
+        if (g) g->cancelRowEdit();
+        rec.answerNo();
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+    // A register's row refused on save for a blank field (the close question's Yes): the cursor
+    // is on that field's cell, so that what is typed next goes there and the rest of the row
+    // stays as typed.
+    void refusedRowGoesToTheFieldNamed_data()
+    {
+        QTest::addColumn<QList<edicao::Celula>>("celulas");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("coluna");
+        QTest::newRow("process") << QList<edicao::Celula>{{frmAnexo14::NumeroEmpenho, QStringLiteral("71135")}}
+                                 << "Informe o Número do Processo." << int(frmAnexo14::NumeroProcesso);
+        QTest::newRow("expense element") << QList<edicao::Celula>{{frmAnexo14::NumeroEmpenho, QStringLiteral("71135")},
+                                                                  {frmAnexo14::NumeroProcesso, QStringLiteral("PA-77")},
+                                                                  {frmAnexo14::Tipo, QStringLiteral("Ordinário")}}
+                                         << "Informe o Elemento de Despesa." << int(frmAnexo14::ElementoDespesa);
+    }
+    void refusedRowGoesToTheFieldNamed()
+    {
+        QFETCH(QList<edicao::Celula>, celulas);
+        QFETCH(QString, mensagem);
+        QFETCH(int, coluna);
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QWidget *janela = abrePeloMenu(m, QStringLiteral("frmAnexo14"));
+        QVERIFY(janela);
+        DataGrid *g = gradeDe(janela);
+        const int linha = g->currentRow();
+        for (const edicao::Celula &c : std::as_const(celulas)) QVERIFY(digitaCelula(g, linha, c));
+        rec.answerYes();
+        QVERIFY(test::key(Qt::Key_F4, Qt::ControlModifier));
+        QTRY_VERIFY(rec.texts().contains(mensagem));
+        QVERIFY(test::moldura(m, QStringLiteral("frmAnexo14")));
+        QTRY_COMPARE(g->currentColumn(), coluna);
+        QCOMPARE(g->currentRow(), linha);
+        ativa(m);
+        QVERIFY(test::type(QStringLiteral("339030")));
+        QVERIFY(test::key(Qt::Key_Return));
+        QVERIFY2(g->text(linha, coluna).startsWith(QStringLiteral("339030")), qPrintable(g->text(linha, coluna)));
+        QCOMPARE(g->text(linha, frmAnexo14::NumeroEmpenho), QStringLiteral("71135"));
+        g->cancelRowEdit();
+        rec.answerNo();
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
     // Every window × every disturbance: "76", the disturbance, "63" give "7663" in the control
     // that had the keys, its caret after the last digit, and that is what the window stores:
     // the row (its other cells typed) or the box, stored by the close question's Yes, is there
@@ -414,12 +582,14 @@ private slots:
             {"Alt+G Esc", edicao::Perturbacao::MenuG},       {"Alt+R Down Esc", edicao::Perturbacao::MenuR},
             {"Ctrl+F4 Cancelar", edicao::Perturbacao::CtrlF4}, {"Alt+F Cancelar", edicao::Perturbacao::Fechar},
             {"Ctrl+Tab and back", edicao::Perturbacao::CtrlTab},
+            {"another window opened and back", edicao::Perturbacao::Abre},
+            {"another window closed", edicao::Perturbacao::FechaOutra},
         };
         for (const edicao::Alvo &a : edicao::alvos())
             for (const auto &[nome, p] : perturbacoes) {
                 // Alt+G presses "&Gravar" where the window has it: every statement of boxes.
                 const bool gravar = edicao::caixas.contains(a.janela) || a.janela == QLatin1String("frmAnexo24");
-                if (p == edicao::Perturbacao::MenuG && gravar) continue;
+                if ((p == edicao::Perturbacao::MenuG || p == edicao::Perturbacao::Abre) && gravar) continue;
                 // Annex III stores each cell as it is left: its close asks nothing.
                 if (a.janela == QLatin1String("frmAnexo03") && (p == edicao::Perturbacao::CtrlF4 || p == edicao::Perturbacao::Fechar)) continue;
                 QTest::addRow("%s, %s", qPrintable(a.janela), nome) << a << p;
@@ -435,18 +605,12 @@ private slots:
         QVERIFY(test::abreMenu(m));
         // Another window to go to and back from (one without "&Gravar", so that Alt+G opens the
         // menu there).
-        if (perturbacao == edicao::Perturbacao::CtrlTab)
-            QVERIFY(abrePeloMenu(m, alvo.janela == QLatin1String("frmAnexo02") ? QStringLiteral("frmAnexo1R") : QStringLiteral("frmAnexo02")));
+        if (perturbacao == edicao::Perturbacao::CtrlTab || perturbacao == edicao::Perturbacao::FechaOutra)
+            QVERIFY(abrePeloMenu(m, outraJanela(alvo.janela)));
         QWidget *janela = abrePeloMenu(m, alvo.janela);
         QVERIFY(janela);
         DataGrid *g = gradeDe(janela);
-        if (alvo.linhaDeReceita) {
-            int linha = -1;
-            for (int r = 0; r < g->rowCount() && linha < 0; ++r)
-                if (g->cachedValue(r, frmAnexo1R::Codigo).toString() == edicao::kCodigoReceita) linha = r;
-            QVERIFY(linha >= 0);
-            QVERIFY(test::clicaCelula(g, linha, frmAnexo1R::Atualizada));
-        }
+        if (alvo.linhaDeReceita) QVERIFY(vaiALinhaDeReceita(g));
         const int linha = g ? g->currentRow() : -1;
         const int coluna = g ? g->currentColumn() : -1;
 
@@ -455,7 +619,7 @@ private slots:
         QVERIFY(controle);
         QCOMPARE(controle->text(), alvo.antes);
 
-        perturba(m, janela, perturbacao);
+        perturba(m, janela, perturbacao, rec);
         if (QTest::currentTestFailed()) return;
 
         QVERIFY(controle);

@@ -714,7 +714,8 @@ private slots:
     }
 
     // A value typed in annex V and not yet stored: before any step runs the window is named,
-    // and "Não" runs none of them, the value kept as typed.
+    // and "Não" runs none of them, the value kept as typed (the import window opened over it
+    // leaves the box as it was, being typed).
     void digitacaoAntesDosPassos()
     {
         cria2003(QStringLiteral("P001"));
@@ -740,7 +741,7 @@ private slots:
         QVERIFY(lista(*j).isEmpty());
         QCOMPARE(f->conta(QStringLiteral("tabDespFuncMovimento"), QStringLiteral("200401")), 0);
         QVERIFY(ImportFixture::linhas(QStringLiteral("SELECT * FROM tabAnexo05Movimento WHERE BimReferencia = '200401'")).isEmpty());
-        QCOMPARE(caixa->text(), QStringLiteral("123,00"));
+        QCOMPARE(caixa->text(), QStringLiteral("123"));
     }
 
     // A database of another body, or one whose key table is empty, is refused before any step.

@@ -546,11 +546,7 @@ bool GridAnnex::beforeRowCommit(DataGrid &, int row)
             return false;
         }
     for (int c : m_spec.requiredColumns)
-        if (r.blank(c)) {
-            MostraMensagem(m_spec.requiredMessage);
-            m_grid->setFocus();
-            return false;
-        }
+        if (r.blank(c)) return recusaLinha(row, m_spec.requiredMessage, c);
     // An amount that a computation left out of range is never stored.
     if (estourou(r)) {
         MostraMensagem(textos::ValorInvalido);
@@ -558,14 +554,23 @@ bool GridAnnex::beforeRowCommit(DataGrid &, int row)
         return false;
     }
     if (m_spec.check) {
+        m_colunaRecusada = -1;
         const QString message = m_spec.check(r);
-        if (!message.isEmpty()) {
-            MostraMensagem(message);
-            m_grid->setFocus();
-            return false;
-        }
+        if (!message.isEmpty()) return recusaLinha(row, message, std::exchange(m_colunaRecusada, -1));
     }
     return true;
+}
+
+bool GridAnnex::recusaLinha(int row, const QString &message, int column)
+{
+    MostraMensagem(message);
+    m_grid->setFocus();
+    // Moved once the commit that asked has returned, as a refused cell is.
+    if (column >= 0)
+        QTimer::singleShot(0, m_grid, [grid = m_grid, row, column] {
+            if (grid && grid->currentRow() == row) grid->setCurrentCell(row, column);
+        });
+    return false;
 }
 
 void GridAnnex::zeroBlanks(GridRow &row) const

@@ -296,8 +296,13 @@ public:
     // it stands on the new-row line or stayed on the stored row; a move to another stored row
     // keeps the cell the user went to, where the next keys go.
     void voltaAColuna(int linhaGravada, int coluna);
+    // The column that the row's check refused, when the refusal names one (-1: none): the
+    // cursor goes to it once the refusal is told.
+    int m_colunaRecusada = -1;
 
 private:
+    // A row refused on commit: its message, then the grid with the cursor on the refused cell.
+    bool recusaLinha(int row, const QString &message, int column);
     void buildStatements();
     bool nextSeq(GridRow &row);
     bool runInsert(GridRow &row);

@@ -148,7 +148,10 @@ QString RegisterGrid::confereLinha(const GridRow &row)
             falha = row.blank(c.column) || row.money(c.column) <= Money();
             break;
         }
-        if (falha) return c.message;
+        if (falha) {
+            m_colunaRecusada = c.column;
+            return c.message;
+        }
     }
     // A key taken since it was typed (by another window) is refused here, before the insert.
     if (row.isNew())
@@ -159,8 +162,10 @@ QString RegisterGrid::confereLinha(const GridRow &row)
         const QString digits = row.value(d.column).toString().trimmed();
         if (digits.isEmpty()) continue;
         const char kind = tipoDocumento(row, d, digits);
-        if (kind == 'J' && ValidaCNPJ(digits).isEmpty()) return textos::CnpjIncorreto;
-        if (kind == 'F' && !ValidaCPF(digits)) return textos::CpfIncorreto;
+        if ((kind == 'J' && ValidaCNPJ(digits).isEmpty()) || (kind == 'F' && !ValidaCPF(digits))) {
+            m_colunaRecusada = d.column;
+            return kind == 'J' ? textos::CnpjIncorreto : textos::CpfIncorreto;
+        }
     }
     if (m_reg.grid.check) {
         GridRow r(row.grid(), row.row());

@@ -594,6 +594,8 @@ void DataGrid::setValue(int row, int col, const QVariant &value)
     }
     m_model->buffer[col] = normalize(col, value);
     m_model->dirty = true;
+    // A value written into the cell being typed (a picker's choice) replaces the text typed.
+    if (auto *le = qobject_cast<QLineEdit *>(cellEditor()); le && currentIndex() == m_model->index(row, col)) le->setModified(false);
     m_model->emitCellChanged(row, col);
 }
 
@@ -916,6 +918,14 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
     if (i.isValid() && m_events) m_events->doubleClick(*this, i.row(), i.column());
     // The owner may have shown something else instead (a register's detail tab): no editor opens.
     if (isVisible()) QTableView::mouseDoubleClickEvent(event);
+}
+
+// A grid hidden with the keys (its page turned away) hands them on as any widget does: the view's
+// own Tab walk would move the current cell and close the cell being typed.
+bool DataGrid::focusNextPrevChild(bool next)
+{
+    if (!isVisible()) return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
 }
 
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -277,6 +277,7 @@ protected:
     // read-only column or row) is consumed and never moves the current cell to another row.
     void keyboardSearch(const QString &search) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;

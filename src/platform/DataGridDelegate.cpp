@@ -79,6 +79,9 @@ void DataGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
             if (cb->itemData(i).toString().compare(v.toString(), Qt::CaseInsensitive) == 0) found = i;
         cb->setCurrentIndex(found);
     } else if (auto *le = qobject_cast<QLineEdit *>(editor)) {
+        // A cell being typed keeps what was typed when the grid shows recomputed values (the
+        // totals of a page turned away and back).
+        if (le->isModified()) return;
         le->setText(m_grid->editText(index.row(), index.column()));
         le->selectAll();
     }
@@ -106,6 +109,10 @@ bool DataGridDelegate::eventFilter(QObject *object, QEvent *event)
     // selection, as a box keeps its own, and has the keys again when the window is active
     // again. Only a move of the focus within the window commits it.
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
+        return false;
+    // A page turned away (the grid hidden with its editor) keeps the edit as it was, for the
+    // page turned back to.
+    if (event->type() == QEvent::FocusOut && object->isWidgetType() && !static_cast<QWidget *>(object)->isVisible())
         return false;
     // Any other move of the focus commits the editor; the cell's check tells its refusal once
     // the move has been handled.

@@ -22,6 +22,7 @@
 #include "Typing.h"
 #include "frmAnexo02.h"
 #include "frmAnexo09.h"
+#include "frmAnexo11.h"
 #include "frmAnexo13.h"
 #include "frmAnexo14.h"
 #include "frmAnexo1D.h"
@@ -413,6 +414,46 @@ private slots:
         rec.answerNo();
         m.mdiArea()->closeAllSubWindows();
         QApplication::processEvents();
+    }
+
+    // Annex XI's grids stand on pages: a page turned away and back (Ctrl+Tab, Ctrl+Shift+Tab)
+    // leaves the open cell as it was, and a page turned to stands on its first cell that takes
+    // typing, so that a digit typed there is not lost on a caption.
+    void gridPagesKeepTheEditAcrossTurns()
+    {
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        auto *w = qobject_cast<frmAnexo11 *>(abrePeloMenu(m, QStringLiteral("frmAnexo11")));
+        QVERIFY(w);
+        DataGrid *receita = w->GridRecEduca();
+        QVERIFY(test::type(QStringLiteral("3")));
+        const QPointer<QLineEdit> editor = edicao::caixaDe(receita->cellEditor());
+        QVERIFY(editor);
+        const int linha = receita->currentRow(), coluna = receita->currentColumn();
+        QTabWidget *paginas = paginasDe(w);
+        QVERIFY(paginas);
+
+        QVERIFY(test::key(Qt::Key_Tab, Qt::ControlModifier));
+        QTRY_COMPARE(paginas->currentIndex(), 1);
+        DataGrid *despesa = w->GridDespEduca();
+        QTRY_VERIFY(despesa->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == despesa);
+        QVERIFY(despesa->events()->rowStyle(*despesa, despesa->currentRow()).isEmpty());
+        QVERIFY(test::type(QStringLiteral("9")));
+        QCOMPARE(edicao::caixaDe(despesa->cellEditor()) ? edicao::caixaDe(despesa->cellEditor())->text() : QString(),
+                 QStringLiteral("9"));
+
+        QVERIFY(test::key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier));
+        QTRY_COMPARE(paginas->currentIndex(), 0);
+        QVERIFY(editor);
+        QTRY_COMPARE(QApplication::focusWidget(), editor.data());
+        QCOMPARE(receita->currentRow(), linha);
+        QCOMPARE(receita->currentColumn(), coluna);
+        QVERIFY(test::type(QStringLiteral("2")));
+        QCOMPARE(editor->text(), QStringLiteral("32"));
+        rec.answerNo();
+        m.mdiArea()->closeAllSubWindows();
+        QTRY_VERIFY(!test::moldura(m, QStringLiteral("frmAnexo11")));
     }
 
     // Annexes XI and XXII-B open, as every statement does, on their first cell that takes

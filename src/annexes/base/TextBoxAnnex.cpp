@@ -564,9 +564,11 @@ void TextBoxAnnex::showEvent(QShowEvent *event)
     m_focoInicial = true;
     // A first page that the window built itself (a grid) keeps the focus; otherwise the first
     // typed box that can be typed into takes the keys from the start.
+    // A grid stands on its first cell that takes typing, not on a caption: the one shown now and
+    // those of the pages turned to later.
+    for (QWidget *pagina : std::as_const(m_paginasProprias))
+        if (auto *grade = qobject_cast<DataGrid *>(pagina)) grade->goToFirstEditableCell();
     if (m_pages && m_paginasProprias.contains(m_pages->currentWidget())) {
-        // A grid stands on its first cell that takes typing, not on a caption.
-        if (auto *grade = qobject_cast<DataGrid *>(m_pages->currentWidget())) grade->goToFirstEditableCell();
         m_pages->currentWidget()->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -1009,13 +1009,20 @@ std::optional<bool> TotaisEmpenhos::aceita(const QString &numeroEmpenho, qint64 
     // annulments' apart, each from its covering index in one pass): a commitment whose rows of
     // the run keep it within range whatever it had is not looked up.
     if (!m_limites) {
-        const auto porEmpenho = [](const char *f, const char *valor, const char *tabela, const char *ate) {
-            return QStringLiteral("(SELECT %1(t) FROM (SELECT %2 AS t FROM %3 WHERE rowid <= %4 GROUP BY Numero_Empenho))")
-                .arg(QLatin1String(f), sqlSum(QLatin1String(valor)), QLatin1String(tabela), QLatin1String(ate));
+        // Only fixed names go into the text (the aggregate, the column, the table); the last rows
+        // are bound as ?1 (payments) and ?2 (annulments).
+        struct Fonte {
+            QLatin1String valor, tabela;
+        };
+        static const Fonte fontes[] = {
+            {QLatin1String("Valor_Pago"), QLatin1String("tabAnexo14Pagamentos WHERE rowid <= ?1")},
+            {QLatin1String("Valor_Anulado"), QLatin1String("tabAnexo14Anulacoes WHERE rowid <= ?2")},
         };
         QStringList partes;
-        for (const char *f : {"max", "min"})
-            partes << porEmpenho(f, "Valor_Pago", "tabAnexo14Pagamentos", "?1") << porEmpenho(f, "Valor_Anulado", "tabAnexo14Anulacoes", "?2");
+        for (const QLatin1String agregado : {QLatin1String("max"), QLatin1String("min")})
+            for (const Fonte &fonte : fontes)
+                partes << QStringLiteral("(SELECT %1(t) FROM (SELECT %2 AS t FROM %3 GROUP BY Numero_Empenho))")
+                              .arg(agregado, sqlSum(fonte.valor), fonte.tabela);
         std::unique_ptr<InstrucaoSqlite> q;
         Money maiorPago, maiorAnulado, menorPago, menorAnulado;
         if (!instrucao(q, QStringLiteral("SELECT ") + partes.join(QStringLiteral(", "))).preparada() ||

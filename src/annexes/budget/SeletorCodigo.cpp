@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "Messages.h"
 #include "Rotinas.h"
+#include "State.h"
 #include "Ui.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "ReportLayout.h"
 
 #include "BoundedCache.h"
+#include "ReportPainting.h"
 #include "ReportRows.h"
 #include "WorkerPool.h"
 
@@ -36,6 +37,9 @@ constexpr qint64 kAdvanceMs = 8;
 const qreal kNone = std::numeric_limits<qreal>::quiet_NaN();
 
 bool gMeasuring = true;
+bool gPainting = true;
+// The skeletons' documents a layout keeps laid out to paint its pages.
+constexpr size_t kSkeletonDocs = 4;
 
 // Calls tag(start, end, closing, name) for every tag of the HTML (comments skipped), start at its
 // '<' and end at its '>'; tag() may move end further to skip what follows.
@@ -123,11 +127,15 @@ RowScan scanRows(const QString &html, const std::vector<qsizetype> &offsets)
     return s;
 }
 
-// A plain row without text, of so many cells: it stands for a run of plain rows.
-QString placeholderRow(int cells)
+// A plain row without text, of so many cells: it stands for a run of plain rows. With the
+// columns' widest words (a cell each, empty for none), those stand in its cells.
+QString placeholderRow(int cells, const std::vector<QString> &widest = {})
 {
     QString row = QStringLiteral("<tr>");
-    for (int c = 0; c < cells; ++c) row += QLatin1StringView("<td></td>");
+    for (int c = 0; c < cells; ++c) {
+        const QString *cell = size_t(c) < widest.size() ? &widest[size_t(c)] : nullptr;
+        row += cell && !cell->isEmpty() ? *cell : QStringLiteral("<td></td>");
+    }
     return row + QLatin1StringView("</tr>");
 }
 
@@ -145,24 +153,6 @@ QList<QTextTable *> topLevelTables(QTextDocument *d)
     for (auto it = d->rootFrame()->begin(); !it.atEnd(); ++it)
         if (auto *t = qobject_cast<QTextTable *>(it.currentFrame())) tables << t;
     return tables;
-}
-
-// The left edge and the width of the lines of each column's cell in a row whose cells span
-// nothing; none when a cell spans.
-bool columnsOf(QTextDocument *d, QTextTable *t, int row, std::vector<qreal> *left, std::vector<qreal> *width)
-{
-    left->clear();
-    width->clear();
-    for (int c = 0; c < t->columns(); ++c) {
-        const QTextTableCell cell = t->cellAt(row, c);
-        if (!cell.isValid() || cell.row() != row || cell.column() != c || cell.rowSpan() != 1 || cell.columnSpan() != 1)
-            return false;
-        const QTextBlock b = d->findBlock(cell.firstPosition());
-        if (!b.layout() || b.layout()->lineCount() < 1) return false;
-        left->push_back(d->documentLayout()->blockBoundingRect(b).left());
-        width->push_back(b.layout()->lineAt(0).width());
-    }
-    return true;
 }
 
 } // namespace
@@ -233,12 +223,15 @@ struct ReportLayout::Flow {
 // A batch's rest laid out with a placeholder row for each run of plain rows: its flow, and the
 // content widths of the columns of the plain rows' table (none when they depend on its text).
 struct ReportLayout::Skeleton {
-    bool ok = false;
+    bool columns = false; // every column takes a share of the width, and the placeholder row is there
+    bool pure = false;    // and no text has changed their widths: those of the same table without text
     Flow flow;
     std::vector<qreal> lefts, widths; // of the lines of each column's cells
+    QString html;                     // laid out again to paint the pages of its batches
 };
 
 void ReportLayout::setMeasuring(bool on) { gMeasuring = on; }
+void ReportLayout::setPainting(bool on) { gPainting = on; }
 
 QString ReportLayout::batchHtml(const BatchPlan &b, qsizetype from, qsizetype to) const
 {
@@ -314,7 +307,7 @@ ReportLayout::Breaks ReportLayout::breaksOf(const Flow &flow, bool continued, bo
 
 ReportLayout::ReportLayout(const QStringList &bands, const QFont &font, QPaintDevice *device, qreal width, qreal height,
                            bool complete)
-    : m_font(font), m_device(device), m_width(width), m_height(height), m_measuring(gMeasuring)
+    : m_font(font), m_device(device), m_width(width), m_height(height), m_measuring(gMeasuring), m_painting(gPainting)
 {
     newPage();
     m_complete = false;
@@ -401,16 +394,13 @@ const RowHeights *ReportLayout::rowHeightsOf(const QString &openTag)
 
 // A batch's skeleton laid out; kept for the process, by its HTML, the font and the page (the
 // batches that continue a table repeat theirs, and a report opened again its first).
-const ReportLayout::Skeleton *ReportLayout::skeletonOf(const QString &html, int table, int placeholderRow)
+std::shared_ptr<const ReportLayout::Skeleton> ReportLayout::skeletonOf(const QString &html, int table, int placeholderRow)
 {
     static BoundedCache<QByteArray, std::shared_ptr<const Skeleton>> known(256);
     const QByteArray key = layoutKey(QStringLiteral("%1|%2|").arg(table).arg(placeholderRow), html);
-    if (std::optional<std::shared_ptr<const Skeleton>> kept = known.find(key)) {
-        m_skeleton = std::move(*kept);
-        return m_skeleton.get();
-    }
+    if (std::optional<std::shared_ptr<const Skeleton>> kept = known.find(key)) return std::move(*kept);
     auto s = std::make_shared<Skeleton>();
-    const std::unique_ptr<QTextDocument> d = layOutHtml(html, m_font, m_device, m_width);
+    std::unique_ptr<QTextDocument> d = layOutHtml(html, m_font, m_device, m_width);
     s->flow = Flow(d.get());
     const QList<QTextTable *> tables = topLevelTables(d.get());
     if (table >= 0 && table < tables.size() && placeholderRow < tables[table]->rows()) {
@@ -425,16 +415,54 @@ const ReportLayout::Skeleton *ReportLayout::skeletonOf(const QString &html, int 
             percent += c.rawValue();
         }
         std::vector<qreal> pureLeft, pureWidths;
-        if (shares && percent <= 100 + 1e-9 && columnsOf(d.get(), t, placeholderRow, &s->lefts, &s->widths)) {
+        if (shares && percent <= 100 + 1e-9 && cellColumns(d.get(), t, placeholderRow, &s->lefts, &s->widths)) {
+            s->columns = true;
             const std::unique_ptr<QTextDocument> pure = layOutHtml(QString(), m_font, m_device, m_width);
             QTextTable *empty = QTextCursor(pure.get()).insertTable(1, t->columns(), t->format());
             pure->documentLayout()->documentSize();
-            s->ok = columnsOf(pure.get(), empty, 0, &pureLeft, &pureWidths) && pureLeft == s->lefts && pureWidths == s->widths;
+            s->pure = cellColumns(pure.get(), empty, 0, &pureLeft, &pureWidths) && pureLeft == s->lefts && pureWidths == s->widths;
         }
     }
+    if (s->columns) s->html = html;
     known.keep(key, s);
-    m_skeleton = s;
-    return s.get();
+    if (s->columns && m_painting) {
+        // Kept to paint the first pages of its batch (documents stay with the layout's thread).
+        if (m_skeletonDocs.size() >= kSkeletonDocs) m_skeletonDocs.pop_back();
+        m_skeletonDocs.emplace_front(s, std::move(d));
+    }
+    return s;
+}
+
+// The painter of the plain rows of a kind of table, learned once for the process (by the
+// table's opening tag, the font and the page), kept by the layout while it lives.
+const RowPainter *ReportLayout::painterOf(const QString &openTag)
+{
+    if (const auto it = m_painters.constFind(openTag); it != m_painters.cend()) return it->get();
+    static BoundedCache<QString, std::shared_ptr<RowPainter>> learned(64); // null: rows of that table are drawn by Qt
+    const QString key = QStringLiteral("%1|%2|%3|%4|").arg(m_font.toString()).arg(m_device->logicalDpiX()).arg(m_device->logicalDpiY()).arg(m_width) + openTag;
+    std::shared_ptr<RowPainter> p;
+    if (std::optional<std::shared_ptr<RowPainter>> known = learned.find(key)) {
+        p = std::move(*known);
+    } else {
+        p = std::make_shared<RowPainter>();
+        if (!p->learn(openTag, m_font, m_device, m_width)) p.reset();
+        learned.keep(key, p);
+    }
+    m_painters.insert(openTag, p);
+    return p.get();
+}
+
+// The skeleton's document laid out, kept while the pages around are painted.
+QTextDocument *ReportLayout::skeletonDoc(const std::shared_ptr<const Skeleton> &skeleton) const
+{
+    for (auto it = m_skeletonDocs.begin(); it != m_skeletonDocs.end(); ++it) {
+        if (it->first != skeleton) continue;
+        if (it != m_skeletonDocs.begin()) m_skeletonDocs.splice(m_skeletonDocs.begin(), m_skeletonDocs, it);
+        return m_skeletonDocs.front().second.get();
+    }
+    if (m_skeletonDocs.size() >= kSkeletonDocs) m_skeletonDocs.pop_back();
+    m_skeletonDocs.emplace_front(skeleton, layOutHtml(skeleton->html, m_font, m_device, m_width));
+    return m_skeletonDocs.front().second.get();
 }
 
 // The breaks of a batch whose plain rows are measured instead of laid out; false when the batch
@@ -470,129 +498,212 @@ bool ReportLayout::measuredBreaks(BatchPlan &plan, Breaks *out)
             marks.push_back({0, k, k, false});
         }
     }
-    // A run keeps the blanks around its rows, and the text of a row that ends its table: what
-    // follows a table depends on them (Qt makes a paragraph of the blanks after a row with text).
-    QString html = plan.prefix;
-    for (size_t i = 0; i < marks.size(); ++i) {
-        Mark &m = marks[i];
-        m.at = html.size();
-        if (!m.run) {
-            html += m_bands[size_t(m.first)];
-            continue;
-        }
-        m.real = i + 1 < marks.size() ? m_bandTable[size_t(marks[i + 1].first)] != table : !plan.continues;
-        const QString &first = m_bands[size_t(m.first)], &last = m_bands[size_t(m.last)];
-        qsizetype lead = 0, lastLead = 0, trail = last.size();
-        while (lead < first.size() && first[lead].isSpace()) ++lead;
-        while (lastLead < last.size() && last[lastLead].isSpace()) ++lastLead;
-        while (trail > lastLead && last[trail - 1].isSpace()) --trail;
-        html += QStringView(first).left(lead);
-        m.at = html.size();
-        html += placeholderRow(columns);
-        html += m.real ? QStringView(last).mid(lastLead) : QStringView(last).mid(trail);
-    }
     if (!anyRun) return false;
-    if (plan.continues) html += QStringLiteral("</table>");
-    std::vector<qsizetype> offsets;
-    offsets.reserve(marks.size());
-    for (const Mark &m : marks) offsets.push_back(m.at);
-    const RowScan scan = scanRows(html, offsets);
-    int ordinal = -1, firstRun = -1;
-    for (size_t m = 0; m < marks.size(); ++m) {
-        if (!marks[m].run) continue;
-        if (firstRun < 0) firstRun = int(m), ordinal = scan.tableAt[m];
-        if (scan.tableAt[m] != ordinal || ordinal < 0) return false;
-    }
-    const Skeleton *sk = skeletonOf(html, ordinal, scan.rowAt[size_t(firstRun)]);
     const RowHeights *heights = rowHeightsOf(m_openTags[size_t(table - 1)]);
-    if (!sk->ok || !heights || size_t(ordinal) >= sk->flow.tables.size() || int(sk->widths.size()) != columns) return false;
-    const Flow::Table &ft = sk->flow.tables[size_t(ordinal)];
-    const int rows = int(ft.rows.top.size());
-    if (rows != scan.rowsOf[size_t(ordinal)]) return false;
+    if (!heights) return false;
 
-    // The rows of the table with the runs in place of their placeholders, and what moves below.
-    std::vector<int> runAt(size_t(rows), -1), mergedOf(size_t(rows), -1);
-    for (size_t m = 0; m < marks.size(); ++m)
-        if (marks[m].run) runAt[size_t(scan.rowAt[m])] = int(m);
-    RowExtent merged;
-    const qsizetype bands = plan.last - plan.first;
-    std::vector<int> index(size_t(bands), -1);
-    qreal delta = 0;
-    for (int r = 0; r < rows; ++r) {
-        mergedOf[size_t(r)] = int(merged.top.size());
-        const int run = runAt[size_t(r)];
-        if (run < 0) {
-            merged.top.push_back(ft.rows.top[size_t(r)] + delta);
-            merged.bottom.push_back(ft.rows.bottom[size_t(r)] + delta);
-            merged.joined.push_back(ft.rows.joined[size_t(r)]);
-            continue;
-        }
-        // The placeholder: a row of its own, of the height of a row of empty cells; the run's last
-        // row after it, when it ends its table, of the height measured for it.
-        const bool real = marks[size_t(run)].real;
-        const int end = r + (real ? 1 : 0);
-        if (end >= rows || ft.rows.joined[size_t(r)] || (end + 1 < rows && ft.rows.joined[size_t(end + 1)]) ||
-            (real && ft.rows.joined[size_t(end)]) || ft.rows.bottom[size_t(r)] - ft.rows.top[size_t(r)] != heights->empty[0])
-            return false;
-        qreal top = ft.rows.top[size_t(r)] + delta;
-        for (qsizetype k = marks[size_t(run)].first; k <= marks[size_t(run)].last; ++k) {
-            parsePlainRow(m_bands[size_t(k)], &boldRow, &cells);
-            qreal height = 0;
-            int column = 0;
-            for (const PlainCell &cell : cells) {
-                // A cell's lines span its columns; its words must fit the narrowest of them.
-                const size_t first = size_t(column), last = size_t(column + cell.span - 1);
-                column += cell.span;
-                const qreal width = sk->lefts[last] + sk->widths[last] - sk->lefts[first];
-                const qreal narrowest = *std::min_element(sk->widths.begin() + qsizetype(first), sk->widths.begin() + qsizetype(last) + 1);
-                const int lines = m_lines->lines(cell, boldRow, heights->paddedWidth(width, cell.padLeft),
-                                                 heights->wordLimit(narrowest, cell.span, cell.padLeft));
-                const qreal h = lines < 0 ? -1 : heights->cell(cell.face, lines, boldRow);
-                if (h < 0) return false;
-                height = std::max(height, h);
+    // Placed from the columns' shares first; when text widens columns (a word wider than its
+    // column, or a heading's), again with the placeholder row holding each column's widest word,
+    // so that Qt gives the columns the widths the whole batch would give them: with every column
+    // a share of the width, a column's width follows from the least widths of the columns alone.
+    enum Outcome { Failed, Placed, Widens };
+    const auto attempt = [&](const std::vector<QString> &widest) -> Outcome {
+        const bool widened = !widest.empty();
+        // A run keeps the blanks around its rows, and the text of a row that ends its table: what
+        // follows a table depends on them (Qt makes a paragraph of the blanks after a row with text).
+        QString html = plan.prefix;
+        for (size_t i = 0; i < marks.size(); ++i) {
+            Mark &m = marks[i];
+            m.at = html.size();
+            if (!m.run) {
+                html += m_bands[size_t(m.first)];
+                continue;
             }
-            index[size_t(k - plan.first)] = int(merged.top.size());
-            merged.top.push_back(top);
-            merged.bottom.push_back(top + height);
-            merged.joined.push_back(false);
-            top += height + heights->gap;
+            m.real = i + 1 < marks.size() ? m_bandTable[size_t(marks[i + 1].first)] != table : !plan.continues;
+            const QString &first = m_bands[size_t(m.first)], &last = m_bands[size_t(m.last)];
+            qsizetype lead = 0, lastLead = 0, trail = last.size();
+            while (lead < first.size() && first[lead].isSpace()) ++lead;
+            while (lastLead < last.size() && last[lastLead].isSpace()) ++lastLead;
+            while (trail > lastLead && last[trail - 1].isSpace()) --trail;
+            html += QStringView(first).left(lead);
+            m.at = html.size();
+            html += placeholderRow(columns, widest);
+            html += m.real ? QStringView(last).mid(lastLead) : QStringView(last).mid(trail);
         }
-        if (real && merged.bottom.back() - merged.top.back() != ft.rows.bottom[size_t(end)] - ft.rows.top[size_t(end)]) return false;
-        delta = merged.bottom.back() - ft.rows.bottom[size_t(end)];
-        if (real) mergedOf[size_t(++r)] = int(merged.top.size()) - 1;
-    }
-    // The other bands' first rows in the table.
-    for (size_t m = 0; m < marks.size(); ++m) {
-        if (marks[m].run || scan.tableAt[m] != ordinal) continue;
-        const int row = scan.rowAt[m];
-        const int end = m + 1 < marks.size() && scan.tableAt[m + 1] == ordinal ? scan.rowAt[m + 1] : rows;
-        if (row < end && row < rows) index[size_t(marks[m].first - plan.first)] = mergedOf[size_t(row)];
-    }
+        if (plan.continues) html += QStringLiteral("</table>");
+        std::vector<qsizetype> offsets;
+        offsets.reserve(marks.size());
+        for (const Mark &m : marks) offsets.push_back(m.at);
+        const RowScan scan = scanRows(html, offsets);
+        int ordinal = -1, firstRun = -1;
+        for (size_t m = 0; m < marks.size(); ++m) {
+            if (!marks[m].run) continue;
+            if (firstRun < 0) firstRun = int(m), ordinal = scan.tableAt[m];
+            if (scan.tableAt[m] != ordinal || ordinal < 0) return Failed;
+        }
+        const std::shared_ptr<const Skeleton> skeleton = skeletonOf(html, ordinal, scan.rowAt[size_t(firstRun)]);
+        const Skeleton *sk = skeleton.get();
+        if (!sk->columns || size_t(ordinal) >= sk->flow.tables.size() || int(sk->widths.size()) != columns) return Failed;
+        if (!sk->pure && !widened) return Widens;
+        const Flow::Table &ft = sk->flow.tables[size_t(ordinal)];
+        const int rows = int(ft.rows.top.size());
+        if (rows != scan.rowsOf[size_t(ordinal)]) return Failed;
+        // The placeholder's height: that of a row of empty cells, or of the columns' widest words.
+        qreal placeholderHeight = heights->empty[0];
+        if (widened) {
+            const QString row = placeholderRow(columns, widest);
+            if (!parsePlainRow(row, &boldRow, &cells)) return Failed;
+            for (size_t c = 0; c < cells.size(); ++c) {
+                const qreal h = heights->cell(cells[c].face, m_lines->lines(cells[c], false, heights->paddedWidth(sk->widths[c], cells[c].padLeft),
+                                                                             std::numeric_limits<qreal>::infinity()), false);
+                if (h < 0) return Failed;
+                placeholderHeight = std::max(placeholderHeight, h);
+            }
+        }
 
-    Flow flow = sk->flow;
-    for (size_t i = 0; i < flow.items.size(); ++i) {
-        if (flow.items[i].table != ordinal) continue;
-        flow.tables[size_t(ordinal)].rows = merged;
-        flow.tables[size_t(ordinal)].bottom += delta;
-        flow.shiftAfter(i, delta);
-        break;
+        // The rows of the table with the runs in place of their placeholders, and what moves below.
+        std::vector<int> runAt(size_t(rows), -1), mergedOf(size_t(rows), -1);
+        for (size_t m = 0; m < marks.size(); ++m)
+            if (marks[m].run) runAt[size_t(scan.rowAt[m])] = int(m);
+        RowExtent merged;
+        const qsizetype bands = plan.last - plan.first;
+        std::vector<int> index(size_t(bands), -1);
+        qreal delta = 0;
+        // The runs to paint: each from the cut above its first row to the cut below its last painted
+        // one; the skeleton's rows around a placeholder must lie a gap apart, as the rows do, for the
+        // pieces of the skeleton drawn around a run to end where pages end.
+        const qreal half = heights->gap / 2;
+        const auto apart = [&](int upper) {
+            return upper < 0 || upper + 1 >= rows || std::abs(ft.rows.top[size_t(upper + 1)] - ft.rows.bottom[size_t(upper)] - heights->gap) < kEpsilon;
+        };
+        bool paintable = m_painting;
+        std::vector<Run> runs;
+        QStringView background;
+        for (int r = 0; r < rows; ++r) {
+            mergedOf[size_t(r)] = int(merged.top.size());
+            const int run = runAt[size_t(r)];
+            if (run < 0) {
+                merged.top.push_back(ft.rows.top[size_t(r)] + delta);
+                merged.bottom.push_back(ft.rows.bottom[size_t(r)] + delta);
+                merged.joined.push_back(ft.rows.joined[size_t(r)]);
+                continue;
+            }
+            // The placeholder: a row of its own, of the height of a row of empty cells; the run's last
+            // row after it, when it ends its table, of the height measured for it.
+            const bool real = marks[size_t(run)].real;
+            const int end = r + (real ? 1 : 0);
+            if (end >= rows || ft.rows.joined[size_t(r)] || (end + 1 < rows && ft.rows.joined[size_t(end + 1)]) ||
+                (real && ft.rows.joined[size_t(end)]) || ft.rows.bottom[size_t(r)] - ft.rows.top[size_t(r)] != placeholderHeight)
+                return Failed;
+            qreal top = ft.rows.top[size_t(r)] + delta;
+            Run painted;
+            painted.before = delta;
+            painted.from = top - half;
+            painted.first = marks[size_t(run)].first;
+            painted.last = marks[size_t(run)].last - (real ? 1 : 0); // a real last row is the skeleton's
+            paintable = paintable && apart(r - 1) && apart(r);
+            for (qsizetype k = marks[size_t(run)].first; k <= marks[size_t(run)].last; ++k) {
+                parsePlainRow(m_bands[size_t(k)], &boldRow, &cells, &background);
+                paintable = paintable && RowPainter::paints(cells, background);
+                qreal height = 0;
+                int column = 0;
+                for (const PlainCell &cell : cells) {
+                    // A cell's lines span its columns; its words must fit the narrowest of them.
+                    const size_t first = size_t(column), last = size_t(column + cell.span - 1);
+                    column += cell.span;
+                    const qreal width = sk->lefts[last] + sk->widths[last] - sk->lefts[first];
+                    const qreal narrowest = *std::min_element(sk->widths.begin() + qsizetype(first), sk->widths.begin() + qsizetype(last) + 1);
+                    // (With the widest words in place every word fits its column.)
+                    const qreal limit = widened ? std::numeric_limits<qreal>::infinity() : heights->wordLimit(narrowest, cell.span, cell.padLeft);
+                    const int lines = m_lines->lines(cell, boldRow, heights->paddedWidth(width, cell.padLeft), limit);
+                    if (lines == CellLines::kTooWide) return widened ? Failed : Widens;
+                    const qreal h = lines < 0 ? -1 : heights->cell(cell.face, lines, boldRow);
+                    if (h < 0) return Failed;
+                    height = std::max(height, h);
+                }
+                index[size_t(k - plan.first)] = int(merged.top.size());
+                merged.top.push_back(top);
+                merged.bottom.push_back(top + height);
+                merged.joined.push_back(false);
+                top += height + heights->gap;
+            }
+            if (real && merged.bottom.back() - merged.top.back() != ft.rows.bottom[size_t(end)] - ft.rows.top[size_t(end)]) return Failed;
+            delta = merged.bottom.back() - ft.rows.bottom[size_t(end)];
+            painted.after = delta;
+            painted.to = painted.last >= painted.first ? merged.bottom[size_t(index[size_t(painted.last - plan.first)])] + half : painted.from;
+            // Below the run the skeleton goes on where its placeholder ends.
+            const qreal resume = real ? ft.rows.top[size_t(end)] - half : ft.rows.bottom[size_t(r)] + half;
+            paintable = paintable && std::abs(painted.to - painted.after - resume) < kEpsilon;
+            runs.push_back(painted);
+            if (real) mergedOf[size_t(++r)] = int(merged.top.size()) - 1;
+        }
+        // The other bands' first rows in the table.
+        for (size_t m = 0; m < marks.size(); ++m) {
+            if (marks[m].run || scan.tableAt[m] != ordinal) continue;
+            const int row = scan.rowAt[m];
+            const int end = m + 1 < marks.size() && scan.tableAt[m + 1] == ordinal ? scan.rowAt[m + 1] : rows;
+            if (row < end && row < rows) index[size_t(marks[m].first - plan.first)] = mergedOf[size_t(row)];
+        }
+
+        Flow flow = sk->flow;
+        for (size_t i = 0; i < flow.items.size(); ++i) {
+            if (flow.items[i].table != ordinal) continue;
+            flow.tables[size_t(ordinal)].rows = merged;
+            flow.tables[size_t(ordinal)].bottom += delta;
+            flow.shiftAfter(i, delta);
+            break;
+        }
+        *out = breaksOf(flow, plan.continued, plan.continues);
+        for (qsizetype k = plan.first; k < plan.last; ++k) {
+            const int i = index[size_t(k - plan.first)];
+            m_rowIndex[size_t(k)] = i;
+            if (i < 0 || !std::isfinite(merged.top[size_t(i)])) continue;
+            m_rowTop[size_t(k)] = merged.top[size_t(i)];
+            m_rowBottom[size_t(k)] = merged.bottom[size_t(i)];
+            if (i > 0 && std::isfinite(merged.bottom[size_t(i - 1)])) m_rowCut[size_t(k)] = (merged.bottom[size_t(i - 1)] + merged.top[size_t(i)]) / 2;
+        }
+        for (const Mark &m : marks)
+            if (m.run)
+                for (qsizetype k = m.first; k <= m.last; ++k) m_plain[size_t(k)] = 1;
+        plan.measured = true;
+        plan.table = ordinal;
+        plan.skeleton = skeleton;
+        ++m_measured;
+        if (paintable && (plan.painter = painterOf(m_openTags[size_t(table - 1)]))) {
+            plan.painted = true;
+            plan.runs = std::move(runs);
+            ++m_painted;
+        }
+        return Placed;
+    };
+
+    Outcome outcome = attempt({});
+    if (outcome == Widens) {
+        // Each column's widest word among the runs' rows (with its cell's own padding), which the
+        // placeholder row then holds. A cell over several columns shares its width out among them
+        // in an order of Qt's own: such a batch is laid out whole.
+        std::vector<QString> widest(static_cast<size_t>(columns));
+        std::vector<qreal> least(static_cast<size_t>(columns), 0);
+        QString word;
+        for (const Mark &m : marks) {
+            // (A real last row is in the skeleton with its text.)
+            for (qsizetype k = m.first; m.run && k <= m.last - (m.real ? 1 : 0); ++k) {
+                parsePlainRow(m_bands[size_t(k)], &boldRow, &cells);
+                for (size_t c = 0; c < cells.size(); ++c) {
+                    const PlainCell &cell = cells[c];
+                    if (cell.span != 1 || (cell.padLeft >= 0 && heights->padScale <= 0)) return false;
+                    const qreal pad = cell.padLeft < 0 ? heights->defaultPad : cell.padLeft * heights->padScale;
+                    const qreal width = m_lines->leastWidth(cell, boldRow, least[c] - pad, &word) + pad;
+                    if (width <= least[c]) continue;
+                    least[c] = width;
+                    widest[c] = (cell.padLeft < 0 ? QStringLiteral("<td>") : QStringLiteral("<td style=\"padding-left:%1px\">").arg(cell.padLeft)) +
+                                word + QStringLiteral("</td>");
+                }
+            }
+        }
+        outcome = attempt(widest);
     }
-    *out = breaksOf(flow, plan.continued, plan.continues);
-    for (qsizetype k = plan.first; k < plan.last; ++k) {
-        const int i = index[size_t(k - plan.first)];
-        m_rowIndex[size_t(k)] = i;
-        if (i < 0 || !std::isfinite(merged.top[size_t(i)])) continue;
-        m_rowTop[size_t(k)] = merged.top[size_t(i)];
-        m_rowBottom[size_t(k)] = merged.bottom[size_t(i)];
-        if (i > 0 && std::isfinite(merged.bottom[size_t(i - 1)])) m_rowCut[size_t(k)] = (merged.bottom[size_t(i - 1)] + merged.top[size_t(i)]) / 2;
-    }
-    for (const Mark &m : marks)
-        if (m.run)
-            for (qsizetype k = m.first; k <= m.last; ++k) m_plain[size_t(k)] = 1;
-    plan.measured = true;
-    plan.table = ordinal;
-    ++m_measured;
-    return true;
+    return outcome == Placed;
 }
 
 // Places the next batch on pages, from its measured rows or laid out whole.
@@ -781,10 +892,56 @@ qreal ReportLayout::offsetOf(const Slice &s, const PageDoc &pd) const
     return pd.offset != 0 && !std::isnan(cut) && s.y0 >= cut - kEpsilon ? pd.offset : 0;
 }
 
+// A slice of a painted batch: the runs' rows painted, the skeleton drawn between them, moved down
+// by what the runs above add; all of it cut where the slice ends, as a document's slice is.
+void ReportLayout::paintSlice(QPainter *painter, const Slice &s) const
+{
+    const BatchPlan &b = m_batches[size_t(s.doc)];
+    painter->save();
+    painter->translate(0, s.at - s.y0);
+    painter->setClipRect(QRectF(-4, s.y0, m_width + 8, s.y1 - s.y0), Qt::IntersectClip);
+    const auto skeleton = [&](qreal y0, qreal y1, qreal delta) {
+        if (y1 - y0 <= kEpsilon) return;
+        painter->save();
+        painter->translate(0, delta);
+        skeletonDoc(b.skeleton)->drawContents(painter, QRectF(-4, y0 - delta, m_width + 8, y1 - y0));
+        painter->restore();
+    };
+    const std::vector<qreal> &lefts = b.skeleton->lefts, &widths = b.skeleton->widths;
+    std::vector<PlainCell> cells;
+    bool bold = false;
+    QStringView background;
+    qreal y = s.y0, delta = 0;
+    for (const Run &run : b.runs) {
+        if (run.from >= s.y1) break;
+        if (run.to > s.y0) {
+            skeleton(y, std::min(run.from, s.y1), run.before);
+            // The table's sides along the rows first, as Qt draws a table's frame before its cells
+            // (the skeleton's pieces draw theirs).
+            b.painter->paintSides(painter, std::max(s.y0, run.from), std::min(s.y1, run.to), lefts, widths);
+            const qreal half = m_rowTop[size_t(run.first)] - run.from; // from a row to the cut beside it
+            for (qsizetype k = run.first; k <= run.last; ++k) {
+                if (m_rowBottom[size_t(k)] + half <= s.y0) continue;
+                if (m_rowTop[size_t(k)] - half >= s.y1) break;
+                parsePlainRow(m_bands[size_t(k)], &bold, &cells, &background);
+                b.painter->paintRow(painter, cells, bold, background, m_rowTop[size_t(k)], m_rowBottom[size_t(k)], lefts, widths);
+            }
+            y = std::max(y, run.to);
+        }
+        delta = run.after;
+    }
+    skeleton(y, s.y1, delta);
+    painter->restore();
+}
+
 void ReportLayout::drawPage(QPainter *painter, int page) const
 {
     if (page < 0 || page >= pageCount()) return;
     for (const Slice &s : m_pages[size_t(page)]) {
+        if (m_batches[size_t(s.doc)].painted) {
+            paintSlice(painter, s);
+            continue;
+        }
         const PageDoc *pd = pageDoc(keyOf(page, s.doc));
         const qreal offset = offsetOf(s, *pd);
         painter->save();
@@ -867,24 +1024,25 @@ QString ReportLayout::pageOutline(int page) const
 bool ReportLayout::drawInOrder(int first, int last, const std::function<bool(int page)> &draw)
 {
     last = std::min(last, pageCount() - 1);
-    if (!m_pool) m_pool = std::make_unique<WorkerPool>(std::max(0, QThread::idealThreadCount() - 1));
     QThread *owner = QThread::currentThread();
-    const size_t window = size_t(std::max(8, 4 * (m_pool->workers() + 1))); // documents laid out together
+    // Documents laid out together (the workers are started for the first of them).
+    const size_t window = size_t(std::max(8, 4 * std::max(1, QThread::idealThreadCount())));
     int page = std::max(first, 0);
     while (page <= last) {
-        // The pages whose documents fit in a window.
+        // The pages whose documents fit in a window (painted batches need none).
         std::vector<DocKey> keys;
         int end = page;
         for (; end <= last; ++end) {
             std::vector<DocKey> more;
             for (const DocKey &k : keysOf(end))
-                if (std::find(keys.begin(), keys.end(), k) == keys.end()) more.push_back(k);
+                if (!m_batches[size_t(k.batch)].painted && std::find(keys.begin(), keys.end(), k) == keys.end()) more.push_back(k);
             if (end > page && keys.size() + more.size() > window) break;
             keys.insert(keys.end(), more.begin(), more.end());
         }
+        if (!keys.empty() && !m_pool) m_pool = std::make_unique<WorkerPool>(std::max(0, QThread::idealThreadCount() - 1));
         // A worker's layouts go to the owner's thread.
         std::vector<std::unique_ptr<PageDoc>> docs(keys.size());
-        m_pool->run(int(keys.size()), [&](int i, bool onWorker) {
+        if (!keys.empty()) m_pool->run(int(keys.size()), [&](int i, bool onWorker) {
             std::unique_ptr<PageDoc> pd = layOutPageDoc(keys[size_t(i)]);
             if (onWorker) {
                 // The finished layout starts a zero timer that reports its size: let it run

@@ -218,15 +218,35 @@ RowExtent rowExtents(QTextDocument *d, QTextTable *t)
     return e;
 }
 
-bool parsePlainRow(QStringView s, bool *boldRow, std::vector<PlainCell> *cells)
+bool cellColumns(QTextDocument *d, QTextTable *t, int row, std::vector<qreal> *left, std::vector<qreal> *width)
+{
+    left->clear();
+    width->clear();
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(row, c);
+        if (!cell.isValid() || cell.row() != row || cell.column() != c || cell.rowSpan() != 1 || cell.columnSpan() != 1)
+            return false;
+        const QTextBlock b = d->findBlock(cell.firstPosition());
+        if (!b.layout() || b.layout()->lineCount() < 1) return false;
+        left->push_back(d->documentLayout()->blockBoundingRect(b).left());
+        width->push_back(b.layout()->lineAt(0).width());
+    }
+    return true;
+}
+
+bool parsePlainRow(QStringView s, bool *boldRow, std::vector<PlainCell> *cells, QStringView *rowBackground)
 {
     cells->clear();
     *boldRow = false;
+    if (rowBackground) *rowBackground = {};
     qsizetype i = 0;
     skipHtmlBlanks(s, i);
     if (!takeLiteral(s, i, QLatin1StringView("<tr")) || i >= s.size() || !(isHtmlBlank(s[i]) || s[i] == u'>')) return false;
-    const bool rowOk = readAttributes(s, i, [boldRow](QStringView name, QStringView value) {
-        if (name.compare(QLatin1StringView("bgcolor"), Qt::CaseInsensitive) == 0) return true;
+    const bool rowOk = readAttributes(s, i, [boldRow, rowBackground](QStringView name, QStringView value) {
+        if (name.compare(QLatin1StringView("bgcolor"), Qt::CaseInsensitive) == 0) {
+            if (rowBackground) *rowBackground = value;
+            return true;
+        }
         QStringView weight;
         if (name.compare(QLatin1StringView("style"), Qt::CaseInsensitive) != 0 ||
             !styleIs(value, QLatin1StringView("font-weight"), &weight))
@@ -243,16 +263,22 @@ bool parsePlainRow(QStringView s, bool *boldRow, std::vector<PlainCell> *cells)
         if (!takeLiteral(s, i, QLatin1StringView("<td")) || i >= s.size() || !(isHtmlBlank(s[i]) || s[i] == u'>')) return false;
         PlainCell cell;
         const bool cellOk = readAttributes(s, i, [&cell](QStringView name, QStringView value) {
-            if (name.compare(QLatin1StringView("bgcolor"), Qt::CaseInsensitive) == 0) return true;
+            if (name.compare(QLatin1StringView("bgcolor"), Qt::CaseInsensitive) == 0) {
+                cell.background = value;
+                return true;
+            }
             if (name.compare(QLatin1StringView("colspan"), Qt::CaseInsensitive) == 0) {
                 bool ok = false;
                 cell.span = value.toInt(&ok);
                 return ok && cell.span >= 1 && cell.span <= 999 && value.front().isDigit();
             }
-            if (name.compare(QLatin1StringView("align"), Qt::CaseInsensitive) == 0)
-                return value.compare(QLatin1StringView("left"), Qt::CaseInsensitive) == 0 ||
-                       value.compare(QLatin1StringView("right"), Qt::CaseInsensitive) == 0 ||
-                       value.compare(QLatin1StringView("center"), Qt::CaseInsensitive) == 0;
+            if (name.compare(QLatin1StringView("align"), Qt::CaseInsensitive) == 0) {
+                if (value.compare(QLatin1StringView("left"), Qt::CaseInsensitive) == 0) cell.align = Qt::AlignLeft;
+                else if (value.compare(QLatin1StringView("right"), Qt::CaseInsensitive) == 0) cell.align = Qt::AlignRight;
+                else if (value.compare(QLatin1StringView("center"), Qt::CaseInsensitive) == 0) cell.align = Qt::AlignHCenter;
+                else return false;
+                return true;
+            }
             QStringView pad;
             if (name.compare(QLatin1StringView("style"), Qt::CaseInsensitive) != 0 ||
                 !styleIs(value, QLatin1StringView("padding-left"), &pad) || !pad.endsWith(QLatin1StringView("px")))
@@ -435,36 +461,25 @@ int CellLines::lines(const PlainCell &cell, bool boldRow, qreal width, qreal wor
     widest = std::max(widest, word);
     // Room for what shaping may add to a text in a font that kerns it wider.
     const qreal margin = width / 128;
-    if (!(widest <= wordLimit - margin)) return -1;
+    if (!(widest <= wordLimit - margin)) return kTooWide;
     if (longest <= width - margin) return breaks + 1;
 
     // Laid out as the document lays it out: its faces as formats, its breaks as line separators.
-    m_text.clear();
-    m_key.clear();
+    plainCellText(cell, boldRow, &m_text, &m_runs);
     QList<QTextLayout::FormatRange> formats;
-    walkCell(
-        cell.text,
-        [&](QChar c, bool b) {
-            if (b && !boldRow) {
-                if (formats.isEmpty() || formats.last().start + formats.last().length != m_text.size()) {
-                    QTextLayout::FormatRange f;
-                    f.start = int(m_text.size());
-                    f.length = 0;
-                    f.format.setFontWeight(QFont::Bold);
-                    formats.append(f);
-                    m_key += QChar(0x1);
-                }
-                ++formats.last().length;
-            } else if (!formats.isEmpty() && formats.last().start + formats.last().length == m_text.size()) {
-                m_key += QChar(0x2);
-            }
-            m_text += c;
-            m_key += c;
-        },
-        [&] {
-            m_text += QChar::LineSeparator;
-            m_key += QChar::LineSeparator;
-        });
+    m_key = m_text;
+    for (auto run = m_runs.rbegin(); run != m_runs.rend(); ++run) {
+        // The runs marked in the key: the same text in other faces is another text.
+        m_key.insert(run->first + run->second, QChar(0x2));
+        m_key.insert(run->first, QChar(0x1));
+    }
+    for (const auto &[start, length] : m_runs) {
+        QTextLayout::FormatRange f;
+        f.start = start;
+        f.length = length;
+        f.format.setFontWeight(QFont::Bold);
+        formats.append(f);
+    }
     auto w = std::find_if(regular.widths.begin(), regular.widths.end(), [width](const Face::Width &x) { return x.width == width; });
     if (w == regular.widths.end()) w = regular.widths.insert(regular.widths.end(), Face::Width{width, {}});
     if (const auto known = w->lines.constFind(m_key); known != w->lines.cend()) return *known;
@@ -482,6 +497,105 @@ int CellLines::lines(const PlainCell &cell, bool boldRow, qreal width, qreal wor
     if (w->lines.size() >= kKept) w->lines.clear();
     w->lines.insert(m_key, n);
     return n;
+}
+
+qreal CellLines::leastWidth(const PlainCell &cell, bool boldRow, qreal atLeast, QString *html)
+{
+    if (cell.empty) return 0;
+    Face &regular = face(boldRow), &bold = face(true);
+    // Each word's width without kerning (which only narrows a text) bounds its least width; the
+    // words that may be wider than `atLeast` are laid out as the document lays them out (alone:
+    // a blank always allows a break, and what is kerned across it is the blank's).
+    qreal bound = 0, most = -1;
+    QString word, key; // key: a bold letter moved up by 0x100 (the letters are Latin-1)
+    qreal unkerned = 0;
+    const auto endWord = [&] {
+        if (word.isEmpty()) return;
+        if (unkerned <= atLeast) {
+            bound = std::max(bound, unkerned);
+        } else {
+            auto it = m_least.constFind(key);
+            if (it == m_least.cend()) {
+                QList<QTextLayout::FormatRange> formats;
+                QString text;
+                for (qsizetype i = 0; i < key.size(); ++i) {
+                    const bool heavy = key[i].unicode() >= 0x100;
+                    if (heavy && (formats.isEmpty() || formats.last().start + formats.last().length != i)) {
+                        QTextLayout::FormatRange f;
+                        f.start = int(i);
+                        f.length = 0;
+                        f.format.setFontWeight(QFont::Bold);
+                        formats.append(f);
+                    }
+                    if (heavy) ++formats.last().length;
+                }
+                // In a placeholder row of regular weight, its bold letters in <b>.
+                for (qsizetype i = 0; i < key.size(); ++i) {
+                    const bool heavy = key[i].unicode() >= 0x100;
+                    if (heavy && (i == 0 || key[i - 1].unicode() < 0x100)) text += QLatin1StringView("<b>");
+                    const QChar c = word[i];
+                    text += c == u'&' ? QStringLiteral("&amp;") : c == u'<' ? QStringLiteral("&lt;") : c == u'>' ? QStringLiteral("&gt;") : QString(c);
+                    if (heavy && (i + 1 == key.size() || key[i + 1].unicode() < 0x100)) text += QLatin1StringView("</b>");
+                }
+                QTextLayout layout(word, face(false).font, m_device);
+                layout.setTextOption(m_option);
+                layout.setFormats(formats);
+                layout.beginLayout();
+                for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) l.setLineWidth(0);
+                layout.endLayout();
+                constexpr qsizetype kKept = 100000; // words measured, beyond which they are measured again
+                if (m_least.size() >= kKept) m_least.clear();
+                it = m_least.insert(key, {layout.minimumWidth(), text});
+            }
+            if (it->width > most) {
+                most = it->width;
+                if (most > atLeast) *html = it->html;
+            }
+            bound = std::max(bound, std::min(it->width, atLeast));
+        }
+        word.clear();
+        key.clear();
+        unkerned = 0;
+    };
+    walkCell(
+        cell.text,
+        [&](QChar c, bool b) {
+            if (c == u' ') {
+                endWord();
+                return;
+            }
+            word += c;
+            key += b || boldRow ? QChar(char16_t(c.unicode() + 0x100)) : c;
+            unkerned += (b ? bold : regular).advance[c.unicode()];
+        },
+        endWord);
+    endWord();
+    return most > atLeast ? most : bound;
+}
+
+void plainCellText(const PlainCell &cell, bool boldRow, QString *text, std::vector<std::pair<int, int>> *boldRuns, int *leading)
+{
+    text->clear();
+    boldRuns->clear();
+    bool tagged = false;
+    int own = 0;
+    walkCell(
+        cell.text,
+        [&](QChar c, bool b) {
+            tagged = tagged || b;
+            if (!tagged) ++own;
+            if (b && !boldRow) {
+                if (boldRuns->empty() || boldRuns->back().first + boldRuns->back().second != text->size())
+                    boldRuns->emplace_back(int(text->size()), 0);
+                ++boldRuns->back().second;
+            }
+            *text += c;
+        },
+        [&] {
+            tagged = true;
+            *text += QChar::LineSeparator;
+        });
+    if (leading) *leading = own;
 }
 
 qreal RowHeights::cell(PlainCell::Face face, int lines, bool boldRow) const

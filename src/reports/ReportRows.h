@@ -11,6 +11,7 @@
 #include <QStringView>
 #include <QTextOption>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPaintDevice;
@@ -28,6 +29,9 @@ struct RowExtent {
     std::vector<bool> joined; // no break before this row (a cell spans into it)
 };
 RowExtent rowExtents(QTextDocument *d, QTextTable *t);
+// The left edge and the width of the lines of each column's cell in a row of a table whose cells
+// span nothing; false when a cell spans.
+bool cellColumns(QTextDocument *d, QTextTable *t, int row, std::vector<qreal> *left, std::vector<qreal> *width);
 
 // One cell of a plain row, as written in the band.
 struct PlainCell {
@@ -37,13 +41,23 @@ struct PlainCell {
     int padLeft = -1;    // style="padding-left:Npx" (HTML pixels); -1: the table's padding
     Face face = Regular;
     bool empty = false;  // no text at all
+    Qt::Alignment align; // align="left|right|center"; none when not given
+    QStringView background; // bgcolor, as written; empty when not given
 };
 
 // The cells of a band that is one plain row; false for any other band. A plain row is one <tr>
 // (bgcolor, style="font-weight:bold|normal") of <td> cells (align, bgcolor, colspan,
 // style="padding-left:Npx") whose content is text of Latin-1 characters, with the entities of
-// escaped text, runs of it in <b>, and <br> between words.
-bool parsePlainRow(QStringView band, bool *boldRow, std::vector<PlainCell> *cells);
+// escaped text, runs of it in <b>, and <br> between words. `rowBackground`: the row's bgcolor, as
+// written (empty when not given).
+bool parsePlainRow(QStringView band, bool *boldRow, std::vector<PlainCell> *cells, QStringView *rowBackground = nullptr);
+
+// A plain cell's text as the document holds it (blanks collapsed, entities resolved, a <br> as a
+// line separator), and its runs in <b> (start, length) that are bolder than the row. `leading`:
+// the length of the text before the first <b> or <br> (the cell's own text, which takes the
+// cell's background behind it).
+void plainCellText(const PlainCell &cell, bool boldRow, QString *text, std::vector<std::pair<int, int>> *boldRuns,
+                   int *leading = nullptr);
 
 // The heights Qt gives the rows of one kind of table in one font on one device.
 struct RowHeights {
@@ -74,9 +88,15 @@ public:
     ~CellLines();
     CellLines(const CellLines &) = delete;
     CellLines &operator=(const CellLines &) = delete;
-    // The lines of the cell's text (0 for none) at the width; -1 when the text is not certain to
-    // keep its columns' widths (a word wider than `wordLimit`, the narrowest of them).
+    // The lines of the cell's text (0 for none) at the width; kTooWide when the text is not
+    // certain to keep its columns' widths (a word wider than `wordLimit`, the narrowest of them),
+    // -1 when there is no room at all.
+    static constexpr int kTooWide = -2;
     int lines(const PlainCell &cell, bool boldRow, qreal width, qreal wordLimit);
+    // The least width the document gives the cell's text (its widest piece that no line break
+    // divides) when it is more than `atLeast`, with the word (between blanks) that holds that
+    // piece, as HTML in its faces; otherwise a width of at most `atLeast`, `word` untouched.
+    qreal leastWidth(const PlainCell &cell, bool boldRow, qreal atLeast, QString *word);
 
 private:
     struct Face;
@@ -87,6 +107,12 @@ private:
     std::unique_ptr<Face> m_faces[2];
     QString m_text; // the text being measured, blanks collapsed and entities resolved
     QString m_key;  // it, with its bold runs marked
+    std::vector<std::pair<int, int>> m_runs; // its bold runs
+    struct Least {
+        qreal width;
+        QString html;
+    };
+    QHash<QString, Least> m_least; // of words, by their text with their bold letters marked
 };
 
 } // namespace kova

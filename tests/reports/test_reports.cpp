@@ -52,14 +52,16 @@ using test::writeText;
 namespace {
 
 // A body of many layout batches: a table whose rows run over many pages, every seventh wrapping.
-ReportDocument documentoDeLinhas(int linhas)
+// Without the columns' widths the rows are laid out by Qt (their pages drawn from its layout).
+ReportDocument documentoDeLinhas(int linhas, bool larguras = true)
 {
     ReportDocument doc;
     doc.name = "linhas.rpt";
     doc.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     doc.font = QFont("Arial", 9);
-    doc.bodyBands << "<p>Abertura</p><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
-                     "<thead><tr><th width=\"20%\">Linha</th><th width=\"80%\">Texto</th></tr></thead>";
+    doc.bodyBands << QStringLiteral("<p>Abertura</p><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
+                                    "<thead><tr><th%1>Linha</th><th%2>Texto</th></tr></thead>")
+                         .arg(larguras ? " width=\"20%\"" : "", larguras ? " width=\"80%\"" : "");
     for (int i = 1; i <= linhas; ++i)
         doc.bodyBands << QString("<tr><td>Linha %1</td><td>%2</td></tr>").arg(i).arg(i % 7 ? QString("curto") : QString("longo ").repeated(60));
     doc.bodyBands << "</table><p>Fim</p>";
@@ -529,7 +531,8 @@ private slots:
 
     // The system refuses threads to the printing (every one, or some among others): the calling
     // thread lays out the pages that no thread took, and every page is printed, instead of
-    // waiting for a thread that never started.
+    // waiting for a thread that never started. (Rows laid out by Qt: their pages' documents are
+    // laid out on the threads.)
     void printingWithThreadsRefused_data()
     {
         QTest::addColumn<QString>("recusas"); // one letter per start, repeated: R refused, S started
@@ -540,7 +543,7 @@ private slots:
     void printingWithThreadsRefused()
     {
         QFETCH(QString, recusas);
-        const ReportDocument doc = documentoDeLinhas(3000);
+        const ReportDocument doc = documentoDeLinhas(3000, false);
         const int esperadas = int(paginas(doc).size());
         QVERIFY(esperadas > 40);
         int inicio = 0, recusados = 0;

@@ -127,15 +127,11 @@ RowScan scanRows(const QString &html, const std::vector<qsizetype> &offsets)
     return s;
 }
 
-// A plain row without text, of so many cells: it stands for a run of plain rows. With the
-// columns' widest words (a cell each, empty for none), those stand in its cells.
-QString placeholderRow(int cells, const std::vector<QString> &widest = {})
+// A plain row without text, of so many cells: it stands for a run of plain rows.
+QString placeholderRow(int cells)
 {
     QString row = QStringLiteral("<tr>");
-    for (int c = 0; c < cells; ++c) {
-        const QString *cell = size_t(c) < widest.size() ? &widest[size_t(c)] : nullptr;
-        row += cell && !cell->isEmpty() ? *cell : QStringLiteral("<td></td>");
-    }
+    for (int c = 0; c < cells; ++c) row += QLatin1StringView("<td></td>");
     return row + QLatin1StringView("</tr>");
 }
 
@@ -223,8 +219,7 @@ struct ReportLayout::Flow {
 // A batch's rest laid out with a placeholder row for each run of plain rows: its flow, and the
 // content widths of the columns of the plain rows' table (none when they depend on its text).
 struct ReportLayout::Skeleton {
-    bool columns = false; // every column takes a share of the width, and the placeholder row is there
-    bool pure = false;    // and no text has changed their widths: those of the same table without text
+    bool ok = false;
     Flow flow;
     std::vector<qreal> lefts, widths; // of the lines of each column's cells
     QString html;                     // laid out again to paint the pages of its batches
@@ -416,16 +411,15 @@ std::shared_ptr<const ReportLayout::Skeleton> ReportLayout::skeletonOf(const QSt
         }
         std::vector<qreal> pureLeft, pureWidths;
         if (shares && percent <= 100 + 1e-9 && cellColumns(d.get(), t, placeholderRow, &s->lefts, &s->widths)) {
-            s->columns = true;
             const std::unique_ptr<QTextDocument> pure = layOutHtml(QString(), m_font, m_device, m_width);
             QTextTable *empty = QTextCursor(pure.get()).insertTable(1, t->columns(), t->format());
             pure->documentLayout()->documentSize();
-            s->pure = cellColumns(pure.get(), empty, 0, &pureLeft, &pureWidths) && pureLeft == s->lefts && pureWidths == s->widths;
+            s->ok = cellColumns(pure.get(), empty, 0, &pureLeft, &pureWidths) && pureLeft == s->lefts && pureWidths == s->widths;
         }
     }
-    if (s->columns) s->html = html;
+    if (s->ok) s->html = html;
     known.keep(key, s);
-    if (s->columns && m_painting) {
+    if (s->ok && m_painting) {
         // Kept to paint the first pages of its batch (documents stay with the layout's thread).
         if (m_skeletonDocs.size() >= kSkeletonDocs) m_skeletonDocs.pop_back();
         m_skeletonDocs.emplace_front(s, std::move(d));
@@ -498,212 +492,159 @@ bool ReportLayout::measuredBreaks(BatchPlan &plan, Breaks *out)
             marks.push_back({0, k, k, false});
         }
     }
-    if (!anyRun) return false;
-    const RowHeights *heights = rowHeightsOf(m_openTags[size_t(table - 1)]);
-    if (!heights) return false;
-
-    // Placed from the columns' shares first; when text widens columns (a word wider than its
-    // column, or a heading's), again with the placeholder row holding each column's widest word,
-    // so that Qt gives the columns the widths the whole batch would give them: with every column
-    // a share of the width, a column's width follows from the least widths of the columns alone.
-    enum Outcome { Failed, Placed, Widens };
-    const auto attempt = [&](const std::vector<QString> &widest) -> Outcome {
-        const bool widened = !widest.empty();
-        // A run keeps the blanks around its rows, and the text of a row that ends its table: what
-        // follows a table depends on them (Qt makes a paragraph of the blanks after a row with text).
-        QString html = plan.prefix;
-        for (size_t i = 0; i < marks.size(); ++i) {
-            Mark &m = marks[i];
-            m.at = html.size();
-            if (!m.run) {
-                html += m_bands[size_t(m.first)];
-                continue;
-            }
-            m.real = i + 1 < marks.size() ? m_bandTable[size_t(marks[i + 1].first)] != table : !plan.continues;
-            const QString &first = m_bands[size_t(m.first)], &last = m_bands[size_t(m.last)];
-            qsizetype lead = 0, lastLead = 0, trail = last.size();
-            while (lead < first.size() && first[lead].isSpace()) ++lead;
-            while (lastLead < last.size() && last[lastLead].isSpace()) ++lastLead;
-            while (trail > lastLead && last[trail - 1].isSpace()) --trail;
-            html += QStringView(first).left(lead);
-            m.at = html.size();
-            html += placeholderRow(columns, widest);
-            html += m.real ? QStringView(last).mid(lastLead) : QStringView(last).mid(trail);
+    // A run keeps the blanks around its rows, and the text of a row that ends its table: what
+    // follows a table depends on them (Qt makes a paragraph of the blanks after a row with text).
+    QString html = plan.prefix;
+    for (size_t i = 0; i < marks.size(); ++i) {
+        Mark &m = marks[i];
+        m.at = html.size();
+        if (!m.run) {
+            html += m_bands[size_t(m.first)];
+            continue;
         }
-        if (plan.continues) html += QStringLiteral("</table>");
-        std::vector<qsizetype> offsets;
-        offsets.reserve(marks.size());
-        for (const Mark &m : marks) offsets.push_back(m.at);
-        const RowScan scan = scanRows(html, offsets);
-        int ordinal = -1, firstRun = -1;
-        for (size_t m = 0; m < marks.size(); ++m) {
-            if (!marks[m].run) continue;
-            if (firstRun < 0) firstRun = int(m), ordinal = scan.tableAt[m];
-            if (scan.tableAt[m] != ordinal || ordinal < 0) return Failed;
-        }
-        const std::shared_ptr<const Skeleton> skeleton = skeletonOf(html, ordinal, scan.rowAt[size_t(firstRun)]);
-        const Skeleton *sk = skeleton.get();
-        if (!sk->columns || size_t(ordinal) >= sk->flow.tables.size() || int(sk->widths.size()) != columns) return Failed;
-        if (!sk->pure && !widened) return Widens;
-        const Flow::Table &ft = sk->flow.tables[size_t(ordinal)];
-        const int rows = int(ft.rows.top.size());
-        if (rows != scan.rowsOf[size_t(ordinal)]) return Failed;
-        // The placeholder's height: that of a row of empty cells, or of the columns' widest words.
-        qreal placeholderHeight = heights->empty[0];
-        if (widened) {
-            const QString row = placeholderRow(columns, widest);
-            if (!parsePlainRow(row, &boldRow, &cells)) return Failed;
-            for (size_t c = 0; c < cells.size(); ++c) {
-                const qreal h = heights->cell(cells[c].face, m_lines->lines(cells[c], false, heights->paddedWidth(sk->widths[c], cells[c].padLeft),
-                                                                             std::numeric_limits<qreal>::infinity()), false);
-                if (h < 0) return Failed;
-                placeholderHeight = std::max(placeholderHeight, h);
-            }
-        }
-
-        // The rows of the table with the runs in place of their placeholders, and what moves below.
-        std::vector<int> runAt(size_t(rows), -1), mergedOf(size_t(rows), -1);
-        for (size_t m = 0; m < marks.size(); ++m)
-            if (marks[m].run) runAt[size_t(scan.rowAt[m])] = int(m);
-        RowExtent merged;
-        const qsizetype bands = plan.last - plan.first;
-        std::vector<int> index(size_t(bands), -1);
-        qreal delta = 0;
-        // The runs to paint: each from the cut above its first row to the cut below its last painted
-        // one; the skeleton's rows around a placeholder must lie a gap apart, as the rows do, for the
-        // pieces of the skeleton drawn around a run to end where pages end.
-        const qreal half = heights->gap / 2;
-        const auto apart = [&](int upper) {
-            return upper < 0 || upper + 1 >= rows || std::abs(ft.rows.top[size_t(upper + 1)] - ft.rows.bottom[size_t(upper)] - heights->gap) < kEpsilon;
-        };
-        bool paintable = m_painting;
-        std::vector<Run> runs;
-        QStringView background;
-        for (int r = 0; r < rows; ++r) {
-            mergedOf[size_t(r)] = int(merged.top.size());
-            const int run = runAt[size_t(r)];
-            if (run < 0) {
-                merged.top.push_back(ft.rows.top[size_t(r)] + delta);
-                merged.bottom.push_back(ft.rows.bottom[size_t(r)] + delta);
-                merged.joined.push_back(ft.rows.joined[size_t(r)]);
-                continue;
-            }
-            // The placeholder: a row of its own, of the height of a row of empty cells; the run's last
-            // row after it, when it ends its table, of the height measured for it.
-            const bool real = marks[size_t(run)].real;
-            const int end = r + (real ? 1 : 0);
-            if (end >= rows || ft.rows.joined[size_t(r)] || (end + 1 < rows && ft.rows.joined[size_t(end + 1)]) ||
-                (real && ft.rows.joined[size_t(end)]) || ft.rows.bottom[size_t(r)] - ft.rows.top[size_t(r)] != placeholderHeight)
-                return Failed;
-            qreal top = ft.rows.top[size_t(r)] + delta;
-            Run painted;
-            painted.before = delta;
-            painted.from = top - half;
-            painted.first = marks[size_t(run)].first;
-            painted.last = marks[size_t(run)].last - (real ? 1 : 0); // a real last row is the skeleton's
-            paintable = paintable && apart(r - 1) && apart(r);
-            for (qsizetype k = marks[size_t(run)].first; k <= marks[size_t(run)].last; ++k) {
-                parsePlainRow(m_bands[size_t(k)], &boldRow, &cells, &background);
-                paintable = paintable && RowPainter::paints(cells, background);
-                qreal height = 0;
-                int column = 0;
-                for (const PlainCell &cell : cells) {
-                    // A cell's lines span its columns; its words must fit the narrowest of them.
-                    const size_t first = size_t(column), last = size_t(column + cell.span - 1);
-                    column += cell.span;
-                    const qreal width = sk->lefts[last] + sk->widths[last] - sk->lefts[first];
-                    const qreal narrowest = *std::min_element(sk->widths.begin() + qsizetype(first), sk->widths.begin() + qsizetype(last) + 1);
-                    // (With the widest words in place every word fits its column.)
-                    const qreal limit = widened ? std::numeric_limits<qreal>::infinity() : heights->wordLimit(narrowest, cell.span, cell.padLeft);
-                    const int lines = m_lines->lines(cell, boldRow, heights->paddedWidth(width, cell.padLeft), limit);
-                    if (lines == CellLines::kTooWide) return widened ? Failed : Widens;
-                    const qreal h = lines < 0 ? -1 : heights->cell(cell.face, lines, boldRow);
-                    if (h < 0) return Failed;
-                    height = std::max(height, h);
-                }
-                index[size_t(k - plan.first)] = int(merged.top.size());
-                merged.top.push_back(top);
-                merged.bottom.push_back(top + height);
-                merged.joined.push_back(false);
-                top += height + heights->gap;
-            }
-            if (real && merged.bottom.back() - merged.top.back() != ft.rows.bottom[size_t(end)] - ft.rows.top[size_t(end)]) return Failed;
-            delta = merged.bottom.back() - ft.rows.bottom[size_t(end)];
-            painted.after = delta;
-            painted.to = painted.last >= painted.first ? merged.bottom[size_t(index[size_t(painted.last - plan.first)])] + half : painted.from;
-            // Below the run the skeleton goes on where its placeholder ends.
-            const qreal resume = real ? ft.rows.top[size_t(end)] - half : ft.rows.bottom[size_t(r)] + half;
-            paintable = paintable && std::abs(painted.to - painted.after - resume) < kEpsilon;
-            runs.push_back(painted);
-            if (real) mergedOf[size_t(++r)] = int(merged.top.size()) - 1;
-        }
-        // The other bands' first rows in the table.
-        for (size_t m = 0; m < marks.size(); ++m) {
-            if (marks[m].run || scan.tableAt[m] != ordinal) continue;
-            const int row = scan.rowAt[m];
-            const int end = m + 1 < marks.size() && scan.tableAt[m + 1] == ordinal ? scan.rowAt[m + 1] : rows;
-            if (row < end && row < rows) index[size_t(marks[m].first - plan.first)] = mergedOf[size_t(row)];
-        }
-
-        Flow flow = sk->flow;
-        for (size_t i = 0; i < flow.items.size(); ++i) {
-            if (flow.items[i].table != ordinal) continue;
-            flow.tables[size_t(ordinal)].rows = merged;
-            flow.tables[size_t(ordinal)].bottom += delta;
-            flow.shiftAfter(i, delta);
-            break;
-        }
-        *out = breaksOf(flow, plan.continued, plan.continues);
-        for (qsizetype k = plan.first; k < plan.last; ++k) {
-            const int i = index[size_t(k - plan.first)];
-            m_rowIndex[size_t(k)] = i;
-            if (i < 0 || !std::isfinite(merged.top[size_t(i)])) continue;
-            m_rowTop[size_t(k)] = merged.top[size_t(i)];
-            m_rowBottom[size_t(k)] = merged.bottom[size_t(i)];
-            if (i > 0 && std::isfinite(merged.bottom[size_t(i - 1)])) m_rowCut[size_t(k)] = (merged.bottom[size_t(i - 1)] + merged.top[size_t(i)]) / 2;
-        }
-        for (const Mark &m : marks)
-            if (m.run)
-                for (qsizetype k = m.first; k <= m.last; ++k) m_plain[size_t(k)] = 1;
-        plan.measured = true;
-        plan.table = ordinal;
-        plan.skeleton = skeleton;
-        ++m_measured;
-        if (paintable && (plan.painter = painterOf(m_openTags[size_t(table - 1)]))) {
-            plan.painted = true;
-            plan.runs = std::move(runs);
-            ++m_painted;
-        }
-        return Placed;
-    };
-
-    Outcome outcome = attempt({});
-    if (outcome == Widens) {
-        // Each column's widest word among the runs' rows (with its cell's own padding), which the
-        // placeholder row then holds. A cell over several columns shares its width out among them
-        // in an order of Qt's own: such a batch is laid out whole.
-        std::vector<QString> widest(static_cast<size_t>(columns));
-        std::vector<qreal> least(static_cast<size_t>(columns), 0);
-        QString word;
-        for (const Mark &m : marks) {
-            // (A real last row is in the skeleton with its text.)
-            for (qsizetype k = m.first; m.run && k <= m.last - (m.real ? 1 : 0); ++k) {
-                parsePlainRow(m_bands[size_t(k)], &boldRow, &cells);
-                for (size_t c = 0; c < cells.size(); ++c) {
-                    const PlainCell &cell = cells[c];
-                    if (cell.span != 1 || (cell.padLeft >= 0 && heights->padScale <= 0)) return false;
-                    const qreal pad = cell.padLeft < 0 ? heights->defaultPad : cell.padLeft * heights->padScale;
-                    const qreal width = m_lines->leastWidth(cell, boldRow, least[c] - pad, &word) + pad;
-                    if (width <= least[c]) continue;
-                    least[c] = width;
-                    widest[c] = (cell.padLeft < 0 ? QStringLiteral("<td>") : QStringLiteral("<td style=\"padding-left:%1px\">").arg(cell.padLeft)) +
-                                word + QStringLiteral("</td>");
-                }
-            }
-        }
-        outcome = attempt(widest);
+        m.real = i + 1 < marks.size() ? m_bandTable[size_t(marks[i + 1].first)] != table : !plan.continues;
+        const QString &first = m_bands[size_t(m.first)], &last = m_bands[size_t(m.last)];
+        qsizetype lead = 0, lastLead = 0, trail = last.size();
+        while (lead < first.size() && first[lead].isSpace()) ++lead;
+        while (lastLead < last.size() && last[lastLead].isSpace()) ++lastLead;
+        while (trail > lastLead && last[trail - 1].isSpace()) --trail;
+        html += QStringView(first).left(lead);
+        m.at = html.size();
+        html += placeholderRow(columns);
+        html += m.real ? QStringView(last).mid(lastLead) : QStringView(last).mid(trail);
     }
-    return outcome == Placed;
+    if (!anyRun) return false;
+    if (plan.continues) html += QStringLiteral("</table>");
+    std::vector<qsizetype> offsets;
+    offsets.reserve(marks.size());
+    for (const Mark &m : marks) offsets.push_back(m.at);
+    const RowScan scan = scanRows(html, offsets);
+    int ordinal = -1, firstRun = -1;
+    for (size_t m = 0; m < marks.size(); ++m) {
+        if (!marks[m].run) continue;
+        if (firstRun < 0) firstRun = int(m), ordinal = scan.tableAt[m];
+        if (scan.tableAt[m] != ordinal || ordinal < 0) return false;
+    }
+    const std::shared_ptr<const Skeleton> skeleton = skeletonOf(html, ordinal, scan.rowAt[size_t(firstRun)]);
+    const Skeleton *sk = skeleton.get();
+    const RowHeights *heights = rowHeightsOf(m_openTags[size_t(table - 1)]);
+    if (!sk->ok || !heights || size_t(ordinal) >= sk->flow.tables.size() || int(sk->widths.size()) != columns) return false;
+    const Flow::Table &ft = sk->flow.tables[size_t(ordinal)];
+    const int rows = int(ft.rows.top.size());
+    if (rows != scan.rowsOf[size_t(ordinal)]) return false;
+
+    // The rows of the table with the runs in place of their placeholders, and what moves below.
+    std::vector<int> runAt(size_t(rows), -1), mergedOf(size_t(rows), -1);
+    for (size_t m = 0; m < marks.size(); ++m)
+        if (marks[m].run) runAt[size_t(scan.rowAt[m])] = int(m);
+    RowExtent merged;
+    const qsizetype bands = plan.last - plan.first;
+    std::vector<int> index(size_t(bands), -1);
+    qreal delta = 0;
+    // The runs to paint: each from the cut above its first row to the cut below its last painted
+    // one; the skeleton's rows around a placeholder must lie a gap apart, as the rows do, for the
+    // pieces of the skeleton drawn around a run to end where pages end.
+    const qreal half = heights->gap / 2;
+    const auto apart = [&](int upper) {
+        return upper < 0 || upper + 1 >= rows || std::abs(ft.rows.top[size_t(upper + 1)] - ft.rows.bottom[size_t(upper)] - heights->gap) < kEpsilon;
+    };
+    bool paintable = m_painting;
+    std::vector<Run> runs;
+    QStringView background;
+    for (int r = 0; r < rows; ++r) {
+        mergedOf[size_t(r)] = int(merged.top.size());
+        const int run = runAt[size_t(r)];
+        if (run < 0) {
+            merged.top.push_back(ft.rows.top[size_t(r)] + delta);
+            merged.bottom.push_back(ft.rows.bottom[size_t(r)] + delta);
+            merged.joined.push_back(ft.rows.joined[size_t(r)]);
+            continue;
+        }
+        // The placeholder: a row of its own, of the height of a row of empty cells; the run's last
+        // row after it, when it ends its table, of the height measured for it.
+        const bool real = marks[size_t(run)].real;
+        const int end = r + (real ? 1 : 0);
+        if (end >= rows || ft.rows.joined[size_t(r)] || (end + 1 < rows && ft.rows.joined[size_t(end + 1)]) ||
+            (real && ft.rows.joined[size_t(end)]) || ft.rows.bottom[size_t(r)] - ft.rows.top[size_t(r)] != heights->empty[0])
+            return false;
+        qreal top = ft.rows.top[size_t(r)] + delta;
+        Run painted;
+        painted.before = delta;
+        painted.from = top - half;
+        painted.first = marks[size_t(run)].first;
+        painted.last = marks[size_t(run)].last - (real ? 1 : 0); // a real last row is the skeleton's
+        paintable = paintable && apart(r - 1) && apart(r);
+        for (qsizetype k = marks[size_t(run)].first; k <= marks[size_t(run)].last; ++k) {
+            parsePlainRow(m_bands[size_t(k)], &boldRow, &cells, &background);
+            paintable = paintable && RowPainter::paints(cells, background);
+            qreal height = 0;
+            int column = 0;
+            for (const PlainCell &cell : cells) {
+                // A cell's lines span its columns; its words must fit the narrowest of them.
+                const size_t first = size_t(column), last = size_t(column + cell.span - 1);
+                column += cell.span;
+                const qreal width = sk->lefts[last] + sk->widths[last] - sk->lefts[first];
+                const qreal narrowest = *std::min_element(sk->widths.begin() + qsizetype(first), sk->widths.begin() + qsizetype(last) + 1);
+                const int lines = m_lines->lines(cell, boldRow, heights->paddedWidth(width, cell.padLeft),
+                                                 heights->letterLimit(narrowest, cell.span, cell.padLeft));
+                const qreal h = lines < 0 ? -1 : heights->cell(cell.face, lines, boldRow);
+                if (h < 0) return false;
+                height = std::max(height, h);
+            }
+            index[size_t(k - plan.first)] = int(merged.top.size());
+            merged.top.push_back(top);
+            merged.bottom.push_back(top + height);
+            merged.joined.push_back(false);
+            top += height + heights->gap;
+        }
+        if (real && merged.bottom.back() - merged.top.back() != ft.rows.bottom[size_t(end)] - ft.rows.top[size_t(end)]) return false;
+        delta = merged.bottom.back() - ft.rows.bottom[size_t(end)];
+        painted.after = delta;
+        painted.to = painted.last >= painted.first ? merged.bottom[size_t(index[size_t(painted.last - plan.first)])] + half : painted.from;
+        // Below the run the skeleton goes on where its placeholder ends.
+        const qreal resume = real ? ft.rows.top[size_t(end)] - half : ft.rows.bottom[size_t(r)] + half;
+        paintable = paintable && std::abs(painted.to - painted.after - resume) < kEpsilon;
+        runs.push_back(painted);
+        if (real) mergedOf[size_t(++r)] = int(merged.top.size()) - 1;
+    }
+    // The other bands' first rows in the table.
+    for (size_t m = 0; m < marks.size(); ++m) {
+        if (marks[m].run || scan.tableAt[m] != ordinal) continue;
+        const int row = scan.rowAt[m];
+        const int end = m + 1 < marks.size() && scan.tableAt[m + 1] == ordinal ? scan.rowAt[m + 1] : rows;
+        if (row < end && row < rows) index[size_t(marks[m].first - plan.first)] = mergedOf[size_t(row)];
+    }
+
+    Flow flow = sk->flow;
+    for (size_t i = 0; i < flow.items.size(); ++i) {
+        if (flow.items[i].table != ordinal) continue;
+        flow.tables[size_t(ordinal)].rows = merged;
+        flow.tables[size_t(ordinal)].bottom += delta;
+        flow.shiftAfter(i, delta);
+        break;
+    }
+    *out = breaksOf(flow, plan.continued, plan.continues);
+    for (qsizetype k = plan.first; k < plan.last; ++k) {
+        const int i = index[size_t(k - plan.first)];
+        m_rowIndex[size_t(k)] = i;
+        if (i < 0 || !std::isfinite(merged.top[size_t(i)])) continue;
+        m_rowTop[size_t(k)] = merged.top[size_t(i)];
+        m_rowBottom[size_t(k)] = merged.bottom[size_t(i)];
+        if (i > 0 && std::isfinite(merged.bottom[size_t(i - 1)])) m_rowCut[size_t(k)] = (merged.bottom[size_t(i - 1)] + merged.top[size_t(i)]) / 2;
+    }
+    for (const Mark &m : marks)
+        if (m.run)
+            for (qsizetype k = m.first; k <= m.last; ++k) m_plain[size_t(k)] = 1;
+    plan.measured = true;
+    plan.table = ordinal;
+    plan.skeleton = skeleton;
+    ++m_measured;
+    if (paintable && (plan.painter = painterOf(m_openTags[size_t(table - 1)]))) {
+        plan.painted = true;
+        plan.runs = std::move(runs);
+        ++m_painted;
+    }
+    return true;
 }
 
 // Places the next batch on pages, from its measured rows or laid out whole.

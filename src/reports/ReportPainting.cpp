@@ -1,6 +1,8 @@
 #include "ReportPainting.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QStringList>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
@@ -129,7 +131,7 @@ QColor rowColour(QStringView value)
 
 // Sample rows of every kind a plain row may be: faces, alignment, entities, blanks, line breaks,
 // a span, backgrounds of the row and of a cell, a cell's own padding, an empty cell, a text that
-// wraps. Two columns, whose widths the heading gives.
+// wraps, a word wider than its column. Two columns, whose widths the heading gives.
 const char *const kSampleRows[] = {
     "<tr><td>x</td><td align=\"right\">A&amp;B com   brancos &lt;e&gt; &quot;aspas&quot;</td></tr>",
     "<tr style=\"font-weight:bold\" bgcolor=\"#E0E0E0\"><td>Total</td><td align=\"center\">1.234,56</td></tr>",
@@ -139,7 +141,8 @@ const char *const kSampleRows[] = {
     "<tr><td colspan=\"2\" align=\"right\">a<br>segunda linha<br>c</td></tr>",
     "<tr style=\"font-weight:normal\"><td></td><td align=\"left\">fim <b>negrito</b> e mais</td></tr>",
     "<tr bgcolor=\"#F0F0F0\"><td bgcolor=\"#FF0000\"><b>x</b></td><td style=\"padding-left:0px\" align=\"right\">y</td></tr>",
-    "<tr bgcolor=\"#E0E0E0\"><td>a<br>b</td><td bgcolor=\"#FFFF80\">x <b>y</b> z</td></tr>",
+    "<tr bgcolor=\"#E0E0E0\"><td>a<br>b </td><td bgcolor=\"#FFFF80\">x <b>y</b> z</td></tr>",
+    "<tr><td align=\"right\">abc   </td><td align=\"center\"><b>abc</b>\n</td></tr>",
 };
 constexpr int kEdges = 4;
 
@@ -155,13 +158,22 @@ bool RowPainter::paints(const std::vector<PlainCell> &cells, QStringView rowBack
 
 bool RowPainter::learn(const QString &openTag, const QFont &font, QPaintDevice *device, qreal width)
 {
+    QStringList sampleRows;
+    for (const char *row : kSampleRows) sampleRows << QString::fromUtf8(row);
+    {
+        // A word half as wide again as the page, which the document breaks anywhere.
+        const QString piece = QStringLiteral("PROCESSO-ADMINISTRATIVO/");
+        const qreal advance = QFontMetricsF(QFont(font, device)).horizontalAdvance(piece);
+        const int times = advance > 0 ? int(std::ceil(width * 1.5 / advance)) : 1;
+        sampleRows << QStringLiteral("<tr><td>%1</td><td align=\"right\">%1</td></tr>").arg(piece.repeated(std::max(1, times)));
+    }
     QString html = openTag + QStringLiteral("<thead><tr><th width=\"40%\"></th><th width=\"60%\"></th></tr></thead>");
-    for (const char *row : kSampleRows) html += QString::fromUtf8(row);
+    for (const QString &row : sampleRows) html += row;
     html += QStringLiteral("</table>");
     const std::unique_ptr<QTextDocument> d = layOutHtml(html, font, device, width);
     QTextTable *t = nullptr;
     for (auto it = d->rootFrame()->begin(); !it.atEnd() && !t; ++it) t = qobject_cast<QTextTable *>(it.currentFrame());
-    constexpr int samples = int(std::size(kSampleRows));
+    const int samples = int(sampleRows.size());
     if (!t || t->rows() != samples + 1 || t->columns() != 2) return false;
     Recorder qt(device);
     {
@@ -220,7 +232,7 @@ bool RowPainter::learn(const QString &openTag, const QFont &font, QPaintDevice *
         bool bold = false;
         QStringView background;
         for (int s = 0; s < samples; ++s) {
-            const QString band = QString::fromUtf8(kSampleRows[s]);
+            const QString &band = sampleRows[s];
             if (!parsePlainRow(band, &bold, &cells, &background) || !paints(cells, background)) return false;
             paintRow(&p, cells, bold, background, rows.top[size_t(s + 1)], rows.bottom[size_t(s + 1)], lefts, widths);
         }

@@ -293,7 +293,8 @@ bool parsePlainRow(QStringView s, bool *boldRow, std::vector<PlainCell> *cells, 
         if (!cellOk) return false;
         const qsizetype end = s.indexOf(QLatin1StringView("</td>"), i, Qt::CaseInsensitive);
         if (end < 0) return false;
-        const QStringView content = trimHtmlBlanks(s.mid(i, end - i));
+        const QStringView raw = s.mid(i, end - i), content = trimHtmlBlanks(raw);
+        cell.trailingBlank = !content.isEmpty() && isHtmlBlank(raw.back());
         i = end + 5;
         bool regular = false, bold = false;
         if (!walkCell(content, [&](QChar, bool b) { (b ? bold : regular) = true; }, [] {})) return false;
@@ -376,7 +377,7 @@ qreal RowHeights::paddedWidth(qreal width, int padLeft) const
     return width + defaultPad - padLeft * padScale;
 }
 
-qreal RowHeights::wordLimit(qreal narrowest, int span, int padLeft) const
+qreal RowHeights::letterLimit(qreal narrowest, int span, int padLeft) const
 {
     if (span == 1) return paddedWidth(narrowest, padLeft);
     if (padLeft >= 0 && padScale <= 0) return -1;
@@ -431,37 +432,30 @@ CellLines::Face &CellLines::face(bool bold)
     return *f;
 }
 
-int CellLines::lines(const PlainCell &cell, bool boldRow, qreal width, qreal wordLimit)
+int CellLines::lines(const PlainCell &cell, bool boldRow, qreal width, qreal letterLimit)
 {
     if (cell.empty) return 0;
-    if (width <= 0 || wordLimit <= 0) return -1;
+    if (width <= 0 || letterLimit <= 0) return -1;
     Face &regular = face(boldRow), &bold = face(true);
-    // Each line's width without kerning (which only narrows a text) and the widest word.
-    qreal line = 0, widest = 0, word = 0, longest = 0;
+    // Each line's width without kerning (which only narrows a text) and the widest letter.
+    qreal line = 0, widest = 0, longest = 0;
     int breaks = 0;
     walkCell(
         cell.text,
         [&](QChar c, bool b) {
             const qreal a = (b ? bold : regular).advance[c.unicode()];
             line += a;
-            if (c == u' ') {
-                widest = std::max(widest, word);
-                word = 0;
-            } else {
-                word += a;
-            }
+            widest = std::max(widest, a);
         },
         [&] {
             ++breaks;
             longest = std::max(longest, line);
-            widest = std::max(widest, word);
-            line = word = 0;
+            line = 0;
         });
     longest = std::max(longest, line);
-    widest = std::max(widest, word);
     // Room for what shaping may add to a text in a font that kerns it wider.
     const qreal margin = width / 128;
-    if (!(widest <= wordLimit - margin)) return kTooWide;
+    if (!(widest <= letterLimit - margin)) return -1;
     if (longest <= width - margin) return breaks + 1;
 
     // Laid out as the document lays it out: its faces as formats, its breaks as line separators.
@@ -499,80 +493,6 @@ int CellLines::lines(const PlainCell &cell, bool boldRow, qreal width, qreal wor
     return n;
 }
 
-qreal CellLines::leastWidth(const PlainCell &cell, bool boldRow, qreal atLeast, QString *html)
-{
-    if (cell.empty) return 0;
-    Face &regular = face(boldRow), &bold = face(true);
-    // Each word's width without kerning (which only narrows a text) bounds its least width; the
-    // words that may be wider than `atLeast` are laid out as the document lays them out (alone:
-    // a blank always allows a break, and what is kerned across it is the blank's).
-    qreal bound = 0, most = -1;
-    QString word, key; // key: a bold letter moved up by 0x100 (the letters are Latin-1)
-    qreal unkerned = 0;
-    const auto endWord = [&] {
-        if (word.isEmpty()) return;
-        if (unkerned <= atLeast) {
-            bound = std::max(bound, unkerned);
-        } else {
-            auto it = m_least.constFind(key);
-            if (it == m_least.cend()) {
-                QList<QTextLayout::FormatRange> formats;
-                QString text;
-                for (qsizetype i = 0; i < key.size(); ++i) {
-                    const bool heavy = key[i].unicode() >= 0x100;
-                    if (heavy && (formats.isEmpty() || formats.last().start + formats.last().length != i)) {
-                        QTextLayout::FormatRange f;
-                        f.start = int(i);
-                        f.length = 0;
-                        f.format.setFontWeight(QFont::Bold);
-                        formats.append(f);
-                    }
-                    if (heavy) ++formats.last().length;
-                }
-                // In a placeholder row of regular weight, its bold letters in <b>.
-                for (qsizetype i = 0; i < key.size(); ++i) {
-                    const bool heavy = key[i].unicode() >= 0x100;
-                    if (heavy && (i == 0 || key[i - 1].unicode() < 0x100)) text += QLatin1StringView("<b>");
-                    const QChar c = word[i];
-                    text += c == u'&' ? QStringLiteral("&amp;") : c == u'<' ? QStringLiteral("&lt;") : c == u'>' ? QStringLiteral("&gt;") : QString(c);
-                    if (heavy && (i + 1 == key.size() || key[i + 1].unicode() < 0x100)) text += QLatin1StringView("</b>");
-                }
-                QTextLayout layout(word, face(false).font, m_device);
-                layout.setTextOption(m_option);
-                layout.setFormats(formats);
-                layout.beginLayout();
-                for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) l.setLineWidth(0);
-                layout.endLayout();
-                constexpr qsizetype kKept = 100000; // words measured, beyond which they are measured again
-                if (m_least.size() >= kKept) m_least.clear();
-                it = m_least.insert(key, {layout.minimumWidth(), text});
-            }
-            if (it->width > most) {
-                most = it->width;
-                if (most > atLeast) *html = it->html;
-            }
-            bound = std::max(bound, std::min(it->width, atLeast));
-        }
-        word.clear();
-        key.clear();
-        unkerned = 0;
-    };
-    walkCell(
-        cell.text,
-        [&](QChar c, bool b) {
-            if (c == u' ') {
-                endWord();
-                return;
-            }
-            word += c;
-            key += b || boldRow ? QChar(char16_t(c.unicode() + 0x100)) : c;
-            unkerned += (b ? bold : regular).advance[c.unicode()];
-        },
-        endWord);
-    endWord();
-    return most > atLeast ? most : bound;
-}
-
 void plainCellText(const PlainCell &cell, bool boldRow, QString *text, std::vector<std::pair<int, int>> *boldRuns, int *leading)
 {
     text->clear();
@@ -595,6 +515,10 @@ void plainCellText(const PlainCell &cell, bool boldRow, QString *text, std::vect
             tagged = true;
             *text += QChar::LineSeparator;
         });
+    if (cell.trailingBlank && !text->isEmpty()) {
+        *text += u' ';
+        if (!tagged) ++own;
+    }
     if (leading) *leading = own;
 }
 

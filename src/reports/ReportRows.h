@@ -41,6 +41,7 @@ struct PlainCell {
     int padLeft = -1;    // style="padding-left:Npx" (HTML pixels); -1: the table's padding
     Face face = Regular;
     bool empty = false;  // no text at all
+    bool trailingBlank = false; // blanks after its text, which the document keeps as one
     Qt::Alignment align; // align="left|right|center"; none when not given
     QStringView background; // bgcolor, as written; empty when not given
 };
@@ -76,9 +77,10 @@ struct RowHeights {
     // The width of a cell's lines with the left padding given (HTML pixels), when the same
     // column's cells without their own padding have `width`.
     qreal paddedWidth(qreal width, int padLeft) const;
-    // The widest word a cell of `span` columns (the narrowest of them `narrowest` wide) may hold
-    // without widening any of them: Qt shares a cell's least width out among its columns.
-    qreal wordLimit(qreal narrowest, int span, int padLeft) const;
+    // The widest letter a cell of `span` columns (the narrowest of them `narrowest` wide) may
+    // hold without widening any of them: a cell's least width is its widest letter (the document
+    // breaks a word anywhere when it does not fit), and Qt shares it out among its columns.
+    qreal letterLimit(qreal narrowest, int span, int padLeft) const;
 };
 
 // The number of lines of cells' texts at a width, as the document lays them out.
@@ -88,15 +90,10 @@ public:
     ~CellLines();
     CellLines(const CellLines &) = delete;
     CellLines &operator=(const CellLines &) = delete;
-    // The lines of the cell's text (0 for none) at the width; kTooWide when the text is not
-    // certain to keep its columns' widths (a word wider than `wordLimit`, the narrowest of them),
-    // -1 when there is no room at all.
-    static constexpr int kTooWide = -2;
-    int lines(const PlainCell &cell, bool boldRow, qreal width, qreal wordLimit);
-    // The least width the document gives the cell's text (its widest piece that no line break
-    // divides) when it is more than `atLeast`, with the word (between blanks) that holds that
-    // piece, as HTML in its faces; otherwise a width of at most `atLeast`, `word` untouched.
-    qreal leastWidth(const PlainCell &cell, bool boldRow, qreal atLeast, QString *word);
+    // The lines of the cell's text (0 for none) at the width; -1 when the text is not certain to
+    // keep its columns' widths (a letter wider than `letterLimit`, the narrowest of them). A word
+    // wider than the width is broken where the document breaks it: anywhere.
+    int lines(const PlainCell &cell, bool boldRow, qreal width, qreal letterLimit);
 
 private:
     struct Face;
@@ -108,11 +105,6 @@ private:
     QString m_text; // the text being measured, blanks collapsed and entities resolved
     QString m_key;  // it, with its bold runs marked
     std::vector<std::pair<int, int>> m_runs; // its bold runs
-    struct Least {
-        qreal width;
-        QString html;
-    };
-    QHash<QString, Least> m_least; // of words, by their text with their bold letters marked
 };
 
 } // namespace kova

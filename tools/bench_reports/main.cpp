@@ -26,7 +26,9 @@
 //   summary on the year of data) into the folder, one file a report, and ends: run it on two
 //   builds and compare the folders to see that the reports print what they printed; --check
 //   places every report twice, from its measured rows and laid out whole by Qt, and compares
-//   the pages (and checks each page's rows where Qt draws them); both take --long-texts (the
+//   the pages (and checks each page's rows where Qt draws them), and paints every page from its
+//   measured rows beside Qt's drawing of its layout and compares the pictures, on the report's
+//   paper and on the other orientation; both take --long-texts (the
 //   registers' texts longer, wrapping over several lines) or --commitments N (annex XIV's
 //   commitments alone, of N commitments).
 #include "PicoDeMemoria.h"
@@ -43,6 +45,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QDir>
@@ -402,35 +405,68 @@ void escreveTextos(const QString &pasta, const QString &destino, const Corpo &co
     });
 }
 
+// The body of page i drawn on a picture of its own size, a device pixel to a pixel.
+QImage corpoDaPagina(ReportPages &paginas, int i)
+{
+    QImage imagem(paginas.pageLayout().paintRectPixels(paginas.resolution()).size(), QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    paginas.layout().drawPage(&p, i);
+    return imagem;
+}
+
 // Every report placed twice on the preview's printer, from its measured rows and laid out whole
 // by Qt: the pages must be the same slices of the same batches, and every measured row of every
-// page where Qt puts it when the page is drawn. Returns the reports that differ.
+// page where Qt puts it when the page is drawn; and on a page of 96 dots per inch (where Qt's
+// drawing falls on whole pixels) every page's body painted from its measured rows must be the
+// picture Qt's layout of it draws. On the report's paper and on the other orientation. Returns
+// the reports that differ.
 int confereMedidas(const QString &pasta, const Corpo &corpo)
 {
     int diferentes = 0;
     cadaRelatorio(pasta, corpo, [&diferentes](const QString &nome, const ReportDocument &doc) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(doc.pageLayout);
-        ReportLayout::setMeasuring(false);
-        ReportPages qt(doc, &printer);
-        ReportLayout::setMeasuring(true);
-        ReportPages medidas(doc, &printer);
-        if (!qt.ok() || !medidas.ok() || !qt.layout().finish() || !medidas.layout().finish()) die("layout " + nome);
-        ReportLayout &a = qt.layout(), &b = medidas.layout();
-        QString falha;
-        if (a.pageCount() != b.pageCount()) falha = QStringLiteral("%1 pages, measured %2").arg(a.pageCount()).arg(b.pageCount());
-        for (int p = 0; falha.isEmpty() && p < a.pageCount(); ++p) {
-            if (a.pageOutline(p) != b.pageOutline(p))
-                falha = QStringLiteral("page %1: %2 | measured %3").arg(p + 1).arg(a.pageOutline(p), b.pageOutline(p));
-            else if (QString por; !b.checkPage(p, &por))
-                falha = por;
-            else if (a.pageText(p) != b.pageText(p))
-                falha = QStringLiteral("page %1: the texts differ").arg(p + 1);
+        for (const bool outro : {false, true}) {
+            QPageLayout papel = doc.pageLayout;
+            if (outro)
+                papel.setOrientation(papel.orientation() == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageLayout(papel);
+            ReportLayout::setMeasuring(false);
+            ReportPages qt(doc, &printer);
+            ReportLayout::setMeasuring(true);
+            ReportPages medidas(doc, &printer);
+            if (!qt.ok() || !medidas.ok() || !qt.layout().finish() || !medidas.layout().finish()) die("layout " + nome);
+            ReportLayout &a = qt.layout(), &b = medidas.layout();
+            QString falha;
+            if (a.pageCount() != b.pageCount()) falha = QStringLiteral("%1 pages, measured %2").arg(a.pageCount()).arg(b.pageCount());
+            for (int p = 0; falha.isEmpty() && p < a.pageCount(); ++p) {
+                if (a.pageOutline(p) != b.pageOutline(p))
+                    falha = QStringLiteral("page %1: %2 | measured %3").arg(p + 1).arg(a.pageOutline(p), b.pageOutline(p));
+                else if (QString por; !b.checkPage(p, &por))
+                    falha = por;
+                else if (a.pageText(p) != b.pageText(p))
+                    falha = QStringLiteral("page %1: the texts differ").arg(p + 1);
+            }
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter pixels(&buffer);
+            pixels.setResolution(96);
+            pixels.setPageLayout(papel);
+            ReportLayout::setPainting(false);
+            ReportPages desenhadas(doc, &pixels);
+            ReportLayout::setPainting(true);
+            ReportPages pintadas(doc, &pixels);
+            if (!desenhadas.ok() || !pintadas.ok() || !desenhadas.layout().finish() || !pintadas.layout().finish()) die("layout " + nome);
+            if (falha.isEmpty() && desenhadas.layout().pageCount() != pintadas.layout().pageCount()) falha = QStringLiteral("pages painted");
+            for (int p = 0; falha.isEmpty() && p < pintadas.layout().pageCount(); ++p)
+                if (corpoDaPagina(desenhadas, p) != corpoDaPagina(pintadas, p)) falha = QStringLiteral("page %1: the pictures differ").arg(p + 1);
+            diferentes += !falha.isEmpty();
+            std::printf("  %-52s %-14s %5d pages, %3d of %3d batches measured, %3d painted  %s\n", qPrintable(nome),
+                        outro ? "other paper" : "its paper", b.pageCount(), b.batchesMeasured(), b.batchCount(), b.batchesPainted(),
+                        falha.isEmpty() ? "same" : qPrintable("DIFFERENT: " + falha.left(400)));
+            std::fflush(stdout);
         }
-        diferentes += !falha.isEmpty();
-        std::printf("  %-52s %5d pages, %3d of %3d batches measured  %s\n", qPrintable(nome), b.pageCount(), b.batchesMeasured(),
-                    b.batchCount(), falha.isEmpty() ? "same" : qPrintable("DIFFERENT: " + falha.left(400)));
-        std::fflush(stdout);
     });
     return diferentes;
 }

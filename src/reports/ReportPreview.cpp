@@ -515,13 +515,17 @@ void ReportPreview::cancelLayout()
 void ReportPreview::print()
 {
     if (m_cancelled || !m_pages || !m_pages->ok()) return;
-    QPrintDialog dialog(&m_printer, this);
-    dialog.setWindowTitle(QStringLiteral("Imprimir"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, m_page >= 0);
-    dialog.setMinMax(1, isLaidOut() ? pageCount() : 999999);
-    if (runModal(dialog) != QDialog::Accepted) return;
+    {
+        // The dialog is gone before the pages print: its file box watches the folders it has
+        // shown, and would read the folder again at every page the file written there grows.
+        QPrintDialog dialog(&m_printer, this);
+        dialog.setWindowTitle(QStringLiteral("Imprimir"));
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, m_page >= 0);
+        dialog.setMinMax(1, isLaidOut() ? pageCount() : 999999);
+        if (runModal(dialog) != QDialog::Accepted) return;
+    }
     int first = 1, last = std::numeric_limits<int>::max();
     ReportPages *pages = m_pages.get();
     if (m_printer.printRange() == QPrinter::CurrentPage && m_page >= 0) {

@@ -1350,6 +1350,34 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList({"semespaco.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"semespaco.pdf"});
     }
 
+    // The print dialog is gone before the pages print: its file box watches the folders it has
+    // shown, and would read the folder again at every page of a file written there.
+    void printDialogGoneWhilePrinting()
+    {
+        const QString path = relatorioDeLinhas(600);
+        const QString pdf = m_dir.filePath("sem_dialogo.pdf");
+        bool imprimindo = false, dialogoAberto = false;
+        QList<test::PaginaPdf> impressas;
+        queueModalScript([&](QDialog &d) {
+            auto *p = qobject_cast<ReportPreview *>(&d);
+            QTRY_VERIFY(p->isLaidOut());
+            QTimer olhar;
+            connect(&olhar, &QTimer::timeout, &d, [&] {
+                if (!d.findChild<QProgressDialog *>("printProgress")) return;
+                imprimindo = true;
+                dialogoAberto = dialogoAberto || d.findChild<QPrintDialog *>() != nullptr;
+            });
+            olhar.start(0);
+            impressas = imprimeDaPrevia(d, pdf, QPageLayout::Portrait, QPrinter::AllPages);
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY2(r.run(), qPrintable(Err().description));
+        QVERIFY(imprimindo);
+        QVERIFY(!dialogoAberto);
+        QVERIFY2(impressas.size() > 5, qPrintable(QString::number(impressas.size())));
+    }
+
     // The print dialog gives the printer another paper (portrait for a landscape report, as its
     // "Propriedades" do): the pages printed are laid out for that paper, with their own numbers,
     // and the preview keeps its own page and pages. "Página atual" is offered and prints the page

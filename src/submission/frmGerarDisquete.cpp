@@ -42,7 +42,7 @@ frmGerarDisquete::frmGerarDisquete(QWidget *parent) : QDialog(parent)
 
     m_grd = criaControle<QTableWidget>(this, QStringLiteral("grd"), 0, 2);
     m_grd->verticalHeader()->hide();
-    listaSoDeLeitura(m_grd); // Tab leaves the list for the buttons below it
+    listaSoDeLeitura(m_grd);
     m_grd->setSelectionMode(QAbstractItemView::NoSelection);
     m_grd->setFixedWidth(twips(6500 + 2500) + 24);
 

@@ -55,6 +55,17 @@ QWidget *vizinho(QWidget *janela, QWidget *w, bool proximo)
 
 QString nome(QWidget *w) { return w ? w->objectName() : QStringLiteral("(none)"); }
 
+// A second user (ANA), group and period: lists of two records at least.
+bool segundosRegistros()
+{
+    return execSql(dbOrgao(), QStringLiteral("INSERT INTO tabUsuarios (Codigo, Nome, Username, Senha, Codigo_tabGrupos) "
+                                             "VALUES ('002', 'Ana', 'ANA', '', '01')")) &&
+           execSql(dbOrgao(), QStringLiteral("INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('02', 'Digitadores', 'P03;')")) &&
+           execSql(dbOrgao(), QStringLiteral("UPDATE tabControleMovimento SET Situacao = 'FECHADO', DataFechamento = '2004-03-10'")) &&
+           execSql(dbOrgao(), QStringLiteral("INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, Situacao) "
+                                             "VALUES ('200402', '2004-03-11', 'ABERTO')"));
+}
+
 } // namespace
 
 class TestListas : public test::TesteDoPrograma {
@@ -79,13 +90,7 @@ private slots:
     {
         QFETCH(QString, janela);
         QFETCH(QString, lista);
-        // A second user, group and period: a list of two records at least.
-        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabUsuarios (Codigo, Nome, Username, Senha, Codigo_tabGrupos) "
-                                   "VALUES ('002', 'Ana', 'ANA', '', '01')"));
-        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('02', 'Digitadores', 'P03;')"));
-        QVERIFY(execSql(dbOrgao(), "UPDATE tabControleMovimento SET Situacao = 'FECHADO', DataFechamento = '2004-03-10'"));
-        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabControleMovimento (BimReferencia, DataAbertura, Situacao) "
-                                   "VALUES ('200402', '2004-03-11', 'ABERTO')"));
+        QVERIFY(segundosRegistros());
         MessageRecorder rec;
         frmMenu menu;
         QVERIFY(test::abreMenu(menu));
@@ -176,9 +181,7 @@ private slots:
         QFETCH(QString, lista);
         QFETCH(QString, acao);
         QFETCH(QString, dito);
-        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabUsuarios (Codigo, Nome, Username, Senha, Codigo_tabGrupos) "
-                                   "VALUES ('002', 'Ana', 'ANA', '', '01')"));
-        QVERIFY(execSql(dbOrgao(), "INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('02', 'Digitadores', 'P03;')"));
+        QVERIFY(segundosRegistros());
         MessageRecorder rec;
         rec.answerYes(); // the deletion's question
         frmMenu menu;

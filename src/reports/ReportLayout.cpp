@@ -151,6 +151,28 @@ QList<QTextTable *> topLevelTables(QTextDocument *d)
     return tables;
 }
 
+// What is learned of a kind of table (its opening tag) in a font on a page of a width, once for
+// the process: a layout keeps it while it lives (null: it could not be learned, and rows of such a
+// table are not measured, or not painted).
+template <class Learned>
+const Learned *learnedOnce(QHash<QString, std::shared_ptr<Learned>> &kept, const QString &openTag, const QFont &font, QPaintDevice *device,
+                           qreal width)
+{
+    if (const auto it = kept.constFind(openTag); it != kept.cend()) return it->get();
+    static BoundedCache<QString, std::shared_ptr<Learned>> learned(64);
+    const QString key = QStringLiteral("%1|%2|%3|%4|").arg(font.toString()).arg(device->logicalDpiX()).arg(device->logicalDpiY()).arg(width) + openTag;
+    std::shared_ptr<Learned> l;
+    if (std::optional<std::shared_ptr<Learned>> known = learned.find(key)) {
+        l = std::move(*known);
+    } else {
+        l = std::make_shared<Learned>();
+        if (!l->learn(openTag, font, device, width)) l.reset();
+        learned.keep(key, l);
+    }
+    kept.insert(openTag, l);
+    return l.get();
+}
+
 } // namespace
 
 // The top-level items of a laid-out batch: tables with their rows, other frames, paragraphs
@@ -372,19 +394,7 @@ QByteArray ReportLayout::layoutKey(const QString &what, const QString &html) con
 // opening tag, the font and the page), kept by the layout while it lives.
 const RowHeights *ReportLayout::rowHeightsOf(const QString &openTag)
 {
-    if (const auto it = m_heights.constFind(openTag); it != m_heights.cend()) return it->get();
-    static BoundedCache<QString, std::shared_ptr<RowHeights>> learned(64); // null: rows of that table are not measured
-    const QString key = QStringLiteral("%1|%2|%3|%4|").arg(m_font.toString()).arg(m_device->logicalDpiX()).arg(m_device->logicalDpiY()).arg(m_width) + openTag;
-    std::shared_ptr<RowHeights> h;
-    if (std::optional<std::shared_ptr<RowHeights>> known = learned.find(key)) {
-        h = std::move(*known);
-    } else {
-        h = std::make_shared<RowHeights>();
-        if (!h->learn(openTag, m_font, m_device, m_width)) h.reset();
-        learned.keep(key, h);
-    }
-    m_heights.insert(openTag, h);
-    return h.get();
+    return learnedOnce(m_heights, openTag, m_font, m_device, m_width);
 }
 
 // A batch's skeleton laid out; kept for the process, by its HTML, the font and the page (the
@@ -431,19 +441,7 @@ std::shared_ptr<const ReportLayout::Skeleton> ReportLayout::skeletonOf(const QSt
 // table's opening tag, the font and the page), kept by the layout while it lives.
 const RowPainter *ReportLayout::painterOf(const QString &openTag)
 {
-    if (const auto it = m_painters.constFind(openTag); it != m_painters.cend()) return it->get();
-    static BoundedCache<QString, std::shared_ptr<RowPainter>> learned(64); // null: rows of that table are drawn by Qt
-    const QString key = QStringLiteral("%1|%2|%3|%4|").arg(m_font.toString()).arg(m_device->logicalDpiX()).arg(m_device->logicalDpiY()).arg(m_width) + openTag;
-    std::shared_ptr<RowPainter> p;
-    if (std::optional<std::shared_ptr<RowPainter>> known = learned.find(key)) {
-        p = std::move(*known);
-    } else {
-        p = std::make_shared<RowPainter>();
-        if (!p->learn(openTag, m_font, m_device, m_width)) p.reset();
-        learned.keep(key, p);
-    }
-    m_painters.insert(openTag, p);
-    return p.get();
+    return learnedOnce(m_painters, openTag, m_font, m_device, m_width);
 }
 
 // The skeleton's document laid out, kept while the pages around are painted.

@@ -490,6 +490,8 @@ bool createScratch(const QString &connection, const QString &path)
     close(connection);
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
+    // What could not be removed (a folder) is named, with what to do.
+    if (!noneOrRegularFileToReplace(path)) return false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);

@@ -85,8 +85,9 @@ QVariant nullText();
 
 // Copies the database into a new compact file (VACUUM INTO). The target must not exist.
 bool vacuumInto(const QSqlDatabase &db, const QString &target);
-// Creates a new scratch database file (an old file of that name is removed first) with no
-// journal and no syncs, for intermediate work whose result is written elsewhere.
+// Creates a new scratch database file (an old file of that name is removed first; a folder
+// there is refused, naming it) with no journal and no syncs, for intermediate work whose result
+// is written elsewhere.
 bool createScratch(const QString &connection, const QString &path);
 // Syncs a finished file to the disk; when the disk does not take it the file is removed (it must
 // not replace anything) and Err() names it.

@@ -1202,6 +1202,7 @@ Resultado importa(const Arquivo &arquivo, const Definicao &d, const Contexto &c,
 
 void LogRecusas::depoisDaLinha(bool recusada)
 {
+    if (recusada) ++m_recusadas;
     if (m_escritas >= kMaximo) {
         if (recusada) ++m_omitidas;
         m_linhas.clear();

@@ -194,6 +194,8 @@ public:
     QStringList *linhas() { return &m_linhas; }
     // After each row: `recusada` when the row was refused.
     void depoisDaLinha(bool recusada);
+    // The rows refused so far, listed or not.
+    qint64 recusadas() const { return m_recusadas; }
     // Writes what is left, and the count of the lines left out.
     void fecha();
     bool ok() const { return m_ok; }
@@ -206,6 +208,7 @@ private:
     QStringList m_linhas;
     qsizetype m_escritas = 0;
     qint64 m_omitidas = 0;
+    qint64 m_recusadas = 0;
     bool m_ok = true;
     QString m_falha;
 };

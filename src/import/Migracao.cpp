@@ -12,6 +12,8 @@
 #include "TableList.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace kova::migracao {
 
@@ -27,6 +29,9 @@ const QString kBimestre01 = kAnoAtual + QStringLiteral("01");
 const QString kBimestre02 = kAnoAtual + QStringLiteral("02");
 const QString kBimestre06 = kAnoAtual + QStringLiteral("06");
 const QVariant kZero = QVariant::fromValue<qint64>(0);
+// Why a row whose key another row of the previous year's table took first is left out.
+const QString kChaveRepetida = QStringLiteral("Chave repetida no banco de dados do KOVA ") + kAnoPassado +
+                               QStringLiteral(": só o primeiro registro com essa chave foi importado.");
 
 // The page cache of a step's write. A step copies a table in the file's order with no look-up
 // of its own: a million commitments in no key order take 32 MiB as well as 128 MiB (the text
@@ -311,6 +316,30 @@ bool recusaTotaisForaDaFaixa(importacao::OutroBanco &anterior, const Passo &p, c
     return true;
 }
 
+// The last row of a table of the body (its greatest rowid, 0 when empty): the rows written
+// after it get greater ones. Nothing (Err() filled) when the database failed.
+std::optional<qint64> ultimaLinha(const QSqlDatabase &db, std::string_view tabela)
+{
+    SqlQuery q(db, withIdentifiers(QStringLiteral("SELECT COALESCE(max(rowid), 0) FROM main.{0}"), {texto(tabela)}));
+    if (!q.exec() || !q.next()) return std::nullopt;
+    return q.value(0).toLongLong();
+}
+
+// Whether a row after a given one (the first parameter) holds a key (the key's columns in the
+// order of the table's columns, from the second parameter on), compared as the table compares
+// its key. Nothing (Err() filled) when it cannot be prepared.
+std::unique_ptr<importacao::InstrucaoSqlite> buscaDeChave(const QSqlDatabase &db, std::string_view tabela,
+                                                          const QList<importacao::Coluna> &colunas)
+{
+    QStringList condicoes{QStringLiteral("rowid > ?")};
+    for (const importacao::Coluna &c : colunas)
+        if (c.chave > 0) condicoes << withIdentifiers(QStringLiteral("{0} = ?"), {c.nome});
+    const QString sql = withIdentifiers(QStringLiteral("SELECT 1 FROM main.{0} WHERE "), {texto(tabela)});
+    if (sql.isEmpty() || condicoes.contains(QString())) return nullptr;
+    auto q = std::make_unique<importacao::InstrucaoSqlite>(db, sql + condicoes.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1"));
+    return q->preparada() ? std::move(q) : nullptr;
+}
+
 } // namespace
 
 const QList<Passo> &passos()
@@ -428,6 +457,11 @@ Resultado executa(importacao::OutroBanco &anterior, const Passo &p, Variante var
             for (qsizetype i = 0; i < regras.size(); ++i)
                 if (regras[i].origem < 0 && !grava.vincula(int(i) + 1, regras[i].fixo)) return doOrgao();
             importacao::LinhasOutroBanco linhas = anterior.linhas(lida, w.sql(), w.valores);
+            // A row left out whose key a row this copy added holds repeats a key of the file.
+            std::unique_ptr<importacao::InstrucaoSqlite> repetida;
+            const std::optional<qint64> marca = ultimaLinha(db, c.tabela);
+            if (!marca) return doOrgao();
+            if (!linhas.falhou() && !(repetida = buscaDeChave(db, c.tabela, linhas.colunas()))) return doOrgao();
             while (linhas.proxima()) {
                 ++rc.encontradas;
                 if (!linhas.defeitos().isEmpty()) {
@@ -443,7 +477,27 @@ Resultado executa(importacao::OutroBanco &anterior, const Passo &p, Variante var
                         return doOrgao();
                     }
                 if (!grava.executa()) return doOrgao();
-                rc.copiadas += grava.alteradas();
+                const int gravadas = grava.alteradas();
+                rc.copiadas += gravadas;
+                if (gravadas > 0 || !repetida) continue;
+                // The key as the row was written: each key column from the row or a fixed value.
+                bool vinculada = repetida->vincula(1, *marca);
+                int parametro = 2;
+                for (qsizetype k = 0; vinculada && k < linhas.colunas().size(); ++k) {
+                    if (linhas.colunas()[k].chave == 0) continue;
+                    vinculada = regras[k].origem >= 0 ? linhas.vincula(repetida->stmt(), parametro++, regras[k].origem)
+                                                      : repetida->vincula(parametro++, regras[k].fixo);
+                }
+                if (!vinculada) {
+                    repetida->falha();
+                    return doOrgao();
+                }
+                const std::optional<bool> achou = repetida->achou();
+                if (!achou) return doOrgao();
+                if (!*achou) continue;
+                ++rc.recusadas;
+                *log->linhas() << LinhaLog(linhas.onde(), kChaveRepetida);
+                log->depoisDaLinha(true);
             }
             if (linhas.falhou()) return doArquivo();
             r.copias << rc;
@@ -454,7 +508,9 @@ Resultado executa(importacao::OutroBanco &anterior, const Passo &p, Variante var
         anterior.permiteCancelar();
         return gravado || doOrgao();
     };
+    const qint64 recusadasAntes = log->recusadas();
     r.ok = passo();
+    r.recusadas = int(log->recusadas() - recusadasAntes);
     return r;
 }
 

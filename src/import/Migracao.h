@@ -92,6 +92,7 @@ struct Resultado {
     bool cancelado = false; // the user stopped the reading: the step left the tables as they were
     int excluidas = 0;
     QList<ResultadoCopia> copias;
+    int recusadas = 0; // rows refused and logged, also by a step that failed or was cancelled
     QString falha; // the failure's description when not ok
 };
 

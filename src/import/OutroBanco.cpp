@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sqlite3.h>
@@ -547,6 +548,9 @@ bool LinhasOutroBanco::examinaDireto(qsizetype i, sqlite3_value *v)
         if (!t.direto) return false;
         const auto texto = [p, n] { return QString::fromUtf8(reinterpret_cast<const char *>(p), n); };
         if (m_periodo[i] && !(t.ascii ? periodoAscii(p, n) : periodoValido(texto()))) periodoInvalido();
+        // A key of blanks alone is a key not given, as the imports read it.
+        else if (c.chave > 0 && (t.ascii ? std::all_of(p, p + n, [](unsigned char b) { return b == ' '; }) : texto().trimmed().isEmpty()))
+            chaveSemValor(i);
         const auto legenda = [this, i] { return m_tabela->legenda(i); };
         switch (c.tipo) {
         case Afinidade::Texto:
@@ -598,7 +602,7 @@ void LinhasOutroBanco::examinaValor(qsizetype i, const QVariant &v)
     const bool texto = v.typeId() == QMetaType::QString;
     if (m_periodo[i] && !periodoValido(texto ? v.toString() : QString()))
         m_defeitos << QStringLiteral("Bimestre de Referência inválido.");
-    else if (v.isNull() || (texto && v.toString().isEmpty()))
+    else if (v.isNull() || (texto && v.toString().trimmed().isEmpty()))
         chaveSemValor(i);
     if (v.isNull()) return;
     // No text of the program holds a control character (a NUL, a tab, a line break).
@@ -1094,6 +1098,9 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     const int copiadas = sqlite3_changes(conexao);
     const qint64 lidas = estado->lidas;
+    // Rows left out beside rows copied: some may repeat a key of the file, which only the copy
+    // one row at a time tells from a key the body held.
+    const bool misturada = copiadas > 0 && copiadas < lidas;
     // The statement finalised, the function is taken off. SQLite refuses that while another
     // statement of the connection runs: the function then stays, disarmed, and the copy fails.
     sqlite3_finalize(stmt);
@@ -1102,7 +1109,7 @@ OutroBanco::CopiaDireta OutroBanco::copiaDireta(const Tabela &tabela, const QStr
                                                         nullptr, nullptr, nullptr, nullptr);
         retirada != SQLITE_OK)
         return falhaDaConexao(retirada);
-    if (rc == SQLITE_DONE && execSql(m_db, QStringLiteral("RELEASE kova_copia_direta"))) {
+    if (rc == SQLITE_DONE && !misturada && execSql(m_db, QStringLiteral("RELEASE kova_copia_direta"))) {
         r.fim = CopiaDireta::Fim::Feita;
         r.lidas = lidas;
         r.copiadas = copiadas;

@@ -183,9 +183,11 @@ public:
     // table's columns, its values bound; "" every row), copied into the body's table of the same
     // name in one statement (INSERT OR IGNORE ... SELECT), each row checked by the reader as it
     // is read: the table's columns take `expressoes` (of the code: a column of the row, or "?"
-    // for the next of `fixos`). Done only while every row is read as it lies and has no fault:
-    // at the first that is not, or should the statement fail, nothing of it stays and the rows
-    // are to be copied one at a time (linhas()), which finds and tells what is wrong with them.
+    // for the next of `fixos`). Done only while every row is read as it lies and has no fault,
+    // and when the rows taken are either all copied or all left out (a row left out beside rows
+    // copied may repeat a key of the file): otherwise, or should the statement fail, nothing of
+    // it stays and the rows are to be copied one at a time (linhas()), which finds and tells what
+    // is wrong with them.
     struct CopiaDireta {
         enum class Fim { Feita, UmaAUma, Cancelada, Falhou /* the body's database: Err() */ } fim = Fim::UmaAUma;
         qint64 lidas = 0;

@@ -316,8 +316,19 @@ void frmImpDados2003::ImportaDados2003()
 bool frmImpDados2003::executaPasso(const Passo &p, Variante variante, importacao::LogRecusas *log, int *recusadas)
 {
     const QSqlDatabase db = dbOrgao();
-    const auto falhou = [&p](const QString &descricao) {
-        msgBox(p.prefixoErro + descricao, QString::fromLatin1(kProgramTitle), MsgIcon::Critical);
+    // A step not imported: its box names it and says that nothing of it stays, and the list and
+    // the log say so too (the rows the log named before were of the step undone).
+    const auto naoImportado = [this, &p, log](const QString &lista, const QString &descricao) {
+        List1->addItem(lista + p.legenda + QStringLiteral(" não foi importado."));
+        List1->scrollToBottom();
+        *log->linhas() << LinhaLog(p.legenda, QStringLiteral("Importação do anexo desfeita: nenhum dos seus registros foi importado. ") +
+                                                  descricao);
+        log->depoisDaLinha(false);
+    };
+    const auto falhou = [&p, &naoImportado](const QString &descricao) {
+        naoImportado(QStringLiteral("Falha na importação: "), descricao);
+        msgBox(p.prefixoErro + p.legenda + QStringLiteral(" não foi importado: nenhum dos seus registros foi gravado.\n\n") + descricao,
+               QString::fromLatin1(kProgramTitle), MsgIcon::Critical);
         return true;
     };
     // The step's tables are looked at in the previous year's database before anything is asked.
@@ -352,16 +363,16 @@ bool frmImpDados2003::executaPasso(const Passo &p, Variante variante, importacao
         r = executa(*m_banco, p, variante, log);
         m_dialogo = nullptr;
     }
+    // The rows refused stay in the log, also those of a step undone.
+    *recusadas += r.recusadas;
     if (r.cancelado) {
-        List1->addItem(QStringLiteral("Importação cancelada: ") + p.legenda + QStringLiteral(" não foi importado."));
-        List1->scrollToBottom();
+        naoImportado(QStringLiteral("Importação cancelada: "), QStringLiteral("A importação foi cancelada."));
         return false;
     }
     if (!r.ok) return falhou(r.falha);
     // The open windows of the annexes the step wrote show its rows.
     tabelasAlteradas(tabelasDoPasso(p));
     for (const QString &l : p.linhas + contagens(p, r)) List1->addItem(l);
-    for (const ResultadoCopia &c : r.copias) *recusadas += c.recusadas;
     List1->scrollToBottom();
     return true;
 }

@@ -200,18 +200,32 @@ std::function<bool(const QString &, bool)> &openerFn()
     return f;
 }
 
+// Tells that no application opened a file or an address: to `avisa` when given, else in a box.
+void contaQueNenhumAbriu(const QString &texto, const std::function<void(const QString &)> &avisa)
+{
+    if (avisa)
+        avisa(texto);
+    else
+        msgBox(texto, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
+}
+
+// What the user is told when no application opened a document: the file and the folder it is in,
+// so that it can be opened by other means.
+QString textoSemAplicativo(const QString &path)
+{
+    const QFileInfo documento(path);
+    return QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.\n\nO documento está na pasta '%2': abra-o por outro "
+                          "meio, com um programa que leia arquivos desse tipo.")
+        .arg(documento.fileName(), QDir::toNativeSeparators(documento.absolutePath()));
+}
+
 // Opens a file or an address with the desktop's application. Where the desktop's opener
 // (xdg-open) is there, it runs in the background and, when it finds no application for the file
 // or the address, the user is told so with the texts given (its complaint would otherwise reach
 // only the standard error). Elsewhere Qt's own opener decides.
 bool abreNaArea(const QUrl &url, const QString &falhou, const std::function<void(const QString &)> &avisa = {})
 {
-    const auto diz = [falhou, avisa] {
-        if (avisa)
-            avisa(falhou);
-        else
-            msgBox(falhou, QString::fromLatin1(kProgramTitle), MsgIcon::Warning);
-    };
+    const auto diz = [falhou, avisa] { contaQueNenhumAbriu(falhou, avisa); };
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (!xdgOpen.isEmpty()) {
@@ -274,11 +288,9 @@ DocumentOpening desktopOpen(const QString &path, bool readOnly, const std::funct
         }
         QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     }
-    const QString noneOpens =
-        QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(QDir::toNativeSeparators(path));
-    if (abreNaArea(QUrl::fromLocalFile(target), noneOpens, noApplication)) return DocumentOpening::Opened;
-    Err().set(QString::fromLatin1(kFailureSource), 429, noneOpens);
-    return DocumentOpening::Failed;
+    if (abreNaArea(QUrl::fromLocalFile(target), textoSemAplicativo(path), noApplication)) return DocumentOpening::Opened;
+    contaQueNenhumAbriu(textoSemAplicativo(path), noApplication);
+    return DocumentOpening::NoApplication;
 }
 } // namespace
 
@@ -290,9 +302,8 @@ DocumentOpening openDocument(const QString &path, bool readOnly, const std::func
     file.close();
     if (!openerFn()) return desktopOpen(path, readOnly, noApplication);
     if (openerFn()(path, readOnly)) return DocumentOpening::Opened;
-    Err().set(QString::fromLatin1(kFailureSource), 429,
-              QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.").arg(QDir::toNativeSeparators(path)));
-    return DocumentOpening::Failed;
+    contaQueNenhumAbriu(textoSemAplicativo(path), noApplication);
+    return DocumentOpening::NoApplication;
 }
 
 void setDocumentOpener(std::function<bool(const QString &, bool)> opener) { openerFn() = std::move(opener); }

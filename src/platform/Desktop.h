@@ -87,16 +87,19 @@ LaunchResult launchUpdater(const QString &folder, QString *error = nullptr);
 // The largest document whose read-only copy is made (the manual, the import layouts).
 inline constexpr qint64 kDocumentBytes = qint64(256) * 1024 * 1024;
 enum class DocumentOpening {
-    Opened,   // handed to the desktop's application
-    Failed,   // not opened: Err() says why, naming the file
-    Cancelled // the user stopped the copy
+    Opened,        // handed to the desktop's application
+    Failed,        // not opened: Err() says why, naming the file
+    Cancelled,     // the user stopped the copy
+    NoApplication  // no application opened it: the user was told (or `noApplication`)
 };
 // Opens a document with the desktop's application. Only a regular file is handed on (a folder,
 // a device, a pipe or a link to one is refused, without waiting). With readOnly the document is
 // opened from a read-only copy of a document of at most kDocumentBytes, made under a progress
-// window that keeps the program responsive and that the user may stop. When the desktop finds no
-// application for it afterwards, a message says so, or `noApplication` is told why instead when
-// given. Tests replace the opener (the copy is the desktop opener's).
+// window that keeps the program responsive and that the user may stop. When no application opens
+// it (known at once, or once the desktop's opener has looked), one message says so, naming the
+// document and the folder it is in so that it can be opened by other means; `noApplication`,
+// when given, is told that text instead. Tests replace the opener (the copy is the desktop
+// opener's).
 DocumentOpening openDocument(const QString &path, bool readOnly,
                              const std::function<void(const QString &why)> &noApplication = {});
 void setDocumentOpener(std::function<bool(const QString &path, bool readOnly)> opener);

@@ -3,11 +3,14 @@
 #include "Desktop.h"
 #include "Failure.h"
 #include "Messages.h"
+#include "RegularFile.h"
 #include "ReportLayout.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleValidator>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -49,6 +52,35 @@ QString percentText(qreal zoom)
 {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(zoom * 100, 'f', std::fmod(zoom * 1000, 10) ? 1 : 0) +
            u'%';
+}
+
+// The print dialog's own check of the output file, run as it is accepted, opens the name typed
+// for appending: a pipe there holds the program until something reads it, a link that points
+// nowhere has a file made where it points. The name is looked at first, without opening it
+// (where the dialog opens it, and where the printer takes it, from the home folder): a folder, a
+// device, a pipe or a link is refused, naming it, with the dialog still open. The dialog's button
+// box tells of the click before it tells of the acceptance, which the refusal holds back.
+void refuseUnsafeOutputFile(QPrintDialog &dialog)
+{
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    auto *box = dialog.findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!name || !box) return;
+    QObject::connect(box, &QDialogButtonBox::clicked, &dialog, [&dialog, name, box](QAbstractButton *button) {
+        const QString typed = name->text();
+        if (box->buttonRole(button) != QDialogButtonBox::AcceptRole || !name->isEnabled() || typed.isEmpty()) return;
+        const QStringList paths = QDir::isRelativePath(typed)
+                                      ? QStringList{QDir::current().absoluteFilePath(typed), QDir::home().absoluteFilePath(typed)}
+                                      : QStringList{typed};
+        for (const QString &path : paths) {
+            if (noneOrRegularFileToReplace(path, QStringLiteral("Escolha outro nome para o arquivo."))) continue;
+            box->blockSignals(true);
+            msgBox(Err().description, dialog.windowTitle(), MsgIcon::Warning);
+            QMetaObject::invokeMethod(box, [box] { box->blockSignals(false); }, Qt::QueuedConnection);
+            name->setFocus();
+            name->selectAll();
+            return;
+        }
+    });
 }
 
 } // namespace
@@ -534,6 +566,7 @@ void ReportPreview::print()
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, m_page >= 0);
         dialog.setMinMax(1, isLaidOut() ? pageCount() : 999999);
+        refuseUnsafeOutputFile(dialog);
         if (runModal(dialog) != QDialog::Accepted) return;
     }
     int first = 1, last = std::numeric_limits<int>::max();

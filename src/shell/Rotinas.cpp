@@ -363,11 +363,11 @@ bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &t
             falhou(53, QStringLiteral("O documento '%1' não foi encontrado.").arg(nativo));
         return false;
     }
-    std::function<void(const QString &)> semAplicativo;
-    if (!textoFalha.isEmpty()) semAplicativo = [falhou](const QString &porque) { falhou(429, porque); };
-    switch (openDocument(caminho, somenteLeitura, semAplicativo)) {
+    // No application for it: the one box of every document, told by the opening.
+    switch (openDocument(caminho, somenteLeitura)) {
     case DocumentOpening::Opened: return true;
-    case DocumentOpening::Cancelled: return false;
+    case DocumentOpening::Cancelled:
+    case DocumentOpening::NoApplication: return false;
     case DocumentOpening::Failed: break;
     }
     const Failure porque = Err();

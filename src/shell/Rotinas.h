@@ -109,9 +109,10 @@ bool ArquivoExiste(const QString &caminho);
 QString LinhaLog(const QString &assunto, const QString &erro);
 // Opens a document (read-only when asked). A missing file shows a message naming it and returns false.
 // A document that cannot be opened (no regular file, too large for its read-only copy, a copy that
-// failed, no application for it) shows the standard error box with "Erro ao tentar Abrir
-// Documento.", the failure naming the file; with a failure text of its own, that text, for a
-// missing file too. A copy the user stopped shows nothing.
+// failed) shows the standard error box with "Erro ao tentar Abrir Documento.", the failure naming
+// the file; with a failure text of its own, that text, for a missing file too. No application for
+// it shows the same box for every document, naming it and its folder (openDocument). A copy the
+// user stopped shows nothing.
 bool AbreDocumento(const QString &caminho, bool somenteLeitura, const QString &textoFalha = QString());
 
 // --- Lookups on the body database --------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "Anexo15Dados.h"
 #include "Database.h"
 #include "Gzip.h"
+#include "RegularFile.h"
 #include "SafeWrite.h"
 #include "SystemErrors.h"
 #include "Startup.h"
@@ -296,8 +297,12 @@ bool Exportacao::compacta()
     m_textoErro = kErroGravar;
     if (!Db::isOpen(kConexao)) return falha(QStringLiteral("O banco de exportação não foi gerado."));
     // The compacted copy waits beside the export database: it takes its place only once the
-    // submission file made from it is written.
+    // submission file made from it is written. What cannot be removed there (a folder) is named.
     QFile::remove(caminhoCompactado());
+    if (!noneOrRegularFileToReplace(caminhoCompactado())) {
+        descartaRascunho();
+        return false;
+    }
     // The new export was written in one pass into an empty file: with no free page it is compact
     // already, and becomes the compacted copy as it is (synced, then renamed).
     bool lido = false;
@@ -333,6 +338,13 @@ bool Exportacao::comprime()
     m_textoErro = kErroGravar;
     m_acompanhamento->status(QStringLiteral("Compactando banco de dados..."));
     const QString compactado = caminhoCompactado();
+    // The export database is replaced by a rename: a folder in its place (which no rename
+    // replaces), or a link, a pipe or a device (no export database of ours), is named before the
+    // submission file is made.
+    if (!noneOrRegularFileToReplace(caminhoExportacao())) {
+        QFile::remove(compactado);
+        return false;
+    }
     // The two files are replaced one after the other: the mark says so until both are in place,
     // so that a start after a kill between them finishes the replacement (or undoes it).
     const QString marca = QDir(m_pasta).filePath(kMarcaTrocaDoPar);

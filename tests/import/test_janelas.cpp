@@ -20,7 +20,9 @@
 #include "ImportaBanco.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -48,6 +50,14 @@ void registra()
 QByteArray arquivoDe(const QString &tipo, const QByteArrayList &detalhes, char indicador = ' ')
 {
     return arquivo(cabecalho(tipo, kPeriodo, QStringLiteral("P001"), indicador), detalhes);
+}
+
+// The box of a document that no application opens: the document and its folder.
+QString semAplicativo(const QString &pasta, const QString &documento)
+{
+    return QStringLiteral("Nenhum aplicativo pôde abrir o documento '%1'.\n\nO documento está na pasta '%2': abra-o por outro "
+                          "meio, com um programa que leia arquivos desse tipo.")
+        .arg(documento, QDir::toNativeSeparators(pasta));
 }
 
 void clica(QPushButton *b)
@@ -592,8 +602,9 @@ private slots:
         for (int i = 0; i < esperados.size(); ++i) QCOMPARE(abertos[i], qMakePair(esperados[i], true));
     }
 
-    // A document that cannot be opened, missing or with no application for it, shows its button's
-    // own text in the standard error box, the failure telling why.
+    // A document missing shows its button's own text in the standard error box, the failure
+    // telling why; one that no application opens shows the box of every document (the manual's
+    // too), naming it and its folder.
     void layoutsThatCannotBeOpened_data()
     {
         QTest::addColumn<QString>("botao");
@@ -613,9 +624,11 @@ private slots:
         QFETCH(QString, botao);
         QFETCH(QString, texto);
         setDocumentOpener([](const QString &, bool) { return false; });
+        QString documento;
         queueModalScript([&](QDialog &d) {
             auto *b = d.findChild<QToolButton *>(botao);
             QVERIFY(b);
+            documento = b->toolTip();
             QTest::mouseClick(b, Qt::LeftButton); // the Layout folder is missing
             QDir().mkpath(f->inst.file(QStringLiteral("Layout")));
             QFile doc(frmLayoutArquivos::caminhoDocumento(b->toolTip()));
@@ -627,12 +640,33 @@ private slots:
         m->item(QStringLiteral("mnuImportacao"), 28)->trigger();
         const QList<ShownMessage> &caixas = f->mensagens.shown();
         QCOMPARE(caixas.size(), 2);
-        for (const ShownMessage &c : caixas) {
-            QVERIFY2(c.text.startsWith(texto + QStringLiteral("\nOrigem.: ")), qPrintable(c.text));
-            QCOMPARE(c.icon, MsgIcon::Critical);
-        }
+        QVERIFY2(caixas[0].text.startsWith(texto + QStringLiteral("\nOrigem.: ")), qPrintable(caixas[0].text));
+        QCOMPARE(caixas[0].icon, MsgIcon::Critical);
         QVERIFY2(caixas[0].text.contains(QStringLiteral("não foi encontrado")), qPrintable(caixas[0].text));
-        QVERIFY2(caixas[1].text.contains(QStringLiteral("Nenhum aplicativo pôde abrir")), qPrintable(caixas[1].text));
+        QCOMPARE(caixas[1].text, semAplicativo(f->inst.file(QStringLiteral("Layout")), documento));
+        QCOMPARE(caixas[1].icon, MsgIcon::Warning);
+    }
+
+    // "&Manual do Sistema" by the keys, with no application for it: the same box as the layouts'.
+    void manualSemAplicativo()
+    {
+        const QString pasta = f->inst.file(QStringLiteral("Manuais"));
+        const QString manual = QStringLiteral("Manual de Utilização do Sistema.doc");
+        QVERIFY(QDir().mkpath(pasta));
+        QFile doc(QDir(pasta).filePath(manual));
+        QVERIFY(doc.open(QIODevice::WriteOnly) && doc.write("manual") == 6);
+        doc.close();
+        setDocumentOpener([](const QString &, bool) { return false; });
+        m->activateWindow();
+        QApplication::setActiveWindow(m.get());
+        QTest::keyClick(m.get(), Qt::Key_U, Qt::AltModifier);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction()->text(), QStringLiteral("&Manual do Sistema"));
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCOMPARE(f->mensagens.texts(), QStringList{semAplicativo(pasta, manual)});
+        QCOMPARE(f->mensagens.shown().value(0).icon, MsgIcon::Warning);
     }
 };
 

@@ -438,6 +438,12 @@ private slots:
             << "14" << "tabAnexo14Movimento" << QStringList{empenho.arg("'E1'"), empenho.arg("NULL")} << "Numero_Empenho";
         QTest::newRow("commitment number empty")
             << "14" << "tabAnexo14Movimento" << QStringList{empenho.arg("'E1'"), empenho.arg("''")} << "Numero_Empenho";
+        QTest::newRow("commitment number of blanks")
+            << "14" << "tabAnexo14Movimento" << QStringList{empenho.arg("'E1'"), empenho.arg("'   '")} << "Numero_Empenho";
+        const QString pagamentoDe = QStringLiteral("INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, "
+                                                   "Numero_NP, Valor_Pago) VALUES ('200401', %1, 'OB', 'NP', 1)");
+        QTest::newRow("payment's commitment number of blanks")
+            << "14" << "tabAnexo14Pagamentos" << QStringList{pagamentoDe.arg("'E1'"), pagamentoDe.arg("'   '")} << "Numero_Empenho";
         const QString pagamento = QStringLiteral("INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, "
                                                  "Numero_NP, Valor_Pago) VALUES ('200401', 'E1', 'OB', %1, 1)");
         QTest::newRow("payment note NULL")
@@ -448,6 +454,8 @@ private slots:
         const QString processo = QStringLiteral("INSERT INTO tabAnexo13Movimento (BimReferencia, Numero_Processo) VALUES ('200306', %1)");
         QTest::newRow("bid process NULL")
             << "13" << "tabAnexo13Movimento" << QStringList{processo.arg("'L1'"), processo.arg("NULL")} << "Numero_Processo";
+        QTest::newRow("bid process of no-break blanks")
+            << "13" << "tabAnexo13Movimento" << QStringList{processo.arg("'L1'"), processo.arg("char(160, 160)")} << "Numero_Processo";
         const QString mes = QStringLiteral("INSERT INTO tabAnexo03Movimento (campo, AnoMes, valor) VALUES (%1, '122003', 1)");
         QTest::newRow("annex III line NULL") << "03" << "tabAnexo03Movimento" << QStringList{mes.arg("'3'"), mes.arg("NULL")} << "campo";
     }
@@ -472,6 +480,60 @@ private slots:
         const QString log = QString::fromUtf8(arquivo.readAll());
         QCOMPARE(log.count(QStringLiteral(" - Erro : ")), 1);
         QVERIFY2(log.contains(QStringLiteral(" - Erro : ") + falta + QStringLiteral(" não informado.\r\n")), qPrintable(log));
+    }
+
+    // A key repeated inside the previous year's table (its table made again without the key, as
+    // an earlier version's may be): the first row is copied, each other one refused and logged by
+    // its key, never counted as stored already; a key the body holds is stored already for every
+    // row that repeats it. Keys are compared as the body's table compares them (case apart).
+    void chaveRepetida_data()
+    {
+        QTest::addColumn<QStringList>("numeros"); // the previous year's commitments, in order
+        QTest::addColumn<QStringList>("antes");   // the body's commitments
+        QTest::addColumn<QList<int>>("contagem"); // read, copied, refused
+        QTest::addColumn<QStringList>("logados"); // the keys logged
+        QTest::newRow("repeated, none stored") << QStringList{"E1", "E1"} << QStringList{} << QList<int>{2, 1, 1}
+                                               << QStringList{"E1"};
+        QTest::newRow("repeated beside a stored one")
+            << QStringList{"E1", "E2", "e2", "E3"} << QStringList{"E1"} << QList<int>{4, 2, 1} << QStringList{"e2"};
+        QTest::newRow("repeated and stored") << QStringList{"E1", "E1"} << QStringList{"E1"} << QList<int>{2, 0, 0}
+                                             << QStringList{};
+    }
+    void chaveRepetida()
+    {
+        QFETCH(QStringList, numeros);
+        QFETCH(QStringList, antes);
+        QFETCH(QList<int>, contagem);
+        QFETCH(QStringList, logados);
+        QVERIFY(em2003({QStringLiteral("ALTER TABLE tabAnexo14Movimento RENAME TO antiga"),
+                        QStringLiteral("CREATE TABLE tabAnexo14Movimento AS SELECT * FROM antiga WHERE 0"),
+                        QStringLiteral("DROP TABLE antiga")}));
+        const QString empenho = QStringLiteral("INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Nome_Credor) "
+                                               "VALUES ('200401', '%1', 'Credor %2')");
+        for (int i = 0; i < numeros.size(); ++i) QVERIFY(em2003({empenho.arg(numeros[i]).arg(i)}));
+        for (const QString &n : antes) QVERIFY(ImportFixture::sql(empenho.arg(n).arg(QStringLiteral("atual"))));
+        const Resultado r = roda(QStringLiteral("14"));
+        QVERIFY2(r.ok, qPrintable(r.falha));
+        const ResultadoCopia c = r.copias.value(0);
+        QCOMPARE((QList<int>{c.encontradas, c.copiadas, c.recusadas}), contagem);
+        QCOMPARE(r.recusadas, contagem.last());
+        QFile arquivo(programPath(nomeLog(kPeriodo)));
+        const QString log = arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
+        QStringList onde;
+        for (const QString &l : log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            QVERIFY2(l.endsWith(QStringLiteral(" - Erro : Chave repetida no banco de dados do KOVA 2003: só o primeiro registro "
+                                               "com essa chave foi importado.")),
+                     qPrintable(l));
+            onde << l.section(QStringLiteral(" - Chave : 01/2004 - "), 1).section(QStringLiteral(" - Erro : "), 0, 0);
+        }
+        QCOMPARE(onde, logados);
+        // The first row of each key is the one stored.
+        const QStringList primeiras = contagem[1] == 2   ? QStringList{"E2|Credor 1", "E3|Credor 3"}
+                                      : contagem[1] == 1 ? QStringList{"E1|Credor 0"}
+                                                         : QStringList{};
+        QCOMPARE(ImportFixture::comoTexto(ImportFixture::linhas(
+                     "SELECT Numero_Empenho, Nome_Credor FROM tabAnexo14Movimento WHERE Nome_Credor <> 'Credor atual' ORDER BY 1")),
+                 primeiras);
     }
 
     // A payment or annulment that takes its commitment's payments and annulments together beyond
@@ -688,6 +750,45 @@ private slots:
         QCOMPARE(lista(*j).mid(5), (QStringList{"Anexo 02 Importado com sucesso.", "    0 registro(s) copiado(s), 2 já existente(s)"}));
         QCOMPARE(f->conta(QStringLiteral("tabDespFuncMovimento"), QStringLiteral("200401")), 2);
         QCOMPARE(f->mensagens.unexpectedQuestions(), 0);
+    }
+
+    // A step that the body's database refuses (a trigger that aborts the insert of a payment): the
+    // box names the annex and says that none of it was imported, with the database's reason; the
+    // list and the log say so, the row refused before stays in the log and is counted, and the
+    // user is offered the log. The step after it runs.
+    void passoRecusadoPeloBanco()
+    {
+        cria2003(QStringLiteral("P001"));
+        QVERIFY(Installation::execOn(banco2003(), QStringLiteral(
+                    "INSERT INTO tabAnexo14Movimento (BimReferencia, Numero_Empenho, Nome_Credor) VALUES "
+                    "('200401', 'E1', 'Credor'), ('200401', '   ', 'Sem número')")));
+        QVERIFY(Installation::execOn(banco2003(), QStringLiteral(
+                    "INSERT INTO tabAnexo14Pagamentos (BimReferencia, Numero_Empenho, Numero_OBCheque, Numero_NP, Valor_Pago) "
+                    "VALUES ('200401', 'E1', 'OB', 'NP', 1)")));
+        QVERIFY(ImportFixture::sql(QStringLiteral("CREATE TRIGGER recusaPagamento BEFORE INSERT ON tabAnexo14Pagamentos "
+                                                  "BEGIN SELECT RAISE(ABORT, 'pagamento recusado'); END")));
+        frmImpDados2003 *j = abre();
+        QVERIFY(j);
+        marcaSo(*j, {QStringLiteral("14"), QStringLiteral("15")});
+        f->mensagens.answerNo(); // the log is not opened
+        QTest::mouseClick(j->cmdImportar, Qt::LeftButton);
+        const QString log = QDir::toNativeSeparators(programPath(nomeLog(kPeriodo)));
+        QCOMPARE(f->mensagens.texts(),
+                 (QStringList{"Anexo 14 (Movimento digitado para 2004) não foi importado: nenhum dos seus registros foi gravado.\n\n"
+                              "O registro não atende às regras do banco de dados.",
+                              "Foram recusados 1 registro(s) do banco de dados do KOVA 2003, que não foram importados.\n\n"
+                              "Verifique o(s) erro(s) no arquivo " + log + ". Deseja abri-lo?"}));
+        QCOMPARE(lista(*j), (QStringList{"Falha na importação: Anexo 14 (Movimento digitado para 2004) não foi importado.",
+                                         "Anexo 15 Importado com sucesso.", "    0 registro(s) copiado(s)"}));
+        QCOMPARE(ImportFixture::linhas(QStringLiteral("SELECT COUNT(*) FROM tabAnexo14Movimento")), (QList<QVariantList>{{0}}));
+        QFile arquivo(programPath(nomeLog(kPeriodo)));
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        QStringList erros;
+        for (const QString &l : QString::fromUtf8(arquivo.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            erros << l.section(QStringLiteral("] - Arquivo : "), 1);
+        QCOMPARE(erros, (QStringList{"Anexo 14 (tabAnexo14Movimento) - Chave : 01/2004 -     - Erro : Numero_Empenho não informado.",
+                                     "Anexo 14 (Movimento digitado para 2004) - Erro : Importação do anexo desfeita: nenhum dos "
+                                     "seus registros foi importado. O registro não atende às regras do banco de dados."}));
     }
 
     // The annex II window open during the step that adds its rows shows them afterwards.

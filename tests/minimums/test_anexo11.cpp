@@ -386,6 +386,27 @@ private slots:
         QCOMPARE(gravado(QStringLiteral("tabAnexo11Movimento"), QStringLiteral("ateoBimestre"), 17), QStringLiteral("100,00"));
     }
 
+    // The year-to-date column of the sub-functions ("Despesas Totais com MDE") is headed by the
+    // period, as the other statements' columns are, in both layouts.
+    void periodoDasSubfuncoes_data()
+    {
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<QString>("legenda");
+        QTest::newRow("bimester 01, municipal") << "200401" << "P001" << "Jan a Fev/2004";
+        QTest::newRow("bimester 03, state") << "200403" << "G001" << "Jan a Jun/2004";
+        QTest::newRow("bimester 06, municipal") << "200406" << "P001" << "Jan a Dez/2004";
+    }
+    void periodoDasSubfuncoes()
+    {
+        QFETCH(QString, periodo);
+        QFETCH(QString, sigla);
+        QFETCH(QString, legenda);
+        QVERIFY(abreCorpo(periodo, sigla));
+        QVERIFY(mostra(new frmAnexo11));
+        QCOMPARE(txt(QStringLiteral("lblateobim")), legenda);
+    }
+
     // Closing with a grid row changed asks whether to store; No leaves the bimester as it was.
     void fecharPergunta()
     {

@@ -11,7 +11,9 @@
 #include "State.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,8 +300,12 @@ void TestRotinas::abreDocumento()
     QCOMPARE(opened, dir.filePath("Layout.doc"));
     QVERIFY(readOnly);
     setDocumentOpener([](const QString &, bool) { return false; });
+    // No application for it: the document and its folder are named, to open it by other means.
     QVERIFY(!AbreDocumento(dir.filePath("Layout.doc"), false));
-    QVERIFY(rec.lastText().startsWith("Erro ao tentar Abrir Documento."));
+    QVERIFY2(rec.lastText().startsWith("Nenhum aplicativo pôde abrir o documento 'Layout.doc'.") &&
+                 rec.lastText().contains(QDir::toNativeSeparators(QFileInfo(dir.path()).absoluteFilePath())),
+             qPrintable(rec.lastText()));
+    QCOMPARE(rec.shown().last().icon, MsgIcon::Warning);
     setDocumentOpener([](const QString &, bool) { return true; });
 }
 

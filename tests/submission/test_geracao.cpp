@@ -530,6 +530,45 @@ private slots:
         QCOMPARE(relatorios.saidas.size(), 0);
     }
 
+    // A folder where the generation writes one of its files: the box says which file it is, that
+    // it is no file, and to remove or rename it; nothing of the generation stays.
+    void pastaNoLugarDoArquivo_data()
+    {
+        QTest::addColumn<QString>("pasta");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("the new export database") << "export.mdb.novo" << "Erro ao Limpar Banco de Dados";
+        QTest::newRow("its compacted copy") << "export.mdb.compact" << "Erro ao Gravar no Banco de Dados";
+        QTest::newRow("the export database") << "export.mdb" << "Erro ao Gravar no Banco de Dados";
+        QTest::newRow("the submission file") << "data0104.lrf" << "Erro ao Gravar no Banco de Dados";
+    }
+    void pastaNoLugarDoArquivo()
+    {
+        QFETCH(QString, pasta);
+        QFETCH(QString, erro);
+        OrgaoTeste orgao({1});
+        QVERIFY(orgao.ok());
+        linhasBimestre01();
+        const QString caminho = orgao.arquivo(pasta);
+        QFile::remove(caminho);
+        QVERIFY(QDir().mkpath(QDir(caminho).filePath("ocupado")));
+        const auto arquivos = [&orgao] {
+            return QDir(orgao.pasta()).entryList({"export*", "data*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList antes = arquivos();
+        Relatorios relatorios;
+        frmGerarDisquete janela;
+        gravar(janela);
+        const QString texto = orgao.mensagens.texts().join("|");
+        QVERIFY2(orgao.mensagens.texts().size() == 1 && texto.startsWith(erro), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("O arquivo '%1' não é um arquivo comum e não pode ser gravado. Remova ou renomeie "
+                                               "esse arquivo e tente novamente.")
+                                    .arg(QDir::toNativeSeparators(caminho))),
+                 qPrintable(texto));
+        QCOMPARE(status(janela), QString("Geração interrompida: o arquivo não foi gravado."));
+        QCOMPARE(arquivos(), antes);
+        QCOMPARE(relatorios.saidas.size(), 0);
+    }
+
     // Columns named by years are copied with their values (not as the numbers themselves).
     void colunasComNomeDeAno()
     {

@@ -2,9 +2,12 @@
 
 #include "DataGrid.h"
 #include "Database.h"
+#include "Demonstrativo.h"
 #include "Desktop.h"
 #include "GridAnnex.h"
+#include "JanelaDemonstrativo.h"
 #include "Messages.h"
+#include "Periodo.h"
 #include "Rotinas.h"
 #include "State.h"
 
@@ -219,7 +222,7 @@ QList<StatementLine> caixas(Esfera esfera)
                 3)
       << titulo({{QStringLiteral("(e)"), {}, 2},
                  {QStringLiteral("No Bimestre"), {}, 3},
-                 {QStringLiteral("<até o bim.>"), {}, 4},
+                 {QStringLiteral("<até o bim.>"), QStringLiteral("lblateobim"), 4},
                  {QStringLiteral("(f/e)"), {}, porcento}},
                 3)
       << titulo({{QStringLiteral("(f)"), {}, 4}}, 3);
@@ -262,6 +265,11 @@ StatementSpec frmAnexo11::definicao(const std::shared_ptr<Grades> &gs)
     s.pagesName = QStringLiteral("SSTab1");
     s.loadError = kErroCarga;
     s.lines = caixas(esfera);
+    // The period of the sub-functions' year-to-date column, as the other statements show it.
+    s.periodLabels = {QStringLiteral("lblateobim")};
+    s.periodCaptions = legendasDoAno([](const QString &bim) {
+        return QStringList{*demonstrativo::ateOBimestre(bim, QString::fromLatin1(kAnoColeta))};
+    });
 
     // Tabs 0 and 1: the revenue and expense grids over the catalogue's rows.
     s.pageContent = [gs](TextBoxAnnex &w, int pagina, QWidget *parent) -> QWidget * {

@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "Failure.h"
 #include "Messages.h"
+#include "ReportDocument.h"
 #include "ReportLayout.h"
 
 #include <QApplication>

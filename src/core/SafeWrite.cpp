@@ -92,12 +92,14 @@ bool syncOwnFileSystem(const QString &folder, QString *why)
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(folder);
     struct stat here {}, parent {};
-    if (::stat(name.constData(), &here) != 0 || ::stat((name + "/..").constData(), &parent) != 0) return true;
-    // The root of a file system of its own: another device than its parent's, or its own parent.
-    const bool ownFileSystem = here.st_dev != parent.st_dev || here.st_ino == parent.st_ino;
-    if (!ownFileSystem) return true;
     int error = 0;
-    if (!markWrite(WriteStep::FolderSync, folder)) {
+    if (::stat(name.constData(), &here) != 0 || ::stat((name + "/..").constData(), &parent) != 0) {
+        // Whether the folder is a file system of its own cannot be told: its names are not known
+        // to be on the disk.
+        error = errno;
+    } else if (here.st_dev == parent.st_dev && here.st_ino != parent.st_ino) {
+        return true; // not the root of a file system of its own (another device, or its own parent)
+    } else if (!markWrite(WriteStep::FolderSync, folder)) {
         error = refusalError();
     } else {
         const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -50,7 +50,8 @@ bool syncFolder(const QString &folder, QString *why = nullptr);
 bool syncFolderOf(const QString &file, QString *why = nullptr);
 // Where the folder is the root of a file system of its own (a diskette, a USB stick), syncs that
 // whole file system (syncfs), its allocation tables with it; elsewhere nothing more is needed
-// once the folder is synced. false, with the reason in `why`, when the disk did not take it.
+// once the folder is synced. false, with the reason in `why`, when the disk did not take it, or
+// when the folder or its parent cannot be looked at (which of the two it is cannot be told).
 bool syncOwnFileSystem(const QString &folder, QString *why = nullptr);
 // Removes a file, and makes its removal durable (its folder synced). true when the file is gone,
 // or was not there; false with the reason in `why` when it could not be removed or its folder

@@ -63,7 +63,7 @@ Find::Find(const QString &sql, QWidget *parent) : QDialog(parent)
     Grid = criaControle<ComBuscaDigitada<QTableView>>(this, QStringLiteral("Grid"));
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listaSoDeLeitura(Grid);
     Grid->verticalHeader()->setDefaultSectionSize(20);
     layout->addWidget(Grid);
     auto *botoes = new QHBoxLayout;

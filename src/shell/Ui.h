@@ -2,6 +2,7 @@
 // Small helpers for building windows: every named control gets its objectName.
 #include "ComboSearch.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +30,15 @@ inline QPushButton *criaBotao(QWidget *parent, const QString &nome, const QStrin
     auto *b = new QPushButton(texto, parent);
     b->setObjectName(nome);
     return b;
+}
+
+// A list that shows records and is never typed into (a window's records above its form, a
+// picker's rows): Tab and Shift+Tab leave it for the next and the previous control, as they leave
+// any other control, instead of walking its cells; the arrows move in it.
+inline void listaSoDeLeitura(QAbstractItemView *lista)
+{
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setTabKeyNavigation(false);
 }
 
 inline QLabel *criaRotulo(QWidget *parent, const QString &texto, QWidget *buddy = nullptr)

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -39,7 +40,7 @@ QTableWidget *criaGrade(QWidget *parent, const QString &nome, const QStringList 
     g->setColumnCount(int(titulos.size()));
     g->setHorizontalHeaderLabels(titulos);
     for (int i = 0; i < larguras.size(); ++i) g->setColumnWidth(i, twips(larguras[i]));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listaSoDeLeitura(g);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->setVisible(false);
@@ -63,6 +64,18 @@ void preencheGrade(QTableWidget *g, const std::optional<QList<T>> &linhas, Texto
         }
     }
     g->insertRow(g->rowCount());
+}
+
+// After the list is filled anew: its current row is the row of the record the boxes show (by its
+// code), or the empty row when they show none, and nothing is loaded. Left without one, the list
+// would make its first row current, and load it, as soon as Tab went into it.
+void mostraNaLista(QTableWidget *g, const QString &codigo)
+{
+    int linha = g->rowCount() - 1;
+    for (int r = 0; r < g->rowCount() && !codigo.isEmpty(); ++r)
+        if (const QTableWidgetItem *it = g->item(r, 0); it && it->text() == codigo) linha = r;
+    const QSignalBlocker semCarregar(g);
+    g->setCurrentCell(linha, 0);
 }
 
 // The button row of the users and groups windows; help and close are wired here.
@@ -254,6 +267,7 @@ void frmUsuarios::cmdExcluir_Click()
     }
     PreencheGrid();
     LimpaCampos();
+    mostraNaLista(grdUsuarios, QString());
     txtSenha->setEnabled(true);
     txtNome->setFocus();
 }
@@ -336,6 +350,7 @@ bool frmUsuarios::GravaUsuario()
     mostraSenhaGuardada();
     msgBox(QStringLiteral("Informações registradas com sucesso."), kTituloColeta, MsgIcon::Information);
     PreencheGrid();
+    mostraNaLista(grdUsuarios, txtCod->text());
     return true;
 }
 
@@ -555,6 +570,7 @@ void frmGrupos::cmdExcluir_Click()
     }
     PreencheGrid();
     LimpaCampos();
+    mostraNaLista(grdGrupos, QString());
     txtDesc->setFocus();
 }
 
@@ -600,6 +616,7 @@ bool frmGrupos::GravaGrupo()
     }
     msgBox(QStringLiteral("Informações registradas com sucesso."), kTituloColeta, MsgIcon::Information);
     PreencheGrid();
+    mostraNaLista(grdGrupos, txtCod->text());
     return true;
 }
 

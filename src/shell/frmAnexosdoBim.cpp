@@ -34,7 +34,7 @@ frmAnexosdoBim::frmAnexosdoBim(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     lblorgao->setStyleSheet(QStringLiteral("font-weight: bold;"));
     lblmensagem->setWordWrap(true);
     grd = criaControle<QTableWidget>(this, QStringLiteral("grd"));
-    grd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listaSoDeLeitura(grd);
     grd->verticalHeader()->setVisible(false);
     grd->setSelectionMode(QAbstractItemView::NoSelection);
     layout->addWidget(lblorgao);

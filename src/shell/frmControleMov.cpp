@@ -68,7 +68,7 @@ frmControleMov::frmControleMov(QWidget *parent)
                                      QStringLiteral("Data Reabertura")});
     Grid->verticalHeader()->setVisible(false);
     Grid->verticalHeader()->setDefaultSectionSize(20);
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listaSoDeLeitura(Grid);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     const int larguras[] = {200, 1000, 1200, 1300, 1400, 1300};

@@ -42,10 +42,9 @@ frmGerarDisquete::frmGerarDisquete(QWidget *parent) : QDialog(parent)
 
     m_grd = criaControle<QTableWidget>(this, QStringLiteral("grd"), 0, 2);
     m_grd->verticalHeader()->hide();
-    m_grd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listaSoDeLeitura(m_grd);
     m_grd->setSelectionMode(QAbstractItemView::NoSelection);
     m_grd->setFixedWidth(twips(6500 + 2500) + 24);
-    m_grd->setTabKeyNavigation(false); // Tab leaves the list for the buttons below it
 
     m_gravar = criaBotao(this, QStringLiteral("Command1"), QStringLiteral("&Gravar Informações"));
     m_gravar->setToolTip(QStringLiteral("Clique aqui para gerar o disquete com os dados a serem enviados ao VKT."));

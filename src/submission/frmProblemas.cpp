@@ -26,7 +26,7 @@ frmProblemas::frmProblemas(QWidget *parent) : QDialog(parent)
     m_grid->setColumnWidth(1, twips(5000));
     m_grid->setColumnWidth(2, twips(3400));
     m_grid->verticalHeader()->hide();
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listaSoDeLeitura(m_grid);
     m_grid->setWordWrap(true);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
 

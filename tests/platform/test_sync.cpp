@@ -1,5 +1,6 @@
 // A disk that takes a file's bytes but refuses to flush them (a bad diskette, a failing disk):
 // every writer of whole files treats the refused sync as the failed write it is.
+#include "ChamadasSistema.h"
 #include "Database.h"
 #include "Failure.h"
 #include "FileCopy.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -152,6 +154,50 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(refused, QStringList{QFileInfo(dir.path()).absoluteFilePath()});
         QVERIFY2(told.contains("o disco não aceitou a leitura ou a gravação"), qPrintable(told));
+    }
+
+    // The whole file system is synced where the folder is the root of one of its own (a diskette);
+    // elsewhere the folder's own sync sufficed. Where that cannot be told, or the disk refuses the
+    // sync, the names are not known to be on the disk: a failure with the reason.
+    void ownFileSystem_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("syncfs"); // the system asked to sync the whole file system
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder of the disk") << "folder" << false << QString();
+        QTest::newRow("a file system of its own") << "own" << true << QString();
+        QTest::newRow("a file system of its own that refuses the sync") << "refused" << false << "o disco não aceitou a leitura";
+        QTest::newRow("a folder that is not there") << "missing" << false << "o arquivo ou a pasta não existe";
+        QTest::newRow("a parent that cannot be looked at") << "parent" << false << "não há permissão";
+    }
+    void ownFileSystem()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, syncfs);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        const QString folder = QDir(root).filePath(caso == "missing" ? "nothing" : "A");
+        if (caso != "missing") QVERIFY(QDir(root).mkdir("A"));
+        if (caso == "own" || caso == "refused") test::chamadas::sistemaProprio(folder);
+        if (caso == "parent") test::chamadas::estadoRecusado(root, EACCES);
+        static QStringList seen;
+        seen.clear();
+        test::chamadas::observa(root, [](const test::ChamadaSistema &c) {
+            if (c.tipo == test::ChamadaSistema::Tipo::SincronizaTudo) seen << c.para;
+        }, true);
+        const WriteObserver before = writeObserver();
+        if (caso == "refused") setWriteObserver([](WriteStep step, const QString &) { return step != WriteStep::FolderSync; });
+        if (!reason.isEmpty()) QTest::ignoreMessage(QtWarningMsg, QRegularExpression("."));
+        QString why;
+        const bool ok = syncOwnFileSystem(folder, &why);
+        setWriteObserver(before);
+        test::chamadas::observa(QString(), nullptr);
+        test::chamadas::sistemaProprio(QString());
+        test::chamadas::estadoRecusado(QString(), 0);
+        QCOMPARE(ok, reason.isEmpty());
+        QVERIFY2(why.contains(reason), qPrintable(why));
+        QCOMPARE(seen, syncfs ? QStringList{"A"} : QStringList());
     }
 
     // The usual reasons a disk refuses a file, as the file reports them (Qt gives the system's

@@ -32,8 +32,9 @@ void aplicaEm(QMap<QString, int> &nomes, const QString &tira, const QString &poe
 
 } // namespace
 
-bool Disco::comeca(const QString &raiz, const QStringList &comoEstao)
+bool Disco::comeca(const QString &raiz, const QStringList &comoEstao, const QStringList &proprios)
 {
+    m_proprios = proprios;
     m_ids.clear();
     m_arquivos.clear();
     m_nomes.clear();
@@ -117,9 +118,11 @@ void Disco::aplica(const ChamadaSistema &c)
     case T::SincronizaArquivo: m_arquivos[idDe(c)].conteudo = c.conteudo; break;
     case T::SincronizaPasta:
     case T::SincronizaTudo:
+        // A folder of a file system of its own keeps its names only with the whole of it.
+        if (c.tipo == T::SincronizaPasta && !sistemaDe(c.para).isEmpty()) break;
         for (qsizetype i = 0; i < m_pendentes.size();) {
             const Mudanca &m = m_pendentes[i];
-            if (c.tipo == T::SincronizaTudo || m.pasta == c.para) {
+            if (c.tipo == T::SincronizaTudo ? sistemaDe(m.pasta) == sistemaDe(c.para) : m.pasta == c.para) {
                 aplicaEm(m_nomes[m.pasta], m.tira, m.poe, m.id);
                 m_pendentes.removeAt(i);
             } else {
@@ -128,6 +131,13 @@ void Disco::aplica(const ChamadaSistema &c)
         }
         break;
     }
+}
+
+QString Disco::sistemaDe(const QString &pasta) const
+{
+    for (const QString &p : m_proprios)
+        if (pasta == p || pasta.startsWith(p + u'/')) return p;
+    return {};
 }
 
 QList<Disco::Variante> Disco::variantes() const

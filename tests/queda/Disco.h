@@ -4,6 +4,8 @@
 // what it held), each name as of its folder's last sync. The names changed in a folder since its
 // last sync (created, renamed, linked, removed) may each be on the disk or not: a file system that
 // keeps them in order keeps some first ones, one that reorders them may keep later ones alone.
+// A folder that is a file system of its own (a diskette) keeps its allocation tables in memory
+// until that whole file system is synced (syncfs): the sync of one of its folders keeps no name.
 #include "ChamadasSistema.h"
 
 #include <QHash>
@@ -18,8 +20,8 @@ class Disco {
 public:
     // The installation as it stands, every file taken as on the disk. The folders named in
     // `comoEstao` (relative to the root) are taken as they are, not looked into: nothing writes
-    // them.
-    bool comeca(const QString &raiz, const QStringList &comoEstao);
+    // them. Those named in `proprios` are file systems of their own.
+    bool comeca(const QString &raiz, const QStringList &comoEstao, const QStringList &proprios = {});
     // The disk after the call.
     void aplica(const ChamadaSistema &c);
 
@@ -54,11 +56,14 @@ private:
     int idDe(const ChamadaSistema &c);
     QMap<QString, int> nomesDe(const QString &pasta, const Variante &v) const;
     bool poe(const QString &pasta, const QString &destino, const Variante &v) const;
+    // The file system a folder is on: the file system of its own that holds it, or "" (the root's).
+    QString sistemaDe(const QString &pasta) const;
 
     QHash<QPair<quint64, quint64>, int> m_ids;
     QHash<int, Arquivo> m_arquivos;
     QHash<QString, QMap<QString, int>> m_nomes; // durable names by folder ("" the root)
     QList<Mudanca> m_pendentes;
+    QStringList m_proprios;
     int m_proximo = 0;
 };
 

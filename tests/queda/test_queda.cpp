@@ -5,9 +5,11 @@
 // them; then, for every point of that record and every choice of the names a file system may have
 // kept, the disk of that moment is laid out (Disco), the program starts on it (the start's
 // recovery) and the result is checked: the databases open and pass their integrity check with
-// the old or the new values, each pair of files is the old one or the new one whole (or recovered
-// with the start's message), and nothing the user was told was saved is lost. A failure names the
-// point (the call after which the power went) and which unsynced names the disk kept or lost.
+// the old or the new values, each pair of files is the old one or the new one whole, the start
+// says nothing that the disk contradicts, and nothing the user was told was saved is lost. The
+// generation runs twice: A: a folder of the disk, and A: a file system of its own (a diskette,
+// whose names stay only with the sync of the whole of it). A failure names the point (the call
+// after which the power went) and which unsynced names the disk kept or lost.
 #include "Caminhos.h"
 #include "ChamadasSistema.h"
 #include "Database.h"
@@ -176,6 +178,7 @@ struct Cenario {
     std::function<bool(Installation &)> prepara;
     std::function<bool(Anunciante &)> executa;
     std::function<QString(const QString &raiz, const Caminhada &c, const QStringList &anuncios)> confere;
+    QString proprio = {}; // a folder that is a file system of its own (a diskette)
 };
 
 bool anunciado(const QStringList &anuncios, const QString &inicio)
@@ -194,44 +197,47 @@ QStringList sobras(const QString &raiz, const Caminhada &c, const QStringList &p
 }
 
 // The generation of bimester 01 with its copy to A:, replacing the previous generation's pair and
-// the file on the diskette.
+// the file on the diskette. Each step's names are on the disk before the next step begins: a power
+// cut leaves the old pair or the new one whole, never one the start must remove. The start speaks
+// only of a new pair whose copy to A: was not begun, and never once the user was told the file was
+// made (its mark is gone from the disk before that); after the summary A: holds the new file.
 QString confereGeracao(const QString &raiz, const Caminhada &c, const QStringList &anuncios)
 {
     const Inicio inicio = inicia();
     if (!inicio.falha.isEmpty()) return inicio.falha;
     const QString lrf = kPastaOrgao + u'/' + kLrf, exportacao = kPastaOrgao + QStringLiteral("/export.mdb");
-    bool removido = false;
-    for (const QString &m : inicio.mensagens) {
-        if (m.startsWith(QStringLiteral("A geração do arquivo ")) && m.contains(QStringLiteral("ele foi removido")))
-            removido = true;
-        else if (!(m.startsWith(QStringLiteral("A geração do arquivo ")) && m.contains(QStringLiteral("ainda não foi copiado"))))
-            return QStringLiteral("the start said: ") + m;
-    }
     const QString corpo = tabelas(QDir(raiz).filePath(kPastaOrgao + QStringLiteral("/Kova.mdb")));
     if (corpo != c.corpoAntes && corpo != c.corpoDepois) return QStringLiteral("the body database is neither old nor new: ") + corpo;
     const QHash<QString, QByteArray> agora = arquivos(raiz, {kPastaOrgao, QStringLiteral("A")});
-    const bool parAntigo = agora.value(lrf) == c.antes.value(lrf) && agora.value(exportacao) == c.antes.value(exportacao);
-    const bool parNovo = agora.value(lrf) == c.depois.value(lrf) && agora.value(exportacao) == c.depois.value(exportacao);
-    const bool semArquivo = !agora.contains(lrf) && removido;
     const auto qual = [&](const QString &f) {
         if (!agora.contains(f)) return QStringLiteral("missing");
         return agora.value(f) == c.antes.value(f) ? QStringLiteral("old")
                : agora.value(f) == c.depois.value(f) ? QStringLiteral("new")
                                                      : QStringLiteral("other");
     };
-    if (!parAntigo && !parNovo && !semArquivo)
-        return QStringLiteral("the pair is neither the old one nor the new one (%1 %2, export.mdb %3)").arg(kLrf, qual(lrf), qual(exportacao));
-    if (agora.contains(lrf) && !gzipHolds(QDir(raiz).filePath(lrf), QDir(raiz).filePath(exportacao)))
+    const QString a = QStringLiteral("A/") + kLrf;
+    const QString estado = QStringLiteral(" (%1 %2, export.mdb %3, A: %4; the start said: %5)")
+                               .arg(kLrf, qual(lrf), qual(exportacao), qual(a), inicio.mensagens.join(QStringLiteral(" | ")));
+    const bool parAntigo = qual(lrf) == QLatin1String("old") && qual(exportacao) == QLatin1String("old");
+    const bool parNovo = qual(lrf) == QLatin1String("new") && qual(exportacao) == QLatin1String("new");
+    if (!parAntigo && !parNovo) return QStringLiteral("the pair is neither the old one nor the new one") + estado;
+    if (!gzipHolds(QDir(raiz).filePath(lrf), QDir(raiz).filePath(exportacao)))
         return QStringLiteral("the submission file does not hold export.mdb");
     // "Insira um disquete...": the user was told the file was made.
-    if (anunciado(anuncios, QStringLiteral("O sistema agora vai fazer a cópia")) && !parNovo)
-        return QStringLiteral("told the file was made, but the pair is not the new one") +
-               (removido ? QStringLiteral(" (removed by the start)") : QString());
-    const QString a = QStringLiteral("A/") + kLrf;
-    if (agora.value(a) != c.antes.value(a) && agora.value(a) != c.depois.value(a)) return QStringLiteral("A:'s file is neither old nor new");
+    const bool feito = anunciado(anuncios, QStringLiteral("O sistema agora vai fazer a cópia"));
+    if (feito && !parNovo) return QStringLiteral("told the file was made, but the pair is not the new one") + estado;
+    if (qual(a) != QLatin1String("old") && qual(a) != QLatin1String("new")) return QStringLiteral("A:'s file is neither old nor new") + estado;
     // The summary: the copy to A: was done.
-    if (anunciado(anuncios, QStringLiteral("(resumo)")) && agora.value(a) != c.depois.value(a))
-        return QStringLiteral("the summary was shown, but A: holds the old file");
+    if (anunciado(anuncios, QStringLiteral("(resumo)")) && qual(a) != QLatin1String("new"))
+        return QStringLiteral("the summary was shown, but A: holds the old file") + estado;
+    for (const QString &m : inicio.mensagens) {
+        if (!m.startsWith(QStringLiteral("A geração do arquivo ")) || !m.contains(QStringLiteral("ainda não foi copiado")))
+            return QStringLiteral("the start said: ") + m + estado;
+        // "...foi concluído na pasta do órgão, mas ainda não foi copiado para o disquete".
+        if (!parNovo) return QStringLiteral("the start said the file was made, but the pair is the old one") + estado;
+        if (qual(a) == QLatin1String("new")) return QStringLiteral("the start said the copy to A: was not made, but A: holds the new file") + estado;
+        if (feito) return QStringLiteral("the start said the generation was cut short, after the user was told the file was made") + estado;
+    }
     const QStringList sobrou = sobras(raiz, c, {kPastaOrgao, QStringLiteral("A")});
     if (!sobrou.isEmpty()) return QStringLiteral("left behind: ") + sobrou.join(QStringLiteral(", "));
     return {};
@@ -319,17 +325,22 @@ QString confereImportacao(const QString &raiz, const Caminhada &c, const QString
     return {};
 }
 
+bool preparaGeracao(Installation &)
+{
+    MessageRecorder rec;
+    const bool ok = abre(rec) && caminho(QStringLiteral("submission"))->prepara();
+    fecha();
+    return ok;
+}
+
+bool gera(Anunciante &rec) { return caminho(QStringLiteral("submission"))->grava(rec) == Dito::Sucesso; }
+
 const QList<Cenario> &cenarios()
 {
     static const QList<Cenario> lista = {
-        {QStringLiteral("generation with the copy to A:"), {kPastaOrgao, QStringLiteral("A")},
-         [](Installation &) {
-             MessageRecorder rec;
-             const bool ok = abre(rec) && caminho(QStringLiteral("submission"))->prepara();
-             fecha();
-             return ok;
-         },
-         [](Anunciante &rec) { return caminho(QStringLiteral("submission"))->grava(rec) == Dito::Sucesso; }, confereGeracao},
+        {QStringLiteral("generation with the copy to A:"), {kPastaOrgao, QStringLiteral("A")}, preparaGeracao, gera, confereGeracao},
+        {QStringLiteral("generation with the copy to a diskette of its own"), {kPastaOrgao, QStringLiteral("A")}, preparaGeracao,
+         gera, confereGeracao, QStringLiteral("A")},
         {QStringLiteral("body configuration"), {QString(), kNovaPasta}, [](Installation &) { return true; },
          [](Anunciante &) {
              queueModalScript([](QDialog &d) {
@@ -370,6 +381,7 @@ private slots:
     void cleanup()
     {
         chamadas::observa(QString(), nullptr);
+        chamadas::sistemaProprio(QString());
         setReportSink({});
         fecha();
     }
@@ -404,12 +416,15 @@ private slots:
         }
         rec.clear();
         Disco disco;
-        QVERIFY(disco.comeca(caminhada.raiz, {QStringLiteral("data"), QStringLiteral("help"), QStringLiteral("Layout"),
-                                              QStringLiteral("Manuais")}));
+        QVERIFY(disco.comeca(caminhada.raiz,
+                             {QStringLiteral("data"), QStringLiteral("help"), QStringLiteral("Layout"), QStringLiteral("Manuais")},
+                             c.proprio.isEmpty() ? QStringList() : QStringList{c.proprio}));
         g_eventos.clear();
+        if (!c.proprio.isEmpty()) chamadas::sistemaProprio(QDir(caminhada.raiz).filePath(c.proprio));
         chamadas::observa(caminhada.raiz, registra);
         const bool feito = c.executa(rec);
         chamadas::observa(QString(), nullptr);
+        chamadas::sistemaProprio(QString());
         QVERIFY2(feito, qPrintable(rec.texts().join(QStringLiteral(" | "))));
         const QList<Evento> eventos = g_eventos;
         fecha();

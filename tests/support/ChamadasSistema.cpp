@@ -22,6 +22,9 @@ QString g_raiz;
 chamadas::Observador g_observador = nullptr;
 bool g_fazSincronias = true;
 void (*g_renomeacoes)(const char *) = nullptr;
+// Folders (canonical) that stat sees otherwise: a file system of its own, one it cannot look at.
+QByteArray g_proprio, g_recusado;
+int g_erroRecusado = 0;
 // Calls made while one is being reported (the reading of a synced file) are not reported.
 thread_local int t_dentro = 0;
 
@@ -243,6 +246,22 @@ void observa(const QString &raiz, Observador observador, bool fazSincronias)
 
 void observaRenomeacoes(void (*antes)(const char *para)) { g_renomeacoes = antes; }
 
+namespace {
+QByteArray canonico(const QString &pasta)
+{
+    char canonica[PATH_MAX];
+    return !pasta.isEmpty() && ::realpath(QFile::encodeName(pasta).constData(), canonica) ? QByteArray(canonica) : QByteArray();
+}
+} // namespace
+
+void sistemaProprio(const QString &pasta) { g_proprio = canonico(pasta); }
+
+void estadoRecusado(const QString &pasta, int erro)
+{
+    g_recusado = canonico(pasta);
+    g_erroRecusado = erro;
+}
+
 } // namespace chamadas
 
 } // namespace kova::test
@@ -302,6 +321,21 @@ int unlinkat(int dirfd, const char *nome, int flags) { return removeNome(dirfd, 
 int rmdir(const char *nome) { return removeNome(AT_FDCWD, nome, AT_REMOVEDIR); }
 int mkdir(const char *nome, mode_t modo) { return criaPasta(AT_FDCWD, nome, modo); }
 int mkdirat(int dirfd, const char *nome, mode_t modo) { return criaPasta(dirfd, nome, modo); }
+int stat(const char *nome, struct stat *st)
+{
+    using Stat = int (*)(const char *, struct stat *);
+    static const Stat statReal = real<Stat>("stat");
+    const int r = statReal(nome, st);
+    if (r != 0 || (g_proprio.isEmpty() && g_recusado.isEmpty())) return r;
+    char canonica[PATH_MAX];
+    if (!::realpath(nome, canonica)) return r;
+    if (g_recusado == canonica) {
+        errno = g_erroRecusado;
+        return -1;
+    }
+    if (g_proprio == canonica) st->st_dev = ~st->st_dev; // a device of its own
+    return r;
+}
 int fsync(int fd) { return sincroniza("fsync", fd); }
 int fdatasync(int fd) { return sincroniza("fdatasync", fd); }
 int syncfs(int fd) { return sincroniza("syncfs", fd); }

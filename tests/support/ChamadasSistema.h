@@ -41,6 +41,12 @@ void observa(const QString &raiz, Observador observador, bool fazSincronias = fa
 // nullptr stops it.
 void observaRenomeacoes(void (*antes)(const char *para));
 
+// How stat sees a folder (any path that leads to it): as the root of a file system of its own (a
+// diskette, a USB stick: another device than its parent's), or as one that cannot be looked at
+// (stat fails with `erro`). An empty folder ends it.
+void sistemaProprio(const QString &pasta);
+void estadoRecusado(const QString &pasta, int erro);
+
 } // namespace chamadas
 
 } // namespace kova::test

@@ -39,7 +39,7 @@ frmConsultaGeral::frmConsultaGeral(TabelaConsulta tabela, const QString &bimRefe
     setWindowTitle(QStringLiteral("Consulta"));
     auto *layout = new QVBoxLayout(this);
     GridConsulta = criaControle<ComBuscaDigitada<QTableWidget>>(this, QStringLiteral("GridConsulta"));
-    GridConsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listaSoDeLeitura(GridConsulta);
     GridConsulta->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridConsulta->setSelectionMode(QAbstractItemView::SingleSelection);
     GridConsulta->verticalHeader()->setVisible(true);

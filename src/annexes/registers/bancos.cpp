@@ -39,7 +39,7 @@ bancos::bancos(QWidget *parent) : QDialog(parent)
     layout->addWidget(new QLabel(QStringLiteral("Para filtrar as informações pressione ENTER ou o botão CONSULTAR"), this));
 
     GridBancos = criaControle<QTableWidget>(this, QStringLiteral("GridBancos"));
-    GridBancos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listaSoDeLeitura(GridBancos);
     GridBancos->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridBancos->setSelectionMode(QAbstractItemView::SingleSelection);
     GridBancos->verticalHeader()->setDefaultSectionSize(20);

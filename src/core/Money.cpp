@@ -1,5 +1,6 @@
 #include "Money.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -75,6 +76,16 @@ std::optional<Money> Money::parse(QStringView text)
     return fromRaw(negative ? -raw : raw);
 }
 
+bool Money::outOfRange(QStringView text)
+{
+    if (parse(text)) return false;
+    // The same text with every digit 0 reads as an amount exactly when only the range refused it.
+    QString zeros = text.toString();
+    for (QChar &c : zeros)
+        if (c.isDigit() && c.unicode() <= '9') c = u'0';
+    return parse(zeros).has_value();
+}
+
 static QString groupDigits(const QString &intDigits)
 {
     QString out;
@@ -112,18 +123,38 @@ QString Money::format(int decimals, bool grouping) const
     return s;
 }
 
+// p / d rounded half away from zero to a multiple of `unit` ten-thousandths; invalid outside
+// the range. Both fit 128 bits with room to spare: |p| < 2^126, 0 < |d| < 2^78.
+static Money roundedQuotient(__int128 p, __int128 d, qint64 unit)
+{
+    d *= unit;
+    if (d < 0) {
+        p = -p;
+        d = -d;
+    }
+    const bool negative = p < 0;
+    const __int128 mag = negative ? -p : p;
+    __int128 q = mag / d;
+    if ((mag % d) * 2 >= d) ++q;
+    q *= unit;
+    if (q > std::numeric_limits<qint64>::max()) return Money::invalid();
+    return Money::fromRaw(static_cast<qint64>(negative ? -q : q));
+}
+
 Money Money::mulDiv(qint64 num, qint64 den) const
 {
     if (den == 0) return {};
     if (!isValid()) return invalid();
-    const __int128 p = static_cast<__int128>(m_raw) * num;
-    __int128 q = p / den;
-    const __int128 r = p % den;
-    const __int128 absR = r < 0 ? -r : r;
-    const __int128 absDen = den < 0 ? -den : den;
-    if (absR * 2 >= absDen) q += ((p < 0) != (den < 0)) ? -1 : 1;
-    if (q <= kInvalid || q > std::numeric_limits<qint64>::max()) return invalid();
-    return fromRaw(static_cast<qint64>(q));
+    return roundedQuotient(static_cast<__int128>(m_raw) * num, den, 1);
+}
+
+Money Money::ratio(Money a, Money b, Money c, int decimals)
+{
+    if (!a.isValid() || !b.isValid() || !c.isValid()) return invalid();
+    if (c.isZero()) return {};
+    qint64 unit = 1;
+    for (int k = std::clamp(decimals, 0, 4); k < 4; ++k) unit *= 10;
+    return roundedQuotient(static_cast<__int128>(a.m_raw) * b.m_raw, c.m_raw, unit);
 }
 
 std::optional<long double> Money::percent(Money part, Money whole)

@@ -36,6 +36,10 @@ public:
     // Returns nothing when the text is not an amount (no digit, two commas, stray characters)
     // or lies outside the range (922.337.203.685.477,5807 either way).
     static std::optional<Money> parse(QStringView text);
+    // The text has the form of an amount that parse reads but lies outside the range
+    // ("922.337.203.685.477,59", "9999999999999999"): a typed amount the type cannot hold, which
+    // is refused as such and never read as 0.
+    static bool outOfRange(QStringView text);
 
     constexpr qint64 raw() const { return m_raw; }
     constexpr bool isValid() const { return m_raw != kInvalid; }
@@ -70,6 +74,11 @@ public:
     // this * num / den, rounded half away from zero to ten-thousandths; invalid when the result
     // leaves the range. A zero den gives 0.
     Money mulDiv(qint64 num, qint64 den) const;
+    // a * b / c, rounded once, half away from zero, to `decimals` decimals (0 to 4). The product
+    // is held in 128 bits, so the result is exact whenever it fits the range, however large the
+    // product before the division; invalid when the result leaves the range or an operand is
+    // invalid. A zero c gives 0. Percentages: ratio(part, fromUnits(100), whole, 2).
+    static Money ratio(Money a, Money b, Money c, int decimals = 4);
     // Percentage of part in whole (100 * part / whole); nothing when whole is zero or either is
     // invalid.
     static std::optional<long double> percent(Money part, Money whole);

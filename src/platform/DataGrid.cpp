@@ -603,7 +603,7 @@ int DataGrid::editRow() const { return m_model->editRow; }
 
 bool DataGrid::hasTyping() const
 {
-    if (rowDirty()) return true;
+    if (rowDirty() || m_held.row >= 0) return true;
     const DataGridDelegate *d = activeDelegate();
     if (!d || !d->editorIndex().isValid()) return false;
     const QModelIndex i = d->editorIndex();
@@ -647,6 +647,32 @@ bool DataGrid::acceptEdit(int row, int col, const QString &newText, const QVaria
     setValue(row, col, v);
     if (m_events) m_events->afterCellUpdate(*this, row, col);
     return true;
+}
+
+void DataGrid::holdTyping(int row, int col, const QString &text)
+{
+    // The editor closes as any refused one does, and opens again on the cell with the text once
+    // the move that closed it is over (the user stays on the cell).
+    m_held = {row, col, text};
+    QTimer::singleShot(0, this, [this] { reopenHeld(); });
+}
+
+void DataGrid::reopenHeld()
+{
+    const HeldTyping held = std::exchange(m_held, {});
+    const QModelIndex index = m_model->index(held.row, held.col);
+    if (held.row < 0 || !index.isValid() || currentIndex() != index || !isVisible()) return;
+    const DataGridDelegate *d = activeDelegate();
+    if (!d || d->editorIndex() != index) {
+        if (d) return; // another cell is being typed
+        edit(index, AllEditTriggers, nullptr);
+        d = activeDelegate();
+    }
+    auto *le = d && d->editorIndex() == index ? qobject_cast<QLineEdit *>(d->editor()) : nullptr;
+    if (!le || le->isModified()) return;
+    le->setText(held.text);
+    le->setModified(true);
+    le->setFocus();
 }
 
 int DataGrid::filterKey(int row, int col, int keyCode) { return m_events ? m_events->keyFilter(*this, row, col, keyCode) : keyCode; }
@@ -693,6 +719,8 @@ bool DataGrid::commitCellEditor()
 bool DataGrid::beforeCurrentChange(const QModelIndex &target)
 {
     if (m_committing) return true;
+    // A typed text refused and held for its cell keeps the user on that cell, in its row too.
+    if (m_held.row >= 0 && target != m_model->index(m_held.row, m_held.col)) return false;
     const QModelIndex cur = currentIndex();
     if (!cur.isValid() || !target.isValid() || target.row() == cur.row()) return true;
     commitCellEditor();
@@ -707,7 +735,9 @@ bool DataGrid::beforeCurrentChange(const QModelIndex &target)
 
 bool DataGrid::commitRow()
 {
+    // A typed text refused and held for its cell keeps the row in edit, the text in the cell.
     commitCellEditor();
+    if (m_held.row >= 0) return false;
     const int r = m_model->editRow;
     if (r < 0) return true;
     if (!m_model->dirty) {
@@ -747,6 +777,7 @@ void DataGrid::afterMove()
 
 void DataGrid::cancelRowEdit()
 {
+    m_held = {};
     if (DataGridDelegate *d = activeDelegate()) emit d->closeEditor(d->editor(), QAbstractItemDelegate::RevertModelCache);
     m_model->endEdit(false);
 }
@@ -854,6 +885,10 @@ void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     const DataGridInput input(this);
     QTableView::closeEditor(editor, hint);
     if (hadKeys && !cellEditor() && isVisible()) setFocus();
+    // Enter or Tab on a text held by its refusal opened the cell's editor again at once: the text
+    // goes back into it now.
+    const DataGridDelegate *d = activeDelegate();
+    if (m_held.row >= 0 && d && d->editorIndex() == m_model->index(m_held.row, m_held.col)) reopenHeld();
 }
 
 bool DataGrid::openPicker()

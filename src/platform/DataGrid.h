@@ -258,6 +258,10 @@ public:
     // Called by a cell's check that emptied the cell being committed (a code that does not
     // exist): the move that follows the commit stays on the cell, where the next keys go.
     void stayOnCell() { m_cellRefused = true; }
+    // Called by a cell's check that refuses a typed text for the user to mend (an amount the
+    // column cannot hold): the cell's editor opens again with the text once the refusal has
+    // been handled, and the row in edit is not committed meanwhile.
+    void holdTyping(int row, int col, const QString &text);
     // The open cell editor (a QLineEdit, a QComboBox or the text-and-button editor), or nullptr.
     QWidget *cellEditor() const;
     // Makes the row current and selects all of it, as a click on its row header does.
@@ -333,6 +337,15 @@ private:
     int m_previousScroll = 0;
     bool m_moving = false;
     bool m_cellRefused = false; // the last cell edit was refused; the next move stays
+    // A typed text refused for the user to mend (holdTyping): the cell's editor opens again with
+    // it once the refusal has been handled (row -1: none).
+    struct HeldTyping {
+        int row = -1;
+        int col = -1;
+        QString text;
+    };
+    HeldTyping m_held;
+    void reopenHeld();
     QTimer *m_clickEdit = nullptr; // a click on the current cell: its editor opens when it runs out
     QPersistentModelIndex m_clickedIndex;
     bool m_afterDoubleClick = false; // the release of a double click is no click on the current cell

@@ -1,6 +1,7 @@
 #include "ReportLayout.h"
 
 #include "BoundedCache.h"
+#include "ReportPainting.h"
 #include "ReportRows.h"
 #include "WorkerPool.h"
 
@@ -36,6 +37,9 @@ constexpr qint64 kAdvanceMs = 8;
 const qreal kNone = std::numeric_limits<qreal>::quiet_NaN();
 
 bool gMeasuring = true;
+bool gPainting = true;
+// The skeletons' documents a layout keeps laid out to paint its pages.
+constexpr size_t kSkeletonDocs = 4;
 
 // Calls tag(start, end, closing, name) for every tag of the HTML (comments skipped), start at its
 // '<' and end at its '>'; tag() may move end further to skip what follows.
@@ -147,22 +151,26 @@ QList<QTextTable *> topLevelTables(QTextDocument *d)
     return tables;
 }
 
-// The left edge and the width of the lines of each column's cell in a row whose cells span
-// nothing; none when a cell spans.
-bool columnsOf(QTextDocument *d, QTextTable *t, int row, std::vector<qreal> *left, std::vector<qreal> *width)
+// What is learned of a kind of table (its opening tag) in a font on a page of a width, once for
+// the process: a layout keeps it while it lives (null: it could not be learned, and rows of such a
+// table are not measured, or not painted).
+template <class Learned>
+const Learned *learnedOnce(QHash<QString, std::shared_ptr<Learned>> &kept, const QString &openTag, const QFont &font, QPaintDevice *device,
+                           qreal width)
 {
-    left->clear();
-    width->clear();
-    for (int c = 0; c < t->columns(); ++c) {
-        const QTextTableCell cell = t->cellAt(row, c);
-        if (!cell.isValid() || cell.row() != row || cell.column() != c || cell.rowSpan() != 1 || cell.columnSpan() != 1)
-            return false;
-        const QTextBlock b = d->findBlock(cell.firstPosition());
-        if (!b.layout() || b.layout()->lineCount() < 1) return false;
-        left->push_back(d->documentLayout()->blockBoundingRect(b).left());
-        width->push_back(b.layout()->lineAt(0).width());
+    if (const auto it = kept.constFind(openTag); it != kept.cend()) return it->get();
+    static BoundedCache<QString, std::shared_ptr<Learned>> learned(64);
+    const QString key = QStringLiteral("%1|%2|%3|%4|").arg(font.toString()).arg(device->logicalDpiX()).arg(device->logicalDpiY()).arg(width) + openTag;
+    std::shared_ptr<Learned> l;
+    if (std::optional<std::shared_ptr<Learned>> known = learned.find(key)) {
+        l = std::move(*known);
+    } else {
+        l = std::make_shared<Learned>();
+        if (!l->learn(openTag, font, device, width)) l.reset();
+        learned.keep(key, l);
     }
-    return true;
+    kept.insert(openTag, l);
+    return l.get();
 }
 
 } // namespace
@@ -236,9 +244,11 @@ struct ReportLayout::Skeleton {
     bool ok = false;
     Flow flow;
     std::vector<qreal> lefts, widths; // of the lines of each column's cells
+    QString html;                     // laid out again to paint the pages of its batches
 };
 
 void ReportLayout::setMeasuring(bool on) { gMeasuring = on; }
+void ReportLayout::setPainting(bool on) { gPainting = on; }
 
 QString ReportLayout::batchHtml(const BatchPlan &b, qsizetype from, qsizetype to) const
 {
@@ -314,7 +324,7 @@ ReportLayout::Breaks ReportLayout::breaksOf(const Flow &flow, bool continued, bo
 
 ReportLayout::ReportLayout(const QStringList &bands, const QFont &font, QPaintDevice *device, qreal width, qreal height,
                            bool complete)
-    : m_font(font), m_device(device), m_width(width), m_height(height), m_measuring(gMeasuring)
+    : m_font(font), m_device(device), m_width(width), m_height(height), m_measuring(gMeasuring), m_painting(gPainting)
 {
     newPage();
     m_complete = false;
@@ -384,33 +394,18 @@ QByteArray ReportLayout::layoutKey(const QString &what, const QString &html) con
 // opening tag, the font and the page), kept by the layout while it lives.
 const RowHeights *ReportLayout::rowHeightsOf(const QString &openTag)
 {
-    if (const auto it = m_heights.constFind(openTag); it != m_heights.cend()) return it->get();
-    static BoundedCache<QString, std::shared_ptr<RowHeights>> learned(64); // null: rows of that table are not measured
-    const QString key = QStringLiteral("%1|%2|%3|%4|").arg(m_font.toString()).arg(m_device->logicalDpiX()).arg(m_device->logicalDpiY()).arg(m_width) + openTag;
-    std::shared_ptr<RowHeights> h;
-    if (std::optional<std::shared_ptr<RowHeights>> known = learned.find(key)) {
-        h = std::move(*known);
-    } else {
-        h = std::make_shared<RowHeights>();
-        if (!h->learn(openTag, m_font, m_device, m_width)) h.reset();
-        learned.keep(key, h);
-    }
-    m_heights.insert(openTag, h);
-    return h.get();
+    return learnedOnce(m_heights, openTag, m_font, m_device, m_width);
 }
 
 // A batch's skeleton laid out; kept for the process, by its HTML, the font and the page (the
 // batches that continue a table repeat theirs, and a report opened again its first).
-const ReportLayout::Skeleton *ReportLayout::skeletonOf(const QString &html, int table, int placeholderRow)
+std::shared_ptr<const ReportLayout::Skeleton> ReportLayout::skeletonOf(const QString &html, int table, int placeholderRow)
 {
     static BoundedCache<QByteArray, std::shared_ptr<const Skeleton>> known(256);
     const QByteArray key = layoutKey(QStringLiteral("%1|%2|").arg(table).arg(placeholderRow), html);
-    if (std::optional<std::shared_ptr<const Skeleton>> kept = known.find(key)) {
-        m_skeleton = std::move(*kept);
-        return m_skeleton.get();
-    }
+    if (std::optional<std::shared_ptr<const Skeleton>> kept = known.find(key)) return std::move(*kept);
     auto s = std::make_shared<Skeleton>();
-    const std::unique_ptr<QTextDocument> d = layOutHtml(html, m_font, m_device, m_width);
+    std::unique_ptr<QTextDocument> d = layOutHtml(html, m_font, m_device, m_width);
     s->flow = Flow(d.get());
     const QList<QTextTable *> tables = topLevelTables(d.get());
     if (table >= 0 && table < tables.size() && placeholderRow < tables[table]->rows()) {
@@ -425,16 +420,41 @@ const ReportLayout::Skeleton *ReportLayout::skeletonOf(const QString &html, int 
             percent += c.rawValue();
         }
         std::vector<qreal> pureLeft, pureWidths;
-        if (shares && percent <= 100 + 1e-9 && columnsOf(d.get(), t, placeholderRow, &s->lefts, &s->widths)) {
+        if (shares && percent <= 100 + 1e-9 && cellColumns(d.get(), t, placeholderRow, &s->lefts, &s->widths)) {
             const std::unique_ptr<QTextDocument> pure = layOutHtml(QString(), m_font, m_device, m_width);
             QTextTable *empty = QTextCursor(pure.get()).insertTable(1, t->columns(), t->format());
             pure->documentLayout()->documentSize();
-            s->ok = columnsOf(pure.get(), empty, 0, &pureLeft, &pureWidths) && pureLeft == s->lefts && pureWidths == s->widths;
+            s->ok = cellColumns(pure.get(), empty, 0, &pureLeft, &pureWidths) && pureLeft == s->lefts && pureWidths == s->widths;
         }
     }
+    if (s->ok) s->html = html;
     known.keep(key, s);
-    m_skeleton = s;
-    return s.get();
+    if (s->ok && m_painting) {
+        // Kept to paint the first pages of its batch (documents stay with the layout's thread).
+        if (m_skeletonDocs.size() >= kSkeletonDocs) m_skeletonDocs.pop_back();
+        m_skeletonDocs.emplace_front(s, std::move(d));
+    }
+    return s;
+}
+
+// The painter of the plain rows of a kind of table, learned once for the process (by the
+// table's opening tag, the font and the page), kept by the layout while it lives.
+const RowPainter *ReportLayout::painterOf(const QString &openTag)
+{
+    return learnedOnce(m_painters, openTag, m_font, m_device, m_width);
+}
+
+// The skeleton's document laid out, kept while the pages around are painted.
+QTextDocument *ReportLayout::skeletonDoc(const std::shared_ptr<const Skeleton> &skeleton) const
+{
+    for (auto it = m_skeletonDocs.begin(); it != m_skeletonDocs.end(); ++it) {
+        if (it->first != skeleton) continue;
+        if (it != m_skeletonDocs.begin()) m_skeletonDocs.splice(m_skeletonDocs.begin(), m_skeletonDocs, it);
+        return m_skeletonDocs.front().second.get();
+    }
+    if (m_skeletonDocs.size() >= kSkeletonDocs) m_skeletonDocs.pop_back();
+    m_skeletonDocs.emplace_front(skeleton, layOutHtml(skeleton->html, m_font, m_device, m_width));
+    return m_skeletonDocs.front().second.get();
 }
 
 // The breaks of a batch whose plain rows are measured instead of laid out; false when the batch
@@ -503,7 +523,8 @@ bool ReportLayout::measuredBreaks(BatchPlan &plan, Breaks *out)
         if (firstRun < 0) firstRun = int(m), ordinal = scan.tableAt[m];
         if (scan.tableAt[m] != ordinal || ordinal < 0) return false;
     }
-    const Skeleton *sk = skeletonOf(html, ordinal, scan.rowAt[size_t(firstRun)]);
+    const std::shared_ptr<const Skeleton> skeleton = skeletonOf(html, ordinal, scan.rowAt[size_t(firstRun)]);
+    const Skeleton *sk = skeleton.get();
     const RowHeights *heights = rowHeightsOf(m_openTags[size_t(table - 1)]);
     if (!sk->ok || !heights || size_t(ordinal) >= sk->flow.tables.size() || int(sk->widths.size()) != columns) return false;
     const Flow::Table &ft = sk->flow.tables[size_t(ordinal)];
@@ -518,6 +539,16 @@ bool ReportLayout::measuredBreaks(BatchPlan &plan, Breaks *out)
     const qsizetype bands = plan.last - plan.first;
     std::vector<int> index(size_t(bands), -1);
     qreal delta = 0;
+    // The runs to paint: each from the cut above its first row to the cut below its last painted
+    // one; the skeleton's rows around a placeholder must lie a gap apart, as the rows do, for the
+    // pieces of the skeleton drawn around a run to end where pages end.
+    const qreal half = heights->gap / 2;
+    const auto apart = [&](int upper) {
+        return upper < 0 || upper + 1 >= rows || std::abs(ft.rows.top[size_t(upper + 1)] - ft.rows.bottom[size_t(upper)] - heights->gap) < kEpsilon;
+    };
+    bool paintable = m_painting;
+    std::vector<Run> runs;
+    QStringView background;
     for (int r = 0; r < rows; ++r) {
         mergedOf[size_t(r)] = int(merged.top.size());
         const int run = runAt[size_t(r)];
@@ -535,8 +566,15 @@ bool ReportLayout::measuredBreaks(BatchPlan &plan, Breaks *out)
             (real && ft.rows.joined[size_t(end)]) || ft.rows.bottom[size_t(r)] - ft.rows.top[size_t(r)] != heights->empty[0])
             return false;
         qreal top = ft.rows.top[size_t(r)] + delta;
+        Run painted;
+        painted.before = delta;
+        painted.from = top - half;
+        painted.first = marks[size_t(run)].first;
+        painted.last = marks[size_t(run)].last - (real ? 1 : 0); // a real last row is the skeleton's
+        paintable = paintable && apart(r - 1) && apart(r);
         for (qsizetype k = marks[size_t(run)].first; k <= marks[size_t(run)].last; ++k) {
-            parsePlainRow(m_bands[size_t(k)], &boldRow, &cells);
+            parsePlainRow(m_bands[size_t(k)], &boldRow, &cells, &background);
+            paintable = paintable && RowPainter::paints(cells, background);
             qreal height = 0;
             int column = 0;
             for (const PlainCell &cell : cells) {
@@ -546,7 +584,7 @@ bool ReportLayout::measuredBreaks(BatchPlan &plan, Breaks *out)
                 const qreal width = sk->lefts[last] + sk->widths[last] - sk->lefts[first];
                 const qreal narrowest = *std::min_element(sk->widths.begin() + qsizetype(first), sk->widths.begin() + qsizetype(last) + 1);
                 const int lines = m_lines->lines(cell, boldRow, heights->paddedWidth(width, cell.padLeft),
-                                                 heights->wordLimit(narrowest, cell.span, cell.padLeft));
+                                                 heights->letterLimit(narrowest, cell.span, cell.padLeft));
                 const qreal h = lines < 0 ? -1 : heights->cell(cell.face, lines, boldRow);
                 if (h < 0) return false;
                 height = std::max(height, h);
@@ -559,6 +597,12 @@ bool ReportLayout::measuredBreaks(BatchPlan &plan, Breaks *out)
         }
         if (real && merged.bottom.back() - merged.top.back() != ft.rows.bottom[size_t(end)] - ft.rows.top[size_t(end)]) return false;
         delta = merged.bottom.back() - ft.rows.bottom[size_t(end)];
+        painted.after = delta;
+        painted.to = painted.last >= painted.first ? merged.bottom[size_t(index[size_t(painted.last - plan.first)])] + half : painted.from;
+        // Below the run the skeleton goes on where its placeholder ends.
+        const qreal resume = real ? ft.rows.top[size_t(end)] - half : ft.rows.bottom[size_t(r)] + half;
+        paintable = paintable && std::abs(painted.to - painted.after - resume) < kEpsilon;
+        runs.push_back(painted);
         if (real) mergedOf[size_t(++r)] = int(merged.top.size()) - 1;
     }
     // The other bands' first rows in the table.
@@ -591,7 +635,13 @@ bool ReportLayout::measuredBreaks(BatchPlan &plan, Breaks *out)
             for (qsizetype k = m.first; k <= m.last; ++k) m_plain[size_t(k)] = 1;
     plan.measured = true;
     plan.table = ordinal;
+    plan.skeleton = skeleton;
     ++m_measured;
+    if (paintable && (plan.painter = painterOf(m_openTags[size_t(table - 1)]))) {
+        plan.painted = true;
+        plan.runs = std::move(runs);
+        ++m_painted;
+    }
     return true;
 }
 
@@ -781,10 +831,56 @@ qreal ReportLayout::offsetOf(const Slice &s, const PageDoc &pd) const
     return pd.offset != 0 && !std::isnan(cut) && s.y0 >= cut - kEpsilon ? pd.offset : 0;
 }
 
+// A slice of a painted batch: the runs' rows painted, the skeleton drawn between them, moved down
+// by what the runs above add; all of it cut where the slice ends, as a document's slice is.
+void ReportLayout::paintSlice(QPainter *painter, const Slice &s) const
+{
+    const BatchPlan &b = m_batches[size_t(s.doc)];
+    painter->save();
+    painter->translate(0, s.at - s.y0);
+    painter->setClipRect(QRectF(-4, s.y0, m_width + 8, s.y1 - s.y0), Qt::IntersectClip);
+    const auto skeleton = [&](qreal y0, qreal y1, qreal delta) {
+        if (y1 - y0 <= kEpsilon) return;
+        painter->save();
+        painter->translate(0, delta);
+        skeletonDoc(b.skeleton)->drawContents(painter, QRectF(-4, y0 - delta, m_width + 8, y1 - y0));
+        painter->restore();
+    };
+    const std::vector<qreal> &lefts = b.skeleton->lefts, &widths = b.skeleton->widths;
+    std::vector<PlainCell> cells;
+    bool bold = false;
+    QStringView background;
+    qreal y = s.y0, delta = 0;
+    for (const Run &run : b.runs) {
+        if (run.from >= s.y1) break;
+        if (run.to > s.y0) {
+            skeleton(y, std::min(run.from, s.y1), run.before);
+            // The table's sides along the rows first, as Qt draws a table's frame before its cells
+            // (the skeleton's pieces draw theirs).
+            b.painter->paintSides(painter, std::max(s.y0, run.from), std::min(s.y1, run.to), lefts, widths);
+            const qreal half = m_rowTop[size_t(run.first)] - run.from; // from a row to the cut beside it
+            for (qsizetype k = run.first; k <= run.last; ++k) {
+                if (m_rowBottom[size_t(k)] + half <= s.y0) continue;
+                if (m_rowTop[size_t(k)] - half >= s.y1) break;
+                parsePlainRow(m_bands[size_t(k)], &bold, &cells, &background);
+                b.painter->paintRow(painter, cells, bold, background, m_rowTop[size_t(k)], m_rowBottom[size_t(k)], lefts, widths);
+            }
+            y = std::max(y, run.to);
+        }
+        delta = run.after;
+    }
+    skeleton(y, s.y1, delta);
+    painter->restore();
+}
+
 void ReportLayout::drawPage(QPainter *painter, int page) const
 {
     if (page < 0 || page >= pageCount()) return;
     for (const Slice &s : m_pages[size_t(page)]) {
+        if (m_batches[size_t(s.doc)].painted) {
+            paintSlice(painter, s);
+            continue;
+        }
         const PageDoc *pd = pageDoc(keyOf(page, s.doc));
         const qreal offset = offsetOf(s, *pd);
         painter->save();
@@ -867,24 +963,25 @@ QString ReportLayout::pageOutline(int page) const
 bool ReportLayout::drawInOrder(int first, int last, const std::function<bool(int page)> &draw)
 {
     last = std::min(last, pageCount() - 1);
-    if (!m_pool) m_pool = std::make_unique<WorkerPool>(std::max(0, QThread::idealThreadCount() - 1));
     QThread *owner = QThread::currentThread();
-    const size_t window = size_t(std::max(8, 4 * (m_pool->workers() + 1))); // documents laid out together
+    // Documents laid out together (the workers are started for the first of them).
+    const size_t window = size_t(std::max(8, 4 * std::max(1, QThread::idealThreadCount())));
     int page = std::max(first, 0);
     while (page <= last) {
-        // The pages whose documents fit in a window.
+        // The pages whose documents fit in a window (painted batches need none).
         std::vector<DocKey> keys;
         int end = page;
         for (; end <= last; ++end) {
             std::vector<DocKey> more;
             for (const DocKey &k : keysOf(end))
-                if (std::find(keys.begin(), keys.end(), k) == keys.end()) more.push_back(k);
+                if (!m_batches[size_t(k.batch)].painted && std::find(keys.begin(), keys.end(), k) == keys.end()) more.push_back(k);
             if (end > page && keys.size() + more.size() > window) break;
             keys.insert(keys.end(), more.begin(), more.end());
         }
+        if (!keys.empty() && !m_pool) m_pool = std::make_unique<WorkerPool>(std::max(0, QThread::idealThreadCount() - 1));
         // A worker's layouts go to the owner's thread.
         std::vector<std::unique_ptr<PageDoc>> docs(keys.size());
-        m_pool->run(int(keys.size()), [&](int i, bool onWorker) {
+        if (!keys.empty()) m_pool->run(int(keys.size()), [&](int i, bool onWorker) {
             std::unique_ptr<PageDoc> pd = layOutPageDoc(keys[size_t(i)]);
             if (onWorker) {
                 // The finished layout starts a zero timer that reports its size: let it run

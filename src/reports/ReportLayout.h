@@ -14,11 +14,15 @@
 // are not all understood, is laid out whole by Qt, as before. The breaks are where Qt's layout
 // of the whole batch puts them: the page texts are the same either way.
 //
-// A page is drawn by laying out with Qt only what it shows: the batch with the plain rows of
-// other pages left out (a batch laid out whole is laid out whole again). The pages are placed on
-// the thread that owns the layout, a moment at a time (advance()) or at once (finish()).
-// Printing lays the pages' documents out on worker threads, a window of pages at a time, and
-// draws them on the owning thread, so that a printed page costs one layout of its own rows.
+// A page of a measured batch is painted from what the placing knows, without laying its rows out:
+// its plain rows by the painter of their kind of table (ReportPainting.h), each from its cells,
+// its place and the columns, and the rest of the batch (its heading, group rows, the table's
+// end) from the batch's skeleton laid out once, each piece moved by the height its runs of rows
+// add above it. A batch laid out whole, or whose table the painter does not know, is drawn by
+// laying out with Qt what the page shows (laid out whole again): printing lays those documents
+// out on worker threads, a window of pages at a time, and draws them on the owning thread. The
+// pages are placed on the thread that owns the layout, a moment at a time (advance()) or at once
+// (finish()).
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -36,6 +40,7 @@ class QTextDocument;
 namespace kova {
 
 class CellLines;
+class RowPainter;
 struct RowHeights;
 class WorkerPool;
 
@@ -74,6 +79,9 @@ public:
     // Draws the body of page i (from 0) with its top-left corner at the painter's origin, on the
     // thread that owns the layout.
     void drawPage(QPainter *painter, int page) const;
+    // The batches whose pages are painted from their measured rows (the others are drawn from
+    // their layout by Qt).
+    int batchesPainted() const { return m_painted; }
     // The plain text of the body of page i, one line per paragraph or table cell.
     QString pageText(int page) const;
     // Calls draw(page) for pages first to last (from 0), in order, on the owning thread, which
@@ -96,6 +104,9 @@ public:
     // Test seam: false makes the layouts made after it lay every batch out whole with Qt, as
     // the measured rows must match.
     static void setMeasuring(bool on);
+    // Test seam: false makes the layouts made after it draw every page from its layout by Qt, as
+    // the painted pages must look.
+    static void setPainting(bool on);
 
 private:
     struct Slice {
@@ -109,6 +120,15 @@ private:
         qreal y = 0;
         Slice heading; // doc -1: nothing to repeat
     };
+    struct Skeleton;
+    // A run of plain rows of a painted batch: its bands [first, last] painted from `from` to `to`
+    // (the cuts around them), and how far the skeleton's rest lies below its own place before
+    // and after the run (the skeleton's placeholder row stands for them there).
+    struct Run {
+        qreal from = 0, to = 0;
+        qreal before = 0, after = 0;
+        qsizetype first = 0, last = -1;
+    };
     // The bands of a batch, and whether it continues the table of the batch before it (opened
     // again with `prefix`, the table's opening tag and heading) and leaves its own open.
     struct BatchPlan {
@@ -117,6 +137,11 @@ private:
         bool continued = false, continues = false;
         bool measured = false; // placed from its measured rows: a page leaves out other pages' rows
         int table = -1;        // then, the top-level table of its plain rows (in order)
+        // Painted from its measured rows: its skeleton, its table's painter and its runs.
+        bool painted = false;
+        std::shared_ptr<const Skeleton> skeleton;
+        const RowPainter *painter = nullptr;
+        std::vector<Run> runs;
     };
     // Where a batch may break.
     struct Breaks {
@@ -124,7 +149,6 @@ private:
         qreal flowEnd = 0;
     };
     struct Flow;
-    struct Skeleton;
     // What a page draws of a batch: its bands [from, to), the plain rows outside them left out.
     struct DocKey {
         int batch = -1;
@@ -141,8 +165,11 @@ private:
     void closeBatch(qsizetype last, bool continues);
     void placeNext();
     bool measuredBreaks(BatchPlan &b, Breaks *out);
-    const Skeleton *skeletonOf(const QString &html, int table, int placeholderRow);
+    std::shared_ptr<const Skeleton> skeletonOf(const QString &html, int table, int placeholderRow);
     const RowHeights *rowHeightsOf(const QString &openTag);
+    const RowPainter *painterOf(const QString &openTag);
+    QTextDocument *skeletonDoc(const std::shared_ptr<const Skeleton> &skeleton) const;
+    void paintSlice(QPainter *painter, const Slice &s) const;
     QByteArray layoutKey(const QString &what, const QString &html) const;
     static Breaks breaksOf(const Flow &flow, bool continued, bool continues);
     void placeBatch(Breaks batch);
@@ -159,7 +186,7 @@ private:
     QFont m_font;
     QPaintDevice *m_device;
     qreal m_width, m_height;
-    bool m_measuring;
+    bool m_measuring, m_painting;
     std::vector<QString> m_bands;
     // The top-level table open after each band: its number (from 1), 0 for none, kNested inside
     // a nested table; and each table's opening tag.
@@ -183,7 +210,7 @@ private:
 
     std::vector<BatchPlan> m_batches;
     size_t m_placed = 0;
-    int m_measured = 0;
+    int m_measured = 0, m_painted = 0;
     int m_placing = -1; // the batch whose slices are being placed
     std::vector<std::vector<Slice>> m_pages;
     qreal m_used = 0; // height used on the last page
@@ -196,7 +223,9 @@ private:
     std::vector<qreal> m_rowTop, m_rowBottom, m_rowCut;
     std::unique_ptr<CellLines> m_lines;
     QHash<QString, std::shared_ptr<RowHeights>> m_heights; // by a table's opening tag (null: not measured)
-    std::shared_ptr<const Skeleton> m_skeleton; // the last one used
+    QHash<QString, std::shared_ptr<RowPainter>> m_painters; // by a table's opening tag (null: not painted)
+    // The skeletons' documents laid out to paint pages, most recent first.
+    mutable std::list<std::pair<std::shared_ptr<const Skeleton>, std::unique_ptr<QTextDocument>>> m_skeletonDocs;
 
     // The documents laid out to draw pages, most recent first, and those a printing's workers
     // laid out for the pages being printed.

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleValidator>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -36,6 +37,8 @@ namespace {
 constexpr int kLayoutTick = 15;
 // Work that takes longer than this shows its progress (milliseconds).
 constexpr int kProgressDelay = 500;
+// How often a printing's progress shows the page being printed (milliseconds).
+constexpr int kProgressTick = 100;
 // The zooms of the zoom box, and the step of zooming in and out.
 constexpr double kZooms[] = {12.5, 25, 50, 75, 100, 125, 150, 200, 400, 800};
 constexpr qreal kZoomStep = 1.25;
@@ -151,10 +154,17 @@ PrintResult printWithProgress(ReportPages &pages, QPrinter *printer, QWidget *pa
         QCoreApplication::processEvents(QEventLoop::AllEvents, kLayoutTick);
         if (progress.wasCanceled()) return PrintResult::Cancelled;
     }
+    // The page being printed is shown a few times a second (a page takes a few milliseconds,
+    // and showing it more often would cost more than printing it); "Cancelar" is heard at every
+    // page.
+    QElapsedTimer shown;
     const auto tell = [&](int done, int total) {
-        progress.setMaximum(total);
-        progress.setLabelText(QStringLiteral("Imprimindo a página %1 de %2...").arg(std::min(done + 1, total)).arg(total));
-        progress.setValue(done);
+        if (!shown.isValid() || shown.elapsed() >= kProgressTick || done >= total) {
+            shown.start();
+            progress.setMaximum(total);
+            progress.setLabelText(QStringLiteral("Imprimindo a página %1 de %2...").arg(std::min(done + 1, total)).arg(total));
+            progress.setValue(done);
+        }
         QCoreApplication::processEvents();
         return !progress.wasCanceled();
     };
@@ -516,13 +526,17 @@ void ReportPreview::cancelLayout()
 void ReportPreview::print()
 {
     if (m_cancelled || !m_pages || !m_pages->ok()) return;
-    QPrintDialog dialog(&m_printer, this);
-    dialog.setWindowTitle(QStringLiteral("Imprimir"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, m_page >= 0);
-    dialog.setMinMax(1, isLaidOut() ? pageCount() : 999999);
-    if (runModal(dialog) != QDialog::Accepted) return;
+    {
+        // The dialog is gone before the pages print: its file box watches the folders it has
+        // shown, and would read the folder again at every page the file written there grows.
+        QPrintDialog dialog(&m_printer, this);
+        dialog.setWindowTitle(QStringLiteral("Imprimir"));
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, m_page >= 0);
+        dialog.setMinMax(1, isLaidOut() ? pageCount() : 999999);
+        if (runModal(dialog) != QDialog::Accepted) return;
+    }
     int first = 1, last = std::numeric_limits<int>::max();
     ReportPages *pages = m_pages.get();
     if (m_printer.printRange() == QPrinter::CurrentPage && m_page >= 0) {

@@ -218,15 +218,35 @@ RowExtent rowExtents(QTextDocument *d, QTextTable *t)
     return e;
 }
 
-bool parsePlainRow(QStringView s, bool *boldRow, std::vector<PlainCell> *cells)
+bool cellColumns(QTextDocument *d, QTextTable *t, int row, std::vector<qreal> *left, std::vector<qreal> *width)
+{
+    left->clear();
+    width->clear();
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(row, c);
+        if (!cell.isValid() || cell.row() != row || cell.column() != c || cell.rowSpan() != 1 || cell.columnSpan() != 1)
+            return false;
+        const QTextBlock b = d->findBlock(cell.firstPosition());
+        if (!b.layout() || b.layout()->lineCount() < 1) return false;
+        left->push_back(d->documentLayout()->blockBoundingRect(b).left());
+        width->push_back(b.layout()->lineAt(0).width());
+    }
+    return true;
+}
+
+bool parsePlainRow(QStringView s, bool *boldRow, std::vector<PlainCell> *cells, QStringView *rowBackground)
 {
     cells->clear();
     *boldRow = false;
+    if (rowBackground) *rowBackground = {};
     qsizetype i = 0;
     skipHtmlBlanks(s, i);
     if (!takeLiteral(s, i, QLatin1StringView("<tr")) || i >= s.size() || !(isHtmlBlank(s[i]) || s[i] == u'>')) return false;
-    const bool rowOk = readAttributes(s, i, [boldRow](QStringView name, QStringView value) {
-        if (name.compare(QLatin1StringView("bgcolor"), Qt::CaseInsensitive) == 0) return true;
+    const bool rowOk = readAttributes(s, i, [boldRow, rowBackground](QStringView name, QStringView value) {
+        if (name.compare(QLatin1StringView("bgcolor"), Qt::CaseInsensitive) == 0) {
+            if (rowBackground) *rowBackground = value;
+            return true;
+        }
         QStringView weight;
         if (name.compare(QLatin1StringView("style"), Qt::CaseInsensitive) != 0 ||
             !styleIs(value, QLatin1StringView("font-weight"), &weight))
@@ -243,16 +263,22 @@ bool parsePlainRow(QStringView s, bool *boldRow, std::vector<PlainCell> *cells)
         if (!takeLiteral(s, i, QLatin1StringView("<td")) || i >= s.size() || !(isHtmlBlank(s[i]) || s[i] == u'>')) return false;
         PlainCell cell;
         const bool cellOk = readAttributes(s, i, [&cell](QStringView name, QStringView value) {
-            if (name.compare(QLatin1StringView("bgcolor"), Qt::CaseInsensitive) == 0) return true;
+            if (name.compare(QLatin1StringView("bgcolor"), Qt::CaseInsensitive) == 0) {
+                cell.background = value;
+                return true;
+            }
             if (name.compare(QLatin1StringView("colspan"), Qt::CaseInsensitive) == 0) {
                 bool ok = false;
                 cell.span = value.toInt(&ok);
                 return ok && cell.span >= 1 && cell.span <= 999 && value.front().isDigit();
             }
-            if (name.compare(QLatin1StringView("align"), Qt::CaseInsensitive) == 0)
-                return value.compare(QLatin1StringView("left"), Qt::CaseInsensitive) == 0 ||
-                       value.compare(QLatin1StringView("right"), Qt::CaseInsensitive) == 0 ||
-                       value.compare(QLatin1StringView("center"), Qt::CaseInsensitive) == 0;
+            if (name.compare(QLatin1StringView("align"), Qt::CaseInsensitive) == 0) {
+                if (value.compare(QLatin1StringView("left"), Qt::CaseInsensitive) == 0) cell.align = Qt::AlignLeft;
+                else if (value.compare(QLatin1StringView("right"), Qt::CaseInsensitive) == 0) cell.align = Qt::AlignRight;
+                else if (value.compare(QLatin1StringView("center"), Qt::CaseInsensitive) == 0) cell.align = Qt::AlignHCenter;
+                else return false;
+                return true;
+            }
             QStringView pad;
             if (name.compare(QLatin1StringView("style"), Qt::CaseInsensitive) != 0 ||
                 !styleIs(value, QLatin1StringView("padding-left"), &pad) || !pad.endsWith(QLatin1StringView("px")))
@@ -267,7 +293,8 @@ bool parsePlainRow(QStringView s, bool *boldRow, std::vector<PlainCell> *cells)
         if (!cellOk) return false;
         const qsizetype end = s.indexOf(QLatin1StringView("</td>"), i, Qt::CaseInsensitive);
         if (end < 0) return false;
-        const QStringView content = trimHtmlBlanks(s.mid(i, end - i));
+        const QStringView raw = s.mid(i, end - i), content = trimHtmlBlanks(raw);
+        cell.trailingBlank = !content.isEmpty() && isHtmlBlank(raw.back());
         i = end + 5;
         bool regular = false, bold = false;
         if (!walkCell(content, [&](QChar, bool b) { (b ? bold : regular) = true; }, [] {})) return false;
@@ -350,7 +377,7 @@ qreal RowHeights::paddedWidth(qreal width, int padLeft) const
     return width + defaultPad - padLeft * padScale;
 }
 
-qreal RowHeights::wordLimit(qreal narrowest, int span, int padLeft) const
+qreal RowHeights::letterLimit(qreal narrowest, int span, int padLeft) const
 {
     if (span == 1) return paddedWidth(narrowest, padLeft);
     if (padLeft >= 0 && padScale <= 0) return -1;
@@ -405,66 +432,48 @@ CellLines::Face &CellLines::face(bool bold)
     return *f;
 }
 
-int CellLines::lines(const PlainCell &cell, bool boldRow, qreal width, qreal wordLimit)
+int CellLines::lines(const PlainCell &cell, bool boldRow, qreal width, qreal letterLimit)
 {
     if (cell.empty) return 0;
-    if (width <= 0 || wordLimit <= 0) return -1;
+    if (width <= 0 || letterLimit <= 0) return -1;
     Face &regular = face(boldRow), &bold = face(true);
-    // Each line's width without kerning (which only narrows a text) and the widest word.
-    qreal line = 0, widest = 0, word = 0, longest = 0;
+    // Each line's width without kerning (which only narrows a text) and the widest letter.
+    qreal line = 0, widest = 0, longest = 0;
     int breaks = 0;
     walkCell(
         cell.text,
         [&](QChar c, bool b) {
             const qreal a = (b ? bold : regular).advance[c.unicode()];
             line += a;
-            if (c == u' ') {
-                widest = std::max(widest, word);
-                word = 0;
-            } else {
-                word += a;
-            }
+            widest = std::max(widest, a);
         },
         [&] {
             ++breaks;
             longest = std::max(longest, line);
-            widest = std::max(widest, word);
-            line = word = 0;
+            line = 0;
         });
     longest = std::max(longest, line);
-    widest = std::max(widest, word);
     // Room for what shaping may add to a text in a font that kerns it wider.
     const qreal margin = width / 128;
-    if (!(widest <= wordLimit - margin)) return -1;
+    if (!(widest <= letterLimit - margin)) return -1;
     if (longest <= width - margin) return breaks + 1;
 
     // Laid out as the document lays it out: its faces as formats, its breaks as line separators.
-    m_text.clear();
-    m_key.clear();
+    plainCellText(cell, boldRow, &m_text, &m_runs);
     QList<QTextLayout::FormatRange> formats;
-    walkCell(
-        cell.text,
-        [&](QChar c, bool b) {
-            if (b && !boldRow) {
-                if (formats.isEmpty() || formats.last().start + formats.last().length != m_text.size()) {
-                    QTextLayout::FormatRange f;
-                    f.start = int(m_text.size());
-                    f.length = 0;
-                    f.format.setFontWeight(QFont::Bold);
-                    formats.append(f);
-                    m_key += QChar(0x1);
-                }
-                ++formats.last().length;
-            } else if (!formats.isEmpty() && formats.last().start + formats.last().length == m_text.size()) {
-                m_key += QChar(0x2);
-            }
-            m_text += c;
-            m_key += c;
-        },
-        [&] {
-            m_text += QChar::LineSeparator;
-            m_key += QChar::LineSeparator;
-        });
+    m_key = m_text;
+    for (auto run = m_runs.rbegin(); run != m_runs.rend(); ++run) {
+        // The runs marked in the key: the same text in other faces is another text.
+        m_key.insert(run->first + run->second, QChar(0x2));
+        m_key.insert(run->first, QChar(0x1));
+    }
+    for (const auto &[start, length] : m_runs) {
+        QTextLayout::FormatRange f;
+        f.start = start;
+        f.length = length;
+        f.format.setFontWeight(QFont::Bold);
+        formats.append(f);
+    }
     auto w = std::find_if(regular.widths.begin(), regular.widths.end(), [width](const Face::Width &x) { return x.width == width; });
     if (w == regular.widths.end()) w = regular.widths.insert(regular.widths.end(), Face::Width{width, {}});
     if (const auto known = w->lines.constFind(m_key); known != w->lines.cend()) return *known;
@@ -482,6 +491,35 @@ int CellLines::lines(const PlainCell &cell, bool boldRow, qreal width, qreal wor
     if (w->lines.size() >= kKept) w->lines.clear();
     w->lines.insert(m_key, n);
     return n;
+}
+
+void plainCellText(const PlainCell &cell, bool boldRow, QString *text, std::vector<std::pair<int, int>> *boldRuns, int *leading)
+{
+    text->clear();
+    boldRuns->clear();
+    bool tagged = false;
+    int own = 0;
+    walkCell(
+        cell.text,
+        [&](QChar c, bool b) {
+            tagged = tagged || b;
+            if (!tagged) ++own;
+            if (b && !boldRow) {
+                if (boldRuns->empty() || boldRuns->back().first + boldRuns->back().second != text->size())
+                    boldRuns->emplace_back(int(text->size()), 0);
+                ++boldRuns->back().second;
+            }
+            *text += c;
+        },
+        [&] {
+            tagged = true;
+            *text += QChar::LineSeparator;
+        });
+    if (cell.trailingBlank && !text->isEmpty()) {
+        *text += u' ';
+        if (!tagged) ++own;
+    }
+    if (leading) *leading = own;
 }
 
 qreal RowHeights::cell(PlainCell::Face face, int lines, bool boldRow) const

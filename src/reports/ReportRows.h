@@ -11,6 +11,7 @@
 #include <QStringView>
 #include <QTextOption>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPaintDevice;
@@ -28,6 +29,9 @@ struct RowExtent {
     std::vector<bool> joined; // no break before this row (a cell spans into it)
 };
 RowExtent rowExtents(QTextDocument *d, QTextTable *t);
+// The left edge and the width of the lines of each column's cell in a row of a table whose cells
+// span nothing; false when a cell spans.
+bool cellColumns(QTextDocument *d, QTextTable *t, int row, std::vector<qreal> *left, std::vector<qreal> *width);
 
 // One cell of a plain row, as written in the band.
 struct PlainCell {
@@ -37,13 +41,24 @@ struct PlainCell {
     int padLeft = -1;    // style="padding-left:Npx" (HTML pixels); -1: the table's padding
     Face face = Regular;
     bool empty = false;  // no text at all
+    bool trailingBlank = false; // blanks after its text, which the document keeps as one
+    Qt::Alignment align; // align="left|right|center"; none when not given
+    QStringView background; // bgcolor, as written; empty when not given
 };
 
 // The cells of a band that is one plain row; false for any other band. A plain row is one <tr>
 // (bgcolor, style="font-weight:bold|normal") of <td> cells (align, bgcolor, colspan,
 // style="padding-left:Npx") whose content is text of Latin-1 characters, with the entities of
-// escaped text, runs of it in <b>, and <br> between words.
-bool parsePlainRow(QStringView band, bool *boldRow, std::vector<PlainCell> *cells);
+// escaped text, runs of it in <b>, and <br> between words. `rowBackground`: the row's bgcolor, as
+// written (empty when not given).
+bool parsePlainRow(QStringView band, bool *boldRow, std::vector<PlainCell> *cells, QStringView *rowBackground = nullptr);
+
+// A plain cell's text as the document holds it (blanks collapsed, entities resolved, a <br> as a
+// line separator), and its runs in <b> (start, length) that are bolder than the row. `leading`:
+// the length of the text before the first <b> or <br> (the cell's own text, which takes the
+// cell's background behind it).
+void plainCellText(const PlainCell &cell, bool boldRow, QString *text, std::vector<std::pair<int, int>> *boldRuns,
+                   int *leading = nullptr);
 
 // The heights Qt gives the rows of one kind of table in one font on one device.
 struct RowHeights {
@@ -62,9 +77,10 @@ struct RowHeights {
     // The width of a cell's lines with the left padding given (HTML pixels), when the same
     // column's cells without their own padding have `width`.
     qreal paddedWidth(qreal width, int padLeft) const;
-    // The widest word a cell of `span` columns (the narrowest of them `narrowest` wide) may hold
-    // without widening any of them: Qt shares a cell's least width out among its columns.
-    qreal wordLimit(qreal narrowest, int span, int padLeft) const;
+    // The widest letter a cell of `span` columns (the narrowest of them `narrowest` wide) may
+    // hold without widening any of them: a cell's least width is its widest letter (the document
+    // breaks a word anywhere when it does not fit), and Qt shares it out among its columns.
+    qreal letterLimit(qreal narrowest, int span, int padLeft) const;
 };
 
 // The number of lines of cells' texts at a width, as the document lays them out.
@@ -75,8 +91,9 @@ public:
     CellLines(const CellLines &) = delete;
     CellLines &operator=(const CellLines &) = delete;
     // The lines of the cell's text (0 for none) at the width; -1 when the text is not certain to
-    // keep its columns' widths (a word wider than `wordLimit`, the narrowest of them).
-    int lines(const PlainCell &cell, bool boldRow, qreal width, qreal wordLimit);
+    // keep its columns' widths (a letter wider than `letterLimit`, the narrowest of them). A word
+    // wider than the width is broken where the document breaks it: anywhere.
+    int lines(const PlainCell &cell, bool boldRow, qreal width, qreal letterLimit);
 
 private:
     struct Face;
@@ -87,6 +104,7 @@ private:
     std::unique_ptr<Face> m_faces[2];
     QString m_text; // the text being measured, blanks collapsed and entities resolved
     QString m_key;  // it, with its bold runs marked
+    std::vector<std::pair<int, int>> m_runs; // its bold runs
 };
 
 } // namespace kova

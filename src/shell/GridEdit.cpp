@@ -304,14 +304,71 @@ bool GridEdit::AtivarEdicao()
     return true;
 }
 
-void GridEdit::commitEditor(QWidget *editor)
+bool GridEdit::commitEditor(QWidget *editor, bool asked)
 {
-    if (!editor || m_committing) return;
+    if (!editor || m_committing) return true;
     m_committing = true;
-    if (editor == m_mask) commitLineEditor(m_mask, true);
-    else if (editor == m_textBox) commitLineEditor(m_textBox, false);
+    bool ok = true;
+    if (editor == m_mask) ok = commitLineEditor(m_mask, true, asked);
+    else if (editor == m_textBox) ok = commitLineEditor(m_textBox, false, asked);
     else if (editor == m_combo) commitCombo();
     m_committing = false;
+    if (!ok) keepEditor(editor);
+    return ok;
+}
+
+bool GridEdit::commitOpenEditor()
+{
+    QWidget *editor = visibleEditor();
+    if (!editor) return true;
+    if (!commitEditor(editor, true)) return false;
+    if (m_grid) m_grid->setFocus();
+    return true;
+}
+
+QString GridEdit::columnCaption(int col) const
+{
+    if (!m_grid) return {};
+    if (const QTableWidgetItem *h = m_grid->horizontalHeaderItem(col); h && !h->text().trimmed().isEmpty()) return h->text();
+    return cellText(0, col);
+}
+
+// A row is named by the text of its first data column (a line's caption), when that is not
+// the cell being typed; else by its number.
+QString GridEdit::rowCaption(int row, int col) const
+{
+    return col == kFixedCols ? QString() : cellText(row, kFixedCols).simplified();
+}
+
+void GridEdit::refuseOutOfRange(QLineEdit *editor, bool asked)
+{
+    const Refusal refusal{m_editRow, m_editCol, editor->text()};
+    if (asked || refusal != m_refusal)
+        MostraMensagem(textoValorForaDaFaixa(columnCaption(m_editCol).simplified(), rowCaption(m_editRow, m_editCol),
+                                             m_editRow - kFixedRows + 1));
+    m_refusal = refusal;
+}
+
+// The editor of a refused value stays open over its cell with its text: the grid goes back to
+// that cell, and the keys to the editor once the move that left it is over.
+void GridEdit::keepEditor(QWidget *editor)
+{
+    if (!m_grid || m_keeping) return;
+    m_keeping = true;
+    if (m_grid->currentRow() != m_editRow || m_grid->currentColumn() != m_editCol) m_grid->setCurrentCell(m_editRow, m_editCol);
+    m_grid->scrollToItem(m_grid->item(m_editRow, m_editCol));
+    const QRect rect = cellRect(m_editRow, m_editCol);
+    int width = rect.width() - 1;
+    if (editor == m_mask && ColExtensor(m_editCol) && m_button && m_button->isVisible()) width -= kButtonWidth;
+    editor->move(rect.topLeft());
+    editor->resize(std::max(1, width), editor->height());
+    editor->show();
+    editor->raise();
+    m_keeping = false;
+    if (!editor->hasFocus())
+        QTimer::singleShot(0, editor, [editor] {
+            if (editor->isVisible()) editor->setFocus();
+        });
 }
 
 void GridEdit::closeEditor(QWidget *editor)
@@ -325,8 +382,10 @@ void GridEdit::closeEditor(QWidget *editor)
 
 // The cell's box and the text editors: a changed text goes through BeforeUpdate (the cell's box
 // first turns text that is not of the column's type into "0" or ""); unless refused, the cell
-// shows the text in the column's format and keeps that text as its value.
-void GridEdit::commitLineEditor(QLineEdit *editor, bool typed)
+// shows the text in the column's format and keeps that text as its value. An amount that a
+// number column cannot hold is refused before, never turned into "0": the editor stays open
+// with it.
+bool GridEdit::commitLineEditor(QLineEdit *editor, bool typed, bool asked)
 {
     m_mayAdvance = true;
     const int r = m_editRow, c = m_editCol;
@@ -335,7 +394,13 @@ void GridEdit::commitLineEditor(QLineEdit *editor, bool typed)
     if (text != CellItemData(r, c).toString()) {
         QVariant v = text;
         const int type = ColDataType(c);
-        if (typed && type >= Inteiro && type <= Moeda && !Money::parse(text)) v = QStringLiteral("0");
+        const bool number = type >= Inteiro && type <= Moeda;
+        if (number && Money::outOfRange(text.trimmed())) {
+            m_mayAdvance = false;
+            refuseOutOfRange(editor, asked);
+            return false;
+        }
+        if (typed && number && !Money::parse(text)) v = QStringLiteral("0");
         else if (typed && type == Data && !LeData(text).isValid()) v = QString();
         emit BeforeUpdate(r, c, v, cancel);
         text = v.toString();
@@ -346,7 +411,9 @@ void GridEdit::commitLineEditor(QLineEdit *editor, bool typed)
         setCellText(r, c, shown);
         m_values[r][c] = shown;
     }
+    m_refusal = {};
     closeEditor(editor);
+    return true;
 }
 
 void GridEdit::commitCombo()
@@ -499,8 +566,8 @@ Money GridEdit::SomaColuna(int col, int firstRow) const
 
 void GridEdit::enterCell()
 {
-    if (!m_button || !m_grid) return;
-    if (m_mask && m_mask->isVisible() && !ColLocked(m_editCol) && ColEditType(m_editCol) == Mascara) commitEditor(m_mask);
+    if (!m_button || !m_grid || m_keeping) return;
+    if (m_mask && m_mask->isVisible() && !ColLocked(m_editCol) && ColEditType(m_editCol) == Mascara && !commitEditor(m_mask)) return;
     const int r = m_grid->currentRow(), c = m_grid->currentColumn();
     if (m_grid->rowCount() <= kFixedRows || r < kFixedRows) {
         m_button->hide();
@@ -536,10 +603,10 @@ void GridEdit::pressButton()
 
 void GridEdit::scrolled()
 {
+    if (m_keeping) return;
     if (m_button) m_button->hide();
     if (QWidget *ed = visibleEditor()) {
-        commitEditor(ed);
-        if (m_grid) m_grid->setFocus();
+        if (commitEditor(ed) && m_grid) m_grid->setFocus();
     }
 }
 
@@ -636,7 +703,7 @@ bool GridEdit::editorKey(QWidget *editor, QKeyEvent *e)
             else if (key == Qt::Key_Down && r + 1 < m_grid->rowCount()) nr = r + 1;
             else if (key == Qt::Key_Up && r - 1 >= kFixedRows) nr = r - 1;
             if (nr != r || nc != c) {
-                commitEditor(m_mask);
+                if (!commitEditor(m_mask, true)) return true;
                 m_grid->setFocus();
                 m_grid->setCurrentCell(nr, nc);
                 AtivarEdicao();
@@ -647,7 +714,7 @@ bool GridEdit::editorKey(QWidget *editor, QKeyEvent *e)
         }
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        commitEditor(editor);
+        if (!commitEditor(editor, true)) return true;
         if (m_grid) m_grid->setFocus();
         if (m_mayAdvance) ProximoCampo();
         if ((editor == m_mask || editor == m_textBox) && m_editRow == lastRow()) AdicionarLinha();

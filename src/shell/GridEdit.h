@@ -99,6 +99,9 @@ public:
     // The editor shown now holds a text (or a choice) that is not its cell's: typing not yet
     // committed.
     bool hasTyping() const;
+    // Commits the editor shown now, as Enter does, without moving on (a save takes the cell
+    // being typed). false when the commit was refused: the editor stays open with its text.
+    bool commitOpenEditor();
 
     // Formats a committed text with a column format; a text that is not a number (or a date
     // for a date format) comes back as it is.
@@ -136,9 +139,18 @@ private:
     void enterCell();
     void gridKey(QKeyEvent *e, bool *handled);
     bool editorKey(QWidget *editor, QKeyEvent *e);
-    void commitLineEditor(QLineEdit *editor, bool typed);
+    // The commits return false when the value was refused and the editor stays open. A commit
+    // the user asks for (Enter, an arrow, a save) tells a refusal each time; one that follows
+    // the focus or the scroll does not tell again the refusal of the same text.
+    bool commitLineEditor(QLineEdit *editor, bool typed, bool asked);
     void commitCombo();
-    void commitEditor(QWidget *editor);
+    bool commitEditor(QWidget *editor, bool asked = false);
+    // A typed amount that the column's number type cannot hold: the message naming the column
+    // and the line (unless told already for this text), and the editor kept open over its cell.
+    void refuseOutOfRange(QLineEdit *editor, bool asked);
+    void keepEditor(QWidget *editor);
+    QString columnCaption(int col) const;
+    QString rowCaption(int row, int col) const;
     void closeEditor(QWidget *editor);
     void moveMarker();
     void pressButton();
@@ -171,6 +183,15 @@ private:
     bool m_caretStart = false;
     bool m_caretEnd = false;
     bool m_committing = false;
+    // The text last refused in a cell (row -1: none), and the editor being kept over its cell.
+    struct Refusal {
+        int row = -1;
+        int col = -1;
+        QString text;
+        bool operator==(const Refusal &) const = default;
+    };
+    Refusal m_refusal;
+    bool m_keeping = false;
 };
 
 } // namespace kova

@@ -197,6 +197,13 @@ Money ConverteValor(const QString &texto)
     return negativo ? -*m : *m;
 }
 
+QString textoValorForaDaFaixa(const QString &coluna, const QString &linha, int numero)
+{
+    const QString qual = linha.isEmpty() ? QString::number(numero) : u'\'' + linha + u'\'';
+    return Money::invalid().format() +
+           QStringLiteral("\n\nO valor da coluna '%1' da linha %2 fica fora da faixa de valores aceita.").arg(coluna, qual);
+}
+
 QString FormataValor(const QString &texto)
 {
     if (texto.trimmed().isEmpty()) return QString();

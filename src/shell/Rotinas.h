@@ -63,6 +63,11 @@ QString CompletaData(const QString &texto);
 // Typed amount to money: digits, commas and points kept in order, negative when a minus sign
 // occurs anywhere. A text that cannot be read shows the failure ("Erro") and gives 0.
 Money ConverteValor(const QString &texto);
+// "Valor Inválido." and a line naming the column and the line of a grid cell whose amount lies
+// outside the range of the amounts: the line by its caption, or by its number (counted from 1)
+// when it has none. The grids refuse such an amount typed with it, never reading it as 0, and
+// keep the cell's editor open with the text typed.
+QString textoValorForaDaFaixa(const QString &coluna, const QString &linha, int numero);
 // Amount text formatted "#,##0.00" (Brazilian form); "" for a blank text; "Valor Inválido."
 // and "0,00" for a text that is not an amount.
 QString FormataValor(const QString &texto);

@@ -24,6 +24,9 @@ namespace {
 
 const QString kRows = QStringLiteral(
     "SELECT Campo, Em31DezAnoAnterior, BimAnterior, BimAtual FROM tabAnexo05Movimento WHERE BimReferencia = ? ORDER BY Campo");
+// Deductions whose total leaves the range: the line named as "&Gravar" names it.
+const QString kDeducoesForaDaFaixa =
+    QStringLiteral("Valor Inválido.\n\nO valor da linha 'DEDUÇÕES (II)' fica fora da faixa de valores aceita.");
 
 // Stores a bimester: line n gets a = n, b = 10 n, c = 100 n (in units).
 void guardaBimestre(const QString &bim)
@@ -165,8 +168,8 @@ private slots:
         QVERIFY(rec.shown().isEmpty());
     }
 
-    // Deductions that leave the range are never floored to "0,00": "Valor Inválido." on the box
-    // that made them, which goes back to what it showed and keeps the focus; Alt+G then stores the
+    // Deductions that leave the range are never floored to "0,00": "Valor Inválido." naming the
+    // line that leaves the range, on the box that made them, which goes back to what it showed and keeps the focus; Alt+G then stores the
     // deductions as the boxes stand, never 0.
     void deductionsOutOfRange()
     {
@@ -178,7 +181,7 @@ private slots:
         QVERIFY(rec.shown().isEmpty());
         digita(QStringLiteral("txt4a"), QStringLiteral("922337203685476"));
         QApplication::processEvents();
-        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Valor Inválido.")});
+        QCOMPARE(rec.texts(), QStringList{kDeducoesForaDaFaixa});
         QCOMPARE(QApplication::focusWidget(), box(QStringLiteral("txt4a")));
         QCOMPARE(box(QStringLiteral("txt4a"))->text(), QStringLiteral("0,00"));
         QCOMPARE(box(QStringLiteral("txt2a"))->text(), QStringLiteral("922.337.203.685.476,00"));
@@ -191,7 +194,7 @@ private slots:
         QCOMPARE(linhas.value(3).value(1).toLongLong(), 0LL);
     }
 
-    // The same amount typed and Alt+G pressed at once, without leaving the box: "Valor Inválido."
+    // The same amount typed and Alt+G pressed at once, without leaving the box: the same refusal
     // and nothing stored behind it, never a success box after the refusal.
     void altGOnAnOutOfRangeBoxStoresNothing()
     {
@@ -204,7 +207,7 @@ private slots:
         QVERIFY(test::type(QStringLiteral("922337203685476")));
         QVERIFY(test::key(Qt::Key_G, Qt::AltModifier));
         QApplication::processEvents();
-        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Valor Inválido.")});
+        QCOMPARE(rec.texts(), QStringList{kDeducoesForaDaFaixa});
         QVERIFY(BudgetFixture::rows(kRows, {gBimReferencia}).isEmpty());
         QCOMPARE(QApplication::focusWidget(), b);
         QCOMPARE(b->text(), QStringLiteral("0,00"));

@@ -317,12 +317,16 @@ private slots:
                                                   "Codigo_tabReceitaCodigo = '11120200'"))
                      .toString(),
                  QStringLiteral("nulo 12000000"));
+        // The year-to-date that cannot be made is named, on its line.
+        const QString foraDaFaixa = QStringLiteral("Valor Inválido.\n\nO valor da coluna 'Até o Bimestre' da linha '%1' fica fora da "
+                                                   "faixa de valores aceita.")
+                                        .arg(texto("11120200", C::Descricao));
         QVERIFY(digita(g, linha(QStringLiteral("11120200")), C::NoBimestre, QStringLiteral("50")));
-        QCOMPARE(rec->texts(), QStringList{QStringLiteral("Valor Inválido.")});
+        QCOMPARE(rec->texts(), QStringList{foraDaFaixa});
         QCOMPARE(texto("11120200", C::NoBimestre), QStringLiteral("0,00"));
         // Leaving the line is refused the same way; Esc gives it up.
         QVERIFY(!g->commitRow());
-        QCOMPARE(rec->texts(), (QStringList{QStringLiteral("Valor Inválido."), QStringLiteral("Valor Inválido.")}));
+        QCOMPARE(rec->texts(), (QStringList{foraDaFaixa, foraDaFaixa}));
         QVERIFY(test::key(Qt::Key_Escape));
         QCOMPARE(g->editRow(), -1);
         QCOMPARE(scalar(dbOrgao(), QStringLiteral("SELECT ValorRealizadoBimestre FROM tabReceitaMovimento "

@@ -200,8 +200,8 @@ private slots:
         QCOMPARE(g->text(r, frmAnexo07::Orgao), QString());
     }
 
-    // A computed cell that would leave the range of the amounts: "Valor Inválido." on the cell
-    // typed, which goes back to what it held and keeps the user; the line stored is sound. The
+    // A computed cell that would leave the range of the amounts: "Valor Inválido." naming that
+    // cell, on the cell typed, which goes back to what it held and keeps the user; the line stored is sound. The
     // computed cell takes no typing, nor does the key move to another line.
     void derivedCellOutOfRange()
     {
@@ -215,7 +215,8 @@ private slots:
         QVERIFY(test::type(QStringLiteral("922337203685476")));
         QVERIFY(test::key(Qt::Key_Tab));
         QApplication::processEvents();
-        QCOMPARE(rec->texts(), QStringList{QStringLiteral("Valor Inválido.")});
+        QCOMPARE(rec->texts(), QStringList{QStringLiteral("Valor Inválido.\n\nO valor da coluna 'A Pagar' da linha 2 fica fora da "
+                                                          "faixa de valores aceita.")});
         QCOMPARE(g->text(r, frmAnexo07::InscExercRef), QStringLiteral("0,00"));
         QCOMPARE(g->text(r, frmAnexo07::APagar), QStringLiteral("922.337.203.685.476,00"));
         QCOMPARE(g->currentRow(), r);
@@ -307,6 +308,44 @@ private slots:
         g->commitCellEditor();
         QCOMPARE(rec->lastText(), QStringLiteral("Valor Inválido."));
         QCOMPARE(g->text(0, frmAnexo07::Pagos), QStringLiteral("0,00"));
+    }
+
+    // An amount past the range, left by a click on another cell of its line, or kept open while
+    // the window is closed with Alt+F and "Sim": told once, the user is back on its cell with the
+    // text typed, and the line is not stored.
+    void amountPastTheRangeHeld_data()
+    {
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("a click in the line") << false;
+        QTest::newRow("closing, Sim") << true;
+    }
+    void amountPastTheRangeHeld()
+    {
+        QFETCH(bool, fecha);
+        QVERIFY(abre());
+        QVERIFY(digita(g, 0, frmAnexo07::Poder, QStringLiteral("1")));
+        QVERIFY(digita(g, 0, frmAnexo07::Orgao, QStringLiteral("Prefeitura")));
+        QVERIFY(g->setCurrentCell(0, frmAnexo07::InscExercAnt));
+        g->setFocus();
+        QVERIFY(test::type(QStringLiteral("999999999999999")));
+        QStringList esperadas;
+        if (fecha) {
+            rec->answerYes();
+            QVERIFY(test::key(Qt::Key_F, Qt::AltModifier));
+            esperadas << QStringLiteral("Anexo VII - Demonstrativo dos Restos a Pagar\n\nDeseja gravar as alterações ?");
+        } else {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, frmAnexo07::Orgao)).center());
+        }
+        esperadas << QStringLiteral("Valor Inválido.\n\nO valor da coluna 'Insc.-Exerc.Ant.' da linha 1 fica fora da faixa de valores "
+                                    "aceita.");
+        QTRY_COMPARE(rec->texts(), esperadas);
+        QVERIFY(w);
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(g->cellEditor()));
+        QCOMPARE(qobject_cast<QLineEdit *>(g->cellEditor())->text(), QStringLiteral("999999999999999"));
+        QCOMPARE(g->currentRow(), 0);
+        QCOMPARE(g->currentColumn(), int(frmAnexo07::InscExercAnt));
+        QCOMPARE(g->text(0, frmAnexo07::InscExercAnt), QStringLiteral("0,00"));
+        QVERIFY(BudgetFixture::rows(kSelect07, {gBimReferencia}).isEmpty());
     }
 
     void lineWithoutBranchIsRefused()

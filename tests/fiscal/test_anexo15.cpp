@@ -33,6 +33,25 @@ private slots:
         corpo.inst.reset();
     }
 
+    // Pessoal Ativo at the top of the range, then 1,00 of Inativo: the total (I) they make would
+    // leave the range. The box names that line, as "&Gravar" does, goes back to what it showed
+    // and keeps the keys.
+    void typingBoxNamesTheTotalOutOfRange()
+    {
+        QVERIFY(corpo.abre(QStringLiteral("200402"), QStringLiteral("P001"), QStringLiteral("A")));
+        MessageRecorder rec;
+        QVERIFY(abre());
+        QVERIFY(digita(w, QStringLiteral("txt2a"), QStringLiteral("922337203685477,58")));
+        QCOMPARE(mostra(w, QStringLiteral("txt1a")), QStringLiteral("922.337.203.685.477,58"));
+        QVERIFY(rec.shown().isEmpty());
+        QVERIFY(digita(w, QStringLiteral("txt3a"), QStringLiteral("1,00")));
+        QTRY_COMPARE(rec.texts(), QStringList{QStringLiteral("Valor Inválido.\n\nO valor da linha 'DESPESA LÍQUIDA COM PESSOAL (I)' "
+                                                             "fica fora da faixa de valores aceita.")});
+        QCOMPARE(mostra(w, QStringLiteral("txt3a")), QStringLiteral("0,00"));
+        QCOMPARE(mostra(w, QStringLiteral("txt1a")), QStringLiteral("922.337.203.685.477,58"));
+        QTRY_COMPARE(QApplication::focusWidget(), w->caixa(QStringLiteral("txt3a")));
+    }
+
     // The worked example of a body of type A: 50,00 %, 540.000,00 and 513.000,00; the window's
     // captions are those of the kind, and a save stores them in the catalogue.
     void typedStatementOfTypeA()

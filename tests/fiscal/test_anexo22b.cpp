@@ -178,6 +178,57 @@ private slots:
         QVERIFY(!w->cGEdit->visibleEditor());
     }
 
+    // Lines 20 and 22 take the greatest amount the program holds, stored exactly, and so does
+    // line 45's percentage. An amount past it, typed with the keys and Enter, is refused naming
+    // the column and the line, never shown or stored as 0: the editor stays open with the text,
+    // and "&Gravar" (Alt+G) tells it again and stores nothing.
+    void amountsAtAndPastTheRange_data()
+    {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("gravado"); // empty: refused
+        QTest::newRow("line 20, largest") << 20 << 2 << "922337203685477,58" << "922.337.203.685.477,58";
+        QTest::newRow("line 20, a cent past it") << 20 << 2 << "922337203685477,59" << "";
+        QTest::newRow("line 22, largest") << 22 << 2 << "922.337.203.685.477,58" << "922.337.203.685.477,58";
+        QTest::newRow("line 22, sixteen digits") << 22 << 2 << "9999999999999999" << "";
+        QTest::newRow("line 45, largest percentage") << 45 << 3 << "922337203685477,58" << "922337203685477,58";
+        QTest::newRow("line 45, percentage past it") << 45 << 3 << "922337203685477,59" << "";
+    }
+    void amountsAtAndPastTheRange()
+    {
+        QFETCH(int, linha);
+        QFETCH(int, coluna);
+        QFETCH(QString, digitado);
+        QFETCH(QString, gravado);
+        MessageRecorder rec;
+        QVERIFY(abre());
+        const QString antes = celula(w, linha, coluna);
+        QVERIFY(digitaLinha(w, linha, coluna, digitado));
+        const QStringList colunas{QStringLiteral("Valor"), QStringLiteral("Percent")};
+        if (!gravado.isEmpty()) {
+            QCOMPARE(celula(w, linha, coluna), gravado);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+            QVERIFY2(rec.shown().isEmpty(), qPrintable(rec.texts().join(u'|')));
+            const QString guardada = armazenadas(QStringLiteral("tabAnexo22bMovimento"), colunas).filter(QStringLiteral("%1:").arg(linha)).value(0);
+            QCOMPARE(guardada.section(u'|', coluna - 2, coluna - 2).section(u':', -1), Money::parse(gravado)->format());
+            return;
+        }
+        const QString recusa = QStringLiteral("Valor Inválido.\n\nO valor da coluna '%1' da linha '%2' fica fora da faixa de valores "
+                                              "aceita.")
+                                   .arg(w->grd12->horizontalHeaderItem(coluna)->text(), celula(w, linha, 1).simplified());
+        QCOMPARE(rec.texts(), QStringList{recusa});
+        QCOMPARE(celula(w, linha, coluna), antes);
+        QCOMPARE(w->cGEdit->visibleEditor(), w->txtCelula);
+        QCOMPARE(w->txtCelula->text(), digitado);
+        QTRY_COMPARE(QApplication::focusWidget(), w->txtCelula);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(rec.texts(), (QStringList{recusa, recusa}));
+        QVERIFY(armazenadas(QStringLiteral("tabAnexo22bMovimento"), colunas).isEmpty());
+        QCOMPARE(w->txtCelula->text(), digitado);
+        QCOMPARE(celula(w, linha, coluna), antes);
+    }
+
     // Enter on a typed value goes on to the next line that takes a value, over the headings.
     void enterGoesToTheNextTypedValue()
     {

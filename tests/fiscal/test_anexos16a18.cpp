@@ -16,6 +16,8 @@ using namespace kova::test;
 namespace {
 const QStringList kColunasXVI = {"SaldoExercAnt", "SaldoAte1Quad", "SaldoAte2Quad", "SaldoAte3Quad"};
 const QStringList kColunasXVII = {"SaldoAnterior", "AteQuadri1", "AteQuadri2", "AteQuadri3"};
+// The guarantees' total out of range, named as "&Gravar" names it.
+const QString kAvaisForaDaFaixa = QStringLiteral("Valor Inválido.\n\nO valor da linha 'AVAIS (I)' fica fora da faixa de valores aceita.");
 } // namespace
 
 class TestAnexos16a18 : public QObject {
@@ -181,7 +183,7 @@ private slots:
     }
 
     // A total that leaves the range of the amounts is refused on the box that made it: "Valor
-    // Inválido.", the box back to what it showed and the focus on it, nothing of it stored. A
+    // Inválido." naming the total, the box back to what it showed and the focus on it, nothing of it stored. A
     // box shows the start of an amount too long for it, never only its end.
     void guaranteesOutOfRange()
     {
@@ -194,7 +196,7 @@ private slots:
         QVERIFY(rec.shown().isEmpty());
         QVERIFY(digita(w, QStringLiteral("txt1a3"), QStringLiteral("922337203685476")));
         QApplication::processEvents();
-        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Valor Inválido.")});
+        QCOMPARE(rec.texts(), QStringList{kAvaisForaDaFaixa});
         QCOMPARE(mostra(w, QStringLiteral("txt1a3")), QStringLiteral("0,00"));
         QCOMPARE(mostra(w, QStringLiteral("txt1a1")), QStringLiteral("922.337.203.685.476,00"));
         QCOMPARE(mostra(w, QStringLiteral("txt1a7")), QStringLiteral("922.337.203.685.476,00"));
@@ -216,13 +218,15 @@ private slots:
     {
         QTest::addColumn<QString>("antes"); // typed in row 2 first
         QTest::addColumn<QString>("digitado");
-        QTest::newRow("more digits than an amount holds") << "" << "99999999999999999999";
-        QTest::newRow("total out of range") << "922337203685476" << "922337203685476";
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("more digits than an amount holds") << "" << "99999999999999999999" << "Valor Inválido.";
+        QTest::newRow("total out of range") << "922337203685476" << "922337203685476" << kAvaisForaDaFaixa;
     }
     void refusedValueKeepsTheFocus()
     {
         QFETCH(QString, antes);
         QFETCH(QString, digitado);
+        QFETCH(QString, mensagem);
         QVERIFY(corpo.abre(QStringLiteral("200401"), QStringLiteral("P001"), QStringLiteral("A")));
         QVERIFY(abre<frmAnexo17>());
         if (!antes.isEmpty()) QVERIFY(digita(w, QStringLiteral("txt1a2"), antes));
@@ -232,7 +236,7 @@ private slots:
         QVERIFY(type(digitado));
         QVERIFY(key(Qt::Key_Tab));
         // Told once the Tab has been handled, then the window is active again.
-        QTRY_COMPARE(caixas.textos, QStringList{QStringLiteral("Valor Inválido.")});
+        QTRY_COMPARE(caixas.textos, QStringList{mensagem});
         QWidget *janela = w->window();
         janela->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(janela));

@@ -2,6 +2,7 @@
 // that change only the window, the deductions and the limit table, "&Gravar" and the next
 // opening, the state layout typed by hand, and the submission's check of the slot.
 #include "Anexo22aDados.h"
+#include "Demonstrativo.h"
 #include "Criticas.h"
 #include "Failure.h"
 #include "JanelaMinimos.h"
@@ -265,6 +266,58 @@ private slots:
         QVERIFY(resumo);
         QCOMPARE(resumo->valor(anexo22a::kMde60, 0).format(), valor);
         QCOMPARE(resumo->valor(anexo22a::kMde60, 2).format(), linha);
+    }
+
+    // The FUNDEF line (II) typed with its updated forecast 0 and 2 or 3 x 10^14 to date, the tax
+    // revenue (I) 1.000,00: every figure fits, though the first 60 % line's amount times four
+    // does not before its division by (I). The row is taken at once and "&Gravar" stores it
+    // exactly. With (I) 100,00 that percentage itself leaves the range: the row is refused, its
+    // values go back, and the message names the line as "&Gravar" does.
+    void linhaDoFundefAte3x10a14_data()
+    {
+        QTest::addColumn<qint64>("impostos");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("limite60"); // lblCalc_4; empty: the row is refused
+        QTest::newRow("2 x 10^14") << qint64(1000) << "200000000000000" << "80.000.000.000.000,00";
+        QTest::newRow("3 x 10^14") << qint64(1000) << "300000000000000" << "120.000.000.000.000,00";
+        QTest::newRow("percentage out of range") << qint64(100) << "300000000000000" << "";
+    }
+    void linhaDoFundefAte3x10a14()
+    {
+        QFETCH(qint64, impostos);
+        QFETCH(QString, digitado);
+        QFETCH(QString, limite60);
+        QVERIFY(abreCorpo(QStringLiteral("200401")));
+        QVERIFY(receitaAnexo1(QStringLiteral("11120200"), {0, 0, 0, impostos}));
+        QVERIFY(mostra(new frmAnexo11));
+        const int fundef = 16; // line 17
+        QCOMPARE(receita()->text(fundef, 1), QStringLiteral("Transferências Multigovernamentais do FUNDEF (II)"));
+        pagina(receita());
+        receita()->setFocus();
+        QVERIFY(receita()->setCurrentCell(fundef, Atualizada));
+        QVERIFY(type(QStringLiteral("0")));
+        QVERIFY(key(Qt::Key_Return));
+        QVERIFY(receita()->setCurrentCell(fundef, AteOBimestre));
+        QVERIFY(type(digitado));
+        QVERIFY(key(Qt::Key_Return));
+        QVERIFY(key(Qt::Key_Down));
+        QApplication::processEvents();
+        if (limite60.isEmpty()) {
+            QCOMPARE(rec->texts(), QStringList{demonstrativo::textoForaDaFaixa(
+                                       QStringLiteral("Mínimo de 60% das Despesas com MDE no ensino fundamental - [(VI + VIII+XI)+(XII + "
+                                                      "XIII + XIV)/(I x 0,25)] Caput / §6° do Art. 60 da ADCT da CF/88"))});
+            QCOMPARE(receita()->text(fundef, AteOBimestre), QStringLiteral("0,00"));
+            QCOMPARE(txt("lblCalc_1"), QStringLiteral("0,00"));
+            return;
+        }
+        QVERIFY2(rec->shown().isEmpty(), qPrintable(rec->texts().join(u'|')));
+        const QString valor = Money::parse(digitado)->format();
+        QCOMPARE(receita()->text(fundef, AteOBimestre), valor);
+        QCOMPARE(txt("lblCalc_1"), valor);
+        QCOMPARE(txt("lblCalc_4"), limite60);
+        grava();
+        QCOMPARE(rec->texts(), QStringList{QStringLiteral("Valores gravados com sucesso!")});
+        QCOMPARE(gravado(QStringLiteral("tabAnexo11Movimento"), QStringLiteral("ateoBimestre"), 17), valor);
     }
 
     // A total row is grey and takes no typing; a detail row takes it, percentage included.

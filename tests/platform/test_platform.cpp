@@ -219,6 +219,57 @@ private slots:
         QVERIFY(!Money::fromVariant(Money::invalid().toVariant()).isValid());
     }
 
+    // a x b / c in one rounding to the decimals asked: exact however large the product before
+    // the division, invalid only when the result leaves the range.
+    void ratioOfThreeAmounts_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("percentage of a product past the range") << "300000000000000" << "400" << "1000" << 2 << "120.000.000.000.000,00";
+        QTest::newRow("largest result") << "922337203685477,58" << "1000" << "1000" << 4 << "922.337.203.685.477,5800";
+        QTest::newRow("result past the range") << "922337203685477" << "2" << "1" << 2 << "Valor Inválido.";
+        QTest::newRow("half rounds away from zero") << "1" << "1" << "8" << 2 << "0,13";
+        QTest::newRow("negative half away from zero") << "-1" << "1" << "8" << 2 << "-0,13";
+        QTest::newRow("below half rounds down") << "1" << "1" << "3" << 4 << "0,3333";
+        QTest::newRow("zero divisor") << "5" << "100" << "0" << 2 << "0,00";
+        QTest::newRow("invalid operand") << "invalido" << "100" << "3" << 2 << "Valor Inválido.";
+    }
+    void ratioOfThreeAmounts()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, c);
+        QFETCH(int, decimals);
+        QFETCH(QString, result);
+        const auto amount = [](const QString &t) { return t == QLatin1String("invalido") ? Money::invalid() : *Money::parse(t); };
+        const Money r = Money::ratio(amount(a), amount(b), amount(c), decimals);
+        QCOMPARE(r.format(decimals), result);
+    }
+
+    // A text of an amount's form that the range cannot hold, told apart from a text that is no
+    // amount at all.
+    void amountTextOutOfRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("outOfRange");
+        QTest::newRow("largest") << "922.337.203.685.477,58" << false;
+        QTest::newRow("a cent past it") << "922337203685477,59" << true;
+        QTest::newRow("sixteen digits") << "9999999999999999" << true;
+        QTest::newRow("negative past it") << "-922337203685477,59" << true;
+        QTest::newRow("no amount") << "12a" << false;
+        QTest::newRow("two commas") << "1,2,3" << false;
+        QTest::newRow("blank") << "" << false;
+    }
+    void amountTextOutOfRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, outOfRange);
+        QCOMPARE(Money::outOfRange(text), outOfRange);
+    }
+
     void arithmeticIsExact()
     {
         // A tenth added a thousand times is exactly a hundred: no binary floating point.

@@ -268,6 +268,52 @@ private slots:
         QVERIFY(rec->texts().isEmpty());
     }
 
+    // A number past the range of the amounts is refused naming the box's line, never read as 0:
+    // the box keeps the text and the keys, and Alt+G tells it again and stores nothing. The
+    // number of councillors, which is left without a check, is refused by the save.
+    void numeroForaDaFaixa_data()
+    {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<int>("aba");
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<bool>("aoSair"); // refused as the box is left
+        QTest::newRow("population") << "txtNumero_Habitantes" << 0 << "Nº de Habitantes do Município" << true;
+        QTest::newRow("councillors' pay") << "txtRemun_Vereadores" << 0 << "Remuneração Individual dos Vereadores (R$)" << true;
+        QTest::newRow("revenue base") << "txtReceitas_Efetivas" << 1
+                                      << "Receitas Efetivas de Tributos e de Transferências (Exerc. Anterior)" << true;
+        QTest::newRow("personnel") << "txtDespesas_Pessoal" << 4 << "Despesas com Pessoal" << true;
+        QTest::newRow("councillors") << "txtNumero_Vereadores" << 0 << "Nº de Vereadores" << false;
+    }
+    void numeroForaDaFaixa()
+    {
+        QFETCH(QString, caixa);
+        QFETCH(int, aba);
+        QFETCH(QString, linha);
+        QFETCH(bool, aoSair);
+        QVERIFY(BudgetFixture::exec(QStringLiteral("INSERT INTO tabAnexo24Movimento (BimReferencia, Numero_Habitantes, "
+                                                   "Receitas_Efetivas) VALUES ('200402', 50000, 100000000)")));
+        QVERIFY(abre());
+        this->aba(aba);
+        auto *c = w->findChild<QLineEdit *>(caixa);
+        QVERIFY(c);
+        const QString recusa = QStringLiteral("Valor Inválido.\n\nO valor da linha '%1' fica fora da faixa de valores aceita.").arg(linha);
+        const QString digitado = QStringLiteral("9999999999999999");
+        digita(c, digitado);
+        QStringList esperadas;
+        if (aoSair) esperadas << recusa;
+        QCOMPARE(rec->texts(), esperadas);
+        // The councillors' box groups its digits while they are typed; past the range it stops.
+        const QString mostrado = c->text();
+        QCOMPARE(QString(mostrado).remove(u'.'), digitado);
+        if (aoSair) QTRY_COMPARE(QApplication::focusWidget(), c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QApplication::processEvents();
+        QCOMPARE(rec->texts(), esperadas << recusa);
+        QCOMPARE(c->text(), mostrado);
+        QCOMPARE(BudgetFixture::rows(QStringLiteral("SELECT Numero_Habitantes, Receitas_Efetivas FROM tabAnexo24Movimento")),
+                 (QList<QVariantList>{{50000, 100000000}}));
+    }
+
     // Four boxes typed and "&Fechar" pressed by its key: the window asks whether to store them,
     // as every statement window does. Cancel keeps it open with the figures; No closes it and
     // stores nothing; Yes stores the row and closes it.

@@ -14,7 +14,7 @@ const QStringList kOrder = {
     "BoundedCache",                                // what the process keeps
     "ReportTemplate",                              // template
     "ReportDocument", "ReportEngine", "ReportRows", // rows: read into a document, measured
-    "WorkerPool", "ReportLayout",                  // layout
+    "ReportPainting", "WorkerPool", "ReportLayout", // layout: rows painted, pages placed
     "ReportPages",                                 // pages
     "ReportPreview", "Report",                     // preview and print
 };

@@ -32,6 +32,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextItem>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -43,7 +48,9 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
+#include <tuple>
 
 using namespace kova;
 using test::readAll;
@@ -52,14 +59,16 @@ using test::writeText;
 namespace {
 
 // A body of many layout batches: a table whose rows run over many pages, every seventh wrapping.
-ReportDocument documentoDeLinhas(int linhas)
+// Without the columns' widths the rows are laid out by Qt (their pages drawn from its layout).
+ReportDocument documentoDeLinhas(int linhas, bool larguras = true)
 {
     ReportDocument doc;
     doc.name = "linhas.rpt";
     doc.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     doc.font = QFont("Arial", 9);
-    doc.bodyBands << "<p>Abertura</p><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
-                     "<thead><tr><th width=\"20%\">Linha</th><th width=\"80%\">Texto</th></tr></thead>";
+    doc.bodyBands << QStringLiteral("<p>Abertura</p><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
+                                    "<thead><tr><th%1>Linha</th><th%2>Texto</th></tr></thead>")
+                         .arg(larguras ? " width=\"20%\"" : "", larguras ? " width=\"80%\"" : "");
     for (int i = 1; i <= linhas; ++i)
         doc.bodyBands << QString("<tr><td>Linha %1</td><td>%2</td></tr>").arg(i).arg(i % 7 ? QString("curto") : QString("longo ").repeated(60));
     doc.bodyBands << "</table><p>Fim</p>";
@@ -89,6 +98,102 @@ QList<test::PaginaPdf> imprimeDaPrevia(QDialog &previa, const QString &pdf, QPag
     QTest::keyClick(&previa, Qt::Key_P, Qt::ControlModifier);
     QApplication::setActiveWindow(&previa);
     return test::paginasPdf(readAll(pdf));
+}
+
+// A text as a page shows it: where its baseline begins on the device, in what font.
+struct TextoDesenhado {
+    QPointF onde;
+    QString texto, fonte;
+    bool operator<(const TextoDesenhado &o) const
+    {
+        return std::make_tuple(onde.y(), onde.x(), texto) < std::make_tuple(o.onde.y(), o.onde.x(), o.texto);
+    }
+    bool operator==(const TextoDesenhado &o) const
+    {
+        return qAbs(onde.x() - o.onde.x()) < 1e-6 && qAbs(onde.y() - o.onde.y()) < 1e-6 && texto == o.texto && fonte == o.fonte;
+    }
+};
+
+// A device of the pages' resolution that keeps the texts drawn on it that its clip lets show
+// (Qt draws the rows beside a slice of a page, and cuts them away).
+class TextosNaPagina : public QPaintDevice {
+public:
+    explicit TextosNaPagina(int dpi) : m_dpi(dpi) {}
+    QPaintEngine *paintEngine() const override { return &m_motor; }
+    QList<TextoDesenhado> textos() const
+    {
+        QList<TextoDesenhado> t = m_motor.textos;
+        std::sort(t.begin(), t.end());
+        return t;
+    }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return m_dpi;
+        case PdmWidth:
+        case PdmHeight:
+            return 1 << 20;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return int((1 << 20) * 25.4 / m_dpi);
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    struct Motor : QPaintEngine {
+        Motor() : QPaintEngine(AllFeatures) {}
+        QList<TextoDesenhado> textos;
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            if (painter()->hasClipping() && !painter()->clipPath().contains(p)) return;
+            textos.append({painter()->deviceTransform().map(p), item.text(), item.font().toString()});
+        }
+    };
+    mutable Motor m_motor;
+    const int m_dpi;
+};
+
+// The texts page i (from 0) shows, its bands and its body.
+QList<TextoDesenhado> textosDaPagina(ReportPages &pages, int pagina)
+{
+    TextosNaPagina dispositivo(pages.resolution());
+    QPainter p(&dispositivo);
+    pages.drawPage(&p, pagina);
+    p.end();
+    return dispositivo.textos();
+}
+
+// The body of page i drawn on a picture of its own size, a device pixel to a pixel.
+QImage corpoDaPagina(ReportPages &pages, int pagina)
+{
+    const QRect area = pages.pageLayout().paintRectPixels(pages.resolution());
+    QImage imagem(area.size(), QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    pages.layout().drawPage(&p, pagina);
+    return imagem;
 }
 
 QStringList paginas(const ReportDocument &doc)
@@ -529,7 +634,8 @@ private slots:
 
     // The system refuses threads to the printing (every one, or some among others): the calling
     // thread lays out the pages that no thread took, and every page is printed, instead of
-    // waiting for a thread that never started.
+    // waiting for a thread that never started. (Rows laid out by Qt: their pages' documents are
+    // laid out on the threads.)
     void printingWithThreadsRefused_data()
     {
         QTest::addColumn<QString>("recusas"); // one letter per start, repeated: R refused, S started
@@ -540,7 +646,7 @@ private slots:
     void printingWithThreadsRefused()
     {
         QFETCH(QString, recusas);
-        const ReportDocument doc = documentoDeLinhas(3000);
+        const ReportDocument doc = documentoDeLinhas(3000, false);
         const int esperadas = int(paginas(doc).size());
         QVERIFY(esperadas > 40);
         int inicio = 0, recusados = 0;
@@ -652,6 +758,17 @@ private slots:
                              recuos, "")
             << 1;
         QTest::newRow("a word wider than its column") << corpoDeTabela("", kTabela4, largas, "") << 1;
+        // Words wider than their columns in every batch, which the document breaks anywhere.
+        QStringList numeros;
+        for (int i = 1; i <= 300; ++i)
+            numeros << QStringLiteral("<tr><td>PROCESSO%1/2004-A</td><td>Descrição %1</td><td>%2</td><td align=\"right\">%1,00</td></tr>")
+                           .arg(i, 6, 10, QLatin1Char('0'))
+                           .arg(i % 3 ? QStringLiteral("obs") : QStringLiteral("observação que quebra em mais de uma linha na coluna"));
+        const QString estreita = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><thead><tr>"
+                                                "<th width=\"6%\">Número</th><th width=\"44%\">Descrição</th><th width=\"40%\">Observação</th>"
+                                                "<th width=\"10%\">Valor</th></tr></thead>");
+        QTest::newRow("words wider than their columns in every row") << corpoDeTabela("<p>Antes</p>", estreita, numeros, "<p>Fim</p>") << 1;
+
         QTest::newRow("characters beyond Latin-1") << corpoDeTabela("", kTabela4, latinas, "") << 1;
         QTest::newRow("a row taller than a page") << corpoDeTabela("", tabela2, altas, "<p>Fim</p>") << 1;
         QTest::newRow("an empty last cell before the table's end") << corpoDeTabela("", tabela2, vazias, "\n<p>Fim</p>") << 1;
@@ -709,6 +826,134 @@ private slots:
             QVERIFY(denovo.ok() && denovo.layout().finish());
             QCOMPARE(denovo.layout().pageCount(), a.pageCount());
             for (int p = 0; p < a.pageCount(); ++p) QCOMPARE(denovo.layout().pageOutline(p), a.pageOutline(p));
+        }
+    }
+
+    // A page painted from its measured rows shows what Qt's layout of the page draws: the same
+    // texts at the same places in the same fonts, bands and body, at the printer's resolution;
+    // and on a page of 96 dots per inch, where Qt's drawing falls on whole pixels, the same
+    // picture, borders, backgrounds and pictures included. Tables with page bands, rows of every
+    // kind the painter paints (faces, alignment, entities, breaks, spans, padding, backgrounds,
+    // rows that wrap), rows laid out by Qt among them, pictures, and words wider than their columns.
+    void paintedPagesAsQtDrawsThem_data()
+    {
+        QTest::addColumn<QStringList>("bands");
+        QTest::addColumn<QString>("cabecalho");
+        QTest::addColumn<QString>("rodape");
+        QTest::addColumn<bool>("retrato");
+        const QString figura = m_dir.filePath("figura.png");
+        if (!QFile::exists(figura)) {
+            QImage imagem(40, 16, QImage::Format_RGB32);
+            imagem.fill(QColor(30, 90, 160));
+            QVERIFY(imagem.save(figura));
+        }
+        const QString faixa = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\"><tr><td width=\"70%\"><b>Órgão</b></td>"
+                                             "<td width=\"30%\" align=\"right\">Página {{#page}} de {{#pages}}</td></tr>"
+                                             "<tr><td colspan=\"2\" align=\"center\"><b><font size=\"+1\">RELAÇÃO</font></b></td></tr></table>");
+        const QString rodape = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\"><tr><td>Emitido em 10/05/2004</td>"
+                                              "<td align=\"right\">Anexo</td></tr></table>");
+        QStringList empenhos;
+        for (int i = 1; i <= 260; ++i)
+            empenhos << QStringLiteral("<tr><td>2004NE%1</td><td>PA-%2</td><td>Ordinário</td><td align=\"center\">339030</td>"
+                                       "<td>CNPJ 11.222.333/0001-81</td><td>%3</td><td align=\"center\">01/06/2004</td>"
+                                       "<td align=\"right\">%4,00</td></tr>\n")
+                            .arg(i, 6, 10, QLatin1Char('0'))
+                            .arg(i)
+                            .arg(i % 5 ? QStringLiteral("Credor número %1 Ltda").arg(i)
+                                       : QStringLiteral("Fornecedor de material de expediente e limpeza número %1 Ltda").arg(i))
+                            .arg(10000 + i % 977);
+        const QString tabelaEmpenhos = QStringLiteral(
+            "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><thead><tr bgcolor=\"#E0E0E0\">"
+            "<th width=\"12%\">Nº Empenho</th><th width=\"9%\">Processo</th><th width=\"9%\">Tipo</th><th width=\"8%\">Elemento</th>"
+            "<th width=\"17%\">Documento</th><th width=\"25%\">Credor</th><th width=\"9%\">Data</th><th width=\"11%\">Valor</th></tr></thead>\n");
+        const QString total = QStringLiteral("<tr bgcolor=\"#E0E0E0\"><td colspan=\"7\"><b>TOTAL (260 empenhos)</b></td>"
+                                             "<td align=\"right\"><b>2.654.321,00</b></td></tr>\n</table>\n");
+        QStringList registro = QStringList{tabelaEmpenhos} + empenhos;
+        registro.last() += total;
+        QTest::newRow("register with page bands") << registro << faixa << rodape << false;
+
+        QStringList variadas = linhasVariadas(320).replaceInStrings("</tr>", "</tr>\n");
+        for (int i = 0; i < variadas.size(); i += 45)
+            variadas[i] = QStringLiteral("<tr bgcolor=\"#F4F4F4\"><td colspan=\"4\"><i>Grupo %1</i> <img src=\"%2\"></td></tr>\n").arg(i).arg(figura);
+        QTest::newRow("rows of every kind, groups and pictures")
+            << corpoDeTabela(QStringLiteral("<p>Abertura <img src=\"%1\"></p>").arg(figura), kTabela4, variadas, "<p>Fim do relatório</p>")
+            << faixa << QString() << false;
+
+        QStringList recuos;
+        for (int i = 1; i <= 240; ++i)
+            recuos << QStringLiteral("<tr style=\"font-weight:%1\"><td style=\"padding-left:%2px\">Item %3 de uma demonstração com texto que "
+                                     "quebra na coluna estreita</td><td align=\"right\">%3,00</td><td align=\"right\">1,5</td></tr>")
+                          .arg(i % 5 ? "normal" : "bold")
+                          .arg(i % 4 * 10)
+                          .arg(i);
+        QTest::newRow("indented statement")
+            << corpoDeTabela("", QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><thead><tr>"
+                                                "<th width=\"60%\">Especificação</th><th width=\"20%\">Valor</th><th width=\"20%\">Taxa</th></tr></thead>"),
+                             recuos, "")
+            << QString() << rodape << true;
+        QStringList largas;
+        for (int i = 1; i <= 200; ++i)
+            largas << QStringLiteral("<tr><td>PROCESSO%1/2004-ADMINISTRATIVO</td><td>Descrição %1</td><td align=\"right\">%1,00</td></tr>")
+                          .arg(i, 6, 10, QLatin1Char('0'));
+        QTest::newRow("words wider than their columns")
+            << corpoDeTabela("", QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><thead><tr>"
+                                                "<th width=\"8%\">Processo</th><th width=\"72%\">Descrição</th><th width=\"20%\">Valor</th></tr></thead>"),
+                             largas, "")
+            << faixa << rodape << true;
+    }
+    void paintedPagesAsQtDrawsThem()
+    {
+        QFETCH(QStringList, bands);
+        QFETCH(QString, cabecalho);
+        QFETCH(QString, rodape);
+        QFETCH(bool, retrato);
+        ReportDocument doc;
+        doc.name = "pintadas.rpt";
+        doc.pageLayout = QPageLayout(QPageSize(QPageSize::A4), retrato ? QPageLayout::Portrait : QPageLayout::Landscape,
+                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        doc.font = QFont("Arial", 7);
+        doc.bodyBands = bands;
+        doc.pageHeaderHtml = cabecalho;
+        doc.pageFooterHtml = rodape;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(doc.pageLayout);
+        QBuffer buf;
+        buf.open(QIODevice::WriteOnly);
+        QPdfWriter pixels(&buf);
+        pixels.setResolution(96);
+        pixels.setPageLayout(doc.pageLayout);
+        for (QPagedPaintDevice *device : std::initializer_list<QPagedPaintDevice *>{&printer, &pixels}) {
+            ReportLayout::setPainting(false);
+            ReportPages qt(doc, device);
+            ReportLayout::setPainting(true);
+            ReportPages pintadas(doc, device);
+            QVERIFY(qt.ok() && pintadas.ok());
+            QVERIFY(qt.layout().finish() && pintadas.layout().finish());
+            QCOMPARE(qt.layout().batchesPainted(), 0);
+            QVERIFY2(pintadas.layout().batchesPainted() > 0,
+                     qPrintable(QStringLiteral("%1 of %2 batches measured").arg(pintadas.layout().batchesMeasured()).arg(pintadas.layout().batchCount())));
+            QCOMPARE(pintadas.layout().pageCount(), qt.layout().pageCount());
+            for (int p = 0; p < qt.layout().pageCount(); ++p) {
+                if (device == &printer) {
+                    const QList<TextoDesenhado> esperados = textosDaPagina(qt, p), vistos = textosDaPagina(pintadas, p);
+                    QVERIFY(!esperados.isEmpty());
+                    for (qsizetype i = 0; i < std::max(esperados.size(), vistos.size()); ++i) {
+                        const TextoDesenhado e = esperados.value(i), v = vistos.value(i);
+                        QVERIFY2(e == v, qPrintable(QStringLiteral("page %1: '%2' at %3,%4 in %5; painted '%6' at %7,%8 in %9")
+                                                        .arg(p + 1)
+                                                        .arg(e.texto)
+                                                        .arg(e.onde.x())
+                                                        .arg(e.onde.y())
+                                                        .arg(e.fonte, v.texto)
+                                                        .arg(v.onde.x())
+                                                        .arg(v.onde.y())
+                                                        .arg(v.fonte)));
+                    }
+                } else {
+                    const QImage esperada = corpoDaPagina(qt, p), vista = corpoDaPagina(pintadas, p);
+                    QVERIFY2(vista == esperada, qPrintable(QStringLiteral("the body of page %1 differs").arg(p + 1)));
+                }
+            }
         }
     }
 
@@ -1103,6 +1348,34 @@ private slots:
         QCOMPARE(Err().description, QStringLiteral("Não foi possível gravar o arquivo '%1': não há espaço livre no disco").arg(pdf));
         QCOMPARE(readAll(pdf), QByteArray("previous file"));
         QCOMPARE(QDir(m_dir.path()).entryList({"semespaco.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"semespaco.pdf"});
+    }
+
+    // The print dialog is gone before the pages print: its file box watches the folders it has
+    // shown, and would read the folder again at every page of a file written there.
+    void printDialogGoneWhilePrinting()
+    {
+        const QString path = relatorioDeLinhas(600);
+        const QString pdf = m_dir.filePath("sem_dialogo.pdf");
+        bool imprimindo = false, dialogoAberto = false;
+        QList<test::PaginaPdf> impressas;
+        queueModalScript([&](QDialog &d) {
+            auto *p = qobject_cast<ReportPreview *>(&d);
+            QTRY_VERIFY(p->isLaidOut());
+            QTimer olhar;
+            connect(&olhar, &QTimer::timeout, &d, [&] {
+                if (!d.findChild<QProgressDialog *>("printProgress")) return;
+                imprimindo = true;
+                dialogoAberto = dialogoAberto || d.findChild<QPrintDialog *>() != nullptr;
+            });
+            olhar.start(0);
+            impressas = imprimeDaPrevia(d, pdf, QPageLayout::Portrait, QPrinter::AllPages);
+        });
+        Report r(m_db);
+        QVERIFY(r.open(path));
+        QVERIFY2(r.run(), qPrintable(Err().description));
+        QVERIFY(imprimindo);
+        QVERIFY(!dialogoAberto);
+        QVERIFY2(impressas.size() > 5, qPrintable(QString::number(impressas.size())));
     }
 
     // The print dialog gives the printer another paper (portrait for a landscape report, as its

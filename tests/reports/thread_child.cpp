@@ -58,13 +58,15 @@ int main(int argc, char **argv)
         return kova::gzipFile(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])) ? 0 : 1;
     if (std::strcmp(argv[2], "report") != 0 || argc != 4) return 2;
 
-    // A body of many batches: a table whose rows run over many pages, every seventh row wrapping.
+    // A body of many batches: a table whose rows run over many pages, every seventh row wrapping;
+    // its columns without widths, so that Qt lays the rows out and the printing lays the pages'
+    // documents out on its threads.
     kova::ReportDocument doc;
     doc.name = QStringLiteral("linhas.rpt");
     doc.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     doc.font = QFont(QStringLiteral("Arial"), 9);
     doc.bodyBands << QStringLiteral("<p>Abertura</p><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
-                                    "<thead><tr><th width=\"20%\">Linha</th><th width=\"80%\">Texto</th></tr></thead>");
+                                    "<thead><tr><th>Linha</th><th>Texto</th></tr></thead>");
     const int rows = std::atoi(argv[3]);
     for (int i = 1; i <= rows; ++i)
         doc.bodyBands << QStringLiteral("<tr><td>Linha %1</td><td>%2</td></tr>")

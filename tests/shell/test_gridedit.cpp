@@ -1,6 +1,7 @@
 // GridEdit on its own: defaults, the three editors, Enter/Esc/arrows, locks, refused events,
 // rows added and removed, the values kept by RefreshArrays, SomaColuna and the ellipsis button.
 #include "GridEdit.h"
+#include "Messages.h"
 #include "TestMain.h"
 #include "Typing.h"
 
@@ -126,6 +127,83 @@ private slots:
         QVERIFY(test::key(Qt::Key_Return));
         QCOMPARE(cell(1, col), shown);
         QCOMPARE(ge->CellItemData(1, col).toString(), shown);
+    }
+
+    // A number column takes the greatest amount the program holds; an amount past it, typed
+    // with the keys and Enter (or the arrow that leaves the cell), is refused naming the column and
+    // the line, never turned into "0": the editor stays open over the cell with the text typed,
+    // and each such key tells it again. Esc gives the text up.
+    void amountPastTheRangeIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leaveKey");
+        QTest::addColumn<QString>("shown"); // empty: refused
+        QTest::newRow("largest") << "922337203685477,58" << int(Qt::Key_Return) << "922.337.203.685.477,58";
+        QTest::newRow("a cent past it") << "922337203685477,59" << int(Qt::Key_Return) << "";
+        QTest::newRow("sixteen digits") << "9999999999999999" << int(Qt::Key_Return) << "";
+        QTest::newRow("past it, left with an arrow") << "9999999999999999" << int(Qt::Key_Right) << "";
+    }
+    void amountPastTheRangeIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, leaveKey);
+        QFETCH(QString, shown);
+        build();
+        numeric();
+        MessageRecorder rec;
+        grid->setItem(0, 2, new QTableWidgetItem(QStringLiteral("Valor")));
+        grid->setItem(2, 1, new QTableWidgetItem(QStringLiteral("20  Restos a Pagar")));
+        ge->setCellItemData(2, 2, QStringLiteral("10,00"));
+        grid->setCurrentCell(2, 2);
+        QVERIFY(test::type(typed));
+        QCOMPARE(ge->visibleEditor(), mask);
+        QVERIFY(test::key(Qt::Key(leaveKey)));
+        if (!shown.isEmpty()) {
+            QCOMPARE(cell(2, 2), shown);
+            QVERIFY(rec.shown().isEmpty());
+            QCOMPARE(grid->currentColumn(), 3);
+            return;
+        }
+        const QString refusal =
+            QStringLiteral("Valor Inválido.\n\nO valor da coluna 'Valor' da linha '20 Restos a Pagar' fica fora da faixa de valores aceita.");
+        QCOMPARE(rec.texts(), QStringList{refusal});
+        QCOMPARE(cell(2, 2), QStringLiteral("10,00"));
+        QCOMPARE(ge->CellItemData(2, 2).toString(), QStringLiteral("10,00"));
+        QCOMPARE(ge->visibleEditor(), mask);
+        QCOMPARE(mask->text(), typed);
+        QTRY_COMPARE(QApplication::focusWidget(), mask);
+        QCOMPARE(grid->currentRow(), 2);
+        QCOMPARE(grid->currentColumn(), 2);
+        QVERIFY(!events.join(u'|').contains(QStringLiteral("BeforeUpdate")));
+        QVERIFY(test::key(Qt::Key_Return));
+        QCOMPARE(rec.texts(), (QStringList{refusal, refusal}));
+        QVERIFY(test::key(Qt::Key_Escape));
+        QVERIFY(!ge->visibleEditor());
+        QCOMPARE(cell(2, 2), QStringLiteral("10,00"));
+    }
+
+    // The refused amount's editor left for another cell with the mouse: told once, and the user
+    // is back on the cell with the text typed, the editor over it. A line without a caption is
+    // named by its number.
+    void amountPastTheRangeKeepsTheCell()
+    {
+        build();
+        numeric();
+        MessageRecorder rec;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c) grid->setItem(r, c, new QTableWidgetItem);
+        grid->item(0, 2)->setText(QStringLiteral("Valor"));
+        grid->setCurrentCell(3, 2);
+        QVERIFY(test::type(QStringLiteral("9999999999999999")));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 3)).center());
+        QTRY_COMPARE(QApplication::focusWidget(), mask);
+        QCOMPARE(rec.texts(), QStringList{QStringLiteral("Valor Inválido.\n\nO valor da coluna 'Valor' da linha 3 fica fora da faixa de "
+                                                         "valores aceita.")});
+        QCOMPARE(grid->currentRow(), 3);
+        QCOMPARE(grid->currentColumn(), 2);
+        QCOMPARE(mask->text(), QStringLiteral("9999999999999999"));
+        QCOMPARE(mask->geometry().topLeft(), grid->visualItemRect(grid->item(3, 2)).topLeft());
+        QCOMPARE(cell(3, 2), QString());
     }
 
     void keypadDigitStartsEditing()

@@ -12,8 +12,12 @@
 //            printer), median of the rounds, and the layout alone a page (median, and the first
 //            round: what the process had not yet learned of the report's tables and bands);
 //            prints them slowest first.
-// Usage: bench_reports [rounds] [--pdf folder] [--only caption|engine|preview] [--preview N]
+// Usage: bench_reports [rounds] [--pdf folder] [--only caption|engine|preview|print] [--preview N]
 //                      [--fill body.mdb [--commitments N]] [--texts folder] [--check] [--long-texts]
+//   print:   annex XIV's commitments (--commitments N, 50,000 by default) printed to a PDF file as
+//            the preview prints them, on its paper and on other paper (A4 portrait: the first
+//            printing, which lays that paper's pages out, and the next), processor time of the
+//            process a page, beside the same rows drawn straight onto a QPdfWriter (the ratio).
 //   --pdf also writes each annex report's PDF (and the problem list's); --only times one report (its caption, such as
 //   "Anexo XIV (Empenhos)") and prints the time of its steps; --fill writes the year of data
 //   into an existing body database (to look at the reports in the program) and ends, or with
@@ -22,7 +26,9 @@
 //   summary on the year of data) into the folder, one file a report, and ends: run it on two
 //   builds and compare the folders to see that the reports print what they printed; --check
 //   places every report twice, from its measured rows and laid out whole by Qt, and compares
-//   the pages (and checks each page's rows where Qt draws them); both take --long-texts (the
+//   the pages (and checks each page's rows where Qt draws them), and paints every page from its
+//   measured rows beside Qt's drawing of its layout and compares the pictures, on the report's
+//   paper and on the other orientation; both take --long-texts (the
 //   registers' texts longer, wrapping over several lines) or --commitments N (annex XIV's
 //   commitments alone, of N commitments).
 #include "PicoDeMemoria.h"
@@ -39,6 +45,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QDir>
@@ -58,6 +65,8 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <limits>
+#include <optional>
 
 using namespace kova;
 
@@ -396,35 +405,68 @@ void escreveTextos(const QString &pasta, const QString &destino, const Corpo &co
     });
 }
 
+// The body of page i drawn on a picture of its own size, a device pixel to a pixel.
+QImage corpoDaPagina(ReportPages &paginas, int i)
+{
+    QImage imagem(paginas.pageLayout().paintRectPixels(paginas.resolution()).size(), QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    paginas.layout().drawPage(&p, i);
+    return imagem;
+}
+
 // Every report placed twice on the preview's printer, from its measured rows and laid out whole
 // by Qt: the pages must be the same slices of the same batches, and every measured row of every
-// page where Qt puts it when the page is drawn. Returns the reports that differ.
+// page where Qt puts it when the page is drawn; and on a page of 96 dots per inch (where Qt's
+// drawing falls on whole pixels) every page's body painted from its measured rows must be the
+// picture Qt's layout of it draws. On the report's paper and on the other orientation. Returns
+// the reports that differ.
 int confereMedidas(const QString &pasta, const Corpo &corpo)
 {
     int diferentes = 0;
     cadaRelatorio(pasta, corpo, [&diferentes](const QString &nome, const ReportDocument &doc) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(doc.pageLayout);
-        ReportLayout::setMeasuring(false);
-        ReportPages qt(doc, &printer);
-        ReportLayout::setMeasuring(true);
-        ReportPages medidas(doc, &printer);
-        if (!qt.ok() || !medidas.ok() || !qt.layout().finish() || !medidas.layout().finish()) die("layout " + nome);
-        ReportLayout &a = qt.layout(), &b = medidas.layout();
-        QString falha;
-        if (a.pageCount() != b.pageCount()) falha = QStringLiteral("%1 pages, measured %2").arg(a.pageCount()).arg(b.pageCount());
-        for (int p = 0; falha.isEmpty() && p < a.pageCount(); ++p) {
-            if (a.pageOutline(p) != b.pageOutline(p))
-                falha = QStringLiteral("page %1: %2 | measured %3").arg(p + 1).arg(a.pageOutline(p), b.pageOutline(p));
-            else if (QString por; !b.checkPage(p, &por))
-                falha = por;
-            else if (a.pageText(p) != b.pageText(p))
-                falha = QStringLiteral("page %1: the texts differ").arg(p + 1);
+        for (const bool outro : {false, true}) {
+            QPageLayout papel = doc.pageLayout;
+            if (outro)
+                papel.setOrientation(papel.orientation() == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageLayout(papel);
+            ReportLayout::setMeasuring(false);
+            ReportPages qt(doc, &printer);
+            ReportLayout::setMeasuring(true);
+            ReportPages medidas(doc, &printer);
+            if (!qt.ok() || !medidas.ok() || !qt.layout().finish() || !medidas.layout().finish()) die("layout " + nome);
+            ReportLayout &a = qt.layout(), &b = medidas.layout();
+            QString falha;
+            if (a.pageCount() != b.pageCount()) falha = QStringLiteral("%1 pages, measured %2").arg(a.pageCount()).arg(b.pageCount());
+            for (int p = 0; falha.isEmpty() && p < a.pageCount(); ++p) {
+                if (a.pageOutline(p) != b.pageOutline(p))
+                    falha = QStringLiteral("page %1: %2 | measured %3").arg(p + 1).arg(a.pageOutline(p), b.pageOutline(p));
+                else if (QString por; !b.checkPage(p, &por))
+                    falha = por;
+                else if (a.pageText(p) != b.pageText(p))
+                    falha = QStringLiteral("page %1: the texts differ").arg(p + 1);
+            }
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter pixels(&buffer);
+            pixels.setResolution(96);
+            pixels.setPageLayout(papel);
+            ReportLayout::setPainting(false);
+            ReportPages desenhadas(doc, &pixels);
+            ReportLayout::setPainting(true);
+            ReportPages pintadas(doc, &pixels);
+            if (!desenhadas.ok() || !pintadas.ok() || !desenhadas.layout().finish() || !pintadas.layout().finish()) die("layout " + nome);
+            if (falha.isEmpty() && desenhadas.layout().pageCount() != pintadas.layout().pageCount()) falha = QStringLiteral("pages painted");
+            for (int p = 0; falha.isEmpty() && p < pintadas.layout().pageCount(); ++p)
+                if (corpoDaPagina(desenhadas, p) != corpoDaPagina(pintadas, p)) falha = QStringLiteral("page %1: the pictures differ").arg(p + 1);
+            diferentes += !falha.isEmpty();
+            std::printf("  %-52s %-14s %5d pages, %3d of %3d batches measured, %3d painted  %s\n", qPrintable(nome),
+                        outro ? "other paper" : "its paper", b.pageCount(), b.batchesMeasured(), b.batchCount(), b.batchesPainted(),
+                        falha.isEmpty() ? "same" : qPrintable("DIFFERENT: " + falha.left(400)));
+            std::fflush(stdout);
         }
-        diferentes += !falha.isEmpty();
-        std::printf("  %-52s %5d pages, %3d of %3d batches measured  %s\n", qPrintable(nome), b.pageCount(), b.batchesMeasured(),
-                    b.batchCount(), falha.isEmpty() ? "same" : qPrintable("DIFFERENT: " + falha.left(400)));
-        std::fflush(stdout);
     });
     return diferentes;
 }
@@ -569,6 +611,124 @@ void previewCase(const QString &pasta, int empenhos, int rounds)
                     mediana(tipo, 2), mediana(tipo, 3), mediana(tipo, 4), mediana(tipo, 5));
 }
 
+// The processor time of the whole process (every thread), in milliseconds.
+double processMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The baseline of the print: annex XIV's rows drawn straight onto a PDF writer of the report's
+// page and resolution, in the report's font: each row's eleven fields at the left of their
+// columns and a rule under the row, `porPagina` rows a page. Processor milliseconds of the
+// process; the pages drawn.
+double empenhosDiretos(const QString &pdf, const QPageLayout &pagina, int resolucao, const QFont &fonte, int porPagina, int *paginas)
+{
+    const double cpu0 = processMs();
+    SqlQuery q(dbOrgao(), QStringLiteral("SELECT Numero_Empenho, Numero_Processo, Tipo, Processo_Licitacao, Elemento_Despesa, "
+                                         "Fonte_Recurso, Numero_Documento, Nome_Credor, Data_Empenho, Valor_Empenhado, Fundef "
+                                         "FROM tabAnexo14Movimento WHERE BimReferencia = ? ORDER BY Numero_Empenho"));
+    if (!q.execList({kBim})) die("commitment rows");
+    QPdfWriter writer(pdf);
+    writer.setResolution(resolucao);
+    writer.setPageLayout(pagina);
+    QPainter p(&writer);
+    p.setFont(fonte);
+    const QRect area = writer.pageLayout().paintRectPixels(resolucao).translated(-writer.pageLayout().paintRectPixels(resolucao).topLeft());
+    const int larguras[11] = {8, 8, 7, 8, 6, 4, 13, 24, 7, 10, 5}; // the template's columns, per cent
+    int colunas[11];
+    for (int c = 0, x = 0; c < 11; x += larguras[c++]) colunas[c] = area.width() * x / 100;
+    const int linha = area.height() / (porPagina + 3);
+    const int base = p.fontMetrics().ascent();
+    int y = linha, naPagina = 0;
+    *paginas = 1;
+    while (q.next()) {
+        if (naPagina == porPagina) {
+            writer.newPage();
+            ++*paginas;
+            y = linha;
+            naPagina = 0;
+        }
+        for (int c = 0; c < 11; ++c) p.drawText(colunas[c], y + base, q.text(c));
+        p.drawLine(0, y + linha, area.width(), y + linha);
+        y += linha;
+        ++naPagina;
+    }
+    if (!p.end()) die("baseline pdf");
+    return processMs() - cpu0;
+}
+
+// Annex XIV's commitments printed to a PDF file as the preview's "Imprimir..." prints them: on
+// the preview's paper (its pages laid out before), and on other paper (A4 portrait: the first
+// printing lays its pages out, the next one prints them again); beside the baseline, the same
+// rows drawn straight onto a PDF writer. Processor time of the process a page.
+void printCase(const QString &pasta, int empenhos, int rounds)
+{
+    QElapsedTimer carga;
+    carga.start();
+    fillCommitments(empenhos);
+    std::printf("Annex XIV's commitments at %d commitments of 06/2004 (written in %.1f s) printed to a PDF file from the preview; "
+                "processor time of the process a page, median of %d rounds (the baseline and the report take turns):\n",
+                empenhos, carga.nsecsElapsed() / 1e9, rounds);
+    const ContextoRelatorio contexto{dbOrgao(), QStringLiteral("P001"), QStringLiteral("Prefeitura Municipal de Teste"), kBim};
+    const RelatorioAnexo anexo = *relatorioDoTitulo(QStringLiteral("Relatório - Anexo XIV (Empenhos)"));
+    Report rep(dbOrgao());
+    if (montaRelatorioAnexo(rep, anexo, pasta + u'/' + anexo.modelo, contexto) != FalhaRelatorio::Nenhuma) die("template");
+    const std::optional<ReportDocument> doc = rep.fill();
+    if (!doc) die("fill");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(doc->pageLayout);
+    QElapsedTimer clock;
+    clock.start();
+    double cpu0 = processMs();
+    ReportPages pages(*doc, &printer);
+    if (!pages.ok() || !pages.layout().finish()) die("layout");
+    const int n = pages.layout().pageCount();
+    std::printf("  the preview's pages: %d (A4 landscape, %d dpi), laid out in %.0f ms (processor %.0f ms)\n", n, pages.resolution(),
+                clock.nsecsElapsed() / 1e6, processMs() - cpu0);
+    QPageLayout retrato = doc->pageLayout;
+    retrato.setOrientation(QPageLayout::Portrait);
+    QPrinter outro(QPrinter::HighResolution);
+    outro.setPageLayout(retrato);
+    const QString pdf = QDir(pasta).filePath(QStringLiteral("anexo14.pdf")), pdfBase = QDir(pasta).filePath(QStringLiteral("direto.pdf"));
+    const auto imprime = [&pdf](ReportPages &p, const QPageLayout &papel, double *ms, int *impressas) {
+        QElapsedTimer relogio;
+        relogio.start();
+        const double antes = processMs();
+        if (!writePdfFile(pdf, [&](QIODevice *f) { return p.printPdf(f, 1, std::numeric_limits<int>::max(), {}, papel); }, impressas))
+            die("print");
+        *ms = relogio.nsecsElapsed() / 1e6;
+        return processMs() - antes;
+    };
+    QList<double> base, razao, propria, outraPrimeira, outraDepois, parede[3];
+    int paginasBase = 0, impressas = 0, outras = 0;
+    const int porPagina = (empenhos + n - 1) / n;
+    for (int r = 0; r < rounds; ++r) {
+        if (r % 2) base << empenhosDiretos(pdfBase, doc->pageLayout, pages.resolution(), doc->font, porPagina, &paginasBase) / paginasBase;
+        double ms = 0;
+        propria << imprime(pages, doc->pageLayout, &ms, &impressas) / impressas;
+        parede[0] << ms / impressas;
+        if (r % 2 == 0) base << empenhosDiretos(pdfBase, doc->pageLayout, pages.resolution(), doc->font, porPagina, &paginasBase) / paginasBase;
+        razao << propria.last() / base.last();
+        // Other paper: its own pages, laid out by the first printing on it.
+        ReportPages outra(*doc, &outro);
+        if (!outra.ok()) die("other paper");
+        outraPrimeira << imprime(outra, retrato, &ms, &outras) / outras;
+        parede[1] << ms / outras;
+        outraDepois << imprime(outra, retrato, &ms, &outras) / outras;
+        parede[2] << ms / outras;
+    }
+    std::printf("  the preview's paper:   %5.1f ms a page (wall %5.1f ms), %d pages;  QPainter onto QPdfWriter %5.2f ms a page, %d pages;  "
+                "ratio %.1fx\n",
+                median(propria), median(parede[0]), impressas, median(base), paginasBase, median(razao));
+    std::printf("  other paper (A4 portrait), the first printing (its layout included): %5.1f ms a page (wall %5.1f ms; first round "
+                "%5.1f ms), %d pages\n",
+                median(outraPrimeira), median(parede[1]), outraPrimeira.first(), outras);
+    std::printf("  other paper, printed again: %5.1f ms a page (wall %5.1f ms)\n", median(outraDepois), median(parede[2]));
+    std::printf("  peak memory %.0f MB\n", bench::picoDeMemoriaMb());
+}
+
 struct Medida {
     QString nome;
     double ms = 0, cpu = 0, layout = 0, primeira = 0; // primeira: the layout of the first round
@@ -626,6 +786,10 @@ int main(int argc, char **argv)
     if (confere) return confereMedidas(pasta, dados) == 0 ? 0 : 1;
     if (somente == QLatin1String("preview")) {
         previewCase(pasta, empenhos, rounds);
+        return 0;
+    }
+    if (somente == QLatin1String("print")) {
+        printCase(pasta, empenhos, rounds);
         return 0;
     }
     if (somente.isEmpty() || somente == QLatin1String("engine")) {

@@ -484,16 +484,19 @@ bool GridAnnex::beforeEdit(DataGrid &, int row, int col)
     return !m_spec.canEdit || m_spec.canEdit(*this, row, col);
 }
 
-bool GridAnnex::beforeCellUpdate(DataGrid &, int, int col, const QVariant &oldValue, QString &text)
+bool GridAnnex::beforeCellUpdate(DataGrid &, int row, int col, const QVariant &oldValue, QString &text)
 {
     m_valorAnterior = oldValue;
     if (m_spec.columns[col].isMoney()) {
         // Typed amounts pass the key filter already; a pasted one is checked here. The key filter
         // never types a minus sign, but a negative amount changed in part keeps the one it showed.
+        // An amount the column cannot hold is never read as 0: it is refused naming the cell.
+        // Either refusal leaves the text in the cell's editor, to be mended.
         const QString t = text.trimmed();
         const bool keptMinus = t.startsWith(u'-') && Money::fromVariant(oldValue) < Money();
         if (!t.isEmpty() && !valorDigitavel(keptMinus ? t.mid(1) : t)) {
-            MostraMensagem(textos::ValorInvalido);
+            MostraMensagem(Money::outOfRange(t) ? foraDaFaixa(row, col) : textos::ValorInvalido);
+            m_grid->holdTyping(row, col, text);
             return false;
         }
         text = t.isEmpty() && m_spec.columns[col].blankIsZero ? Money().format() : FormataValor(text);
@@ -513,24 +516,32 @@ void GridAnnex::recalcula(GridRow &r, int col)
     if (m_spec.cellChanged) m_spec.cellChanged(*this, r, col);
 }
 
-bool GridAnnex::estourou(const GridRow &r) const
+int GridAnnex::colunaEstourada(const GridRow &r) const
 {
     for (int c = 0; c < m_spec.columns.size(); ++c)
-        if (m_spec.columns[c].isMoney() && !r.money(c).isValid()) return true;
-    return false;
+        if (m_spec.columns[c].isMoney() && !r.money(c).isValid()) return c;
+    return -1;
+}
+
+QString GridAnnex::foraDaFaixa(int row, int col) const
+{
+    const QString linha = m_spec.captionColumn >= 0 ? m_grid->text(row, m_spec.captionColumn).simplified() : QString();
+    return textoValorForaDaFaixa(m_spec.columns[col].grid.caption.simplified(), linha, row + 1);
 }
 
 void GridAnnex::afterCellUpdate(DataGrid &, int row, int col)
 {
     GridRow r(*m_grid, row);
     recalcula(r, col);
-    if (!estourou(r)) return;
+    const int estourada = colunaEstourada(r);
+    if (estourada < 0) return;
     // A computed amount that leaves the range: the cell goes back to what it held, and the
-    // user back to the cell.
+    // user back to the cell. The message names the cell that left the range.
+    const QString mensagem = foraDaFaixa(row, estourada);
     r.set(col, m_valorAnterior);
     recalcula(r, col);
     // Said once the row shows the amounts it keeps.
-    MostraMensagem(textos::ValorInvalido);
+    MostraMensagem(mensagem);
     QTimer::singleShot(0, m_grid, [grid = m_grid, row, col] {
         if (grid && grid->currentRow() == row) grid->setCurrentCell(row, col);
     });
@@ -548,8 +559,8 @@ bool GridAnnex::beforeRowCommit(DataGrid &, int row)
     for (int c : m_spec.requiredColumns)
         if (r.blank(c)) return recusaLinha(row, m_spec.requiredMessage, c);
     // An amount that a computation left out of range is never stored.
-    if (estourou(r)) {
-        MostraMensagem(textos::ValorInvalido);
+    if (const int estourada = colunaEstourada(r); estourada >= 0) {
+        MostraMensagem(foraDaFaixa(row, estourada));
         m_grid->setFocus();
         return false;
     }

@@ -166,6 +166,9 @@ struct GridAnnexSpec {
     // The row that the scope keys name in another table, which a new row needs.
     GridMasterRow master;
     QList<GridAnnexColumn> columns;
+    // The column whose text names a row in a message (a line's caption); -1, or a blank text:
+    // the row is named by its number.
+    int captionColumn = -1;
 
     // Reading: "SELECT m.<fields> FROM <table> m <join> WHERE m.<scope key> = ? AND ... <filter>
     // ORDER BY <orderBy>", field k feeding column k; join, filter and orderBy are fixed texts.
@@ -303,6 +306,10 @@ public:
 private:
     // A row refused on commit: its message, then the grid with the cursor on the refused cell.
     bool recusaLinha(int row, const QString &message, int column);
+    // "Valor Inválido." naming the cell: its column and its row (captionColumn, or its number).
+    QString foraDaFaixa(int row, int col) const;
+    // The first money column of the row whose amount left the range; -1: none.
+    int colunaEstourada(const GridRow &r) const;
     void buildStatements();
     bool nextSeq(GridRow &row);
     bool runInsert(GridRow &row);
@@ -332,7 +339,7 @@ private:
     // The row's derived cells after a change of the column (formulas, then the window's own).
     void recalcula(GridRow &row, int col);
     // A money cell of the row holds an amount that a computation left invalid (out of range).
-    bool estourou(const GridRow &row) const;
+    bool estourou(const GridRow &row) const { return colunaEstourada(row) >= 0; }
 };
 
 // The standard window of a grid annex: headings, the grid, "E&xcluir", "&Ajuda", "&Fechar".

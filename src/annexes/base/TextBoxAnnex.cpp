@@ -513,7 +513,9 @@ bool TextBoxAnnex::leaveBox(QLineEdit *box)
         // A sum, difference or product that leaves the range: the box goes back to what it
         // showed when it was entered, and keeps the focus; the totals behind the message are
         // those of that value. A sheet out of range with that value too (a figure gathered from
-        // another statement) is not this box's doing: its value stays.
+        // another statement) is not this box's doing: its value stays. The message names the
+        // line that leaves the range with the value typed, as "&Gravar" does.
+        const QString mensagem = mensagemEstouro();
         const QString digitado = box->text();
         box->setText(m_textOnEntry.value(box, kZero));
         takeText(box);
@@ -523,7 +525,7 @@ bool TextBoxAnnex::leaveBox(QLineEdit *box)
             takeText(box);
             totaliza();
         } else {
-            MostraMensagem(textos::ValorInvalido);
+            MostraMensagem(mensagem);
             volta(box);
             return false;
         }
@@ -643,6 +645,10 @@ bool TextBoxAnnex::grava()
         MostraErro(m_spec.loadError);
         return false;
     }
+    // A grid page's row being typed is taken first: a cell or a row refused there (the user was
+    // told why) stores nothing.
+    for (QWidget *pagina : std::as_const(m_paginasProprias))
+        if (auto *grade = qobject_cast<DataGrid *>(pagina); grade && !grade->commitRow()) return false;
     if (m_spec.beforeSave) {
         const QString message = m_spec.beforeSave(*this);
         if (!message.isEmpty()) {

@@ -30,6 +30,7 @@ GridAnnexSpec grade(const Grade &g)
         if (DotInicial + i == EmpExercicio || DotInicial + i == LiqExercicio) c = std::move(c).somenteLeitura();
         s.columns << c;
     }
+    s.captionColumn = Descricao;
     for (const ParteCodigo &p : t.partes)
         s.columns << GridAnnexColumn::texto(p.campo, 0, p.tamanho, p.campo).somenteLeitura().oculta().chave();
 

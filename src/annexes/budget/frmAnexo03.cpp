@@ -99,6 +99,7 @@ GridAnnexSpec frmAnexo03::definicao(const std::shared_ptr<Dados> &d)
     s.columns << valor(QStringLiteral("Tot. Últ. 12 meses")).somenteLeitura().estilo(textos::EstiloCinza)
               << valor(QStringLiteral("Prev. Atualizada"))
               << GridAnnexColumn::inteiro(QStringLiteral("grupo"), 1000, 0, QString()).somenteLeitura().oculta();
+    s.captionColumn = Especificacao;
     s.allowAdd = false;
     s.allowDelete = false;
     s.frozenColumns = 2;

@@ -81,6 +81,7 @@ GridAnnexSpec frmAnexo1R::definicao()
         GridAnnexColumn::texto(QStringLiteral("grupo"), 0, 15, QString()).somenteLeitura().oculta(),
         GridAnnexColumn::valor(QStringLiteral("base"), 0, 20, QString()).somenteLeitura().oculta(),
     };
+    s.captionColumn = Descricao;
     s.allowAdd = false;
     s.allowDelete = false;
     // A movement line without a row in the bimester gets one when it is first written.

@@ -22,19 +22,18 @@ const Leiaute &leiaute(Esfera esfera)
     return esfera == Esfera::Municipal ? municipal : estadual;
 }
 
-std::optional<Money> percentual(Money parte, Money todo)
+std::optional<Money> percentual(Money parte, Money todo, qint64 vezes)
 {
     if (todo.isZero()) return std::nullopt;
-    if (!parte.isValid() || !todo.isValid()) return Money::invalid();
-    // Hundredths of a per cent in one rounding: 10000 x part / whole.
-    return Money::fromCents(parte.mulDiv(100 * 100, todo.raw()).raw());
+    // Hundredths of a per cent in one rounding: 100 x vezes x part / whole, whose product may
+    // pass the range on its way to a result that fits.
+    return Money::ratio(parte, Money::fromUnits(100 * vezes), todo, 2);
 }
 
 std::optional<Money> razao(Money parte, Money todo)
 {
     if (todo.isZero()) return std::nullopt;
-    if (!parte.isValid() || !todo.isValid()) return Money::invalid();
-    return Money::fromCents(parte.mulDiv(100, todo.raw()).raw());
+    return Money::ratio(parte, Money::fromUnits(1), todo, 2);
 }
 
 Money arredonda(Money valor) { return Money::fromCents(valor.mulDiv(1, 100).raw()); }
@@ -113,7 +112,7 @@ QVector<Derivacao> derivacoes(const Leiaute &L)
     d << soma(kDespesaSobreReceita, {kAteOBimestre}, {mais(D(11))});
     const auto limite = [](int linha, int divisor, int vezes) {
         return formula(linha, {kPercentual}, [=](const Leitor &l, int) {
-            return percentual(l(linha, kAteOBimestre) * vezes, l(divisor, kAteOBimestre)).value_or(Money());
+            return percentual(l(linha, kAteOBimestre), l(divisor, kAteOBimestre), vezes).value_or(Money());
         });
     };
     d << limite(kLimite25, 1, 1) << limite(kLimite60Mde, 1, 4) // (I x 0,25)

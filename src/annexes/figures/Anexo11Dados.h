@@ -73,9 +73,10 @@ const Leiaute &leiaute(Esfera esfera);
 // Percentual a plain number; with its derivations in their order of computation.
 const StatementSheet &statement(Esfera esfera);
 
-// Amounts of a percentage (100 x part / whole) and of a ratio (part / whole), rounded to two
-// decimals; nothing when the whole is zero.
-std::optional<Money> percentual(Money parte, Money todo);
+// Amounts of a percentage (100 x part / whole, or of `vezes` times the part) and of a ratio
+// (part / whole), rounded to two decimals, exact whenever the result fits the range; nothing
+// when the whole is zero.
+std::optional<Money> percentual(Money parte, Money todo, qint64 vezes = 1);
 std::optional<Money> razao(Money parte, Money todo);
 // An amount rounded to two decimals (half away from zero).
 Money arredonda(Money valor);

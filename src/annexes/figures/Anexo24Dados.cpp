@@ -51,9 +51,9 @@ Money limiteAtingido(Money despesa, Money base)
 {
     if (!despesa.isValid() || !base.isValid()) return Money::invalid();
     if (base <= Money()) return {};
-    // The ratio to four decimals, as the currency holds it, then in percent.
-    const Money razao = Money::fromUnits(1).mulDiv(despesa.raw(), base.raw());
-    return razao * 100;
+    // The ratio to four decimals, as the currency holds it, then in percent: one rounding to
+    // two decimals of the percentage.
+    return Money::ratio(despesa, Money::fromUnits(100), base, 2);
 }
 
 void calculaLimites(Registro &r, int semPopulacao)

@@ -6,8 +6,7 @@ Money percentual(Money parte, Money todo)
 {
     if (!parte.isValid() || !todo.isValid()) return Money::invalid();
     if (todo.isZero()) return {};
-    // Hundredths of a percent: parte * 10000 / todo, then read as cents.
-    return Money::fromCents(parte.mulDiv(10000, todo.raw()).raw());
+    return Money::ratio(parte, Money::fromUnits(100), todo, 2);
 }
 
 Money percentualDaRcl(Money parte, Money rcl)

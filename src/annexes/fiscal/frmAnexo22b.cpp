@@ -204,8 +204,8 @@ bool frmAnexo22b::alterada() const { return retrato() != m_gravado || cGEdit->ha
 
 bool frmAnexo22b::grava()
 {
-    // A cell being typed is committed first.
-    if (cGEdit->visibleEditor()) grd12->setFocus();
+    // A cell being typed is committed first; a value refused there (told) stores nothing.
+    if (!cGEdit->commitOpenEditor()) return false;
     const std::optional<QVector<anexo22b::LinhaCatalogo>> catalogo = anexo22b::catalogo(dbOrgao());
     QVector<anexo22b::LinhaCatalogo> guardadas;
     if (catalogo)

@@ -91,6 +91,7 @@ GridAnnexSpec declaracao(const std::shared_ptr<Grades> &gs, bool despesa)
         percentual,
         GridAnnexColumn::inteiro(QStringLiteral("campo"), 0, 0, QString()).somenteLeitura().oculta(),
     };
+    s.captionColumn = Descricao;
     s.allowAdd = false;
     s.allowDelete = false;
     s.frozenColumns = 2;
@@ -122,10 +123,12 @@ GridAnnexSpec declaracao(const std::shared_ptr<Grades> &gs, bool despesa)
         for (int c = Inicial; c <= Percentual; ++c) w.defineValor(campo, colunaDaFolha(c), r.money(c));
         w.totaliza();
         if (!w.estourou()) return true;
-        // A total that leaves the range: the row is not taken and the sheet is as it was.
+        // A figure that leaves the range: the row is not taken and the sheet is as it was; the
+        // message names the line where it leaves the range, as "&Gravar" does.
+        const QString mensagem = w.mensagemEstouro();
         for (int c = Inicial; c <= Percentual; ++c) w.defineValor(campo, colunaDaFolha(c), antes[c - Inicial]);
         w.totaliza();
-        MostraMensagem(textos::ValorInvalido);
+        MostraMensagem(mensagem);
         return false;
     };
     s.afterStored = [gs](GridAnnex &, int) {
@@ -301,10 +304,9 @@ StatementSpec frmAnexo11::definicao(const std::shared_ptr<Grades> &gs)
         return QString();
     };
     s.afterTotals = mostraGrades;
-    // "&Gravar" takes the row in edit and recomputes before it stores.
-    s.beforeSave = [gs](TextBoxAnnex &w) {
-        for (Grade *g : {&gs->receita, &gs->despesa})
-            if (g->grid) g->grid->commitRow();
+    // "&Gravar" takes the row in edit (the base commits the grid pages) and recomputes before it
+    // stores.
+    s.beforeSave = [](TextBoxAnnex &w) {
         w.totaliza();
         return QString();
     };

@@ -3,6 +3,7 @@
 #include "AccessKeys.h"
 #include "Ajuda.h"
 #include "AnnexWindow.h"
+#include "Demonstrativo.h"
 #include "Failure.h"
 #include "KeysKept.h"
 #include "Messages.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kova {
@@ -281,8 +283,29 @@ void frmAnexo24::CalculaLimiteAtingido(anexo24::Grupo g)
     grupos[g].atingido->setText(anexo24::textoPercentual(anexo24::limiteAtingido(valor(grupos[g].despesa), valor(grupos[g].base))));
 }
 
-void frmAnexo24::saiDaCaixa(QLineEdit *c)
+bool frmAnexo24::recusaForaDaFaixa(QLineEdit *c)
 {
+    if (!Money::outOfRange(c->text().trimmed())) return false;
+    // The line by the box's label, as the window shows it.
+    QString linha = c->objectName();
+    for (const QLabel *l : findChildren<QLabel *>())
+        if (l->buddy() == c) {
+            linha = l->text().remove(u'&').simplified();
+            if (linha.endsWith(u':')) linha.chop(1);
+            break;
+        }
+    MostraMensagem(demonstrativo::textoForaDaFaixa(linha));
+    QTimer::singleShot(0, c, [this, c] {
+        for (int i = 0; i < Tab19->count(); ++i)
+            if (Tab19->widget(i)->isAncestorOf(c)) Tab19->setCurrentIndex(i);
+        c->setFocus();
+    });
+    return true;
+}
+
+bool frmAnexo24::saiDaCaixa(QLineEdit *c)
+{
+    if (recusaForaDaFaixa(c)) return false;
     const std::optional<Money> n = numero(c);
     if (c == txtNumero_Habitantes) {
         c->setText(n ? n->format(0, true) : QStringLiteral("0"));
@@ -290,11 +313,11 @@ void frmAnexo24::saiDaCaixa(QLineEdit *c)
         // The general-expense limit follows the new band at once.
         CalculaLimite(anexo24::DG);
         CalculaLimiteAtingido(anexo24::DG);
-        return;
+        return true;
     }
     if (c == txtRemun_Vereadores || c == txtRemun_Presidente) {
         c->setText(n ? n->format() : QStringLiteral("0"));
-        return;
+        return true;
     }
     for (int g = 0; g < anexo24::kGrupos; ++g) {
         if (c != grupos[g].base && c != grupos[g].despesa) continue;
@@ -304,13 +327,16 @@ void frmAnexo24::saiDaCaixa(QLineEdit *c)
         c->setText(n ? n->format() : (zeroComCentavos ? QStringLiteral("0,00") : QStringLiteral("0")));
         CalculaLimite(anexo24::Grupo(g));
         CalculaLimiteAtingido(anexo24::Grupo(g));
-        return;
+        return true;
     }
+    return true;
 }
 
 void frmAnexo24::vereadoresMudou()
 {
     if (m_formatando) return;
+    // A number the program cannot hold stays as typed, to be refused by the save.
+    if (Money::outOfRange(txtNumero_Vereadores->text().trimmed())) return;
     const std::optional<Money> n = numero(txtNumero_Vereadores);
     const QString texto = n ? n->format(0, true) : QStringLiteral("0");
     if (texto == txtNumero_Vereadores->text()) return;
@@ -364,8 +390,14 @@ void frmAnexo24::cmdGravar_Click() { grava(); }
 
 bool frmAnexo24::grava()
 {
-    // A box still being typed into (a shortcut keeps the focus there) is left first.
-    if (auto *c = qobject_cast<QLineEdit *>(focusWidget()); c && c != txtAto_Normativo && c != txtNumero_Vereadores) saiDaCaixa(c);
+    // A box still being typed into (a shortcut keeps the focus there) is left first; a number
+    // that the program cannot hold, there or in any box, stores nothing.
+    if (auto *c = qobject_cast<QLineEdit *>(focusWidget()); c && c != txtAto_Normativo && c != txtNumero_Vereadores && !saiDaCaixa(c))
+        return false;
+    QList<QLineEdit *> numeros{txtNumero_Habitantes, txtNumero_Vereadores, txtRemun_Vereadores, txtRemun_Presidente};
+    for (const CaixasGrupo &g : grupos) numeros << g.base << g.despesa;
+    for (QLineEdit *c : std::as_const(numeros))
+        if (recusaForaDaFaixa(c)) return false;
     // With no population the general expense keeps the percentage the window shows: what is
     // stored is what the window shows.
     anexo24::Registro r = registro();

@@ -78,8 +78,12 @@ private:
     // The limit value of a group from its base box and percentage.
     void CalculaLimite(anexo24::Grupo g);
     void CalculaLimiteAtingido(anexo24::Grupo g);
-    // What leaving a box does: its text re-shown, then the limits of its group.
-    void saiDaCaixa(QLineEdit *caixa);
+    // What leaving a box does: its text re-shown, then the limits of its group. false when its
+    // text is an amount the program cannot hold (recusaForaDaFaixa).
+    bool saiDaCaixa(QLineEdit *caixa);
+    // A typed amount that the program cannot hold is refused naming the box's line, never read
+    // as 0: the box keeps the text and has the keys again, its page shown. true when refused.
+    bool recusaForaDaFaixa(QLineEdit *caixa);
     void vereadoresMudou();
     // The row the boxes hold.
     anexo24::Registro registro() const;

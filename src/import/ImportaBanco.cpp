@@ -5,6 +5,7 @@
 #include "Failure.h"
 #include "InstrucaoSqlite.h"
 #include "Leiautes.h"
+#include "LeituraArquivo.h"
 
 #include <QDir>
 #include <QHash>

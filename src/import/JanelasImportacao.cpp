@@ -1,5 +1,6 @@
 #include "JanelasImportacao.h"
 
+#include "ConfiguracaoAnterior.h"
 #include "JanelaAnoAnterior.h"
 #include "WindowRegistry.h"
 #include "frmConfSistema.h"

@@ -1,6 +1,7 @@
 #include "frmImportacao.h"
 
 #include "Ajuda.h"
+#include "Database.h"
 #include "Desktop.h"
 #include "Environment.h"
 #include "Failure.h"

@@ -1,8 +1,8 @@
 #pragma once
 // What the reports learn once for the process (a page band's height, the row heights of a kind of
 // table, a batch's layout, a font's advances), kept by key and shared by every thread: at most so
-// many values, the whole cache emptied when it is full (learning a value again costs less than
-// keeping track of the ones used last). A function keeps one as a static.
+// many values, the whole cache emptied when a new key finds it full (learning a value again costs
+// less than keeping track of the ones used last). A function keeps one as a static.
 #include <QHash>
 #include <mutex>
 #include <optional>
@@ -26,7 +26,8 @@ public:
     void keep(const Key &key, Value value)
     {
         std::lock_guard lock(m_mutex);
-        if (m_values.size() >= m_kept) m_values.clear();
+        // Only a new key needs room; a key kept already has its value replaced.
+        if (m_values.size() >= m_kept && !m_values.contains(key)) m_values.clear();
         m_values.insert(key, std::move(value));
     }
 

@@ -1,8 +1,10 @@
 #include "Report.h"
 
 #include "Desktop.h"
+#include "ReportDocument.h"
 #include "ReportPages.h"
 #include "ReportPreview.h"
+#include "ReportTemplate.h"
 
 #include <QApplication>
 #include <QPrinter>

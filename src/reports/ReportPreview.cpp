@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "Messages.h"
 #include "RegularFile.h"
+#include "ReportDocument.h"
 #include "ReportLayout.h"
 
 #include <QApplication>

@@ -10,6 +10,7 @@
 // and "Cancelar"), Ctrl++ and Ctrl+- zoom, Escape closes. Every button is reached with Tab and has
 // its access key. The window keeps its own page whatever paper the print dialog gives the
 // printer: another paper prints pages laid out for it.
+#include "ReportDocument.h"
 #include "ReportPages.h"
 
 #include <QDialog>

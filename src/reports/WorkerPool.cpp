@@ -3,6 +3,7 @@
 #include "Threads.h"
 
 #include <QEventLoop>
+#include <utility>
 
 namespace kova {
 
@@ -50,9 +51,20 @@ void WorkerPool::take(int round, bool onWorker)
             i = m_next++;
             job = m_job;
         }
-        (*job)(i, onWorker);
+        std::exception_ptr failure;
+        try {
+            (*job)(i, onWorker);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         std::lock_guard lock(m_mutex);
         ++m_done;
+        if (failure) {
+            // The round ends: the jobs not yet taken count as done without running.
+            if (!m_failure) m_failure = failure;
+            m_done += m_count - m_next;
+            m_next = m_count;
+        }
         m_changed.notify_all();
     }
 }
@@ -71,6 +83,11 @@ void WorkerPool::run(int count, const std::function<void(int index, bool onWorke
     take(round, false);
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return m_done == m_count; });
+    // No thread runs a job of the round any more: the job may go, and its exception with it.
+    if (const std::exception_ptr failure = std::exchange(m_failure, nullptr)) {
+        lock.unlock();
+        std::rethrow_exception(failure);
+    }
 }
 
 } // namespace kova

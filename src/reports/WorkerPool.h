@@ -4,6 +4,7 @@
 // the workers wait, idle. They are standard threads, waited for with standard mutexes and joined,
 // which a thread sanitizer sees.
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -25,6 +26,8 @@ public:
     int workers() const { return int(m_threads.size()); }
     // Runs job(i, onWorker) for every i from 0 to count - 1, each once, on the workers and on the
     // calling thread, and returns when every one has run (what the jobs wrote is then seen here).
+    // A job that throws ends the round: the jobs not yet begun are not run, those running finish,
+    // and once no thread runs a job of the round, run throws the first job's exception.
     void run(int count, const std::function<void(int index, bool onWorker)> &job);
 
 private:
@@ -37,6 +40,7 @@ private:
     bool m_finished = false;
     int m_next = 0, m_done = 0, m_count = 0;
     const std::function<void(int, bool)> *m_job = nullptr;
+    std::exception_ptr m_failure; // the round's first exception
     std::vector<std::thread> m_threads;
 };
 

@@ -4,7 +4,6 @@
 //   keys back to that cell or box, its editor and text as they were;
 // - Ctrl+F4 closes a child window through the same question as Ctrl+W;
 // - every register opens on the first column of its first grid, ready for typing.
-#include "Acesso.h"
 #include "CaixaReal.h"
 #include "DataGrid.h"
 #include "Database.h"
@@ -224,7 +223,7 @@ private slots:
         QVERIFY(execSql(dbOrgao(),
                         QStringLiteral("INSERT INTO tabUsuarios (Codigo, Nome, Username, Senha, Codigo_tabGrupos) "
                                        "VALUES ('009', 'Digitador', 'DIGITA', ?, '07')"),
-                        {HashSenha(test::senhaDeTeste())}));
+                        {test::hashDeTeste()}));
         QVERIFY(guardaReceita(7777777));
         frmMenu m;
         QVERIFY(test::abreMenu(m, QStringLiteral("DIGITA")));

@@ -2,7 +2,6 @@
 // expense by function in bimester 01 through the menu items, closes the period and opens 02 in
 // the period control, and finds the carried values and the year-to-date sums; a user without
 // "P03" opens none of them.
-#include "Acesso.h"
 #include "BudgetFixture.h"
 #include "CorpoTeste.h"
 #include "DataGrid.h"
@@ -99,7 +98,7 @@ private slots:
     {
         corpo = std::make_unique<test::Corpo>();
         QVERIFY(corpo->abre(QStringLiteral("200401")));
-        QVERIFY(execSql(dbOrgao(), QStringLiteral("UPDATE tabUsuarios SET Senha = ? WHERE Username = 'ADMIN'"), {HashSenha(kSenha)}));
+        QVERIFY(execSql(dbOrgao(), QStringLiteral("UPDATE tabUsuarios SET Senha = ? WHERE Username = 'ADMIN'"), {test::hashDeTeste(kSenha)}));
         QVERIFY(execSql(dbOrgao(), QStringLiteral("UPDATE tabOrgaos SET TipoMenu = 'A' WHERE Codigo = 'P001'")));
         QVERIFY(execSql(dbOrgao(), QStringLiteral("DELETE FROM tabMenu")));
         QVERIFY(execSql(dbOrgao(), QStringLiteral("INSERT INTO tabMenu (TipoMenu, Anexo, bimestre) VALUES "
@@ -238,7 +237,7 @@ private slots:
         QVERIFY(execSql(dbOrgao(), QStringLiteral("INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('07', 'Leitura', 'P05;')")));
         QVERIFY(execSql(dbOrgao(), QStringLiteral("INSERT INTO tabUsuarios (Codigo, Nome, Username, Senha, Codigo_tabGrupos) "
                                                   "VALUES ('009', 'Leitor', 'LEITOR', ?, '07')"),
-                        {HashSenha(kSenha)}));
+                        {test::hashDeTeste(kSenha)}));
         MessageRecorder rec;
         frmMenu m;
         QVERIFY(test::abreMenu(m, QStringLiteral("LEITOR"), kSenha));

@@ -1,6 +1,5 @@
 // Annexes V, VII and IX open from their items of the real main window after the login, take
 // typed values, store them, and show them again when closed and opened once more.
-#include "Acesso.h"
 #include "BudgetFixture.h"
 #include "DataGrid.h"
 #include "Database.h"
@@ -50,7 +49,7 @@ private slots:
     void init()
     {
         QVERIFY(fx.abre(QStringLiteral("200402")));
-        QVERIFY(execSql(dbOrgao(), QStringLiteral("UPDATE tabUsuarios SET Senha = ? WHERE Username = 'ADMIN'"), {HashSenha(kSenha)}));
+        QVERIFY(execSql(dbOrgao(), QStringLiteral("UPDATE tabUsuarios SET Senha = ? WHERE Username = 'ADMIN'"), {test::hashDeTeste(kSenha)}));
         QVERIFY(execSql(dbOrgao(), QStringLiteral("UPDATE tabOrgaos SET TipoMenu = 'A' WHERE Codigo = 'P001'")));
         QVERIFY(execSql(dbOrgao(), QStringLiteral("DELETE FROM tabMenu")));
         QVERIFY(execSql(dbOrgao(), QStringLiteral("INSERT INTO tabMenu (TipoMenu, Anexo, bimestre) VALUES "

@@ -1,7 +1,6 @@
 // Rights of the main window's menus, used with real keys on the shown main window: sub-menus of a
 // user whose group lacks their code (the denial answered on a real message box) and the previous
 // year's migration.
-#include "Acesso.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "Fixture.h"
@@ -173,7 +172,7 @@ private slots:
         QVERIFY(execSql(dbOrgao(), "INSERT INTO tabGrupos (Codigo, Descricao, Permissoes) VALUES ('02', 'Movimento', 'P02;')"));
         QVERIFY(execSql(dbOrgao(), "INSERT INTO tabUsuarios (Codigo, Nome, Username, Senha, Codigo_tabGrupos) "
                                    "VALUES ('002', 'Pedro', 'PEDRO', ?, '02')",
-                        {HashSenha(kSenha)}));
+                        {test::hashDeTeste(kSenha)}));
         clearModalScripts();
         registraJanelasShell();
         for (const QString &n : janelas) WindowRegistry::add(n, [n] { return novaJanela(n); });
@@ -293,7 +292,7 @@ private slots:
                         {permissoes}));
         QVERIFY(execSql(dbOrgao(), "INSERT INTO tabUsuarios (Codigo, Nome, Username, Senha, Codigo_tabGrupos) "
                                    "VALUES ('002', 'Pedro', 'PEDRO', ?, '02')",
-                        {HashSenha(kSenha)}));
+                        {test::hashDeTeste(kSenha)}));
         // The bimester is closed: the migration fills the year's bimesters whichever is open.
         QVERIFY(execSql(dbOrgao(), "UPDATE tabControleMovimento SET Situacao = 'FECHADO'"));
         MessageRecorder rec;

@@ -45,7 +45,7 @@ std::unique_ptr<test::Installation> preparaOrgao()
     inst->addBody("P001", "10001", true, "200402");
     if (!inst->openBody()) return nullptr;
     auto db = dbOrgao();
-    execSql(db, "UPDATE tabUsuarios SET Senha = ? WHERE Username = 'ADMIN'", {HashSenha(kSenha)});
+    execSql(db, "UPDATE tabUsuarios SET Senha = ? WHERE Username = 'ADMIN'", {test::hashDeTeste(kSenha)});
     execSql(db, "DELETE FROM tabOrgaos");
     execSql(db, "INSERT INTO tabOrgaos (Codigo, TipoMenu, descricao) VALUES ('P001', 'A', 'PREFEITURA DE TESTE'), "
                 "('C001', 'C', 'CÂMARA DE TESTE'), ('D009', 'Z', 'ÓRGÃO SEM AGENDA')");
@@ -58,7 +58,7 @@ std::unique_ptr<test::Installation> preparaOrgao()
 void addUser(const QString &codigo, const QString &user, const QString &grupo, const QString &senha = kSenha)
 {
     QVERIFY(execSql(dbOrgao(), "INSERT INTO tabUsuarios (Codigo, Nome, Username, Senha, Codigo_tabGrupos) VALUES (?, ?, ?, ?, ?)",
-                    {codigo, user, user, HashSenha(senha), grupo}));
+                    {codigo, user, user, test::hashDeTeste(senha), grupo}));
 }
 
 // A child window standing for an annex window that a later part of the program provides.

@@ -1,6 +1,5 @@
 #include "MenuTeste.h"
 
-#include "Acesso.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "Identify.h"
@@ -9,11 +8,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <sodium.h>
 
 namespace kova::test {
 
@@ -23,9 +24,21 @@ const QString kSenha = QStringLiteral("segredo");
 
 QString senhaDeTeste() { return kSenha; }
 
+QString hashDeTeste(const QString &senha)
+{
+    static QHash<QString, QString> feitos;
+    if (const auto it = feitos.constFind(senha); it != feitos.cend()) return *it;
+    const QByteArray texto = senha.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (sodium_init() < 0 || crypto_pwhash_str(hash, texto.constData(), static_cast<unsigned long long>(texto.size()),
+                                               crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
+        return QString();
+    return *feitos.insert(senha, QString::fromLatin1(hash));
+}
+
 bool preparaMenu(const QStringList &slotsDevidos, const QString &tipoMenu)
 {
-    if (!execSql(dbOrgao(), QStringLiteral("UPDATE tabUsuarios SET Senha = ? WHERE Username = 'ADMIN'"), {HashSenha(kSenha)}) ||
+    if (!execSql(dbOrgao(), QStringLiteral("UPDATE tabUsuarios SET Senha = ? WHERE Username = 'ADMIN'"), {hashDeTeste()}) ||
         !execSql(dbOrgao(), QStringLiteral("UPDATE tabOrgaos SET TipoMenu = ? WHERE Codigo = ?"), {tipoMenu, gCodigoOrgao}) ||
         !execSql(dbOrgao(), QStringLiteral("DELETE FROM tabMenu")))
         return false;

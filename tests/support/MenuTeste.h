@@ -14,6 +14,11 @@ namespace kova::test {
 
 // The password that preparaMenu gives ADMIN.
 QString senhaDeTeste();
+// A stored hash of the password (argon2id, the form the program stores and the login checks),
+// made once per process at the hash's least cost: a test's set-up then costs neither the hash
+// nor, at the login, the check of a hash made at the program's cost (each a large share of a
+// processor under load). The program's own hashes are tested apart.
+QString hashDeTeste(const QString &senha = senhaDeTeste());
 
 // ADMIN gets a known password, the body the menu type (by default "A") and the given slots
 // ("03", "04"...) due in every bimester of that type. Call after the body is open.

@@ -23,6 +23,7 @@
 #include "Gerador.h"
 #include "ImportaBanco.h"
 #include "Importador.h"
+#include "LeituraArquivo.h"
 #include "State.h"
 
 #include <QCoreApplication>

@@ -201,7 +201,7 @@ int main(int argc, char **argv)
     std::printf("previous year's file: %d commitments of 2004%s, %.0f MB\n", empenhos, desordem ? " in no key order" : "",
                 QFileInfo(anterior).size() / 1048576.0);
     QList<qint64> tm, tb;
-    QList<double> mm, mb;
+    QList<double> mm, mb, razoes;
     for (int r = 0; r < rodadas; ++r) {
         const Medida a = migra(dir, anterior, r);
         const Medida b = copia(dir, anterior, colunas, r);
@@ -211,14 +211,17 @@ int main(int argc, char **argv)
         tb << b.ms;
         mm << a.mb;
         mb << b.mb;
+        razoes << double(a.ms) / double(std::max<qint64>(b.ms, 1));
         std::printf("round %d: migration %lld ms (peak %.0f MB), bare sqlite3 copy %lld ms (peak %.0f MB), ratio %.2f\n", r + 1,
-                    static_cast<long long>(a.ms), a.mb, static_cast<long long>(b.ms), b.mb, double(a.ms) / double(b.ms));
+                    static_cast<long long>(a.ms), a.mb, static_cast<long long>(b.ms), b.mb, razoes.last());
         std::fflush(stdout);
     }
+    // The ratio is the median of the rounds' own ratios: the two medians may come from different
+    // rounds, whose machines were not equally busy.
     const qint64 m = mediana(tm), b = mediana(tb);
     std::printf("median of %d rounds: migration %lld ms (%.2f us a row, peak %.0f MB), bare sqlite3 copy %lld ms (peak %.0f MB), "
-                "ratio %.2f\n",
+                "ratio %.2f (median of the rounds' ratios)\n",
                 rodadas, static_cast<long long>(m), 1000.0 * double(m) / empenhos, *std::max_element(mm.begin(), mm.end()),
-                static_cast<long long>(b), *std::max_element(mb.begin(), mb.end()), double(m) / double(b));
+                static_cast<long long>(b), *std::max_element(mb.begin(), mb.end()), mediana(razoes));
     return 0;
 }

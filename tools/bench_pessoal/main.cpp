@@ -16,6 +16,7 @@
 #include "Definicoes.h"
 #include "Gerador.h"
 #include "Importador.h"
+#include "LeituraArquivo.h"
 #include "Migracao.h"
 #include "OutroBanco.h"
 

@@ -1,5 +1,7 @@
 #include "Register.h"
 
+#include "AnnexWindow.h"
+#include "DataGrid.h"
 #include "KeysKept.h"
 
 #include "Ajuda.h"

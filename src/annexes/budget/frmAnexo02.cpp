@@ -1,5 +1,6 @@
 #include "frmAnexo02.h"
 
+#include "DespesaCodificada.h"
 #include "Failure.h"
 #include "Messages.h"
 #include "Rotinas.h"

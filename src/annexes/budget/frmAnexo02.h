@@ -3,6 +3,7 @@
 // picker; a code that had a line in the previous bimester brings its allotments and year's
 // amounts along; the year's amounts add the earlier bimesters; every deletion reads the grid anew.
 #include "GradeDespesa.h"
+#include "GridAnnex.h"
 
 namespace kova {
 

@@ -1,5 +1,7 @@
 #include "frmAnexo02_Codigo.h"
 
+#include "DespesaCodificada.h"
+
 namespace kova {
 
 frmAnexo02_Codigo::frmAnexo02_Codigo(QWidget *parent)

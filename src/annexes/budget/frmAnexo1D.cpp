@@ -1,5 +1,6 @@
 #include "frmAnexo1D.h"
 
+#include "DespesaCodificada.h"
 #include "Failure.h"
 #include "Rotinas.h"
 #include "State.h"

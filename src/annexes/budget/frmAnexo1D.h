@@ -3,6 +3,7 @@
 // expense-code picker; the year's amounts add the earlier bimesters, the allotments come from
 // bimester 01, and the row check keeps the amounts in order and the contingency reserve at zero.
 #include "GradeDespesa.h"
+#include "GridAnnex.h"
 
 namespace kova {
 

@@ -1,5 +1,6 @@
 #include "frmAnexo1D_Codigo.h"
 
+#include "DespesaCodificada.h"
 #include "Messages.h"
 
 #include <QComboBox>

@@ -162,7 +162,7 @@ const StatementSheet &evolucao()
         st.table = QStringLiteral("tabAnexo12EvolucaoMovimento");
         st.keyField = QStringLiteral("Minimo");
         for (int ano = kPrimeiroAno; ano <= kUltimoAno; ++ano) {
-            st.fields << u'"' + QString::number(ano) + u'"';
+            st.fields << sqlColumnName(QString::number(ano));
             st.plainColumns << ano - kPrimeiroAno;
         }
         st.storedLines = {1, 2};

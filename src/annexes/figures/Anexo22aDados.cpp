@@ -31,7 +31,7 @@ const QStringList kPoderes = {QStringLiteral("1"), QStringLiteral("2"), QStringL
 QString colunasTemp()
 {
     QStringList colunas;
-    for (const CelulaTemp &c : celulasTemp()) colunas << u'"' + QString::number(c.numero) + u'"';
+    for (const CelulaTemp &c : celulasTemp()) colunas << sqlColumnName(QString::number(c.numero));
     return colunas.join(QStringLiteral(", "));
 }
 

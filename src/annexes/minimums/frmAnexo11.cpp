@@ -1,5 +1,6 @@
 #include "frmAnexo11.h"
 
+#include "AnnexWindow.h"
 #include "DataGrid.h"
 #include "Database.h"
 #include "Demonstrativo.h"

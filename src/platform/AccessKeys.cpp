@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <algorithm>
+#include <functional>
 
 namespace kova {
 
@@ -121,6 +123,8 @@ protected:
             // the release in its own loop, or lose it: the press that comes after is still the
             // key's (it carries Alt) and would type its letter into a box that the action left
             // the focus in, while a press of the letter alone is the user's next key.
+            if (m_sending) return false;
+            if (menuBarKey(object, k)) return true;
             if (e->type() == QEvent::KeyPress) {
                 if (m_swallowPress && k->key() == m_swallowPress && (k->modifiers() & Qt::AltModifier)) {
                     m_swallowPress = 0;
@@ -137,6 +141,7 @@ protected:
             return false;
         }
         case QEvent::ShortcutOverride: {
+            if (m_sending) return false;
             auto *k = static_cast<QKeyEvent *>(e);
             // The Escape that leaves the menu bar is no one's shortcut either.
             if (isPlainEscape(k) && m_escapedFrom && QApplication::focusWidget() == m_escapedFrom.data() &&
@@ -148,8 +153,14 @@ protected:
         }
         case QEvent::MouseButtonPress:
             m_escapedFrom = nullptr;
+            m_altAlone = false;
             return false;
-        case QEvent::FocusOut: noteTakenByButton(object, static_cast<QFocusEvent *>(e)); [[fallthrough]];
+        case QEvent::WindowDeactivate: m_altAlone = false; return false;
+        case QEvent::FocusOut:
+            m_altAlone = false;
+            menuBarLeft(object, static_cast<QFocusEvent *>(e));
+            noteTakenByButton(object, static_cast<QFocusEvent *>(e));
+            [[fallthrough]];
         case QEvent::FocusIn: return menuFocus(object, static_cast<QFocusEvent *>(e));
         default: return false;
         }
@@ -160,10 +171,10 @@ private:
     {
         if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
         // An open menu or list has the keys: Alt with a letter goes on in the menus, never to a
-        // control of the window behind them.
+        // control of the window behind them. So has the menu bar while it holds them.
         if (QApplication::activePopupWidget()) return false;
         QWidget *focus = QApplication::focusWidget();
-        if (!focus) return false;
+        if (!focus || qobject_cast<QMenuBar *>(focus)) return false;
         const QList<AccessKeyHolder> holders = accessKeyHolders(focus, QKeySequence(int(Qt::ALT) | k->key()));
         if (holders.isEmpty()) return false; // the main menu's, or nobody's
         k->accept();
@@ -291,6 +302,84 @@ private:
         return false;
     }
 
+    // The menu bar of the main window that holds `object`, when it shows menus.
+    static QMenuBar *menuBarOf(QObject *object)
+    {
+        auto *w = qobject_cast<QWidget *>(object);
+        auto *main = w ? qobject_cast<QMainWindow *>(w->window()) : nullptr;
+        auto *bar = main ? qobject_cast<QMenuBar *>(main->menuWidget()) : nullptr;
+        return bar && bar->isVisible() && !bar->actions().isEmpty() ? bar : nullptr;
+    }
+
+    // F10, and Alt pressed and released alone, give the keys to the menu bar of the main window:
+    // its first menu lit, the arrows move along it, Enter or Down opens a menu, Esc (or F10
+    // again) gives the keys back to the control that had them, its edit as it was. Alt with a
+    // letter opens that menu and leaves the bar without the keys, as before.
+    bool menuBarKey(QObject *object, const QKeyEvent *k)
+    {
+        const bool alone = !(k->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier));
+        if (k->type() == QEvent::KeyPress) {
+            if (k->key() != Qt::Key_Alt) m_altAlone = false;
+            else if (!k->isAutoRepeat()) m_altAlone = alone;
+            if (k->key() != Qt::Key_F10 || k->modifiers() != Qt::NoModifier || QApplication::activePopupWidget()) return false;
+            QMenuBar *bar = menuBarOf(object);
+            if (!bar) return false;
+            if (QApplication::focusWidget() == bar) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(bar, &escape);
+            } else {
+                giveKeysToMenuBar(bar);
+            }
+            return true;
+        }
+        if (k->key() != Qt::Key_Alt || !std::exchange(m_altAlone, false) || !alone || QApplication::activePopupWidget())
+            return false;
+        QMenuBar *bar = menuBarOf(object);
+        // The bar that holds the keys takes a lone Alt as its own: it gives them back.
+        if (bar && QApplication::focusWidget() != bar) giveKeysToMenuBar(bar);
+        return false;
+    }
+
+    // The bar's own way of taking the keys (a lone Alt), which the program's style keeps off
+    // otherwise (menuBarHoldsKeys): the control that has them hears that they were lent.
+    void giveKeysToMenuBar(QMenuBar *bar)
+    {
+        m_beforeBar = QApplication::focusWidget();
+        barWithKeys() = bar;
+        m_sending = true;
+        // The bar hears of Alt through its window, and sees it pressed and released itself.
+        QKeyEvent altOverride(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(bar->window(), &altOverride);
+        QKeyEvent altPressed(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(bar, &altPressed);
+        QKeyEvent altReleased(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &altReleased);
+        m_sending = false;
+        if (QApplication::focusWidget() != bar) barWithKeys() = nullptr;
+    }
+
+    // The bar gives the keys back (Esc, F10, a menu item chosen, a click elsewhere): from then on
+    // it takes them no more. Left with the window made inactive, the window keeps them for the
+    // control that had them before the bar.
+    void menuBarLeft(QObject *object, const QFocusEvent *f)
+    {
+        if (!barWithKeys() || object != barWithKeys() || f->reason() == Qt::PopupFocusReason) return;
+        barWithKeys() = nullptr;
+        QPointer<QWidget> before = m_beforeBar;
+        if (f->reason() == Qt::ActiveWindowFocusReason && before)
+            QMetaObject::invokeMethod(
+                qApp, [before] { if (before && before->isVisible() && !before->window()->isActiveWindow()) before->setFocus(Qt::MenuBarFocusReason); },
+                Qt::QueuedConnection);
+    }
+
+public:
+    static QPointer<QMenuBar> &barWithKeys()
+    {
+        static QPointer<QMenuBar> bar;
+        return bar;
+    }
+
+private:
     // A menu opened over a control takes the keys, not the focus: the control hears nothing of
     // the menu coming and going, and has the keys back as it left them when the menu closes. (A
     // box told that it was left would be reformatted and recomputed, and told that it was
@@ -298,7 +387,7 @@ private:
     bool menuFocus(QObject *object, QFocusEvent *f)
     {
         auto *w = qobject_cast<QWidget *>(object);
-        if (!w) return false;
+        if (!w || qobject_cast<QMenuBar *>(w)) return false;
         if (f->reason() != Qt::PopupFocusReason) {
             if (w == m_heldByMenu) m_heldByMenu = nullptr;
             return false;
@@ -354,17 +443,55 @@ private:
 
     // A button of the same window takes the keys from a control (the focus widget is the button
     // by the time the control hears it lost them).
+    // A button of a child window of the main window that took them gives them back once it has
+    // done its work (a save and its message, a question answered by staying), unless the work
+    // put them elsewhere: what is typed next goes where the user was typing.
     void noteTakenByButton(QObject *object, const QFocusEvent *f)
     {
         if (keysOnlyLent(*f)) return;
         auto *w = qobject_cast<QWidget *>(object);
         auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-        if (!w || !button || w == button || scopeOf(w) != scopeOf(button)) return;
+        if (!w || !button || w == button || qobject_cast<QAbstractButton *>(w) || scopeOf(w) != scopeOf(button)) return;
         m_takenFrom = w;
         m_takenFromView = nullptr;
         for (QWidget *p = w->parentWidget(); p && !m_takenFromView; p = p->parentWidget())
             if (auto *view = qobject_cast<QAbstractItemView *>(p)) m_takenFromView = view;
+        QWidget *window = scopeOf(button);
+        if (!qobject_cast<QMdiSubWindow *>(window->parentWidget()) || button->property(kGivesKeysBack).toBool()) return;
+        // Connected now, after the window's own handlers of the click: it runs once they are done.
+        button->setProperty(kGivesKeysBack, true);
+        connect(button, &QAbstractButton::clicked, this, [this, button = QPointer<QAbstractButton>(button)] {
+            if (!button || !button->isVisible() || button->window()->focusWidget() != button) return;
+            // After a box the window is active again a moment later: the keys go back then.
+            if (button->window()->isActiveWindow()) giveKeysBack(scopeOf(button));
+            else new WhenActive(button->window(), [this, button] {
+                if (button && button->isVisible() && button->window()->focusWidget() == button) giveKeysBack(scopeOf(button));
+            });
+        });
     }
+
+    // Runs a task once, after the window is next made active.
+    class WhenActive : public QObject {
+    public:
+        WhenActive(QWidget *window, std::function<void()> task) : QObject(window), m_task(std::move(task))
+        {
+            window->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::WindowActivate) {
+                QMetaObject::invokeMethod(parent(), m_task, Qt::QueuedConnection);
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_task;
+    };
+    static constexpr char kGivesKeysBack[] = "kovaGivesKeysBack";
 
 public:
     // The keys given back in `window` to the control a button of it took them from (or to that
@@ -379,6 +506,12 @@ public:
         QWidget *to = usableIn(m_takenFrom) ? m_takenFrom.data() : usableIn(m_takenFromView) ? m_takenFromView.data() : nullptr;
         if (!to) return false;
         to->setFocus(Qt::OtherFocusReason);
+        // A box (or the cell's box that its grid opens again) is entered again with its caret at
+        // its end, as the user left it.
+        if (auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget()); box && (box == to || to->isAncestorOf(box))) {
+            box->deselect();
+            box->end(false);
+        }
         return true;
     }
 
@@ -395,6 +528,9 @@ private:
         int tab = -1;
     } m_run;
     QPointer<QWidget> m_heldByMenu; // the control a menu took the keys of
+    QPointer<QWidget> m_beforeBar;  // the control that had the keys before the menu bar
+    bool m_altAlone = false;        // Alt pressed, and no other key nor click since
+    bool m_sending = false;         // the bar's own Alt being sent to it
     QPointer<QWidget> m_escapedFrom; // the control whose menu of the bar was closed with Esc
     int m_swallow = 0;      // the key whose release is still to come
     int m_swallowPress = 0; // the key whose press is still to come
@@ -407,6 +543,8 @@ QPointer<AccessKeyFilter> &accessKeyFilter()
 }
 
 } // namespace
+
+bool menuBarHoldsKeys(const QWidget *bar) { return bar && bar == AccessKeyFilter::barWithKeys().data(); }
 
 bool giveKeysBack(QWidget *window)
 {
@@ -432,6 +570,10 @@ void installFilter()
 
 } // namespace
 
-void installAccessKeys() { installFilter(); }
+void installAccessKeys()
+{
+    installKeysKept();
+    installFilter();
+}
 
 } // namespace kova

@@ -47,6 +47,10 @@ QList<QKeySequence> accessKeysOf(QWidget *focus);
 // there is none (the keys were not taken by a button, or the control is gone).
 bool giveKeysBack(QWidget *window);
 
+// True while the menu bar holds the keys (given them by F10 or a lone Alt): the program's style
+// lets the bar go through its menus by the keys then only.
+bool menuBarHoldsKeys(const QWidget *bar);
+
 // Installs the application-wide filter (the program's start and the test runs); called again
 // (the main window, after its child-window area exists) it moves the filter before the others.
 void installAccessKeys();

@@ -34,7 +34,9 @@ QWidget *takeKept(QWidget *area)
     return nullptr;
 }
 
-// Keeps the focus changes of the areas from their controls while a change runs.
+// Keeps the focus changes of the areas from their controls while a change runs: a control that
+// loses the keys hears that they were only lent (it keeps its edit, and hides its caret), and
+// none hears that it has them; the one that has them at the end is told so afterwards.
 class FocusHold : public QObject {
 public:
     FocusHold(QWidget *from, QWidget *to) : m_from(from), m_to(to) { qApp->installEventFilter(this); }
@@ -46,7 +48,12 @@ protected:
     {
         if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
         auto *w = qobject_cast<QWidget *>(object);
-        return inside(m_from, w) || (m_holdTo && inside(m_to, w));
+        if (!inside(m_from, w) && !(m_holdTo && inside(m_to, w))) return false;
+        if (event->type() == QEvent::FocusIn) return true;
+        if (keysOnlyLent(*static_cast<QFocusEvent *>(event))) return false;
+        QFocusEvent lent(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(w, &lent);
+        return true;
     }
 
 private:
@@ -61,14 +68,10 @@ bool usable(const QWidget *w) { return w && w->isVisible() && w->isEnabled() && 
 
 // Tells a control it has the keys back, as after a box over its window: it takes them as they
 // were (no select-all, no entry into the box again).
-bool g_givingBack = false;
-
 void lendBack(QWidget *control)
 {
     QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    g_givingBack = true;
     QCoreApplication::sendEvent(control, &in);
-    g_givingBack = false;
 }
 
 // A window or page left with its keys kept and shown again by anything else than a change of
@@ -82,6 +85,13 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        // A child window that closes hides its contents first, while its frame still shows.
+        if (event->type() == QEvent::Hide && !event->spontaneous()) {
+            auto *contents = qobject_cast<QWidget *>(object);
+            auto *window = contents ? qobject_cast<QMdiSubWindow *>(contents->parentWidget()) : nullptr;
+            if (window && window->widget() == contents && contents->isHidden() && window->isVisible()) windowClosing(window);
+            return false;
+        }
         if (event->type() != QEvent::FocusIn || g_changes > 0) return false;
         auto *w = qobject_cast<QWidget *>(object);
         QWidget *area = nullptr;
@@ -116,21 +126,40 @@ protected:
         return true;
     }
 
+    // The child window with the keys closing: the window that was active before it
+    // comes back, in the order the user went through them, with its keys where they were
+    // (rather than the next one in the focus chain).
+    static void windowClosing(QMdiSubWindow *closing)
+    {
+        QMdiArea *area = closing ? closing->mdiArea() : nullptr;
+        if (!area || !inside(closing, QApplication::focusWidget())) return;
+        const QList<QMdiSubWindow *> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = history.crbegin(); it != history.crend(); ++it)
+            if (*it != closing && (*it)->isVisible()) {
+                QMdiSubWindow *before = *it;
+                keepKeysAcross(closing, before, [area, before] { area->setActiveSubWindow(before); });
+                return;
+            }
+    }
 };
 
 void keep(QWidget *area, QWidget *control)
 {
-    static QPointer<KeysBack> back;
-    if (!back && qApp) {
-        back = new KeysBack;
-        back->setParent(qApp);
-    }
     auto &kept = keptControls();
     std::erase_if(kept, [area](const auto &k) { return k.first == area; });
     kept.emplace_back(area, control);
 }
 
 } // namespace
+
+void installKeysKept()
+{
+    static QPointer<KeysBack> back;
+    if (!back && qApp) {
+        back = new KeysBack;
+        back->setParent(qApp);
+    }
+}
 
 void keepKeysAcross(QWidget *from, QWidget *to, const std::function<void()> &change)
 {
@@ -147,10 +176,11 @@ void keepKeysAcross(QWidget *from, QWidget *to, const std::function<void()> &cha
         ++g_changes;
         change();
         --g_changes;
-        if (usable(back)) {
-            back->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+        if (usable(back)) back->setFocus(Qt::OtherFocusReason);
+    }
+    if (usable(back) && QApplication::focusWidget() == back) {
+        lendBack(back);
+        return;
     }
     // Nothing to give the keys back to: the control the change gave them to hears of it.
     if (back && QApplication::focusWidget() && inside(to, QApplication::focusWidget())) {
@@ -161,11 +191,10 @@ void keepKeysAcross(QWidget *from, QWidget *to, const std::function<void()> &cha
 
 bool keysKeptAcrossChange() { return g_changes > 0; }
 
-bool keysGivenBack() { return g_givingBack; }
-
 bool keysOnlyLent(const QFocusEvent &event)
 {
-    return event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason;
+    return event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason ||
+           event.reason() == Qt::MenuBarFocusReason;
 }
 
 void activateChildWindow(QMdiArea *area, QMdiSubWindow *window)

@@ -23,15 +23,16 @@ void keepKeysAcross(QWidget *from, QWidget *to, const std::function<void()> &cha
 // While a change of keepKeysAcross runs (a handler of the page shown asks whether the row in
 // edit on the page left is left too).
 bool keysKeptAcrossChange();
-// While the control that had the keys when its window or page was left hears that it has them
-// back (a FocusIn that keysOnlyLent): it takes them as they were, not as an entry.
-bool keysGivenBack();
 
 // A focus change that only lends the keys away (FocusOut) or gives them back (FocusIn): another
 // window made active or taken from (a box, a dialog, another program), a popup (a menu, a list)
-// opened or closed over the control. The control keeps its state across it: a box is neither
+// opened or closed over the control, the menu bar given the keys (F10, a lone Alt). The control keeps its state across it: a box is neither
 // left nor entered again, a cell's editor is not committed, the text keeps its caret.
 bool keysOnlyLent(const QFocusEvent &event);
+
+// Installs the application-wide filter that gives the keys back to a window or page shown
+// again, and that brings back the child window active before the one that closes.
+void installKeysKept();
 
 // Activates the next child window of the area (the previous one with `back`), keeping the keys
 // of both. False when the area has no other window.

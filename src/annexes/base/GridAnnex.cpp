@@ -461,7 +461,13 @@ bool GridAnnex::linhaAoFechar(QWidget *janela)
     const auto guarda = [this] { return m_grid->commitCellEditor() && m_grid->commitRow(); };
     bool fica = false;
     if (m_spec.cellsStoredAtOnce) {
-        fica = !guarda();
+        // The cells left are stored already (the row's own figures are stored as it closes): only
+        // the cell being typed is asked about, No leaving it as it was stored.
+        auto *editor = qobject_cast<QLineEdit *>(m_grid->cellEditor());
+        const QString gravado = m_grid->editText(m_grid->currentRow(), m_grid->currentColumn());
+        const MsgAnswer a = editor && editor->text() != gravado ? perguntaGravarAoFechar(janela) : MsgAnswer::Yes;
+        if (a == MsgAnswer::No) editor->setText(gravado);
+        fica = a == MsgAnswer::Cancel || !guarda();
     } else {
         const MsgAnswer a = perguntaGravarAoFechar(janela);
         fica = a == MsgAnswer::Yes ? !guarda() : a != MsgAnswer::No;

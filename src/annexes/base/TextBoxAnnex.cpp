@@ -454,7 +454,9 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::FocusIn: {
         if (QScrollArea *scroll = rolagemDe(box)) scroll->ensureWidgetVisible(box);
-        m_textOnEntry.insert(box, box->text());
+        // The keys given back (after a menu, another window) are no entry: the text on entry
+        // stays the one the box had when it was entered.
+        if (!keysOnlyLent(*static_cast<QFocusEvent *>(event)) || !m_textOnEntry.contains(box)) m_textOnEntry.insert(box, box->text());
         return false;
     }
     case QEvent::FocusOut: {

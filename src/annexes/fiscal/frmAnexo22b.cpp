@@ -230,8 +230,11 @@ bool frmAnexo22b::grava()
         MostraFalhaNumerada();
         return false;
     }
-    // The grid rebuilt from what is stored is the answer: no message.
+    // The grid rebuilt from what is stored is the answer: no message. It stays on the cell the
+    // keys go back to.
+    const int linha = grd12->currentRow(), coluna = grd12->currentColumn();
     PreencheGrid();
+    if (linha >= 0 && coluna >= 0) grd12->setCurrentCell(linha, coluna);
     return true;
 }
 

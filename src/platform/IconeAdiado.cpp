@@ -1,5 +1,5 @@
 #include "IconeAdiado.h"
-#include "AccessKeys.h"
+#include "Keys.h"
 
 #include <QGuiApplication>
 #include <QIconEngine>
@@ -81,7 +81,7 @@ QIcon EstiloDoPrograma::standardIcon(StandardPixmap icone, const QStyleOption *o
 int EstiloDoPrograma::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                                 QStyleHintReturn *returnData) const
 {
-    if (hint == SH_MenuBar_AltKeyNavigation) return menuBarHoldsKeys(widget) ? 1 : 0;
+    if (hint == SH_MenuBar_AltKeyNavigation) return menuBarHasKeys(widget) ? 1 : 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

@@ -6,7 +6,7 @@
 #include "Desktop.h"
 #include "Environment.h"
 #include "Failure.h"
-#include "KeysKept.h"
+#include "Keys.h"
 #include "Messages.h"
 #include "SqlSum.h"
 #include "State.h"
@@ -55,7 +55,7 @@ protected:
             // this one, a menu, another window or page took them) are no entry: it keeps its
             // caret and what was typed, and the next key follows.
             const auto *focus = static_cast<QFocusEvent *>(event);
-            if (!(m_dentro && keysOnlyLent(*focus))) SelecionaTexto(box);
+            if (!(m_dentro && keysLent(*focus))) SelecionaTexto(box);
             m_dentro = true;
             m_clique = focus->reason() == Qt::MouseFocusReason;
             break;
@@ -66,7 +66,7 @@ protected:
                 SelecionaTexto(box);
             break;
         case QEvent::FocusOut: {
-            if (!keysOnlyLent(*static_cast<QFocusEvent *>(event))) m_dentro = false;
+            if (!keysLent(*static_cast<QFocusEvent *>(event))) m_dentro = false;
             m_clique = false;
             break;
         }

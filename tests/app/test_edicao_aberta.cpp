@@ -14,7 +14,7 @@
 #include "Database.h"
 #include "GridAnnex.h"
 #include "GridEdit.h"
-#include "KeysKept.h"
+#include "Keys.h"
 #include "MenuTeste.h"
 #include "Messages.h"
 #include "Money.h"

@@ -1,6 +1,5 @@
 #include "GridAnnex.h"
 
-#include "AccessKeys.h"
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Database.h"
@@ -473,9 +472,9 @@ bool GridAnnex::linhaAoFechar(QWidget *janela)
         fica = a == MsgAnswer::Yes ? !guarda() : a != MsgAnswer::No;
     }
     if (fica && !obrigatorio) {
-        // Back to the row, to go on typing it: the keys go where they were before a button took
-        // them; the close's own key and button never took them, and they stay.
-        if (!giveKeysBack(janela) && !janela->focusWidget()) m_grid->setFocus();
+        // Back to the row, to go on typing it: the close's own key never took the keys, and a
+        // button that took them gives them back (Keys.h).
+        if (!janela->focusWidget()) m_grid->setFocus();
         return false;
     }
     if (m_grid->editRow() >= 0 || m_grid->cellEditor()) m_grid->cancelRowEdit();

@@ -1,6 +1,5 @@
 #include "frmAnexo22b.h"
 
-#include "AccessKeys.h"
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Anexo22bDados.h"
@@ -243,8 +242,7 @@ void frmAnexo22b::closeEvent(QCloseEvent *event)
     // The question comes with the cell's box open as it was; the save commits it first (Yes).
     if (alterada() && !podeFecharDigitado(this, [this] { return grava(); })) {
         event->ignore();
-        // The keys go back to the grid when a button took them, not to the button.
-        if (!giveKeysBack(this) && !focusWidget()) grd12->setFocus();
+        if (!focusWidget()) grd12->setFocus();
         return;
     }
     QWidget::closeEvent(event);

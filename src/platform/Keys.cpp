@@ -255,6 +255,13 @@ private:
             m_altAlone = false;
             menuBarLeft(w, f);
             noteTakenByButton(w, f);
+            // The menu bar takes the keys as a window over this one does: a box keeps its
+            // selection (the text selected on entry, that the next key replaces).
+            if (f->reason() == Qt::MenuBarFocusReason) {
+                QFocusEvent lentOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                QCoreApplication::sendEvent(w, &lentOut);
+                return true;
+            }
         }
         return heldByMenu(w, f) || givenBackLater(w, f);
     }

@@ -764,12 +764,21 @@ private slots:
         QVERIFY(test::abreMenu(m));
         QWidget *janela = abrePeloMenu(m, alvo.janela);
         QVERIFY(janela);
+        QMenuBar *barra = m.menuBar();
+        const QList<QAction *> menus = barra->actions();
+        // A box entered (its text selected, for the next key to replace) keeps its selection.
+        if (const QPointer<QLineEdit> entrada = edicao::caixaDe(QApplication::focusWidget())) {
+            const bool selecionada = entrada->hasSelectedText();
+            QVERIFY(test::key(Qt::Key(tecla)));
+            QTRY_COMPARE(QApplication::focusWidget(), barra);
+            QVERIFY(test::key(Qt::Key_Escape));
+            QTRY_COMPARE(QApplication::focusWidget(), entrada.data());
+            QCOMPARE(entrada->hasSelectedText(), selecionada);
+        }
         QVERIFY(test::type(alvo.antes));
         const QPointer<QLineEdit> controle = edicao::caixaDe(QApplication::focusWidget());
         QVERIFY(controle);
 
-        QMenuBar *barra = m.menuBar();
-        const QList<QAction *> menus = barra->actions();
         QVERIFY(test::key(Qt::Key(tecla)));
         QTRY_COMPARE(QApplication::focusWidget(), barra);
         QCOMPARE(barra->activeAction(), menus.value(0));

@@ -85,4 +85,20 @@ int EstiloDoPrograma::styleHint(StyleHint hint, const QStyleOption *option, cons
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
+void EstiloDoPrograma::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                   const QWidget *widget) const
+{
+    // Some desktop styles light a menu of the bar only while it is open: the one the keys are
+    // on is drawn as open, so that the user sees where they are.
+    if (element == CE_MenuBarItem && option && (option->state & State_Selected) && menuBarHasKeys(widget)) {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+            QStyleOptionMenuItem lit = *item;
+            lit.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &lit, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
 } // namespace kova

@@ -22,12 +22,15 @@ QIcon iconeAdiado(std::function<QIcon()> fazer);
 // The menu bar holds the keys only when given them by F10 or a lone Alt (Keys.h): Alt with a
 // letter opens its menu, and closing the menu (Esc, a click elsewhere) gives the keys back to the
 // control they came from, its cell editor and text as they were. (A bar that kept the keys after
-// Esc would take the letters typed next for its menus.)
+// Esc would take the letters typed next for its menus.) The menu the keys are on is drawn lit, as
+// an open one is.
 class EstiloDoPrograma : public QProxyStyle {
 public:
     explicit EstiloDoPrograma(const QString &base);
     QIcon standardIcon(StandardPixmap icone, const QStyleOption *opcao, const QWidget *widget) const override;
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
 };
 
 } // namespace kova

@@ -42,6 +42,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QGroupBox>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSet>
@@ -779,10 +781,14 @@ private slots:
         const QPointer<QLineEdit> controle = edicao::caixaDe(QApplication::focusWidget());
         QVERIFY(controle);
 
+        const QRect primeiro = barra->actionGeometry(menus.value(0));
+        const QImage apagado = barra->grab(primeiro).toImage();
         QVERIFY(test::key(Qt::Key(tecla)));
         QTRY_COMPARE(QApplication::focusWidget(), barra);
         QCOMPARE(barra->activeAction(), menus.value(0));
         QVERIFY(!test::menuAberto());
+        // The menu the keys are on is drawn lit.
+        QVERIFY(barra->grab(primeiro).toImage() != apagado);
         QVERIFY(test::key(Qt::Key_Right));
         QCOMPARE(barra->activeAction(), menus.value(1));
         QVERIFY(test::key(Qt::Key_Down));

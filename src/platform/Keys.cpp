@@ -504,30 +504,43 @@ private:
         if (k->type() == QEvent::KeyPress) {
             if (k->key() != Qt::Key_Alt) m_altAlone = false;
             else if (!k->isAutoRepeat()) m_altAlone = alone;
-            if (k->key() != Qt::Key_F10 || k->modifiers() != Qt::NoModifier || QApplication::activePopupWidget()) return false;
+            if (QApplication::activePopupWidget()) return false;
+            const bool f10 = k->key() == Qt::Key_F10 && k->modifiers() == Qt::NoModifier;
             QMenuBar *bar = menuBarOf(object);
-            if (!bar) return false;
-            if (QApplication::focusWidget() == bar) {
-                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QCoreApplication::sendEvent(bar, &escape);
-            } else {
-                giveKeysToMenuBar(bar);
-            }
+            if (!bar || !(f10 || (isPlainEscape(k) && object == bar && barLit(bar)))) return false;
+            if (barLit(bar)) leaveMenuBar(bar);
+            else giveKeysToMenuBar(bar);
             return true;
         }
         if (k->key() != Qt::Key_Alt || !std::exchange(m_altAlone, false) || !alone || QApplication::activePopupWidget())
             return false;
         // The bar that has the keys takes a lone Alt as its own: it gives them back.
         QMenuBar *bar = menuBarOf(object);
-        if (bar && QApplication::focusWidget() != bar) giveKeysToMenuBar(bar);
+        if (bar && !barLit(bar)) giveKeysToMenuBar(bar);
         return false;
+    }
+
+    // The bar has the keys and shows where they are.
+    bool barLit(const QMenuBar *bar) const { return bar == m_barWithKeys.data() && bar->activeAction(); }
+
+    // Esc, or F10 again: the bar gives the keys back to the control that had them; with none (no
+    // child window open) it keeps none either, so that a letter typed next opens no menu.
+    void leaveMenuBar(QMenuBar *bar)
+    {
+        const QPointer<QWidget> before = m_beforeBar;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        m_sending = true;
+        QCoreApplication::sendEvent(bar, &escape);
+        m_sending = false;
+        if (!before && QApplication::focusWidget() == bar) bar->clearFocus();
+        m_barWithKeys = nullptr;
     }
 
     // The bar's own way of taking the keys (a lone Alt), which the program's style keeps off
     // otherwise (menuBarHasKeys): the control that has them hears that they were lent.
     void giveKeysToMenuBar(QMenuBar *bar)
     {
-        m_beforeBar = QApplication::focusWidget();
+        m_beforeBar = QApplication::focusWidget() == bar ? nullptr : QApplication::focusWidget();
         m_barWithKeys = bar;
         m_sending = true;
         // The bar hears of Alt through its window, and sees it pressed and released itself.

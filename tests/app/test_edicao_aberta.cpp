@@ -824,6 +824,30 @@ private slots:
         QApplication::processEvents();
     }
 
+    // With no child window open F10 lights the bar each time, and Esc leaves nothing holding the
+    // keys: a letter typed next opens no menu.
+    void menuBarByF10WithNoWindowOpen()
+    {
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QMenuBar *barra = m.menuBar();
+        const auto tecla = [&m](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m, k);
+        };
+        for (int vez = 0; vez < 2; ++vez) {
+            tecla(Qt::Key_F10);
+            QTRY_COMPARE(barra->activeAction(), barra->actions().value(0));
+            tecla(Qt::Key_Escape);
+            QTRY_VERIFY(!barra->activeAction());
+            QVERIFY(QApplication::focusWidget() != barra);
+        }
+        tecla(Qt::Key_A);
+        QApplication::processEvents();
+        QVERIFY(!test::menuAberto());
+        QCOMPARE(rec.texts(), QStringList());
+    }
+
     // Letters that are no access key of the window nor of the menu bar: Alt with them acts on
     // nothing.
     static QList<Qt::Key> letrasLivres(frmMenu &m, QWidget *janela)

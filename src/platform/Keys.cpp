@@ -500,6 +500,8 @@ private:
     // opens that menu and leaves the bar without the keys.
     bool menuBarKey(QObject *object, const QKeyEvent *k)
     {
+        // The window system's window hears each key before its widget: the widget's turn counts.
+        if (!object->isWidgetType()) return false;
         const bool alone = !(k->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier));
         if (k->type() == QEvent::KeyPress) {
             if (k->key() != Qt::Key_Alt) m_altAlone = false;

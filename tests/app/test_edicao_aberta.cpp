@@ -58,6 +58,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 using namespace kova;
 
@@ -768,10 +769,13 @@ private slots:
         QVERIFY(janela);
         QMenuBar *barra = m.menuBar();
         const QList<QAction *> menus = barra->actions();
+        // F10 and Alt pressed on the window, as the platform delivers them (to the window first,
+        // then to its control with the keys).
+        const auto pressiona = [&m, tecla] { QTest::keyClick(m.windowHandle(), Qt::Key(tecla)); };
         // A box entered (its text selected, for the next key to replace) keeps its selection.
         if (const QPointer<QLineEdit> entrada = edicao::caixaDe(QApplication::focusWidget())) {
             const bool selecionada = entrada->hasSelectedText();
-            QVERIFY(test::key(Qt::Key(tecla)));
+            pressiona();
             QTRY_COMPARE(QApplication::focusWidget(), barra);
             QVERIFY(test::key(Qt::Key_Escape));
             QTRY_COMPARE(QApplication::focusWidget(), entrada.data());
@@ -783,7 +787,7 @@ private slots:
 
         const QRect primeiro = barra->actionGeometry(menus.value(0));
         const QImage apagado = barra->grab(primeiro).toImage();
-        QVERIFY(test::key(Qt::Key(tecla)));
+        pressiona();
         QTRY_COMPARE(QApplication::focusWidget(), barra);
         QCOMPARE(barra->activeAction(), menus.value(0));
         QVERIFY(!test::menuAberto());

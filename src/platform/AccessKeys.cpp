@@ -1,5 +1,5 @@
 #include "AccessKeys.h"
-#include "KeysKept.h"
+#include "Keys.h"
 #include "Messages.h"
 
 #include <QAbstractButton>
@@ -7,7 +7,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -126,9 +124,7 @@ protected:
                     m_swallowPress = 0;
                     return true;
                 }
-                if (escapeAfterMenu(k)) return true;
-                noteMenuEscape(object, k);
-                return menuMnemonic(object, k) || pageFromInside(object, k) || typesNothing(object, k);
+                return menuMnemonic(object, k) || typesNothing(object, k);
             }
             if (m_swallow && k->key() == m_swallow) {
                 if (!k->isAutoRepeat()) m_swallow = 0;
@@ -136,21 +132,7 @@ protected:
             }
             return false;
         }
-        case QEvent::ShortcutOverride: {
-            auto *k = static_cast<QKeyEvent *>(e);
-            // The Escape that leaves the menu bar is no one's shortcut either.
-            if (isPlainEscape(k) && m_escapedFrom && QApplication::focusWidget() == m_escapedFrom.data() &&
-                !QApplication::activePopupWidget()) {
-                k->accept();
-                return true;
-            }
-            return accessKey(k);
-        }
-        case QEvent::MouseButtonPress:
-            m_escapedFrom = nullptr;
-            return false;
-        case QEvent::FocusOut: noteTakenByButton(object, static_cast<QFocusEvent *>(e)); [[fallthrough]];
-        case QEvent::FocusIn: return menuFocus(object, static_cast<QFocusEvent *>(e));
+        case QEvent::ShortcutOverride: return accessKey(static_cast<QKeyEvent *>(e));
         default: return false;
         }
     }
@@ -160,10 +142,10 @@ private:
     {
         if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
         // An open menu or list has the keys: Alt with a letter goes on in the menus, never to a
-        // control of the window behind them.
+        // control of the window behind them. So has the menu bar while it holds them.
         if (QApplication::activePopupWidget()) return false;
         QWidget *focus = QApplication::focusWidget();
-        if (!focus) return false;
+        if (!focus || qobject_cast<QMenuBar *>(focus)) return false;
         const QList<AccessKeyHolder> holders = accessKeyHolders(focus, QKeySequence(int(Qt::ALT) | k->key()));
         if (holders.isEmpty()) return false; // the main menu's, or nobody's
         k->accept();
@@ -208,7 +190,7 @@ private:
         // A button that acts on the window, not on what was typed (help, the close and its own
         // question), is pressed leaving the keys where they are.
         auto *button = qobject_cast<QAbstractButton *>(h.target);
-        if (button && h.presses && button->property(kPressedWithoutKeys).toBool()) {
+        if (button && h.presses && pressedWithoutTakingKeys(*button)) {
             if (button->isEnabled()) button->click();
             return;
         }
@@ -246,12 +228,6 @@ private:
         return true;
     }
 
-    // Ctrl+Tab and Ctrl+Shift+Tab inside a tab widget change its page from any control, as they
-    // do from a box (a combo box would take them as a search, a grid or its cell's editor as a
-    // move to the next cell). The page is changed here rather than by the tab widget's own key
-    // handling: inside the main window the child-window area takes every Ctrl+Tab it sees to
-    // change windows. Outside a tab widget they change the child window here. Either way the
-    // control with the keys keeps them, and its typing, for the way back (KeysKept.h).
     // Alt or Meta with a character that no access key, menu or page took types nothing: not
     // into a box or a cell's editor, nor does it open an editor over a cell or search a list.
     static bool typesNothing(QObject *object, const QKeyEvent *k)
@@ -263,128 +239,7 @@ private:
                qobject_cast<QComboBox *>(object) || qobject_cast<QAbstractItemView *>(object);
     }
 
-    static bool pageFromInside(QObject *object, QKeyEvent *k)
-    {
-        if (!(k->modifiers() & Qt::ControlModifier) || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
-            return false;
-        auto *w = qobject_cast<QWidget *>(object);
-        if (!w) return false;
-        const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
-        for (QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
-            if (auto *tabs = qobject_cast<QTabWidget *>(p)) {
-                const int n = tabs->count();
-                for (int passo = 1; passo < n; ++passo) {
-                    const int page = (tabs->currentIndex() + (back ? n - passo : passo)) % n;
-                    if (tabs->isTabEnabled(page) && tabs->isTabVisible(page)) {
-                        // The page left keeps its control's keys and typing for the way back.
-                        keepKeysAcross(tabs->currentWidget(), tabs->widget(page), [tabs, page] { tabs->setCurrentIndex(page); });
-                        break;
-                    }
-                }
-                if (!QApplication::focusWidget() || !QApplication::focusWidget()->isVisible()) tabs->setFocus();
-                return true;
-            }
-        // Elsewhere in a child window of the main window: the next child window, keeping the keys
-        // of both (the child-window area's own switch would leave a box and commit an editor).
-        for (QWidget *p = w; p; p = p->parentWidget())
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(p)) return switchChildWindow(sub->mdiArea(), back);
-        return false;
-    }
-
-    // A menu opened over a control takes the keys, not the focus: the control hears nothing of
-    // the menu coming and going, and has the keys back as it left them when the menu closes. (A
-    // box told that it was left would be reformatted and recomputed, and told that it was
-    // entered again would select its whole text, which the next key would replace.)
-    bool menuFocus(QObject *object, QFocusEvent *f)
-    {
-        auto *w = qobject_cast<QWidget *>(object);
-        if (!w) return false;
-        if (f->reason() != Qt::PopupFocusReason) {
-            if (w == m_heldByMenu) m_heldByMenu = nullptr;
-            return false;
-        }
-        if (f->type() == QEvent::FocusOut) {
-            // The first popup to open sends the focus widget its FocusOut; a menu's is kept from it.
-            // So is the focus a menu takes itself: gone through with the arrows, and again each
-            // time it opens after that.
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QWidget *now = QApplication::focusWidget();
-            if (!menu || qobject_cast<QMenu *>(w->window())) return false;
-            if (now != w && !(now && qobject_cast<QMenu *>(now->window()))) return false;
-            m_heldByMenu = w;
-            return true;
-        }
-        // The last popup to close sends the focus widget its FocusIn (a menu's own is the menu's).
-        if (qobject_cast<QMenu *>(w->window())) return false;
-        const bool held = w == m_heldByMenu;
-        m_heldByMenu = nullptr;
-        return held;
-    }
-
-    static bool isPlainEscape(const QKeyEvent *k)
-    {
-        return k->key() == Qt::Key_Escape && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    }
-
-    // A menu of the menu bar closed with Esc: where the bar stays lit after its menu closes, the
-    // second Esc only leaves the bar, and the habit is to press it. Here the bar never holds the
-    // keys, so that Esc would reach the control the menu opened over and abandon its typing (a
-    // cell's editor, the row). The next key press, when it is Esc and the same control still
-    // has the keys, is taken as the bar's; any other key, a click or another control with the
-    // keys ends the wait, and the next Esc is the control's again.
-    void noteMenuEscape(QObject *object, const QKeyEvent *k)
-    {
-        auto *menu = qobject_cast<QMenu *>(object);
-        if (!menu || !isPlainEscape(k) || menu != QApplication::activePopupWidget()) return;
-        const QList<QObject *> owners = menu->menuAction()->associatedObjects();
-        if (std::none_of(owners.cbegin(), owners.cend(), [](QObject *o) { return qobject_cast<QMenuBar *>(o) != nullptr; }))
-            return;
-        m_escapedFrom = m_heldByMenu;
-    }
-
-    // The key press after a menu of the bar closed with Esc; true takes it (the Esc that leaves
-    // the bar).
-    bool escapeAfterMenu(const QKeyEvent *k)
-    {
-        if (!m_escapedFrom || QApplication::activePopupWidget()) return false;
-        const bool same = QApplication::focusWidget() == m_escapedFrom.data();
-        m_escapedFrom = nullptr;
-        return same && isPlainEscape(k);
-    }
-
-    // A button of the same window takes the keys from a control (the focus widget is the button
-    // by the time the control hears it lost them).
-    void noteTakenByButton(QObject *object, const QFocusEvent *f)
-    {
-        if (keysOnlyLent(*f)) return;
-        auto *w = qobject_cast<QWidget *>(object);
-        auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-        if (!w || !button || w == button || scopeOf(w) != scopeOf(button)) return;
-        m_takenFrom = w;
-        m_takenFromView = nullptr;
-        for (QWidget *p = w->parentWidget(); p && !m_takenFromView; p = p->parentWidget())
-            if (auto *view = qobject_cast<QAbstractItemView *>(p)) m_takenFromView = view;
-    }
-
-public:
-    // The keys given back in `window` to the control a button of it took them from (or to that
-    // control's grid, when it was a cell's editor that closed since).
-    bool giveKeysBack(QWidget *window) const
-    {
-        // Only while a button of the window holds its keys: the one that asked.
-        if (!window || !qobject_cast<QAbstractButton *>(window->focusWidget())) return false;
-        const auto usableIn = [window](QWidget *w) {
-            return w && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
-        };
-        QWidget *to = usableIn(m_takenFrom) ? m_takenFrom.data() : usableIn(m_takenFromView) ? m_takenFromView.data() : nullptr;
-        if (!to) return false;
-        to->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-
 private:
-    QPointer<QWidget> m_takenFrom;     // the control a button took the keys from
-    QPointer<QWidget> m_takenFromView; // the grid of that control, when it was a cell's editor
     // The presses of a shared key so far: the window, the key, the holder the last one reached
     // and the control that has had the keys since.
     struct Run {
@@ -394,8 +249,6 @@ private:
         QPointer<QWidget> reached;
         int tab = -1;
     } m_run;
-    QPointer<QWidget> m_heldByMenu; // the control a menu took the keys of
-    QPointer<QWidget> m_escapedFrom; // the control whose menu of the bar was closed with Esc
     int m_swallow = 0;      // the key whose release is still to come
     int m_swallowPress = 0; // the key whose press is still to come
 };
@@ -406,16 +259,6 @@ QPointer<AccessKeyFilter> &accessKeyFilter()
     return filter;
 }
 
-} // namespace
-
-bool giveKeysBack(QWidget *window)
-{
-    const AccessKeyFilter *filter = accessKeyFilter();
-    return filter && filter->giveKeysBack(window);
-}
-
-namespace {
-
 void installFilter()
 {
     QPointer<AccessKeyFilter> &filter = accessKeyFilter();
@@ -425,13 +268,19 @@ void installFilter()
         filter->setParent(qApp);
     }
     // The filter installed last sees the keys first: installed again, it comes before the
-    // filters added since (the child-window area's, which takes every Ctrl+Tab to change windows).
+    // filters added since.
     qApp->removeEventFilter(filter);
     qApp->installEventFilter(filter);
 }
 
 } // namespace
 
-void installAccessKeys() { installFilter(); }
+void installAccessKeys()
+{
+    installFilter();
+    // The keys' own filter sees every key before the access keys take theirs (a lone Alt is
+    // told from Alt with a letter).
+    installKeys();
+}
 
 } // namespace kova

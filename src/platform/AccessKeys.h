@@ -9,25 +9,16 @@
 // takes the focus; a page is shown). Several holders share the key: its presses move the focus to
 // each of them in turn, in the window's focus order, the first press of a run to the first of
 // them wherever the focus was (a run goes on while the focus stays where its last press put it),
-// and never press a button nor change a box's text. A button marked with kPressedWithoutKeys
-// (help, a close that asks about what was typed) is pressed without taking the keys. Ctrl+Tab
-// also changes the page of a tab widget from any control inside it, and elsewhere the child
-// window of the main window, the control with the keys keeping them and its typing for the way
-// back (KeysKept.h). In an open menu a letter counts only the
-// enabled items, and while a menu or a list is open no window's access key acts behind it. A
-// menu takes the keys of the control it opens over, never its focus: the control is told nothing
-// of the menu, and when the menu closes it has the keys back as it left them (a cell's editor
-// with its text, a box unformatted, its cursor where it was). After a menu of the menu bar closed
-// with Esc, an Esc pressed next with the same control is the bar's and goes nowhere.
+// and never press a button nor change a box's text. A button marked pressWithoutTakingKeys (help,
+// a close that asks about what was typed) is pressed without taking the keys (Keys.h). In an open
+// menu a letter counts only the enabled items, and while a menu or a list is open no window's
+// access key acts behind it; Alt or Meta with a character that nothing took types nothing.
 #include <QKeySequence>
 #include <QList>
 
 class QWidget;
 
 namespace kova {
-
-// The property (true) of a button whose access key presses it leaving the keys where they are.
-inline constexpr char kPressedWithoutKeys[] = "pressedWithoutKeys";
 
 struct AccessKeyHolder {
     QWidget *target = nullptr; // what takes the focus (a label's buddy, a button, a tab bar)
@@ -41,14 +32,9 @@ QList<AccessKeyHolder> accessKeyHolders(QWidget *focus, const QKeySequence &key)
 // Every key given by a caption in the scope of `focus`, once each.
 QList<QKeySequence> accessKeysOf(QWidget *focus);
 
-// The control that had the keys in `window` before a button of it took them (a click, an access
-// key), given them back: a question the button asked was answered by staying (the close
-// question's Cancel). A cell's editor that closed on the way gives them to its grid. False when
-// there is none (the keys were not taken by a button, or the control is gone).
-bool giveKeysBack(QWidget *window);
-
-// Installs the application-wide filter (the program's start and the test runs); called again
-// (the main window, after its child-window area exists) it moves the filter before the others.
+// Installs the application-wide filters of the access keys and of the keys (Keys.h): the
+// program's start and the test runs; called again (the main window, once its child-window area
+// exists) it moves them before the filters added since.
 void installAccessKeys();
 
 } // namespace kova

@@ -3,6 +3,7 @@
 #include "ComboSearch.h"
 #include "DataGrid.h"
 #include "DataGridModel.h"
+#include "Keys.h"
 #include "Messages.h"
 
 #include <QAction>
@@ -108,8 +109,7 @@ bool DataGridDelegate::eventFilter(QObject *object, QEvent *event)
     // takes the activation, not the cell: the editor stays open with its text, caret and
     // selection, as a box keeps its own, and has the keys again when the window is active
     // again. Only a move of the focus within the window commits it.
-    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
-        return false;
+    if (event->type() == QEvent::FocusOut && keysLent(*static_cast<QFocusEvent *>(event))) return false;
     // A page turned away (the grid hidden with its editor) keeps the edit as it was, for the
     // page turned back to.
     if (event->type() == QEvent::FocusOut && object->isWidgetType() && !static_cast<QWidget *>(object)->isVisible())

@@ -2,6 +2,7 @@
 #include "Environment.h"
 #include "FileCopy.h"
 #include "Failure.h"
+#include "Keys.h"
 #include "Messages.h"
 #include "RegularFile.h"
 
@@ -18,7 +19,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
-#include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -425,118 +425,7 @@ private:
     QPointer<QAbstractButton> m_button;
 };
 
-class LateKeys : public QObject {
-public:
-    LateKeys(QWidget &window, bool owns) : m_window(&window), m_owns(owns)
-    {
-        setParent(qApp);
-        qApp->installEventFilter(this);
-        window.setProperty(kKept, true);
-        connect(&window, &QObject::destroyed, this, [this] {
-            m_window = nullptr;
-            finishWhenDone();
-        });
-        // One hidden box kept at a time: the one before is done with.
-        if (owns) {
-            if (lastOwned()) lastOwned()->finish();
-            lastOwned() = this;
-        }
-    }
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (m_done || m_forwarding || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
-            return false;
-        auto *w = qobject_cast<QWidget *>(object);
-        if (!w) return false; // the window system's window: its widget hears it next
-        auto *k = static_cast<QKeyEvent *>(event);
-        // A key with Alt, Ctrl or the logo key is a command (an access key, a shortcut): the key
-        // handling of the program's windows has it, here as anywhere.
-        if (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
-        const bool press = event->type() == QEvent::KeyPress;
-        const bool inside = m_window && (w == m_window || m_window->isAncestorOf(w));
-        if (m_window && m_window->isVisible()) {
-            if (inside && !k->isAutoRepeat()) {
-                if (press) m_held.insert(k->key());
-                else m_held.remove(k->key());
-            }
-            return false;
-        }
-        if (m_held.contains(k->key())) {
-            // Pressed while the window was up: its repeats and release are the window's. (A new
-            // press of it is the user's: its release went where it was not seen.)
-            if (!press || k->isAutoRepeat()) {
-                if (!press && !k->isAutoRepeat()) m_held.remove(k->key());
-                finishWhenDone();
-                return true;
-            }
-            m_held.remove(k->key());
-        }
-        if (!inside) {
-            if (press) m_routed = true; // the desktop sends the keys elsewhere now
-            finishWhenDone();
-            return false;
-        }
-        forward(k);
-        return true;
-    }
-
-private:
-    void forward(const QKeyEvent *k)
-    {
-        QWidget *to = QApplication::focusWidget();
-        if (!to || m_window->isAncestorOf(to) || to == m_window) {
-            QWidget *owner = m_window->parentWidget();
-            to = owner ? owner->window()->focusWidget() : nullptr;
-        }
-        if (!to || !to->isVisible()) return;
-        QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
-                       k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
-        m_forwarding = true;
-        QCoreApplication::sendEvent(to, &copy);
-        m_forwarding = false;
-    }
-
-    void finishWhenDone()
-    {
-        if (m_held.isEmpty() && (m_routed || !m_window)) finish();
-    }
-
-    void finish()
-    {
-        if (m_done) return;
-        m_done = true;
-        qApp->removeEventFilter(this);
-        if (m_window) m_window->setProperty(kKept, QVariant());
-        if (m_owns && m_window) m_window->deleteLater();
-        if (lastOwned() == this) lastOwned() = nullptr;
-        deleteLater();
-    }
-
-    static QPointer<LateKeys> &lastOwned()
-    {
-        static QPointer<LateKeys> last;
-        return last;
-    }
-
-public:
-    static constexpr const char *kKept = "kovaKeysKept";
-
-private:
-    QPointer<QWidget> m_window;
-    bool m_owns;
-    QSet<int> m_held;
-    bool m_routed = false;
-    bool m_forwarding = false;
-    bool m_done = false;
-};
 } // namespace
-
-void keepKeysOf(QWidget &window, bool deleteWhenDone)
-{
-    if (qApp && !window.property(LateKeys::kKept).toBool()) new LateKeys(window, deleteWhenDone);
-}
 
 void closeOnEscape(QWidget &window, QAbstractButton &closeButton)
 {
@@ -546,7 +435,7 @@ void closeOnEscape(QWidget &window, QAbstractButton &closeButton)
 int runModal(QDialog &dialog)
 {
     dialogFrame(dialog);
-    keepKeysOf(dialog);
+    routeKeysAfterClose(dialog);
     ModalState &m = modal();
     if (!m.testMode) return dialog.exec();
     dialog.setModal(true);

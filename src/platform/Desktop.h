@@ -146,14 +146,6 @@ void dialogFrame(QWidget &dialog);
 // dialog (a button disabled while the window works closes nothing).
 void closeOnEscape(QWidget &window, QAbstractButton &closeButton);
 
-// The keys around a modal window that closes by a key (a box answered with Enter or Space, a
-// dialog closed with Esc). The keys pressed while it was up are its own: their repeats and
-// release reach no other control. Keys typed after it closed that the desktop still sends to it
-// (it gives the keys to the next window a moment later) go to the control that has the keys now.
-// Holds from now on, while the window exists, until a key reaches another window after it
-// closed; `deleteWhenDone` deletes the window then (a box kept hidden for those keys).
-void keepKeysOf(QWidget &window, bool deleteWhenDone = false);
-
 // Runs a dialog modally. Tests queue scripts: each modal run takes the next script, which gets
 // the shown dialog and acts on it; a dialog still open after its script is rejected. A modal run
 // with no script queued is rejected at once and counted.

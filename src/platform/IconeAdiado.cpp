@@ -1,4 +1,5 @@
 #include "IconeAdiado.h"
+#include "Keys.h"
 
 #include <QGuiApplication>
 #include <QIconEngine>
@@ -80,8 +81,24 @@ QIcon EstiloDoPrograma::standardIcon(StandardPixmap icone, const QStyleOption *o
 int EstiloDoPrograma::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                                 QStyleHintReturn *returnData) const
 {
-    if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+    if (hint == SH_MenuBar_AltKeyNavigation) return menuBarHasKeys(widget) ? 1 : 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void EstiloDoPrograma::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                   const QWidget *widget) const
+{
+    // Some desktop styles light a menu of the bar only while it is open: the one the keys are
+    // on is drawn as open, so that the user sees where they are.
+    if (element == CE_MenuBarItem && option && (option->state & State_Selected) && menuBarHasKeys(widget)) {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+            QStyleOptionMenuItem lit = *item;
+            lit.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &lit, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 } // namespace kova

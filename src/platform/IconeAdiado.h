@@ -1,7 +1,7 @@
 #pragma once
 // Icons made only when first painted or measured, and the program's style, which asks the
-// desktop's style for the menu bar's extension icon that way and keeps the keys out of the menu
-// bar.
+// desktop's style for the menu bar's extension icon that way and lets the menu bar hold the keys
+// only when it was given them.
 #include <QIcon>
 #include <QProxyStyle>
 #include <functional>
@@ -19,16 +19,18 @@ QIcon iconeAdiado(std::function<QIcon()> fazer);
 // image files and probing every image reader it has, each loaded as a library, before the first
 // window appears.
 //
-// The menu bar never holds the keys: Alt with a letter opens its menu, and closing the menu
-// (Esc, a click elsewhere) gives the keys back to the control they came from, its cell editor
-// and text as they were. (A bar that took the keys on Alt, and kept them after Esc, would make
-// the control lose them: a cell's editor closes when its grid loses the focus, and the keys
-// then went to the bar, whose letters open menus.) Alt pressed alone does nothing.
+// The menu bar holds the keys only when given them by F10 or a lone Alt (Keys.h): Alt with a
+// letter opens its menu, and closing the menu (Esc, a click elsewhere) gives the keys back to the
+// control they came from, its cell editor and text as they were. (A bar that kept the keys after
+// Esc would take the letters typed next for its menus.) The menu the keys are on is drawn lit, as
+// an open one is.
 class EstiloDoPrograma : public QProxyStyle {
 public:
     explicit EstiloDoPrograma(const QString &base);
     QIcon standardIcon(StandardPixmap icone, const QStyleOption *opcao, const QWidget *widget) const override;
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
 };
 
 } // namespace kova

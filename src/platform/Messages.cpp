@@ -1,5 +1,6 @@
 #include "Messages.h"
 #include "Desktop.h"
+#include "Keys.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -76,7 +77,7 @@ public:
         const std::unique_ptr<QMessageBox> unowned(owner ? nullptr : shown);
         QMessageBox &box = *shown;
         configureMessageBox(box, text, title, icon, buttons, defaultAnswer);
-        keepKeysOf(box, owner != nullptr);
+        routeKeysAfterClose(box, owner != nullptr);
         // A box while a wait cursor is up must still show the arrow.
         const bool overridden = QApplication::overrideCursor() != nullptr;
         if (overridden) QApplication::setOverrideCursor(Qt::ArrowCursor);

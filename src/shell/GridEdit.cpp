@@ -2,7 +2,7 @@
 
 #include "ComboSearch.h"
 #include "DataGrid.h"
-#include "KeysKept.h"
+#include "Keys.h"
 #include "Messages.h"
 #include "Rotinas.h"
 #include "Ui.h"
@@ -771,7 +771,7 @@ bool GridEdit::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn: {
         // The editor entered selects its text; given the keys back (after a window over this
         // one, a menu) it keeps its caret and selection.
-        if (editor == m_mask && !keysOnlyLent(*static_cast<QFocusEvent *>(event))) m_mask->selectAll();
+        if (editor == m_mask && !keysLent(*static_cast<QFocusEvent *>(event))) m_mask->selectAll();
         return false;
     }
     case QEvent::FocusOut: {
@@ -780,7 +780,7 @@ bool GridEdit::eventFilter(QObject *watched, QEvent *event)
         // A window opened over this one (a message, a dialog of the main menu) takes the
         // activation, not the cell: the editor stays open with its text, as the boxes keep
         // theirs. Only a move of the focus within the window commits it.
-        if (!keysOnlyLent(*static_cast<QFocusEvent *>(event)) && editor->isVisible()) {
+        if (!keysLent(*static_cast<QFocusEvent *>(event)) && editor->isVisible()) {
             const BoxesAfterFocusChange boxes;
             commitEditor(editor);
         }

@@ -6,7 +6,7 @@
 #include "Desktop.h"
 #include "Environment.h"
 #include "Failure.h"
-#include "KeysKept.h"
+#include "Keys.h"
 #include "Messages.h"
 #include "SqlSum.h"
 #include "State.h"
@@ -51,11 +51,12 @@ protected:
         auto *box = static_cast<QLineEdit *>(watched);
         switch (event->type()) {
         case QEvent::FocusIn: {
-            // The keys given back to the box that a window over this one (or a menu) took them
-            // from are no entry: it keeps its caret and what was typed, and the next key follows.
+            // The keys given back to a box that was not left since it was entered (a window over
+            // this one, a menu, another window or page took them) are no entry: it keeps its
+            // caret and what was typed, and the next key follows.
             const auto *focus = static_cast<QFocusEvent *>(event);
-            const bool devolvidas = (std::exchange(m_levadas, false) || keysGivenBack()) && keysOnlyLent(*focus);
-            if (!devolvidas) SelecionaTexto(box);
+            if (!(m_dentro && keysLent(*focus))) SelecionaTexto(box);
+            m_dentro = true;
             m_clique = focus->reason() == Qt::MouseFocusReason;
             break;
         }
@@ -65,7 +66,7 @@ protected:
                 SelecionaTexto(box);
             break;
         case QEvent::FocusOut: {
-            m_levadas = keysOnlyLent(*static_cast<QFocusEvent *>(event));
+            if (!keysLent(*static_cast<QFocusEvent *>(event))) m_dentro = false;
             m_clique = false;
             break;
         }
@@ -77,7 +78,7 @@ protected:
 
 private:
     bool m_clique = false;
-    bool m_levadas = false; // the keys were taken by another window or a menu, not by a move
+    bool m_dentro = false; // entered, and not left since (the keys at most lent away)
 };
 } // namespace
 

@@ -9,7 +9,7 @@
 #include "Encerramento.h"
 #include "Environment.h"
 #include "InputMask.h"
-#include "KeysKept.h"
+#include "Keys.h"
 #include "Messages.h"
 #include "Principal.h"
 #include "Responsaveis.h"
@@ -444,7 +444,7 @@ bool frmConfSistema::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::FocusOut && !m_fechado && m_semValidacao == 0) {
         // A box left for another window (a message, another program) is not left yet.
-        if (auto *le = qobject_cast<QLineEdit *>(objeto); le && !keysOnlyLent(*static_cast<QFocusEvent *>(evento))) {
+        if (auto *le = qobject_cast<QLineEdit *>(objeto); le && !keysLent(*static_cast<QFocusEvent *>(evento))) {
             // Checked once the focus is where it went: a box shown in the middle of the change
             // would take the keys typed after it from the control that gets the focus.
             m_saidas.append(le);

@@ -8,7 +8,7 @@
 #include "Desktop.h"
 #include "Environment.h"
 #include "IconeAdiado.h"
-#include "KeysKept.h"
+#include "Keys.h"
 #include "Identify.h"
 #include <QLineEdit>
 #include "Messages.h"
@@ -492,7 +492,7 @@ QWidget *frmMenu::abreJanela(const QString &nome, const QString &titulo)
     w->setAttribute(Qt::WA_DeleteOnClose);
     // The window left keeps its keys as with Ctrl+Tab: an edit open there stays open and
     // unchecked, to be committed in its own window.
-    keepKeysAcross(m_mdi->activeSubWindow(), nullptr, [this, w] {
+    lendKeysAcross(m_mdi->activeSubWindow(), nullptr, [this, w] {
         QMdiSubWindow *sub = m_mdi->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         fechaComCtrlF4(sub);

@@ -2,15 +2,19 @@
 // with the keys on the annex windows of the real main window, each opened through its menu by
 // keys: a menu of the bar opened and closed, the close question answered "Cancelar" (Ctrl+F4 or
 // "&Fechar"), another child window and back (Ctrl+Tab, Ctrl+Shift+Tab; the page and back where
-// the window has pages). What was typed before goes on with what is typed after, and the whole
-// of it is what the window stores. A half-typed code is checked when it is committed, never from
-// inside a menu. Every statement opens on its first cell that takes typing.
+// the window has pages), a third window opened from the menu and closed, the window's own menu
+// item chosen again, a save ("&Gravar") and its message. What was typed before goes on with what
+// is typed after, only the control with the keys shows a caret, and the whole of it is what the
+// window stores. F10 and a lone Alt give the keys to the menu bar, Esc gives them back. A
+// half-typed code is checked when it is committed, never from inside a menu. Every statement
+// opens on its first cell that takes typing.
+#include "AccessKeys.h"
 #include "CaixaReal.h"
 #include "DataGrid.h"
 #include "Database.h"
 #include "GridAnnex.h"
 #include "GridEdit.h"
-#include "KeysKept.h"
+#include "Keys.h"
 #include "MenuTeste.h"
 #include "Messages.h"
 #include "Money.h"
@@ -35,8 +39,11 @@
 #include "frmMenu.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QGroupBox>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSet>
@@ -51,6 +58,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 using namespace kova;
 
@@ -67,6 +75,10 @@ enum class Perturbacao {
     CtrlTab,     // Ctrl+Tab, Ctrl+Shift+Tab: another window (or page) and back
     Abre,        // another window opened through its menu item, Ctrl+Shift+Tab back
     FechaOutra,  // Ctrl+Tab to another window, Ctrl+F4 closes it: back where the keys were
+    AbreEFecha,  // a third window opened through its menu item, closed with "&Fechar": back to this one
+    VoltaPeloMenu, // a third window opened through its menu item, then this one's item chosen again
+    GravaEnter,  // Alt+G ("&Gravar"), its confirmation answered with Enter: the keys back where they were
+    GravaEsc,    // the same, the confirmation answered with Esc
 };
 
 // A cell of a row to type before the row is stored: a text typed into its editor, or the item of
@@ -91,6 +103,10 @@ struct Alvo {
 // The statements of boxes.
 const QStringList caixas = {"frmAnexo04", "frmAnexo05", "frmAnexo08", "frmAnexo10", "frmAnexo12mun",
                             "frmAnexo15", "frmAnexo16", "frmAnexo17", "frmAnexo18", "frmAnexo19"};
+
+// The windows whose "&Gravar" takes Alt+G (the menu "Re&gistrar Informações" is reached there by
+// F10 and the arrows).
+bool temGravar(const QString &janela) { return caixas.contains(janela) || janela == QLatin1String("frmAnexo24"); }
 
 QList<Alvo> alvos()
 {
@@ -161,6 +177,38 @@ QStringList itemDoMenu(const QString &janela)
 
 QLineEdit *caixaDe(QWidget *w) { return qobject_cast<QLineEdit *>(w); }
 
+// The boxes of a window that show a caret: each one that has heard it has the keys (a FocusIn)
+// and not since that it lost them.
+class Cursores : public QObject {
+public:
+    explicit Cursores(QWidget *janela)
+    {
+        for (QLineEdit *caixa : janela->findChildren<QLineEdit *>()) {
+            caixa->installEventFilter(this);
+            if (caixa->hasFocus()) m_com.insert(caixa);
+        }
+    }
+    // The boxes other than the one with the keys that show a caret.
+    QStringList demais() const
+    {
+        QStringList nomes;
+        for (QObject *caixa : m_com)
+            if (caixa != QApplication::focusWidget()) nomes << caixa->objectName();
+        return nomes;
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::FocusIn) m_com.insert(objeto);
+        else if (evento->type() == QEvent::FocusOut) m_com.remove(objeto);
+        return false;
+    }
+
+private:
+    QSet<QObject *> m_com;
+};
+
 } // namespace edicao
 
 Q_DECLARE_METATYPE(edicao::Perturbacao)
@@ -171,15 +219,27 @@ Q_DECLARE_METATYPE(edicao::Celula)
 class TestEdicaoAberta : public test::TesteDoPrograma {
     Q_OBJECT
 
+    // Opens the menu "Re&gistrar Informações" as the user does: Alt+G, or where the window's
+    // "&Gravar" takes Alt+G, the next menu (Alt+R) and Left.
+    static bool abreRegistrar(frmMenu &m)
+    {
+        QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : &m;
+        const bool gravar = !accessKeyHolders(foco, QKeySequence(Qt::ALT | Qt::Key_G)).isEmpty();
+        QTest::keyClick(foco, gravar ? Qt::Key_R : Qt::Key_G, Qt::AltModifier);
+        if (!QTest::qWaitFor([] { return test::menuAberto() != nullptr; })) return false;
+        if (!gravar) return true;
+        QMenu *relatorios = test::menuAberto();
+        QTest::keyClick(relatorios, Qt::Key_Left);
+        return QTest::qWaitFor([relatorios] { return test::menuAberto() && test::menuAberto() != relatorios; });
+    }
+
     // Opens a window as the user does: Alt+G, the arrows down to its item (and into its
     // sub-menu), Enter. A menu gone through with the arrows keeps the keys for its next opening.
     static QWidget *abrePeloMenu(frmMenu &m, const QString &nome)
     {
         const QStringList caminho = edicao::itemDoMenu(nome);
         if (caminho.isEmpty()) return nullptr;
-        QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : &m;
-        QTest::keyClick(foco, Qt::Key_G, Qt::AltModifier);
-        if (!QTest::qWaitFor([] { return test::menuAberto() != nullptr; })) return nullptr;
+        if (!abreRegistrar(m)) return nullptr;
         for (int i = 0; i < caminho.size(); ++i) {
             QMenu *menu = test::menuAberto();
             QAction *item = m.item(caminho[i].section(u'_', 0, 0), caminho[i].section(u'_', 1).toInt());
@@ -268,9 +328,43 @@ class TestEdicaoAberta : public test::TesteDoPrograma {
         return janela == QLatin1String("frmAnexo02") ? QStringLiteral("frmAnexo1R") : QStringLiteral("frmAnexo02");
     }
 
+    // A third window to open from the menu (a statement of boxes with nothing typed).
+    static QString terceiraJanela(const QString &janela)
+    {
+        return janela == QLatin1String("frmAnexo19") ? QStringLiteral("frmAnexo18") : QStringLiteral("frmAnexo19");
+    }
+
     static void perturba(frmMenu &m, QWidget *janela, edicao::Perturbacao p, const MessageRecorder &rec)
     {
         switch (p) {
+        case edicao::Perturbacao::AbreEFecha:
+        case edicao::Perturbacao::VoltaPeloMenu: {
+            QMdiSubWindow *aqui = test::moldura(m, janela->objectName());
+            const QString terceira = terceiraJanela(janela->objectName());
+            QVERIFY(abrePeloMenu(m, terceira));
+            QCOMPARE(m.mdiArea()->activeSubWindow(), test::moldura(m, terceira));
+            if (p == edicao::Perturbacao::AbreEFecha) {
+                // Closed with its "&Fechar" (nothing typed there: no question): the window active
+                // before it comes back, not the one opened first.
+                QVERIFY(test::key(Qt::Key_F, Qt::AltModifier));
+                QTRY_VERIFY(!test::moldura(m, terceira));
+            } else {
+                QVERIFY(abrePeloMenu(m, janela->objectName()));
+            }
+            QTRY_COMPARE(m.mdiArea()->activeSubWindow(), aqui);
+            QApplication::processEvents();
+            QCOMPARE(rec.texts(), QStringList());
+            return;
+        }
+        case edicao::Perturbacao::GravaEnter:
+        case edicao::Perturbacao::GravaEsc: {
+            test::CaixaReal caixa(p == edicao::Perturbacao::GravaEnter ? Qt::Key_Return : Qt::Key_Escape);
+            QVERIFY(test::key(Qt::Key_G, Qt::AltModifier));
+            QTRY_COMPARE(caixa.textos.size(), 1);
+            QVERIFY2(caixa.textos[0].contains(QStringLiteral("gravado")), qPrintable(caixa.textos[0]));
+            ativa(m);
+            return;
+        }
         case edicao::Perturbacao::Abre: {
             QMdiSubWindow *aqui = test::moldura(m, janela->objectName());
             // The window left says nothing: its edit is neither committed nor checked.
@@ -350,6 +444,118 @@ class TestEdicaoAberta : public test::TesteDoPrograma {
             return;
         }
         }
+    }
+
+    // The rows of a disturbance: every window where it goes (Alt+G presses "&Gravar" where the
+    // window has it: the menu is reached there by F10, and only there is a save).
+    static void linhasDe(edicao::Perturbacao p)
+    {
+        QTest::addColumn<edicao::Alvo>("alvo");
+        for (const edicao::Alvo &a : edicao::alvos()) {
+            const bool gravar = edicao::temGravar(a.janela);
+            if ((p == edicao::Perturbacao::MenuG || p == edicao::Perturbacao::Abre) && gravar) continue;
+            if ((p == edicao::Perturbacao::GravaEnter || p == edicao::Perturbacao::GravaEsc) && !gravar) continue;
+            QTest::newRow(qPrintable(a.janela)) << a;
+        }
+    }
+
+    // A window and a disturbance: "76", the disturbance, "63" give "7663" in the control
+    // that had the keys, its caret after the last digit, and that is what the window stores:
+    // the row (its other cells typed) or the box, stored by the close question's Yes, is there
+    // when the window is opened again.
+    void continuaDigitando(edicao::Perturbacao perturbacao)
+    {
+        QFETCH(edicao::Alvo, alvo);
+        MessageRecorder rec;
+        if (!alvo.preparo.isEmpty()) QVERIFY(execSql(dbOrgao(), alvo.preparo, {gBimReferencia}));
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        // Another window to go to and back from (one without "&Gravar", so that Alt+G opens the
+        // menu there).
+        if (perturbacao == edicao::Perturbacao::CtrlTab || perturbacao == edicao::Perturbacao::FechaOutra ||
+            perturbacao == edicao::Perturbacao::AbreEFecha)
+            QVERIFY(abrePeloMenu(m, outraJanela(alvo.janela)));
+        QWidget *janela = abrePeloMenu(m, alvo.janela);
+        QVERIFY(janela);
+        DataGrid *g = gradeDe(janela);
+        if (alvo.linhaDeReceita) QVERIFY(vaiALinhaDeReceita(g));
+        const int linha = g ? g->currentRow() : -1;
+        const int coluna = g ? g->currentColumn() : -1;
+
+        QVERIFY(test::type(alvo.antes));
+        const QPointer<QLineEdit> controle = edicao::caixaDe(QApplication::focusWidget());
+        QVERIFY(controle);
+        QCOMPARE(controle->text(), alvo.antes);
+
+        const edicao::Cursores cursores(janela);
+        perturba(m, janela, perturbacao, rec);
+        if (QTest::currentTestFailed()) return;
+
+        QVERIFY(controle);
+        QCOMPARE(QApplication::focusWidget(), controle.data());
+        // One caret: the box with the keys only.
+        QCOMPARE(cursores.demais(), QStringList());
+        // After a save the control shows the figure stored, formatted, with the caret at its end:
+        // the typing goes on from there (its decimals taken back with Backspace).
+        const bool gravou = perturbacao == edicao::Perturbacao::GravaEnter || perturbacao == edicao::Perturbacao::GravaEsc;
+        const QString mostrado = controle->text();
+        if (gravou) QCOMPARE(Money::parse(mostrado), Money::parse(alvo.antes));
+        else QCOMPARE(mostrado, alvo.antes);
+        QCOMPARE(controle->cursorPosition(), int(mostrado.size()));
+        QVERIFY(!controle->hasSelectedText());
+        while (gravou && controle->text().size() > alvo.antes.size()) QVERIFY(test::key(Qt::Key_Backspace));
+        QCOMPARE(controle->text(), alvo.antes);
+        QVERIFY(test::type(alvo.depois));
+        const QString digitado = alvo.antes + alvo.depois;
+        QCOMPARE(controle->text(), digitado);
+
+        const QString nomeDaCaixa = controle->objectName();
+        // Where a box's value is stored: its line and column of the statement.
+        int campo = -1, colunaDaFolha = -1;
+        std::optional<StatementSpec> folha;
+        if (auto *t = qobject_cast<TextBoxAnnex *>(janela)) {
+            QVERIFY(t->celula(controle, &campo, &colunaDaFolha));
+            folha = t->decl();
+        }
+
+        // Stored: the cell committed, the rest of the row typed, the close question's Yes.
+        QVERIFY(test::key(Qt::Key_Return));
+        for (const edicao::Celula &c : std::as_const(alvo.completa)) QVERIFY2(digitaCelula(g, linha, c), qPrintable(QString::number(c.coluna)));
+        rec.answerYes();
+        QVERIFY(test::key(Qt::Key_F4, Qt::ControlModifier));
+        QTRY_VERIFY2(!test::moldura(m, alvo.janela), qPrintable(rec.texts().join(u'\n')));
+        QCOMPARE(rec.unexpectedQuestions(), 0);
+
+        if (folha) {
+            // A statement's line read back as stored (some lines are computed again from other
+            // annexes when the window opens).
+            bool achou = false;
+            const std::optional<demonstrativo::Folha> lida = folha->loadSheet ? folha->loadSheet(dbOrgao(), gBimReferencia, &achou)
+                                                                               : folha->load(dbOrgao(), gBimReferencia, &achou);
+            QVERIFY(lida && achou);
+            QCOMPARE(lida->valor(campo, colunaDaFolha), *Money::parse(digitado));
+        } else if (!g) {
+            // Annex XXIV: its box shows the number stored.
+            QWidget *reaberta = m.abreJanela(alvo.janela);
+            QVERIFY(reaberta);
+            auto *caixa = reaberta->findChild<QLineEdit *>(nomeDaCaixa);
+            QVERIFY(caixa);
+            QCOMPARE(caixa->text(), Money::parse(digitado)->format(0, true));
+        } else {
+            QWidget *reaberta = m.abreJanela(alvo.janela);
+            QVERIFY(reaberta);
+            DataGrid *outra = gradeDe(reaberta);
+            QVERIFY(outra);
+            QStringList textos;
+            for (int r = 0; r < outra->rowCount(); ++r) textos << outra->text(r, coluna);
+            const QString esperado = outra->column(coluna).format == GridFormat::Text ? digitado : Money::parse(digitado)->format();
+            QVERIFY2(std::any_of(textos.cbegin(), textos.cend(), [&](const QString &t) { return t.startsWith(esperado); }),
+                     qPrintable(esperado + QStringLiteral(" not in ") + textos.join(u'|')));
+        }
+        Q_UNUSED(linha);
+        rec.answerNo();
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
     }
 
 private slots:
@@ -456,6 +662,47 @@ private slots:
         QTRY_VERIFY(!test::moldura(m, QStringLiteral("frmAnexo11")));
     }
 
+    // The statements of grids with "&Gravar" (annexes XI and XXII-B): after the save (and its
+    // message, answered with Enter, where the window shows one) the keys are back on the grid,
+    // on the cell typed, and what is typed next goes into it.
+    void saveGivesTheGridTheKeysBack_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("annex XI") << "frmAnexo11" << QStringList{QStringLiteral("Valores gravados com sucesso!")};
+        QTest::newRow("annex XXII-B") << "frmAnexo22b" << QStringList();
+    }
+    void saveGivesTheGridTheKeysBack()
+    {
+        QFETCH(QString, janela);
+        QFETCH(QStringList, mensagens);
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QWidget *w = abrePeloMenu(m, janela);
+        QVERIFY(w);
+        QVERIFY(test::type(QStringLiteral("5")));
+        auto *grade = qobject_cast<QAbstractItemView *>(QApplication::focusWidget()->parentWidget()->parentWidget());
+        QVERIFY(grade);
+        const QModelIndex celula = grade->currentIndex();
+        {
+            test::CaixaReal caixa(Qt::Key_Return);
+            QVERIFY(test::key(Qt::Key_G, Qt::AltModifier));
+            QTRY_COMPARE(caixa.textos, mensagens);
+            ativa(m);
+        }
+        QTRY_VERIFY(QApplication::focusWidget() == grade || grade->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(grade->currentIndex(), celula);
+        QVERIFY(test::type(QStringLiteral("7")));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor && grade->isAncestorOf(editor));
+        QVERIFY2(editor->text().endsWith(u'7'), qPrintable(editor->text()));
+        QCOMPARE(rec.texts(), QStringList());
+        rec.answerNo();
+        m.mdiArea()->closeAllSubWindows();
+        QTRY_VERIFY(!test::moldura(m, janela));
+    }
+
     // Annexes XI and XXII-B open, as every statement does, on their first cell that takes
     // typing: a digit typed at once opens that cell's editor with it, on a line that takes
     // values, never on a caption where it would be lost.
@@ -495,6 +742,114 @@ private slots:
         rec.answerNo();
         m.mdiArea()->closeAllSubWindows();
         QTRY_VERIFY(!test::moldura(m, janela));
+    }
+
+    // F10, or Alt pressed and released alone, give the keys to the menu bar from a window whose
+    // own captions take Alt+A and Alt+G: its first menu lit, the arrows go along it, Down opens
+    // the menu lit, Esc closes it and Esc again gives the control its edit back as it was.
+    void menuBarTakesTheKeysByF10AndAlt_data()
+    {
+        QTest::addColumn<edicao::Alvo>("alvo");
+        QTest::addColumn<int>("tecla");
+        for (const edicao::Alvo &a : edicao::alvos()) {
+            if (!QStringList{"frmAnexo05", "frmAnexo02", "frmAnexo14", "frmAnexo24"}.contains(a.janela)) continue;
+            QTest::addRow("%s, F10", qPrintable(a.janela)) << a << int(Qt::Key_F10);
+            QTest::addRow("%s, Alt", qPrintable(a.janela)) << a << int(Qt::Key_Alt);
+        }
+    }
+    void menuBarTakesTheKeysByF10AndAlt()
+    {
+        QFETCH(edicao::Alvo, alvo);
+        QFETCH(int, tecla);
+        MessageRecorder rec;
+        if (!alvo.preparo.isEmpty()) QVERIFY(execSql(dbOrgao(), alvo.preparo, {gBimReferencia}));
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QWidget *janela = abrePeloMenu(m, alvo.janela);
+        QVERIFY(janela);
+        QMenuBar *barra = m.menuBar();
+        const QList<QAction *> menus = barra->actions();
+        // F10 and Alt pressed on the window, as the platform delivers them (to the window first,
+        // then to its control with the keys).
+        const auto pressiona = [&m, tecla] { QTest::keyClick(m.windowHandle(), Qt::Key(tecla)); };
+        // A box entered (its text selected, for the next key to replace) keeps its selection.
+        if (const QPointer<QLineEdit> entrada = edicao::caixaDe(QApplication::focusWidget())) {
+            const bool selecionada = entrada->hasSelectedText();
+            pressiona();
+            QTRY_COMPARE(QApplication::focusWidget(), barra);
+            QVERIFY(test::key(Qt::Key_Escape));
+            QTRY_COMPARE(QApplication::focusWidget(), entrada.data());
+            QCOMPARE(entrada->hasSelectedText(), selecionada);
+        }
+        QVERIFY(test::type(alvo.antes));
+        const QPointer<QLineEdit> controle = edicao::caixaDe(QApplication::focusWidget());
+        QVERIFY(controle);
+
+        const QRect primeiro = barra->actionGeometry(menus.value(0));
+        const QImage apagado = barra->grab(primeiro).toImage();
+        pressiona();
+        QTRY_COMPARE(QApplication::focusWidget(), barra);
+        QCOMPARE(barra->activeAction(), menus.value(0));
+        QVERIFY(!test::menuAberto());
+        // The menu the keys are on is drawn lit.
+        QVERIFY(barra->grab(primeiro).toImage() != apagado);
+        QVERIFY(test::key(Qt::Key_Right));
+        QCOMPARE(barra->activeAction(), menus.value(1));
+        QVERIFY(test::key(Qt::Key_Down));
+        QTRY_VERIFY(test::menuAberto());
+        QCOMPARE(test::menuAberto(), menus.value(1)->menu());
+        QVERIFY(QTest::qWaitForWindowExposed(test::menuAberto()));
+        QTest::keyClick(test::menuAberto(), Qt::Key_Escape);
+        QTRY_VERIFY(!test::menuAberto());
+        QCOMPARE(QApplication::focusWidget(), barra);
+        QCOMPARE(barra->activeAction(), menus.value(1));
+        QVERIFY(test::key(Qt::Key_Left));
+        QCOMPARE(barra->activeAction(), menus.value(0));
+        QVERIFY(test::key(Qt::Key_Escape));
+
+        QTRY_COMPARE(QApplication::focusWidget(), controle.data());
+        QVERIFY(!barra->activeAction());
+        QCOMPARE(controle->text(), alvo.antes);
+        QCOMPARE(controle->cursorPosition(), int(alvo.antes.size()));
+        QVERIFY(test::type(alvo.depois));
+        QCOMPARE(controle->text(), alvo.antes + alvo.depois);
+        // Alt with a letter still opens its menu without giving the bar the keys.
+        if (!edicao::temGravar(alvo.janela)) {
+            QVERIFY(test::key(Qt::Key_G, Qt::AltModifier));
+            QTRY_VERIFY(test::menuAberto());
+            QTest::keyClick(test::menuAberto(), Qt::Key_Escape);
+            QTRY_VERIFY(!test::menuAberto());
+            QCOMPARE(QApplication::focusWidget(), controle.data());
+        }
+        QCOMPARE(rec.texts(), QStringList());
+        if (DataGrid *g = gradeDe(janela)) g->cancelRowEdit();
+        rec.answerNo();
+        m.mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+    // With no child window open F10 lights the bar each time, and Esc leaves nothing holding the
+    // keys: a letter typed next opens no menu.
+    void menuBarByF10WithNoWindowOpen()
+    {
+        MessageRecorder rec;
+        frmMenu m;
+        QVERIFY(test::abreMenu(m));
+        QMenuBar *barra = m.menuBar();
+        const auto tecla = [&m](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m, k);
+        };
+        for (int vez = 0; vez < 2; ++vez) {
+            tecla(Qt::Key_F10);
+            QTRY_COMPARE(barra->activeAction(), barra->actions().value(0));
+            tecla(Qt::Key_Escape);
+            QTRY_VERIFY(!barra->activeAction());
+            QVERIFY(QApplication::focusWidget() != barra);
+        }
+        tecla(Qt::Key_A);
+        QApplication::processEvents();
+        QVERIFY(!test::menuAberto());
+        QCOMPARE(rec.texts(), QStringList());
     }
 
     // Letters that are no access key of the window nor of the menu bar: Alt with them acts on
@@ -611,115 +966,30 @@ private slots:
         QApplication::processEvents();
     }
 
-    // Every window × every disturbance: "76", the disturbance, "63" give "7663" in the control
-    // that had the keys, its caret after the last digit, and that is what the window stores:
-    // the row (its other cells typed) or the box, stored by the close question's Yes, is there
-    // when the window is opened again.
-    void typingGoesOnAcrossDisturbances_data()
-    {
-        QTest::addColumn<edicao::Alvo>("alvo");
-        QTest::addColumn<edicao::Perturbacao>("perturbacao");
-        const std::pair<const char *, edicao::Perturbacao> perturbacoes[] = {
-            {"Alt+G Esc", edicao::Perturbacao::MenuG},       {"Alt+R Down Esc", edicao::Perturbacao::MenuR},
-            {"Ctrl+F4 Cancelar", edicao::Perturbacao::CtrlF4}, {"Alt+F Cancelar", edicao::Perturbacao::Fechar},
-            {"Ctrl+Tab and back", edicao::Perturbacao::CtrlTab},
-            {"another window opened and back", edicao::Perturbacao::Abre},
-            {"another window closed", edicao::Perturbacao::FechaOutra},
-        };
-        for (const edicao::Alvo &a : edicao::alvos())
-            for (const auto &[nome, p] : perturbacoes) {
-                // Alt+G presses "&Gravar" where the window has it: every statement of boxes.
-                const bool gravar = edicao::caixas.contains(a.janela) || a.janela == QLatin1String("frmAnexo24");
-                if ((p == edicao::Perturbacao::MenuG || p == edicao::Perturbacao::Abre) && gravar) continue;
-                // Annex III stores each cell as it is left: its close asks nothing.
-                if (a.janela == QLatin1String("frmAnexo03") && (p == edicao::Perturbacao::CtrlF4 || p == edicao::Perturbacao::Fechar)) continue;
-                QTest::addRow("%s, %s", qPrintable(a.janela), nome) << a << p;
-            }
-    }
-    void typingGoesOnAcrossDisturbances()
-    {
-        QFETCH(edicao::Alvo, alvo);
-        QFETCH(edicao::Perturbacao, perturbacao);
-        MessageRecorder rec;
-        if (!alvo.preparo.isEmpty()) QVERIFY(execSql(dbOrgao(), alvo.preparo, {gBimReferencia}));
-        frmMenu m;
-        QVERIFY(test::abreMenu(m));
-        // Another window to go to and back from (one without "&Gravar", so that Alt+G opens the
-        // menu there).
-        if (perturbacao == edicao::Perturbacao::CtrlTab || perturbacao == edicao::Perturbacao::FechaOutra)
-            QVERIFY(abrePeloMenu(m, outraJanela(alvo.janela)));
-        QWidget *janela = abrePeloMenu(m, alvo.janela);
-        QVERIFY(janela);
-        DataGrid *g = gradeDe(janela);
-        if (alvo.linhaDeReceita) QVERIFY(vaiALinhaDeReceita(g));
-        const int linha = g ? g->currentRow() : -1;
-        const int coluna = g ? g->currentColumn() : -1;
 
-        QVERIFY(test::type(alvo.antes));
-        const QPointer<QLineEdit> controle = edicao::caixaDe(QApplication::focusWidget());
-        QVERIFY(controle);
-        QCOMPARE(controle->text(), alvo.antes);
-
-        perturba(m, janela, perturbacao, rec);
-        if (QTest::currentTestFailed()) return;
-
-        QVERIFY(controle);
-        QCOMPARE(QApplication::focusWidget(), controle.data());
-        QCOMPARE(controle->text(), alvo.antes);
-        QCOMPARE(controle->cursorPosition(), int(alvo.antes.size()));
-        QVERIFY(!controle->hasSelectedText());
-        QVERIFY(test::type(alvo.depois));
-        const QString digitado = alvo.antes + alvo.depois;
-        QCOMPARE(controle->text(), digitado);
-
-        const QString nomeDaCaixa = controle->objectName();
-        // Where a box's value is stored: its line and column of the statement.
-        int campo = -1, colunaDaFolha = -1;
-        std::optional<StatementSpec> folha;
-        if (auto *t = qobject_cast<TextBoxAnnex *>(janela)) {
-            QVERIFY(t->celula(controle, &campo, &colunaDaFolha));
-            folha = t->decl();
-        }
-
-        // Stored: the cell committed, the rest of the row typed, the close question's Yes.
-        QVERIFY(test::key(Qt::Key_Return));
-        for (const edicao::Celula &c : std::as_const(alvo.completa)) QVERIFY2(digitaCelula(g, linha, c), qPrintable(QString::number(c.coluna)));
-        rec.answerYes();
-        QVERIFY(test::key(Qt::Key_F4, Qt::ControlModifier));
-        QTRY_VERIFY2(!test::moldura(m, alvo.janela), qPrintable(rec.texts().join(u'\n')));
-        QCOMPARE(rec.unexpectedQuestions(), 0);
-
-        if (folha) {
-            // A statement's line read back as stored (some lines are computed again from other
-            // annexes when the window opens).
-            bool achou = false;
-            const std::optional<demonstrativo::Folha> lida = folha->loadSheet ? folha->loadSheet(dbOrgao(), gBimReferencia, &achou)
-                                                                               : folha->load(dbOrgao(), gBimReferencia, &achou);
-            QVERIFY(lida && achou);
-            QCOMPARE(lida->valor(campo, colunaDaFolha), *Money::parse(digitado));
-        } else if (!g) {
-            // Annex XXIV: its box shows the number stored.
-            QWidget *reaberta = m.abreJanela(alvo.janela);
-            QVERIFY(reaberta);
-            auto *caixa = reaberta->findChild<QLineEdit *>(nomeDaCaixa);
-            QVERIFY(caixa);
-            QCOMPARE(caixa->text(), Money::parse(digitado)->format(0, true));
-        } else {
-            QWidget *reaberta = m.abreJanela(alvo.janela);
-            QVERIFY(reaberta);
-            DataGrid *outra = gradeDe(reaberta);
-            QVERIFY(outra);
-            QStringList textos;
-            for (int r = 0; r < outra->rowCount(); ++r) textos << outra->text(r, coluna);
-            const QString esperado = outra->column(coluna).format == GridFormat::Text ? digitado : Money::parse(digitado)->format();
-            QVERIFY2(std::any_of(textos.cbegin(), textos.cend(), [&](const QString &t) { return t.startsWith(esperado); }),
-                     qPrintable(esperado + QStringLiteral(" not in ") + textos.join(u'|')));
-        }
-        Q_UNUSED(linha);
-        rec.answerNo();
-        m.mdiArea()->closeAllSubWindows();
-        QApplication::processEvents();
-    }
+    // Every window × every disturbance, one disturbance a function.
+    void typingGoesOnAcrossMenuG_data() { linhasDe(edicao::Perturbacao::MenuG); }
+    void typingGoesOnAcrossMenuG() { continuaDigitando(edicao::Perturbacao::MenuG); }
+    void typingGoesOnAcrossMenuR_data() { linhasDe(edicao::Perturbacao::MenuR); }
+    void typingGoesOnAcrossMenuR() { continuaDigitando(edicao::Perturbacao::MenuR); }
+    void typingGoesOnAcrossCtrlF4Cancel_data() { linhasDe(edicao::Perturbacao::CtrlF4); }
+    void typingGoesOnAcrossCtrlF4Cancel() { continuaDigitando(edicao::Perturbacao::CtrlF4); }
+    void typingGoesOnAcrossCloseButtonCancel_data() { linhasDe(edicao::Perturbacao::Fechar); }
+    void typingGoesOnAcrossCloseButtonCancel() { continuaDigitando(edicao::Perturbacao::Fechar); }
+    void typingGoesOnAcrossCtrlTab_data() { linhasDe(edicao::Perturbacao::CtrlTab); }
+    void typingGoesOnAcrossCtrlTab() { continuaDigitando(edicao::Perturbacao::CtrlTab); }
+    void typingGoesOnAcrossAWindowOpened_data() { linhasDe(edicao::Perturbacao::Abre); }
+    void typingGoesOnAcrossAWindowOpened() { continuaDigitando(edicao::Perturbacao::Abre); }
+    void typingGoesOnAcrossAWindowClosed_data() { linhasDe(edicao::Perturbacao::FechaOutra); }
+    void typingGoesOnAcrossAWindowClosed() { continuaDigitando(edicao::Perturbacao::FechaOutra); }
+    void typingGoesOnAcrossAThirdWindowOpenedAndClosed_data() { linhasDe(edicao::Perturbacao::AbreEFecha); }
+    void typingGoesOnAcrossAThirdWindowOpenedAndClosed() { continuaDigitando(edicao::Perturbacao::AbreEFecha); }
+    void typingGoesOnBackByTheMenuItem_data() { linhasDe(edicao::Perturbacao::VoltaPeloMenu); }
+    void typingGoesOnBackByTheMenuItem() { continuaDigitando(edicao::Perturbacao::VoltaPeloMenu); }
+    void typingGoesOnAfterASaveAnsweredWithEnter_data() { linhasDe(edicao::Perturbacao::GravaEnter); }
+    void typingGoesOnAfterASaveAnsweredWithEnter() { continuaDigitando(edicao::Perturbacao::GravaEnter); }
+    void typingGoesOnAfterASaveAnsweredWithEsc_data() { linhasDe(edicao::Perturbacao::GravaEsc); }
+    void typingGoesOnAfterASaveAnsweredWithEsc() { continuaDigitando(edicao::Perturbacao::GravaEsc); }
 };
 
 KOVA_TEST_CLASS(TestEdicaoAberta)

@@ -16,6 +16,8 @@ private slots:
     void validaTeclaValor();
     void simpleKeyFilters();
     void keyFilterOnLineEdit();
+    void boxKeepsItsTypingWhenTheKeysComeBack_data();
+    void boxKeepsItsTypingWhenTheKeysComeBack();
     void datas_data();
     void datas();
     void cpf_data();

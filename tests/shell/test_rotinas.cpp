@@ -12,11 +12,13 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 
 using namespace kova;
 
@@ -159,6 +161,41 @@ void TestRotinas::keyFilterOnLineEdit()
     instalaFiltroTecla(&nome, FiltroTecla::Apostrofo);
     QTest::keyClicks(&nome, "d'Oeste");
     QCOMPARE(nome.text(), QStringLiteral("dOeste"));
+}
+
+// A box that selects its text on entry. The keys that come back to it without its having been
+// left (a menu closed, another window closed: the platform tells it with a lent reason, and may
+// never have told it they went) are no entry: "12" typed before stays, not selected, with the
+// caret after it. A box left and entered again selects its text, whatever brings the keys back.
+void TestRotinas::boxKeepsItsTypingWhenTheKeysComeBack_data()
+{
+    QTest::addColumn<QList<int>>("foco"); // focus events after the typing: +reason in, -reason out
+    QTest::addColumn<bool>("selecionada");
+    QTest::newRow("menu closed, its going unheard") << QList<int>{+Qt::PopupFocusReason} << false;
+    QTest::newRow("window over it, both heard") << QList<int>{-Qt::ActiveWindowFocusReason, +Qt::ActiveWindowFocusReason} << false;
+    QTest::newRow("menu bar, both heard") << QList<int>{-Qt::MenuBarFocusReason, +Qt::MenuBarFocusReason} << false;
+    QTest::newRow("left by Tab, window activated") << QList<int>{-Qt::TabFocusReason, +Qt::ActiveWindowFocusReason} << true;
+    QTest::newRow("left by Tab, entered by Tab") << QList<int>{-Qt::TabFocusReason, +Qt::BacktabFocusReason} << true;
+}
+
+void TestRotinas::boxKeepsItsTypingWhenTheKeysComeBack()
+{
+    QFETCH(QList<int>, foco);
+    QFETCH(bool, selecionada);
+    QWidget janela;
+    auto *caixa = new QLineEdit(&janela);
+    SelecionaAoEntrar(caixa);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    caixa->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(caixa, QStringLiteral("12"));
+    for (int f : std::as_const(foco)) {
+        QFocusEvent e(f > 0 ? QEvent::FocusIn : QEvent::FocusOut, Qt::FocusReason(std::abs(f)));
+        QCoreApplication::sendEvent(caixa, &e);
+    }
+    QCOMPARE(caixa->text(), QStringLiteral("12"));
+    QCOMPARE(caixa->hasSelectedText(), selecionada);
+    if (!selecionada) QCOMPARE(caixa->cursorPosition(), 2);
 }
 
 void TestRotinas::datas_data()

@@ -1,6 +1,6 @@
 #include "AnnexWindow.h"
 
-#include "AccessKeys.h"
+#include "Keys.h"
 
 #include "Money.h"
 #include "Principal.h"
@@ -55,8 +55,8 @@ BotoesAnexo montaBotoes(QBoxLayout *layout, QWidget *janela, const QString &nome
     b.fechar = criaBotao(janela, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"));
     // Help and the close act on the window, not on what is being typed: their access keys leave
     // the keys in the box or cell, which the close's question "Cancelar" leaves as they were.
-    b.ajuda->setProperty(kPressedWithoutKeys, true);
-    b.fechar->setProperty(kPressedWithoutKeys, true);
+    pressWithoutTakingKeys(*b.ajuda);
+    pressWithoutTakingKeys(*b.fechar);
     row->addWidget(b.ajuda);
     row->addWidget(b.fechar);
     layout->addLayout(row);

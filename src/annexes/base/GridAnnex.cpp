@@ -1,6 +1,5 @@
 #include "GridAnnex.h"
 
-#include "AccessKeys.h"
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Database.h"
@@ -461,15 +460,21 @@ bool GridAnnex::linhaAoFechar(QWidget *janela)
     const auto guarda = [this] { return m_grid->commitCellEditor() && m_grid->commitRow(); };
     bool fica = false;
     if (m_spec.cellsStoredAtOnce) {
-        fica = !guarda();
+        // The cells left are stored already (the row's own figures are stored as it closes): only
+        // the cell being typed is asked about, No leaving it as it was stored.
+        auto *editor = qobject_cast<QLineEdit *>(m_grid->cellEditor());
+        const QString gravado = m_grid->editText(m_grid->currentRow(), m_grid->currentColumn());
+        const MsgAnswer a = editor && editor->text() != gravado ? perguntaGravarAoFechar(janela) : MsgAnswer::Yes;
+        if (a == MsgAnswer::No) editor->setText(gravado);
+        fica = a == MsgAnswer::Cancel || !guarda();
     } else {
         const MsgAnswer a = perguntaGravarAoFechar(janela);
         fica = a == MsgAnswer::Yes ? !guarda() : a != MsgAnswer::No;
     }
     if (fica && !obrigatorio) {
-        // Back to the row, to go on typing it: the keys go where they were before a button took
-        // them; the close's own key and button never took them, and they stay.
-        if (!giveKeysBack(janela) && !janela->focusWidget()) m_grid->setFocus();
+        // Back to the row, to go on typing it: the close's own key never took the keys, and a
+        // button that took them gives them back (Keys.h).
+        if (!janela->focusWidget()) m_grid->setFocus();
         return false;
     }
     if (m_grid->editRow() >= 0 || m_grid->cellEditor()) m_grid->cancelRowEdit();

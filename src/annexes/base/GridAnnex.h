@@ -206,7 +206,8 @@ struct GridAnnexSpec {
     SeqScope seqScope = SeqScope::Scope;
     StorePolicy store = StorePolicy::Immediate;
     // The window stores each cell as it is left (cellChanged) and the row's commit only
-    // completes it: closing the window commits a row in edit without a question.
+    // completes it: closing the window asks only about the cell being typed, and commits the
+    // row in edit.
     bool cellsStoredAtOnce = false;
     // StorePolicy::Custom: stores a committed row, new or changed, with the window's own
     // statements, hourglass and messages; false: nothing was stored (the grid shows the row as

@@ -2,7 +2,7 @@
 
 #include "AnnexWindow.h"
 #include "DataGrid.h"
-#include "KeysKept.h"
+#include "Keys.h"
 
 #include "Ajuda.h"
 #include "Database.h"
@@ -746,7 +746,7 @@ void RegisterWindow::abaMudou(int aba)
     // its keys from inside the row (Ctrl+Tab), the page keeps the row and its cell's editor as
     // they are, for the way back.
     DataGrid *anterior = grade(m_abaAnterior);
-    if (anterior && anterior->editRow() >= 0 && !keysKeptAcrossChange() && !anterior->commitRow()) {
+    if (anterior && anterior->editRow() >= 0 && !lendingKeys() && !anterior->commitRow()) {
         m_voltando = true;
         SSTab1->setCurrentIndex(m_abaAnterior);
         m_voltando = false;

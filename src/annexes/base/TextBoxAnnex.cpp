@@ -1,6 +1,5 @@
 #include "TextBoxAnnex.h"
 
-#include "AccessKeys.h"
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Database.h"
@@ -8,7 +7,7 @@
 #include "Failure.h"
 #include "KeyFilters.h"
 #include "DataGrid.h"
-#include "KeysKept.h"
+#include "Keys.h"
 #include "Messages.h"
 #include "Rotinas.h"
 #include "State.h"
@@ -218,7 +217,7 @@ void TextBoxAnnex::build()
         // A page turned by its keys keeps the box being typed as it is (not left): the other
         // pages show the totals of what it holds all the same.
         connect(m_pages, &QTabWidget::currentChanged, this, [this] {
-            if (keysKeptAcrossChange()) totaliza();
+            if (lendingKeys()) totaliza();
         });
     }
     const int columns = int(m_spec.fields.size());
@@ -454,13 +453,15 @@ bool TextBoxAnnex::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::FocusIn: {
         if (QScrollArea *scroll = rolagemDe(box)) scroll->ensureWidgetVisible(box);
-        m_textOnEntry.insert(box, box->text());
+        // The keys given back (after a menu, another window) are no entry: the text on entry
+        // stays the one the box had when it was entered.
+        if (!keysLent(*static_cast<QFocusEvent *>(event)) || !m_textOnEntry.contains(box)) m_textOnEntry.insert(box, box->text());
         return false;
     }
     case QEvent::FocusOut: {
         // A menu or a window over this one takes the keys for a while: the box keeps its text,
         // caret and selection, and has them back as they were.
-        if (keysOnlyLent(*static_cast<QFocusEvent *>(event))) return false;
+        if (keysLent(*static_cast<QFocusEvent *>(event))) return false;
         // Only the box with the focus shows a selection. A refusal is told once the move has
         // been handled.
         box->deselect();
@@ -792,9 +793,6 @@ void TextBoxAnnex::closeEvent(QCloseEvent *event)
     const auto guarda = [&] { return (!digitando || leaveBox(box) || obrigatorio) && grava(); };
     if (alterada() && !podeFecharDigitado(this, guarda)) {
         event->ignore();
-        // The keys go back to the box a button took them from (Tab, then the button), not to
-        // the button.
-        giveKeysBack(this);
         return;
     }
     QWidget::closeEvent(event);

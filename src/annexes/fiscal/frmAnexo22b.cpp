@@ -1,6 +1,5 @@
 #include "frmAnexo22b.h"
 
-#include "AccessKeys.h"
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Anexo22bDados.h"
@@ -230,8 +229,11 @@ bool frmAnexo22b::grava()
         MostraFalhaNumerada();
         return false;
     }
-    // The grid rebuilt from what is stored is the answer: no message.
+    // The grid rebuilt from what is stored is the answer: no message. It stays on the cell the
+    // keys go back to.
+    const int linha = grd12->currentRow(), coluna = grd12->currentColumn();
     PreencheGrid();
+    if (linha >= 0 && coluna >= 0) grd12->setCurrentCell(linha, coluna);
     return true;
 }
 
@@ -240,8 +242,7 @@ void frmAnexo22b::closeEvent(QCloseEvent *event)
     // The question comes with the cell's box open as it was; the save commits it first (Yes).
     if (alterada() && !podeFecharDigitado(this, [this] { return grava(); })) {
         event->ignore();
-        // The keys go back to the grid when a button took them, not to the button.
-        if (!giveKeysBack(this) && !focusWidget()) grd12->setFocus();
+        if (!focusWidget()) grd12->setFocus();
         return;
     }
     QWidget::closeEvent(event);

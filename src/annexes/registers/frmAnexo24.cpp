@@ -1,11 +1,10 @@
 #include "frmAnexo24.h"
 
-#include "AccessKeys.h"
 #include "Ajuda.h"
 #include "AnnexWindow.h"
 #include "Demonstrativo.h"
 #include "Failure.h"
-#include "KeysKept.h"
+#include "Keys.h"
 #include "Messages.h"
 #include "Rotinas.h"
 #include "State.h"
@@ -351,7 +350,7 @@ bool frmAnexo24::eventFilter(QObject *o, QEvent *e)
     if (!c || (e->type() != QEvent::FocusOut && e->type() != QEvent::FocusIn)) return QWidget::eventFilter(o, e);
     // A window brought up over this one (the close's question, a message) or a menu takes the
     // keys for a while: the box is neither left nor entered again, and keeps its text and caret.
-    if (keysOnlyLent(*static_cast<QFocusEvent *>(e))) return QWidget::eventFilter(o, e);
+    if (keysLent(*static_cast<QFocusEvent *>(e))) return QWidget::eventFilter(o, e);
     if (e->type() == QEvent::FocusOut) {
         const BoxesAfterFocusChange boxes;
         saiDaCaixa(c);
@@ -425,8 +424,6 @@ void frmAnexo24::closeEvent(QCloseEvent *e)
     // window must close it). A refused save keeps the window open.
     if (temDigitacao() && !podeFecharDigitado(this, [this] { return grava(); })) {
         e->ignore();
-        // The keys go back to the box they came from, not to the close button.
-        giveKeysBack(this);
         return;
     }
     QWidget::closeEvent(e);

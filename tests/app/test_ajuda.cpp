@@ -40,11 +40,8 @@ private slots:
         MessageRecorder rec;
         frmMenu m;
         QVERIFY(test::abreMenu(m));
-        QPointer<TextBoxAnnex> w = qobject_cast<TextBoxAnnex *>(m.abreJanela(janela));
-        QMdiSubWindow *sub = test::moldura(m, janela);
-        QVERIFY(w && sub);
-        m.mdiArea()->setActiveSubWindow(sub);
-        QVERIFY(QTest::qWaitFor([&w] { return w->isAncestorOf(QApplication::focusWidget()); }));
+        QPointer<TextBoxAnnex> w = qobject_cast<TextBoxAnnex *>(test::abreAtiva(m, janela));
+        QVERIFY(w);
         if (!caixa.isEmpty()) {
             QLineEdit *b = w->caixa(caixa);
             QVERIFY(b);

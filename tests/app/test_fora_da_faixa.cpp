@@ -30,17 +30,8 @@ int linhasDe(const QString &tabela)
     return scalar(dbOrgao(), QStringLiteral("SELECT count(*) FROM %1 WHERE BimReferencia = ?").arg(tabela), {gBimReferencia}).toInt();
 }
 
-// The window that the main window opens by its registered name, active in its frame, with the
-// keys in it.
-TextBoxAnnex *abre(frmMenu &m, const QString &nome)
-{
-    auto *w = qobject_cast<TextBoxAnnex *>(m.abreJanela(nome));
-    QMdiSubWindow *sub = test::moldura(m, nome);
-    if (!w || !sub) return nullptr;
-    m.mdiArea()->setActiveSubWindow(sub);
-    if (!QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); })) return nullptr;
-    return w;
-}
+// The text-box window that the main window opens by its registered name, active, with the keys.
+TextBoxAnnex *abre(frmMenu &m, const QString &nome) { return qobject_cast<TextBoxAnnex *>(test::abreAtiva(m, nome)); }
 
 // An access key pressed where the keys are.
 void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::AltModifier)

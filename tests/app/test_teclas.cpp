@@ -51,18 +51,6 @@ QString textoDe(QWidget *w)
 class TestTeclas : public test::TesteDoPrograma {
     Q_OBJECT
 
-    // The window that the main window opens by its registered name, in its frame.
-    static QWidget *abre(frmMenu &m, const QString &nome)
-    {
-        QWidget *w = m.abreJanela(nome);
-        if (!w) return nullptr;
-        QMdiSubWindow *sub = test::moldura(m, nome);
-        if (!sub) return nullptr;
-        m.mdiArea()->setActiveSubWindow(sub);
-        if (!QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); })) return nullptr;
-        return w;
-    }
-
     // Where the keys go in each window, reached as the user does: annex I revenue, the amount
     // "Atualizada" of its first movement line (stored by guardaReceita); annex II, "Inicial" on
     // the new-row line; annex XIV, the commitment's number on the new-row line; annex XXII-B, the
@@ -105,7 +93,7 @@ class TestTeclas : public test::TesteDoPrograma {
     // The window opened, and the place its keys go to.
     static QWidget *abreNoAlvo(frmMenu &m, const QString &nome)
     {
-        QWidget *w = abre(m, nome);
+        QWidget *w = test::abreAtiva(m, nome);
         return w ? alvoDaDigitacao(w) : nullptr;
     }
 
@@ -151,7 +139,7 @@ private slots:
         QVERIFY(guardaReceita(7777777));
         frmMenu m;
         QVERIFY(test::abreMenu(m));
-        QWidget *w = abre(m, janela);
+        QWidget *w = test::abreAtiva(m, janela);
         QVERIFY(w);
         QWidget *destino = alvoDaDigitacao(w);
         QVERIFY(destino);
@@ -227,7 +215,7 @@ private slots:
         QVERIFY(guardaReceita(7777777));
         frmMenu m;
         QVERIFY(test::abreMenu(m, QStringLiteral("DIGITA")));
-        QWidget *w = abre(m, janela);
+        QWidget *w = test::abreAtiva(m, janela);
         QVERIFY(w);
         QWidget *destino = alvoDaDigitacao(w);
         QVERIFY(destino);
@@ -321,7 +309,7 @@ private slots:
         QVERIFY(guardaReceita(7777777));
         frmMenu m;
         QVERIFY(test::abreMenu(m));
-        QWidget *w = abre(m, janela);
+        QWidget *w = test::abreAtiva(m, janela);
         QVERIFY(w);
         QWidget *destino = alvoDaDigitacao(w);
         QVERIFY(destino);
@@ -367,7 +355,7 @@ private slots:
             }
             ++janelas;
             rec.clear();
-            auto *w = qobject_cast<GridAnnexWindow *>(abre(m, nome));
+            auto *w = qobject_cast<GridAnnexWindow *>(test::abreAtiva(m, nome));
             QVERIFY2(w, qPrintable(nome));
             DataGrid *g = w->grid();
             const int r = g->currentRow(), c = g->currentColumn();
@@ -405,7 +393,7 @@ private slots:
                         "Codigo_tabDespFuncSubFuncao) VALUES (?, '04', '122')",
                         {gBimReferencia}));
         for (const QString &nome : {QStringLiteral("frmAnexo1D"), QStringLiteral("frmAnexo02")}) {
-            auto *w = qobject_cast<GridAnnexWindow *>(abre(m, nome));
+            auto *w = qobject_cast<GridAnnexWindow *>(test::abreAtiva(m, nome));
             QVERIFY2(w, qPrintable(nome));
             DataGrid *g = w->grid();
             QVERIFY2(g->rowCount() >= 1, qPrintable(nome));
@@ -434,7 +422,7 @@ private slots:
                 if (!qobject_cast<RegisterWindow *>(prova.get())) continue;
             }
             ++registros;
-            auto *w = qobject_cast<RegisterWindow *>(abre(m, nome));
+            auto *w = qobject_cast<RegisterWindow *>(test::abreAtiva(m, nome));
             QVERIFY2(w, qPrintable(nome));
             DataGrid *g = w->grade(0);
             const QHeaderView *cabecalho = g->horizontalHeader();

@@ -83,16 +83,6 @@ QList<Grade> grades()
     };
 }
 
-// The window that the main window opens by its registered name, active in its frame.
-QWidget *abre(frmMenu &m, const QString &nome)
-{
-    QWidget *w = m.abreJanela(nome);
-    QMdiSubWindow *sub = test::moldura(m, nome);
-    if (!w || !sub) return nullptr;
-    m.mdiArea()->setActiveSubWindow(sub);
-    if (!QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); })) return nullptr;
-    return w;
-}
 
 // A tab of the window clicked, as the user clicks it.
 bool clicaAba(QTabWidget *abas, int aba)
@@ -167,7 +157,7 @@ private slots:
         MessageRecorder rec;
         frmMenu m;
         QVERIFY(test::abreMenu(m));
-        QWidget *janela = abre(m, grade.janela);
+        QWidget *janela = test::abreAtiva(m, grade.janela);
         QVERIFY(janela);
         DataGrid *g = vaiAGrade(janela, grade.abas);
         QVERIFY(g);

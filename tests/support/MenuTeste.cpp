@@ -93,4 +93,14 @@ QMdiSubWindow *moldura(frmMenu &m, const QString &nome)
     return nullptr;
 }
 
+QWidget *abreAtiva(frmMenu &m, const QString &nome)
+{
+    QWidget *w = m.abreJanela(nome);
+    QMdiSubWindow *sub = moldura(m, nome);
+    if (!w || !sub) return nullptr;
+    m.mdiArea()->setActiveSubWindow(sub);
+    if (!QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); })) return nullptr;
+    return w;
+}
+
 } // namespace kova::test

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 class QMdiSubWindow;
 
 namespace kova {
@@ -36,5 +38,8 @@ bool mostraMenu(frmMenu &m);
 bool abreMenu(frmMenu &m, const QString &usuario = QStringLiteral("ADMIN"), const QString &senha = senhaDeTeste());
 // The MDI frame of the open child window of that name, or nullptr.
 QMdiSubWindow *moldura(frmMenu &m, const QString &nome);
+// The child window that the main window opens by its registered name, made the active one of its
+// frame, once the keys are in it; nullptr when it did not open or never got the keys.
+QWidget *abreAtiva(frmMenu &m, const QString &nome);
 
 } // namespace kova::test

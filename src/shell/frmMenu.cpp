@@ -16,6 +16,8 @@
 #include "State.h"
 #include "WindowRegistry.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -32,6 +34,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QRect>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -496,12 +499,27 @@ QWidget *frmMenu::abreJanela(const QString &nome, const QString &titulo)
         QMdiSubWindow *sub = m_mdi->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         fechaComCtrlF4(sub);
-        if (w->property("abrirMaximizada").toBool())
+        if (w->property("abrirMaximizada").toBool()) {
             sub->showMaximized();
-        else
+        } else {
             sub->show();
+            mantemNaArea(sub);
+        }
     });
     return w;
+}
+
+void frmMenu::mantemNaArea(QMdiSubWindow *sub) const
+{
+    // The area places a window where it overlaps the others least, which may leave most of it
+    // (its buttons too) past the area's edge, and a window centred on itself may stand above it.
+    // Along each side the window is moved to lie whole inside the area where it fits, and against
+    // the area's left or top edge where it does not (its title bar always in reach).
+    const QRect area = m_mdi->viewport()->rect();
+    const QRect g = sub->frameGeometry();
+    const int x = std::max(area.left(), std::min(g.left(), area.right() + 1 - g.width()));
+    const int y = std::max(area.top(), std::min(g.top(), area.bottom() + 1 - g.height()));
+    if (x != g.left() || y != g.top()) sub->move(x, y);
 }
 
 void frmMenu::fechaComCtrlF4(QMdiSubWindow *sub)

@@ -71,6 +71,7 @@ private:
     void centralizaLogin();
     // Ctrl+F4 closes the child window as its "Close" does (the window's question first).
     static void fechaComCtrlF4(QMdiSubWindow *sub);
+    void mantemNaArea(QMdiSubWindow *sub) const;
     // Closes the child windows but the login window; with `podeRecusar` a window may refuse
     // (its user chose to stay), and false tells that one did.
     bool fechaFilhas(bool podeRecusar);

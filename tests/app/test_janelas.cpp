@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <functional>
+#include <memory>
 #include <QTabWidget>
 #include <QTest>
 
@@ -170,6 +171,43 @@ private slots:
         QVERIFY(vistas > 40);
         for (const QString &p : partilhadas) qInfo("shared: %s", qPrintable(p));
         QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+    }
+
+    // A child window that opens in its own size (not maximised) opens whole inside the main
+    // window's area, wherever the windows opened before it stand: never with most of it past the
+    // area's edge (annex XXII-A opened after annex XXI stood with its buttons out of sight).
+    void childWindowsOpenWholeInsideTheArea()
+    {
+        MessageRecorder rec;
+        frmMenu menu;
+        QVERIFY2(test::abreMenu(menu), qPrintable(rec.texts().join(u'|')));
+        const QRect area = menu.mdiArea()->viewport()->rect();
+        QStringList fora;
+        int abertas = 0;
+        for (const QString &nome : WindowRegistry::names()) {
+            if (!nome.startsWith(QLatin1String("frmAnexo"))) continue;
+            if (std::unique_ptr<QWidget> molde(WindowRegistry::create(nome));
+                !molde || qobject_cast<QDialog *>(molde.get()) || molde->property("abrirMaximizada").toBool())
+                continue;
+            QWidget *janela = menu.abreJanela(nome);
+            QMdiSubWindow *sub = test::moldura(menu, nome);
+            if (!janela || !sub) continue;
+            QApplication::processEvents();
+            ++abertas;
+            // Whole along each side where it fits, from the area's start where it does not.
+            const QRect g = sub->frameGeometry();
+            const auto dentro = [](int inicio, int tamanho, int areaInicio, int areaTamanho) {
+                return tamanho <= areaTamanho ? inicio >= areaInicio && inicio + tamanho <= areaInicio + areaTamanho
+                                              : inicio == areaInicio;
+            };
+            if (sub->isMaximized() || !dentro(g.x(), g.width(), area.x(), area.width()) ||
+                !dentro(g.y(), g.height(), area.y(), area.height()))
+                fora << QStringLiteral("%1 at %2,%3 %4x%5").arg(nome).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+        }
+        QVERIFY(abertas > 5);
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join(u'\n')));
+        rec.answerNo();
+        menu.mdiArea()->closeAllSubWindows();
     }
 
     // A cell that takes no typing (a column computed or shown only, a key of a stored row, a

@@ -13,7 +13,12 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 using namespace kova;
@@ -155,6 +160,37 @@ private slots:
         QCOMPARE(g->text(linha("3"), frmAnexo03::Total), QStringLiteral("5.700,00"));
         QCOMPARE(g->text(linha("221"), frmAnexo03::UltimoMes), QStringLiteral("300,00"));
         QCOMPARE(g->text(linha("1"), frmAnexo03::UltimoMes - 1), QStringLiteral("5.000,00"));
+    }
+
+    // A state's figures are read whole where they are typed and summed: billions in each month
+    // of the bimester, their twelve-month total and the forecast, never cut short; in a larger
+    // font too.
+    void figurasInteiras()
+    {
+        QVERIFY(fx.abre(QStringLiteral("200406")));
+        MessageRecorder rec;
+        const QFont antes = QApplication::font();
+        const auto restaura = qScopeGuard([antes] { QApplication::setFont(antes); });
+        QFont grande = antes;
+        grande.setPointSize(12);
+        QApplication::setFont(grande);
+        QVERIFY(abre());
+        const int r = linha("116");
+        for (int col : {int(frmAnexo03::UltimoMes) - 1, int(frmAnexo03::UltimoMes), int(frmAnexo03::Previsao)})
+            QVERIFY(digita(g, r, col, QStringLiteral("9999999999,99")));
+        QVERIFY(test::key(Qt::Key_Down)); // leaves the row: the total follows
+        QCOMPARE(g->text(r, frmAnexo03::Total), QStringLiteral("19.999.999.999,98"));
+        QStyleOptionViewItem opt;
+        opt.initFrom(g);
+        opt.font = g->font();
+        opt.fontMetrics = QFontMetrics(g->font());
+        for (int col : {int(frmAnexo03::UltimoMes) - 1, int(frmAnexo03::UltimoMes), int(frmAnexo03::Total), int(frmAnexo03::Previsao)}) {
+            const QModelIndex i = g->model()->index(r, col);
+            const int precisa = g->itemDelegate(i)->sizeHint(opt, i).width();
+            QVERIFY2(precisa <= g->columnWidth(col),
+                     qPrintable(QStringLiteral("column %1: \"%2\" needs %3, has %4").arg(col).arg(g->text(r, col)).arg(precisa).arg(g->columnWidth(col))));
+        }
+        QVERIFY(rec.shown().isEmpty());
     }
 
     // IPTU at 600.000.000.000.000,00 in May and June of bimester 03, and a net current revenue

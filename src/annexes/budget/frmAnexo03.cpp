@@ -1,11 +1,14 @@
 #include "frmAnexo03.h"
 
 #include "Demonstrativo.h"
+#include "DataGrid.h"
 #include "Desktop.h"
 #include "Receita.h"
 #include "Rotinas.h"
 #include "State.h"
 
+#include <QFontMetrics>
+#include <QString>
 #include <QTimer>
 
 namespace kova {
@@ -153,6 +156,11 @@ frmAnexo03::frmAnexo03(QWidget *parent)
                                                                             receita::Esfera::Municipal)),
                       parent)
 {
+    // A state's figures read whole in the grid's font: billions in a month, tens of billions in
+    // the twelve months' total.
+    DataGrid *g = grid();
+    const int largura = QFontMetrics(g->font()).horizontalAdvance(QStringLiteral("00.000.000.000,00")) + 10;
+    for (int c = PrimeiroMes; c <= Previsao; ++c) g->ensureColumnWidth(c, largura);
 }
 
 } // namespace kova

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDoubleValidator>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace kova {
@@ -172,7 +174,11 @@ PrintResult printWithProgress(ReportPages &pages, QPrinter *printer, QWidget *pa
     Err().clear();
     QProgressDialog progress(QStringLiteral("Paginando o relatório..."), QStringLiteral("&Cancelar"), 0, 0, parent);
     progress.setObjectName(QStringLiteral("printProgress"));
-    progress.setWindowTitle(pages.document().title.isEmpty() ? QStringLiteral("Impressão") : pages.document().title);
+    const QString title = pages.document().title.isEmpty() ? QStringLiteral("Impressão") : pages.document().title;
+    progress.setWindowTitle(title);
+    // The title names the report: the box is wide enough for the window frame to show it whole
+    // (beside the frame's buttons), up to most of a small screen.
+    progress.setMinimumWidth(std::min(progress.fontMetrics().horizontalAdvance(title) + 160, 760));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(kProgressDelay);
     progress.setAutoClose(false);

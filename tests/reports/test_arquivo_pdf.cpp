@@ -8,12 +8,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -90,14 +92,21 @@ private slots:
         const QString bom = pasta.filePath(QStringLiteral("bom.pdf"));
         QFile::remove(bom);
 
-        // Any box the dialog shows of its own is closed (and told) so that it cannot hold the run.
+        // Any box the print dialog shows of its own (over it, not through the program's message
+        // service) is closed, and its texts told, so that it cannot hold the run.
         QStringList caixasDoDialogo;
+        QPointer<QDialog> dialogoDeImpressao;
         QTimer vigia;
-        connect(&vigia, &QTimer::timeout, this, [&caixasDoDialogo] {
-            if (auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                caixasDoDialogo << caixa->text();
-                caixa->reject();
-            }
+        connect(&vigia, &QTimer::timeout, this, [&caixasDoDialogo, &dialogoDeImpressao] {
+            auto *caixa = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!caixa || !dialogoDeImpressao || caixa == dialogoDeImpressao || !caixa->parentWidget() ||
+                caixa->parentWidget()->window() != dialogoDeImpressao)
+                return;
+            QStringList textos;
+            for (const QLabel *l : caixa->findChildren<QLabel *>())
+                if (!l->text().isEmpty()) textos << l->text();
+            caixasDoDialogo << textos.join(u' ');
+            caixa->reject();
         });
         vigia.start(20);
 
@@ -107,6 +116,7 @@ private slots:
         queueModalScript([&](QDialog &previa) {
             queueModalScript([&](QDialog &dialogo) {
                 QVERIFY(qobject_cast<QPrintDialog *>(&dialogo));
+                dialogoDeImpressao = &dialogo;
                 // The PDF printer, the last of the list.
                 auto *impressoras = dialogo.findChild<QComboBox *>(QStringLiteral("printers"));
                 QVERIFY(impressoras);
